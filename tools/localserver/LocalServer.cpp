@@ -1,0 +1,133 @@
+#include "LocalServer.h"
+
+#include <iostream>
+
+#include "ServerConnection.h"
+#include "ServerListHttp.h"
+#include "network/Message.h"
+
+namespace localserver {
+
+namespace {
+
+constexpr int8_t kKeepAlive = 42;
+
+// Requests whose payload holds a password or card data. The server logs only commands anyway;
+// the set keeps even the payload size of these out of the log.
+bool isSecretCommand(int8_t command) { return command == 1 || command == 121 || command == 81 || command == 77; }
+
+}  // namespace
+
+LocalServer::LocalServer(ServerConfig config) : config_(std::move(config)) {
+    // The keep-alive: answered with the same command and no payload; the client measures the ping.
+    handlers_[kKeepAlive] = [](ServerConnection& client, Message&) { client.send(kKeepAlive, {}); };
+}
+
+LocalServer::~LocalServer() { stop(); }
+
+void LocalServer::start() {
+    game_.open(config_.bindHost, config_.port);
+    if (config_.httpPort >= 0) {
+        http_ = std::make_unique<ServerListHttp>([this] { return serverListText(); },
+                                                 [this](const std::string& line) { log(line); });
+        try {
+            http_->start(config_.bindHost, config_.httpPort);
+        } catch (...) {
+            game_.close();
+            http_.reset();
+            throw;
+        }
+    }
+    running_ = true;
+    acceptThread_ = std::thread([this] { acceptLoop(); });
+    log("game server on " + config_.bindHost + ":" + std::to_string(port()) +
+        (http_ ? ", server list on http://" + config_.bindHost + ":" + std::to_string(httpPort()) + "/server.txt"
+               : std::string()));
+}
+
+void LocalServer::stop() {
+    running_ = false;
+    if (acceptThread_.joinable()) acceptThread_.join();
+    game_.close();
+    if (http_) http_->stop();
+    std::list<Client> clients;
+    {
+        std::lock_guard lock(clientsMutex_);
+        clients.swap(clients_);
+    }
+    for (Client& c : clients) c.connection->shutdown();
+    for (Client& c : clients)
+        if (c.thread.joinable()) c.thread.join();
+}
+
+int LocalServer::httpPort() const { return http_ ? http_->port() : -1; }
+
+std::string LocalServer::serverListText() const {
+    return config_.serverName + ":" + config_.advertisedHost() + ":" + std::to_string(port());
+}
+
+void LocalServer::setHandler(int8_t command, Handler handler) { handlers_[command] = std::move(handler); }
+
+void LocalServer::setObserver(Observer observer) { observer_ = std::move(observer); }
+
+void LocalServer::setLogSink(std::function<void(const std::string&)> sink) {
+    std::lock_guard lock(logMutex_);
+    logSink_ = std::move(sink);
+}
+
+void LocalServer::acceptLoop() {
+    while (running_) {
+        const int fd = game_.accept(100);
+        reapFinished();
+        if (fd < 0) continue;
+        std::lock_guard lock(clientsMutex_);
+        const int id = nextClientId_++;
+        Client& c = clients_.emplace_back();
+        c.connection = std::make_unique<ServerConnection>(*this, fd, id);
+        c.thread = std::thread([conn = c.connection.get()] { conn->run(); });
+        log("client " + std::to_string(id) + " connected");
+    }
+}
+
+void LocalServer::reapFinished() {
+    std::lock_guard lock(clientsMutex_);
+    for (auto it = clients_.begin(); it != clients_.end();) {
+        if (!it->connection->finished()) {
+            ++it;
+            continue;
+        }
+        if (it->thread.joinable()) it->thread.join();
+        it = clients_.erase(it);
+    }
+}
+
+void LocalServer::observe(ServerConnection& client, const codec::Frame& frame) {
+    if (observer_) observer_(client.id(), frame);
+}
+
+void LocalServer::dispatch(ServerConnection& client, const codec::Frame& frame) {
+    observe(client, frame);
+    if (!config_.quiet) {
+        std::string line = "client " + std::to_string(client.id()) + " -> cmd " + std::to_string(frame.command);
+        if (!isSecretCommand(frame.command)) line += " (" + std::to_string(frame.payload.size()) + " bytes)";
+        log(line);
+    }
+    const auto it = handlers_.find(frame.command);
+    if (it == handlers_.end()) return;
+    Message message(frame.command, frame.payload);
+    try {
+        it->second(client, message);
+    } catch (const std::exception& e) {
+        // A malformed request ends only its own handling, as on the client.
+        log("client " + std::to_string(client.id()) + ": cmd " + std::to_string(frame.command) +
+            " failed: " + e.what());
+    }
+}
+
+void LocalServer::log(const std::string& line) {
+    std::lock_guard lock(logMutex_);
+    if (logSink_) logSink_(line);
+    else std::cerr << "vk2server: " << line << std::endl;
+}
+
+}  // namespace localserver

@@ -1,0 +1,92 @@
+#pragma once
+// The loopback game server used for local play and by the tests: it accepts game clients on its
+// own threads, does the key exchange and the scrambling of the protocol with the client's own
+// codec, answers requests through a dispatch table of handlers by command, and serves its server
+// list as "/server.txt" over HTTP. This version answers the keep-alive (42 with an empty payload)
+// and logs every other request by its command; later versions add handlers to the table.
+//
+// A server is started and stopped by one owner thread (main() or a test). Handlers run on the
+// thread of the client that sent the request; the observer and the log sink are called from the
+// client threads too, so they must be thread-safe.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "ServerConfig.h"
+#include "TcpListener.h"
+#include "codec/Frame.h"
+
+class Message;
+
+namespace localserver {
+
+class ServerConnection;
+class ServerListHttp;
+
+class LocalServer {
+public:
+    // A request handler: the client and its request (reader positioned at the payload).
+    using Handler = std::function<void(ServerConnection&, Message&)>;
+    // Sees every frame a client sends, the key request included, before it is handled.
+    using Observer = std::function<void(int clientId, const codec::Frame&)>;
+
+    explicit LocalServer(ServerConfig config);
+    ~LocalServer();
+    LocalServer(const LocalServer&) = delete;
+    LocalServer& operator=(const LocalServer&) = delete;
+
+    // Opens both ports and starts accepting; throws std::runtime_error when a port cannot be used.
+    void start();
+    // Stops accepting, ends every connection and waits for all threads. Safe to call twice.
+    void stop();
+
+    int port() const { return game_.port(); }
+    int httpPort() const;
+    const ServerConfig& config() const { return config_; }
+    // The list text served as "/server.txt": one entry "name:host:port" naming this server.
+    std::string serverListText() const;
+
+    // The dispatch table. Set handlers before start().
+    void setHandler(int8_t command, Handler handler);
+    void setObserver(Observer observer);
+    // Where log lines go (default: standard error, prefixed "vk2server: ").
+    void setLogSink(std::function<void(const std::string&)> sink);
+
+    // Called by connections.
+    void dispatch(ServerConnection& client, const codec::Frame& frame);
+    void observe(ServerConnection& client, const codec::Frame& frame);
+    void log(const std::string& line);
+
+private:
+    struct Client {
+        std::unique_ptr<ServerConnection> connection;
+        std::thread thread;
+    };
+
+    void acceptLoop();
+    void reapFinished();
+
+    ServerConfig config_;
+    TcpListener game_;
+    std::unique_ptr<ServerListHttp> http_;
+    std::thread acceptThread_;
+    std::atomic<bool> running_{false};
+    int nextClientId_ = 1;
+
+    std::map<int8_t, Handler> handlers_;
+    Observer observer_;
+    std::mutex logMutex_;
+    std::function<void(const std::string&)> logSink_;
+
+    std::mutex clientsMutex_;
+    std::list<Client> clients_;
+};
+
+}  // namespace localserver

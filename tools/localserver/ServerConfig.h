@@ -1,0 +1,34 @@
+#pragma once
+// The settings of the local server: where it listens, what its server list advertises and how much
+// it logs. Defaults suit local play (game port 8122 and list port 8123 on loopback); the
+// environment (VK2_SERVER_BIND, VK2_SERVER_PORT, VK2_SERVER_HTTP_PORT, VK2_SERVER_HOST_NAME,
+// VK2_SERVER_NAME) overrides them, and command-line options override the environment. Tests use
+// port 0 for both ports and read the ports chosen from the running server. Plain value.
+
+#include <string>
+#include <vector>
+
+namespace localserver {
+
+struct ServerConfig {
+    std::string bindHost = "127.0.0.1";
+    int port = 8122;      // game protocol; 0 picks a free port
+    int httpPort = 8123;  // "/server.txt"; 0 picks a free port, -1 serves no list
+    std::string hostName; // host named in "/server.txt"; empty means bindHost
+    std::string serverName = "Vorq2 Local";
+    bool quiet = false;   // no per-request log lines
+
+    // The defaults with the environment's overrides applied. Throws std::invalid_argument on a
+    // value that does not parse.
+    static ServerConfig fromEnvironment();
+    // Applies the options of `args` (without the program name) to `base`: --bind HOST, --port N,
+    // --http-port N, --host-name HOST, --name TEXT, --quiet. Throws std::invalid_argument on an
+    // unknown option, a missing value or a bad number.
+    static ServerConfig fromArgs(const std::vector<std::string>& args, ServerConfig base);
+    static const char* usage();
+
+    // The host that "/server.txt" names.
+    const std::string& advertisedHost() const { return hostName.empty() ? bindHost : hostName; }
+};
+
+}  // namespace localserver

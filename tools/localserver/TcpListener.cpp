@@ -1,0 +1,63 @@
+#include "TcpListener.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace localserver {
+
+TcpListener::~TcpListener() { close(); }
+
+void TcpListener::open(const std::string& host, int port, int backlog) {
+    close();
+    if (port < 0 || port > 65535) throw std::runtime_error("port out of range: " + std::to_string(port));
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    if (const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found); rc != 0)
+        throw std::runtime_error("cannot resolve " + host + ": " + ::gai_strerror(rc));
+
+    const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        ::freeaddrinfo(found);
+        throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
+    }
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    const bool bound = ::bind(fd, found->ai_addr, found->ai_addrlen) == 0;
+    ::freeaddrinfo(found);
+    if (!bound || ::listen(fd, backlog) != 0) {
+        const std::string why = std::strerror(errno);
+        ::close(fd);
+        throw std::runtime_error("cannot listen on " + host + ":" + service + ": " + why);
+    }
+    sockaddr_in bound_addr{};
+    socklen_t len = sizeof bound_addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound_addr), &len);
+    fd_ = fd;
+    port_ = ntohs(bound_addr.sin_port);
+}
+
+int TcpListener::accept(int timeoutMs) {
+    if (fd_ < 0) return -1;
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0 || !(p.revents & POLLIN)) return -1;
+    return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+void TcpListener::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    port_ = 0;
+}
+
+}  // namespace localserver

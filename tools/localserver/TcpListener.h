@@ -1,0 +1,33 @@
+#pragma once
+// A listening TCP socket of the local server: binds an address and port (0 picks a free port and
+// port() tells which), and hands out accepted connections. accept() waits at most a given time so
+// that an accept loop can notice that it should stop. Owned by one server object; accept() is
+// called from that server's accept thread, close() from the thread that stops the server after
+// the accept thread has ended.
+
+#include <string>
+
+namespace localserver {
+
+class TcpListener {
+public:
+    TcpListener() = default;
+    ~TcpListener();
+    TcpListener(const TcpListener&) = delete;
+    TcpListener& operator=(const TcpListener&) = delete;
+
+    // Binds and listens; throws std::runtime_error when the address cannot be used.
+    void open(const std::string& host, int port, int backlog = 64);
+    // The bound port, or 0 when not open.
+    int port() const { return port_; }
+    bool isOpen() const { return fd_ >= 0; }
+    // An accepted connection's descriptor, or -1 when none arrived within timeoutMs.
+    int accept(int timeoutMs);
+    void close();
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+}  // namespace localserver

@@ -1,0 +1,40 @@
+// vk2server: the loopback game server for local play and tests. Runs until SIGINT or SIGTERM.
+
+#include <csignal>
+#include <iostream>
+#include <pthread.h>
+#include <stdexcept>
+
+#include "LocalServer.h"
+
+int main(int argc, char** argv) {
+    localserver::ServerConfig config;
+    try {
+        config = localserver::ServerConfig::fromArgs({argv + 1, argv + argc},
+                                                     localserver::ServerConfig::fromEnvironment());
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "vk2server: " << e.what() << "\n" << localserver::ServerConfig::usage();
+        return 2;
+    }
+
+    // Block the stop signals in every thread; main waits for them below, so they end the server
+    // cleanly instead of killing it mid-write.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    localserver::LocalServer server(config);
+    try {
+        server.start();
+    } catch (const std::exception& e) {
+        std::cerr << "vk2server: " << e.what() << "\n";
+        return 1;
+    }
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    server.log(std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
+    server.stop();
+    return 0;
+}
