@@ -1,0 +1,114 @@
+#include "CLib/RMS.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "app/GameMidlet.h"
+#include "gdx/Files.h"
+#include "gdx/Gdx.h"
+#include "model/CRes.h"
+#include "model/Keypad.h"
+
+const std::string RMS::path = "rms/";
+
+namespace {
+
+gdx::Files& files() {
+    if (gdx::Gdx::files == nullptr) throw gdx::FileError("no file system installed");
+    return *gdx::Gdx::files;
+}
+
+bool localAvailable() { return gdx::Gdx::files != nullptr; }
+
+bool externalAvailable() { return gdx::Gdx::files != nullptr && !gdx::Gdx::files->externalRoot().empty(); }
+
+// Desktop builds and the on-screen keypad keep records in local storage only.
+bool usesLocal() { return GameMidlet::DEVICE == GameMidlet::DEVICE_PC || Keypad::enabled; }
+
+std::string boolText(bool b) { return b ? "true" : "false"; }
+
+}  // namespace
+
+bool RMS::isValidName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+void RMS::saveRMS(const std::string& name, const std::vector<uint8_t>& data) {
+    if (!isValidName(name)) throw std::invalid_argument("refused record name \"" + name + "\"");
+    const bool local = localAvailable();
+    const bool external = externalAvailable();
+    CRes::out("1============> Vi tri save filename " + name + "  !");
+    CRes::out("1============> Vi tri save " + boolText(local) + "  !");
+    CRes::out("2============> Vi tri save " + boolText(external) + "  !");
+    CRes::out("3============> Vi tri save " + (external ? files().externalRoot().string() : std::string()) + "  !");
+    CRes::out("4============> Vi tri save " + (local ? files().localRoot().string() : std::string()) + "  !");
+    const gdx::FileHandle file = usesLocal() ? files().local(path + name) : files().external(path + name);
+    // FileHandle writes go to a temporary file that is renamed over the record: atomic.
+    file.writeBytes(data);
+}
+
+std::optional<std::vector<uint8_t>> RMS::loadRMS(const std::string& name) {
+    if (!isValidName(name)) return std::nullopt;
+    try {
+        const std::string record = path + name;
+        std::vector<uint8_t> data;
+        if (usesLocal()) {
+            data = files().local(record).readBytes();
+        } else {
+            // Picked by availability alone, not by where the file exists.
+            if (externalAvailable()) {
+                data = files().external(record).readBytes();
+            } else if (localAvailable()) {
+                data = files().local(record).readBytes();
+            } else {
+                data = files().internal(record).readBytes();
+            }
+            if (GameMidlet::DEVICE != GameMidlet::DEVICE_ANDROID) CRes::out("1 ====> load FIle Name = " + name);
+        }
+        return data;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void RMS::saveRMSInt(const std::string& name, int32_t value) {
+    try {
+        saveRMS(name, {static_cast<uint8_t>(value)});
+    } catch (const std::exception&) {
+    }
+}
+
+int32_t RMS::loadRMSInt(const std::string& name) {
+    const auto data = loadRMS(name);
+    if (!data || data->empty()) return -1;
+    return static_cast<int8_t>((*data)[0]);
+}
+
+void RMS::clearRMS(const std::string& name) {
+    if (!isValidName(name)) return;
+    try {
+        if (localAvailable()) {
+            const gdx::FileHandle record = files().local(path + name);
+            const gdx::FileHandle bare = files().local(name);
+            if (record.exists()) record.remove();
+            if (bare.exists() && !bare.isDirectory()) bare.remove();
+        }
+        if (!Keypad::enabled && externalAvailable()) {
+            const gdx::FileHandle bare = files().external(name);
+            const gdx::FileHandle record = files().external(path + name);
+            if (bare.exists() && !bare.isDirectory()) bare.remove();
+            if (record.exists()) record.remove();
+        }
+    } catch (const std::exception& e) {
+        CRes::out("RMS clear " + name + " error is " + e.what());
+    }
+}
+
+void RMS::clearAll() {
+    try {
+        if (localAvailable()) files().local("rms").emptyDirectory();
+        if (!Keypad::enabled && externalAvailable()) files().external("rms").emptyDirectory();
+    } catch (const std::exception&) {
+    }
+}
