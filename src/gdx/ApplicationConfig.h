@@ -1,0 +1,41 @@
+#pragma once
+// How a backend starts: the back-buffer size, the frame limit, screenshots, the resource and data
+// folders and (headless) the input script. Filled from the command line by LaunchOptions, or by hand
+// in tests. A value type.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "gdx/InputScript.h"
+
+namespace gdx {
+
+struct ApplicationConfig {
+    std::string title = "VUKOVORQ 2";
+    // The back buffer (headless) or the window's preferred size (a portrait phone screen); the window
+    // shrinks it, keeping the aspect, to fit the desktop unless the size was given explicitly.
+    int width = 720;
+    int height = 1280;
+    bool fitToDesktop = true;
+    bool vsync = true;
+
+    // Stop after this many frames; 0 or less runs until exit() (or, headless, until the script ends
+    // with an exit command or forever).
+    int64_t maxFrames = 0;
+    // Written after the last frame. With screenshotEvery = K > 0, also after every K-th frame, named
+    // like the file with "-" and the six-digit frame number before the extension.
+    std::filesystem::path screenshot;
+    int screenshotEvery = 0;
+
+    // Read-only resources (Files internal) and the per-user data folder (Files local; external
+    // lives in its "external" subfolder).
+    std::filesystem::path resDir;
+    std::filesystem::path dataDir;
+
+    // Headless only: the scripted input.
+    std::optional<InputScript> script;
+};
+
+}  // namespace gdx

@@ -1,0 +1,62 @@
+#pragma once
+// The scripted input of the headless backend: a small text format, one command per line, that lets
+// anyone drive the client end to end from the command line.
+//
+//   # a comment; blank lines are ignored
+//   at 10 touchDown 100 200        pointer 0 goes down at window pixel (100, 200); an optional
+//   at 12 touchDrag 110 220        fourth number picks the pointer (0 to 19)
+//   at 14 touchUp 110 220
+//   at 20 keyDown 19               a key code, or a key name ("Up", "Enter", "\"Num Enter\"")
+//   at 21 keyUp 19
+//   at 22 type "abc"               each character as a typed character (keyTyped)
+//   at 30 text "hello"             answers the next (or the open) text-input dialog with "hello"
+//   at 31 cancel                   cancels the next (or the open) text-input dialog
+//   at 40 screenshot out.png       writes the frame as PNG once it has been drawn
+//   at 50 exit                     ends the run after that frame
+//
+// Frames count from 0 (the first frame). Events of frame N are delivered in frame N, in script order,
+// after the tasks posted before it; commands for the same frame keep their order. Text is UTF-8 in
+// double quotes, with \" and \\ as escapes. A value type; parsing is pure.
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gdx {
+
+class InputScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ScriptCommand {
+    enum class Kind { TouchDown, TouchDrag, TouchUp, KeyDown, KeyUp, Type, Text, Cancel, Screenshot, Exit };
+    int64_t frame = 0;
+    Kind kind = Kind::Exit;
+    int x = 0, y = 0, pointer = 0;
+    int keycode = 0;
+    std::string text;  // Type, Text: the text; Screenshot: the file
+    int line = 0;
+
+    bool operator==(const ScriptCommand&) const = default;
+};
+
+class InputScript {
+public:
+    InputScript() = default;
+
+    // Throws InputScriptError naming the line of the first bad command.
+    static InputScript parse(std::string_view source);
+    static InputScript fromFile(const std::filesystem::path& path);
+
+    // Sorted by frame; commands of one frame in script order.
+    const std::vector<ScriptCommand>& commands() const { return commands_; }
+
+private:
+    std::vector<ScriptCommand> commands_;
+};
+
+}  // namespace gdx

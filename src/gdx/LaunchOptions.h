@@ -1,0 +1,50 @@
+#pragma once
+// The client's command line:
+//   --headless            no window: offscreen software rendering on a virtual clock
+//   --frames N            stop after N frames
+//   --screenshot FILE     write the last frame to FILE (PNG)
+//   --screenshot-every K  also write every K-th frame (FILE with "-" and the frame number added)
+//   --script FILE         drive the headless run with an input script (see gdx/InputScript.h)
+//   --data-dir DIR        per-user data folder (default $XDG_DATA_HOME/vukovorq2)
+//   --res-dir DIR         read-only resources (default $VK2_RES_DIR, else the build's resources)
+//   --size WxH            back-buffer / window size in pixels (default 720x1280)
+//   --help                print this and exit
+// A value type; parsing is pure (no files are read).
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gdx/ApplicationConfig.h"
+
+namespace gdx {
+
+class LaunchOptionsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct LaunchOptions {
+    bool headless = false;
+    bool help = false;
+    int64_t frames = 0;
+    std::string screenshot;
+    int screenshotEvery = 0;
+    std::string script;
+    std::string dataDir;
+    std::string resDir;
+    int width = 720;
+    int height = 1280;
+    bool sizeGiven = false;
+
+    // Throws LaunchOptionsError with a message fit for the user.
+    static LaunchOptions parse(const std::vector<std::string>& args);
+    static LaunchOptions parse(int argc, char** argv);
+    static std::string usage(const std::string& program);
+
+    // The backend configuration; the resource folder falls back to defaultResDir, the data folder to
+    // Files::defaultLocalRoot(). Reads the script file (InputScriptError when it is missing or bad).
+    ApplicationConfig toConfig(const std::filesystem::path& defaultResDir) const;
+};
+
+}  // namespace gdx

@@ -1,0 +1,120 @@
+#pragma once
+// Draws textured quads in batches. Each draw computes the quad's four corners in world coordinates
+// (scale about the origin, then rotate counter-clockwise about it, in y-up maths), tints it with the
+// batch colour and queues it; the queue is sent to the renderer when the texture or a drawing state
+// changes, when it is full, on flush() and on end(). Axis-aligned quads (any flip, any quarter turn)
+// are drawn pixel-exact; other quads as two textured triangles.
+//
+// World coordinates go through the transform and projection matrices to GL's normalised device
+// coordinates and then through the current viewport (Gdx::graphics) to pixels. Blending is on by
+// default with (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA). Owned by its user; render thread only.
+
+#include <cstdint>
+#include <vector>
+
+#include "gdx/Color.h"
+#include "gdx/Matrix4.h"
+
+struct SDL_Texture;
+
+namespace gdx {
+
+class Texture;
+class TextureRegion;
+
+class SpriteBatch {
+public:
+    // size: the number of quads one batch holds before it is sent.
+    explicit SpriteBatch(int size = 1000);
+    ~SpriteBatch();
+    SpriteBatch(const SpriteBatch&) = delete;
+    SpriteBatch& operator=(const SpriteBatch&) = delete;
+
+    // Drawing happens between begin and end; calling begin twice, or end without begin, throws
+    // std::logic_error.
+    void begin();
+    void end();
+    void flush();
+    bool isDrawing() const { return drawing_; }
+
+    // The tint: each texel's colour is multiplied by it.
+    void setColor(const Color& color) { color_ = color; }
+    void setColor(float r, float g, float b, float a) { color_ = Color(r, g, b, a); }
+    const Color& getColor() const { return color_; }
+
+    // Setting a matrix while drawing flushes first.
+    void setProjectionMatrix(const Matrix4& projection);
+    void setTransformMatrix(const Matrix4& transform);
+    const Matrix4& getProjectionMatrix() const { return projection_; }
+    const Matrix4& getTransformMatrix() const { return transform_; }
+
+    void enableBlending();
+    void disableBlending();
+    bool isBlendingEnabled() const { return blending_; }
+    // GL blend factors (gdx/Gl.h); flushes when they change.
+    void setBlendFunction(int srcFunc, int dstFunc);
+    int getBlendSrcFunc() const { return blendSrc_; }
+    int getBlendDstFunc() const { return blendDst_; }
+
+    // The full form: the quad spans (x, y) to (x + width, y + height) before scale and rotation about
+    // (x + originX, y + originY); (srcX, srcY, srcWidth, srcHeight) is in texels, row 0 of the image at
+    // the top; the flips swap the texture coordinates.
+    void draw(Texture& texture, float x, float y, float originX, float originY, float width, float height,
+              float scaleX, float scaleY, float rotation, int srcX, int srcY, int srcWidth, int srcHeight,
+              bool flipX, bool flipY);
+    // Texture shortcuts: the whole texture at its size, or stretched to width x height.
+    void draw(Texture& texture, float x, float y);
+    void draw(Texture& texture, float x, float y, float width, float height);
+    // A part of the texture at its size.
+    void draw(Texture& texture, float x, float y, int srcX, int srcY, int srcWidth, int srcHeight);
+    // Explicit texture coordinates.
+    void draw(Texture& texture, float x, float y, float width, float height, float u, float v, float u2,
+              float v2);
+
+    // Regions: at their size, stretched, or with origin, scale and rotation.
+    void draw(const TextureRegion& region, float x, float y);
+    void draw(const TextureRegion& region, float x, float y, float width, float height);
+    void draw(const TextureRegion& region, float x, float y, float originX, float originY, float width,
+              float height, float scaleX, float scaleY, float rotation);
+
+    // Renderer submissions since begin() and in total; the most quads sent at once.
+    int renderCalls = 0;
+    int totalRenderCalls = 0;
+    int maxSpritesInBatch = 0;
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+    };
+    struct Quad {
+        Vertex v[4];
+        uint8_t r, g, b, a;
+    };
+
+    void switchTexture(Texture& texture);
+    void pushQuad(const Vertex (&v)[4]);
+
+    int capacity_;
+    std::vector<Quad> quads_;
+    // Laid out as the renderer's triangle vertex: position, colour bytes, texture coordinates.
+    struct GeometryVertex {
+        float x, y;
+        uint8_t r, g, b, a;
+        float u, v;
+    };
+    std::vector<GeometryVertex> geometry_;
+    std::vector<int> indices_;
+    bool drawing_ = false;
+    bool blending_ = true;
+    int blendSrc_;
+    int blendDst_;
+    Color color_ = Color::White;
+    Matrix4 projection_;
+    Matrix4 transform_;
+    Texture* texture_ = nullptr;
+    SDL_Texture* handle_ = nullptr;
+    float invTexWidth_ = 0, invTexHeight_ = 0;
+    int texWidth_ = 0, texHeight_ = 0;
+};
+
+}  // namespace gdx

@@ -1,0 +1,44 @@
+#pragma once
+// The windowed backend: an SDL2 window in portrait (the configured size, shrunk to fit the desktop,
+// resizable), drawn through an accelerated SDL renderer with vsync, or the software renderer when no
+// accelerated one is available. The mouse is pointer 0 (left button held = touching); keyboard keys
+// arrive as the platform's key codes and typed text as characters. The text-input dialog is a modal
+// overlay drawn over the game. Created and run on one thread, which becomes the render thread.
+
+#include <memory>
+#include <string>
+
+#include "gdx/Application.h"
+
+struct SDL_Window;
+
+namespace gdx {
+
+class TextInputDialog;
+
+class WindowApplication final : public Application {
+public:
+    // Throws std::runtime_error when SDL's video or every renderer fails.
+    WindowApplication(ApplicationListener& listener, ApplicationConfig config);
+    ~WindowApplication() override;
+
+    ApplicationType getType() const override { return ApplicationType::Desktop; }
+    std::string getClipboardContents() override;
+    void setClipboardContents(const std::string& text) override;
+
+protected:
+    void pumpEvents(int64_t frame) override;
+    float nextDelta() override;
+    void drawOverlays() override;
+    void present() override;
+
+private:
+    void handleEvent(const void* sdlEvent);
+
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<TextInputDialog> dialog_;
+    uint64_t lastTicks_ = 0;
+    bool mouseDown_ = false;
+};
+
+}  // namespace gdx
