@@ -3,10 +3,13 @@
 //  - Internal: the read-only resources folder (generated at build time; --res-dir).
 //  - Local: the per-user data folder (default $XDG_DATA_HOME/vukovorq2; --data-dir).
 //  - External: a second writable folder (here: the "external" folder inside the local root).
-// Paths given to a FileHandle are relative to their root; a leading "/" is ignored. Writes are
-// atomic: the data goes to a temporary file in the same folder which is then renamed over the
-// target, so a failed write leaves the previous content intact. Thread-safe (no shared state but
-// the root paths, set before the game starts).
+// Paths given to a FileHandle are relative to their root; a leading "/" is ignored, and a path with a
+// ".." component is refused with FileError, so a name can never reach outside its root. Writes are
+// atomic: the data goes to a temporary file in the same folder, is flushed to disk, and is then
+// renamed over the target, so a failed write leaves the previous content intact. Internal files are
+// read-only: writing, deleting or moving one throws FileError. `Files` is owned by the backend and
+// reached as Gdx::files; handles are small values. Thread-safe: no shared state but the root paths,
+// set before the game starts, and concurrent writes of one file each land whole (the last one wins).
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +24,7 @@ enum class FileType { Internal, Local, External, Absolute };
 
 class FileHandle {
 public:
+    // `path` is the name as the game gave it; `fullPath` the checked location on disk (see Files).
     FileHandle(FileType type, std::filesystem::path fullPath, std::string path);
 
     FileType type() const { return type_; }
@@ -32,6 +36,7 @@ public:
 
     bool exists() const;
     bool isDirectory() const;
+    // Size in bytes of a regular file; 0 when it is missing or a folder.
     int64_t length() const;
 
     // Whole-file reads; throw gdx::FileError when the file cannot be read.
@@ -44,14 +49,25 @@ public:
     void writeBytes(const uint8_t* data, size_t size) const;
     void writeString(const std::string& text) const;
 
+    // Deletes a file or an empty folder; false when there was nothing to delete or it failed.
     bool remove() const;
-    // Removes everything inside this folder, keeping the folder.
+    // Removes everything inside this folder, keeping the folder; nothing when it does not exist.
+    // Throws FileError when something cannot be removed.
     void emptyDirectory() const;
+    // The entries of this folder sorted by name; empty when it is not a folder.
     std::vector<FileHandle> list() const;
+    // An entry below this one; `name` may hold several components and is checked like any path.
     FileHandle child(const std::string& name) const;
+    // Creates this folder and its parents; throws FileError on failure.
     void mkdirs() const;
+    // Moves this file to `target`, replacing what is there (parent folders are created).
+    // Throws FileError on failure or when either side is internal.
+    void moveTo(const FileHandle& target) const;
 
 private:
+    // Throws FileError when this handle is read-only; `what` names the refused operation.
+    void requireWritable(const char* what) const;
+
     FileType type_;
     std::filesystem::path full_;
     std::string path_;
@@ -76,8 +92,12 @@ public:
     const std::filesystem::path& localRoot() const { return localRoot_; }
     const std::filesystem::path& externalRoot() const { return externalRoot_; }
 
-    // The default local root: $XDG_DATA_HOME/vukovorq2, else ~/.local/share/vukovorq2.
+    // The default local root: $XDG_DATA_HOME/vukovorq2 (when set to an absolute path), else
+    // ~/.local/share/vukovorq2.
     static std::filesystem::path defaultLocalRoot();
+    // A game-given path made relative to a root: leading "/" dropped, "." and empty components
+    // skipped; throws FileError for ".." components and embedded NUL characters.
+    static std::filesystem::path checkedRelative(const std::string& path);
 
 private:
     std::filesystem::path internalRoot_;
