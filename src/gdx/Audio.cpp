@@ -21,7 +21,9 @@ Audio::Audio(Mode mode) {
 
 Audio::~Audio() = default;
 
-bool Audio::isSilent() const { return device_ == nullptr; }
+bool Audio::isSilent() const {
+    return device_ == nullptr;
+}
 
 std::unique_ptr<Sound> Audio::newSound(const FileHandle& file) {
     std::vector<uint8_t> bytes = file.readBytes();

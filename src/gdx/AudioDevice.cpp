@@ -18,7 +18,8 @@ AudioDevice::AudioDevice() {
     // Decoders for music; WAV needs none. A missing decoder only fails the tracks that need it.
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "gdx::Audio: cannot open the audio output (%s); playing silently\n", Mix_GetError());
+        std::fprintf(stderr, "gdx::Audio: cannot open the audio output (%s); playing silently\n",
+                     Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystemUp_ = false;

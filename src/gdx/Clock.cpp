@@ -54,6 +54,8 @@ void Clock::setCurrent(std::shared_ptr<Clock> clock) {
     currentSlot() = std::move(clock);
 }
 
-void Clock::reset() { setCurrent(nullptr); }
+void Clock::reset() {
+    setCurrent(nullptr);
+}
 
 }  // namespace gdx

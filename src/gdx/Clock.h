@@ -16,12 +16,12 @@ namespace gdx {
 // Calendar fields of one wall-clock instant in the local time zone.
 struct LocalTime {
     int year = 1970;
-    int month = 1;   // 1 to 12
-    int day = 1;     // 1 to 31
-    int hour = 0;    // 0 to 23
-    int minute = 0;  // 0 to 59
-    int second = 0;  // 0 to 60 (a leap second)
-    int weekday = 4; // 0 Sunday to 6 Saturday
+    int month = 1;    // 1 to 12
+    int day = 1;      // 1 to 31
+    int hour = 0;     // 0 to 23
+    int minute = 0;   // 0 to 59
+    int second = 0;   // 0 to 60 (a leap second)
+    int weekday = 4;  // 0 Sunday to 6 Saturday
 };
 
 class Clock {

@@ -76,11 +76,13 @@ private:
 #ifdef VK2_HAVE_LIBSECRET
 
 const SecretSchema* schema() {
-    static const SecretSchema s = {
-        "org.vukovorq2.Credential",
-        SECRET_SCHEMA_NONE,
-        {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema s = [] {
+        SecretSchema out{};
+        out.name = "org.vukovorq2.Credential";
+        out.flags = SECRET_SCHEMA_NONE;
+        out.attributes[0] = {"key", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        return out;
+    }();
     return &s;
 }
 
@@ -115,8 +117,9 @@ public:
     bool set(const std::string& key, const std::string& secret) override {
         GError* error = nullptr;
         std::string label = "VUKOVORQ 2 (" + key + ")";
-        gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                                 secret.c_str(), nullptr, &error, "key", key.c_str(), nullptr);
+        gboolean ok =
+            secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
+                                       nullptr, &error, "key", key.c_str(), nullptr);
         if (error != nullptr || !ok) {
             logFailure("store", key, error);
             return false;
@@ -185,7 +188,8 @@ std::unique_ptr<Credentials> Credentials::open([[maybe_unused]] std::chrono::mil
         return std::unique_ptr<Credentials>(new Credentials(std::make_unique<SecretServiceStore>()));
     }
 #endif
-    std::fprintf(stderr, "gdx::Credentials: no keyring answers; remembered passwords last for this run only\n");
+    std::fprintf(stderr,
+                 "gdx::Credentials: no keyring answers; remembered passwords last for this run only\n");
     return inMemory();
 }
 
@@ -202,12 +206,20 @@ void Credentials::reset() {
     instanceSlot.reset();
 }
 
-std::optional<std::string> Credentials::get(const std::string& key) const { return store_->get(key); }
+std::optional<std::string> Credentials::get(const std::string& key) const {
+    return store_->get(key);
+}
 
-bool Credentials::set(const std::string& key, const std::string& secret) { return store_->set(key, secret); }
+bool Credentials::set(const std::string& key, const std::string& secret) {
+    return store_->set(key, secret);
+}
 
-bool Credentials::remove(const std::string& key) { return store_->remove(key); }
+bool Credentials::remove(const std::string& key) {
+    return store_->remove(key);
+}
 
-Credentials::Backend Credentials::backend() const { return store_->backend(); }
+Credentials::Backend Credentials::backend() const {
+    return store_->backend();
+}
 
 }  // namespace gdx

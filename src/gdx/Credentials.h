@@ -24,7 +24,8 @@ public:
     enum class Backend { Memory, SecretService };
 
     // The keyring when it answers within `probeTimeout`, else an in-memory store.
-    static std::unique_ptr<Credentials> open(std::chrono::milliseconds probeTimeout = std::chrono::milliseconds(1500));
+    static std::unique_ptr<Credentials> open(
+        std::chrono::milliseconds probeTimeout = std::chrono::milliseconds(1500));
     static std::unique_ptr<Credentials> inMemory();
 
     // The process-wide store, opened with `open()` on first use.

@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string errnoText(int err) { return std::system_category().message(err); }
+std::string errnoText(int err) {
+    return std::system_category().message(err);
+}
 
 [[noreturn]] void fail(const std::string& what, const fs::path& file, int err) {
     throw FileError(what + " " + file.string() + ": " + errnoText(err));
@@ -82,7 +84,9 @@ fs::path parentOf(const fs::path& file) {
 FileHandle::FileHandle(FileType type, fs::path fullPath, std::string path)
     : type_(type), full_(std::move(fullPath)), path_(std::move(path)) {}
 
-std::string FileHandle::name() const { return full_.filename().string(); }
+std::string FileHandle::name() const {
+    return full_.filename().string();
+}
 
 bool FileHandle::exists() const {
     std::error_code ec;
@@ -145,7 +149,9 @@ void FileHandle::requireWritable(const char* what) const {
     }
 }
 
-void FileHandle::writeBytes(const std::vector<uint8_t>& data) const { writeBytes(data.data(), data.size()); }
+void FileHandle::writeBytes(const std::vector<uint8_t>& data) const {
+    writeBytes(data.data(), data.size());
+}
 
 void FileHandle::writeString(const std::string& text) const {
     writeBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());

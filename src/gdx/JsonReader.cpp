@@ -37,7 +37,8 @@ public:
     bool start_array(std::size_t) override { return open(JsonValue::Type::Array); }
     bool end_array() override { return close(); }
 
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
         throw JsonError("malformed JSON at byte " + std::to_string(position) + ": " + ex.what());
     }
 

@@ -11,13 +11,20 @@ namespace {
 
 const char* typeName(JsonValue::Type type) {
     switch (type) {
-    case JsonValue::Type::Null: return "null";
-    case JsonValue::Type::Object: return "object";
-    case JsonValue::Type::Array: return "array";
-    case JsonValue::Type::String: return "string";
-    case JsonValue::Type::Double: return "double";
-    case JsonValue::Type::Long: return "long";
-    case JsonValue::Type::Boolean: return "boolean";
+        case JsonValue::Type::Null:
+            return "null";
+        case JsonValue::Type::Object:
+            return "object";
+        case JsonValue::Type::Array:
+            return "array";
+        case JsonValue::Type::String:
+            return "string";
+        case JsonValue::Type::Double:
+            return "double";
+        case JsonValue::Type::Long:
+            return "long";
+        case JsonValue::Type::Boolean:
+            return "boolean";
     }
     return "?";
 }
@@ -131,31 +138,39 @@ const JsonValue& JsonValue::require(std::string_view name) const {
 
 std::string JsonValue::asString() const {
     switch (type_) {
-    case Type::String: return string_;
-    case Type::Long: return std::to_string(long_);
-    case Type::Double: {
-        char buffer[32];
-        auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, double_);
-        return ec == std::errc() ? std::string(buffer, ptr) : std::string();
-    }
-    case Type::Boolean: return boolean_ ? "true" : "false";
-    default: throw JsonError(std::string("a JSON ") + typeName(type_) + " has no text value");
+        case Type::String:
+            return string_;
+        case Type::Long:
+            return std::to_string(long_);
+        case Type::Double: {
+            char buffer[32];
+            auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, double_);
+            return ec == std::errc() ? std::string(buffer, ptr) : std::string();
+        }
+        case Type::Boolean:
+            return boolean_ ? "true" : "false";
+        default:
+            throw JsonError(std::string("a JSON ") + typeName(type_) + " has no text value");
     }
 }
 
 double JsonValue::asDouble() const {
     switch (type_) {
-    case Type::Double: return double_;
-    case Type::Long: return static_cast<double>(long_);
-    case Type::Boolean: return boolean_ ? 1 : 0;
-    case Type::String: {
-        double v = 0;
-        if (parseWholeDouble(string_, v)) {
-            return v;
+        case Type::Double:
+            return double_;
+        case Type::Long:
+            return static_cast<double>(long_);
+        case Type::Boolean:
+            return boolean_ ? 1 : 0;
+        case Type::String: {
+            double v = 0;
+            if (parseWholeDouble(string_, v)) {
+                return v;
+            }
+            throw JsonError("not a number: \"" + string_ + "\"");
         }
-        throw JsonError("not a number: \"" + string_ + "\"");
-    }
-    default: throw JsonError(std::string("a JSON ") + typeName(type_) + " has no number value");
+        default:
+            throw JsonError(std::string("a JSON ") + typeName(type_) + " has no number value");
     }
 }
 
@@ -168,53 +183,64 @@ float JsonValue::asFloat() const {
 
 int64_t JsonValue::asLong() const {
     switch (type_) {
-    case Type::Long: return long_;
-    case Type::Double: return saturatingLong(double_);
-    case Type::Boolean: return boolean_ ? 1 : 0;
-    case Type::String: {
-        int64_t v = 0;
-        if (parseWholeLong(string_, v)) {
-            return v;
+        case Type::Long:
+            return long_;
+        case Type::Double:
+            return saturatingLong(double_);
+        case Type::Boolean:
+            return boolean_ ? 1 : 0;
+        case Type::String: {
+            int64_t v = 0;
+            if (parseWholeLong(string_, v)) {
+                return v;
+            }
+            throw JsonError("not an integer: \"" + string_ + "\"");
         }
-        throw JsonError("not an integer: \"" + string_ + "\"");
-    }
-    default: throw JsonError(std::string("a JSON ") + typeName(type_) + " has no number value");
+        default:
+            throw JsonError(std::string("a JSON ") + typeName(type_) + " has no number value");
     }
 }
 
 int JsonValue::asInt() const {
     switch (type_) {
-    case Type::Long: return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(long_)));
-    case Type::Double: return saturatingInt(double_);
-    case Type::String: {
-        int64_t v = asLong();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-            throw JsonError("integer out of range: \"" + string_ + "\"");
+        case Type::Long:
+            return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(long_)));
+        case Type::Double:
+            return saturatingInt(double_);
+        case Type::String: {
+            int64_t v = asLong();
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+                throw JsonError("integer out of range: \"" + string_ + "\"");
+            }
+            return static_cast<int>(v);
         }
-        return static_cast<int>(v);
-    }
-    default: return static_cast<int>(asLong());
+        default:
+            return static_cast<int>(asLong());
     }
 }
 
 bool JsonValue::asBoolean() const {
     switch (type_) {
-    case Type::Boolean: return boolean_;
-    case Type::Long: return long_ != 0;
-    case Type::Double: return double_ != 0;
-    case Type::String: {
-        static constexpr std::string_view kTrue = "true";
-        if (string_.size() != kTrue.size()) {
-            return false;
-        }
-        for (size_t i = 0; i < kTrue.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(string_[i])) != kTrue[i]) {
+        case Type::Boolean:
+            return boolean_;
+        case Type::Long:
+            return long_ != 0;
+        case Type::Double:
+            return double_ != 0;
+        case Type::String: {
+            static constexpr std::string_view kTrue = "true";
+            if (string_.size() != kTrue.size()) {
                 return false;
             }
+            for (size_t i = 0; i < kTrue.size(); ++i) {
+                if (std::tolower(static_cast<unsigned char>(string_[i])) != kTrue[i]) {
+                    return false;
+                }
+            }
+            return true;
         }
-        return true;
-    }
-    default: throw JsonError(std::string("a JSON ") + typeName(type_) + " has no boolean value");
+        default:
+            throw JsonError(std::string("a JSON ") + typeName(type_) + " has no boolean value");
     }
 }
 

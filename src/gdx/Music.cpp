@@ -28,9 +28,13 @@ Music::Music(std::shared_ptr<AudioDevice> device, std::vector<uint8_t> data)
     }
 }
 
-Music::~Music() { dispose(); }
+Music::~Music() {
+    dispose();
+}
 
-bool Music::isCurrent() const { return music_ != nullptr && device_->currentMusic == this; }
+bool Music::isCurrent() const {
+    return music_ != nullptr && device_->currentMusic == this;
+}
 
 void Music::play() {
     if (music_ == nullptr) {
@@ -59,7 +63,9 @@ void Music::stop() {
     }
 }
 
-bool Music::isPlaying() const { return isCurrent() && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0; }
+bool Music::isPlaying() const {
+    return isCurrent() && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
 
 void Music::setVolume(float volume) {
     volume_ = volume;

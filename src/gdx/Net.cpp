@@ -153,7 +153,8 @@ Net::~Net() {
     }
 }
 
-Net::RequestId Net::sendHttpRequest(const HttpRequest& request, std::shared_ptr<HttpResponseListener> listener) {
+Net::RequestId Net::sendHttpRequest(const HttpRequest& request,
+                                    std::shared_ptr<HttpResponseListener> listener) {
     auto job = std::make_shared<Job>();
     job->request = request;
     job->listener = std::move(listener);
@@ -165,7 +166,8 @@ Net::RequestId Net::sendHttpRequest(const HttpRequest& request, std::shared_ptr<
         }
         queue_.push_back(job);
         // A new thread only when every existing one is busy, up to the bound; the rest wait in line.
-        if (idleWorkers_ < static_cast<int>(queue_.size()) && static_cast<int>(workers_.size()) < kMaxWorkers) {
+        if (idleWorkers_ < static_cast<int>(queue_.size()) &&
+            static_cast<int>(workers_.size()) < kMaxWorkers) {
             auto worker = std::make_unique<Worker>();
             worker->multi = curl_multi_init();
             Worker* raw = worker.get();

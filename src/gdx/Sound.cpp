@@ -6,11 +6,15 @@
 
 namespace gdx {
 
-Sound::Sound(std::shared_ptr<AudioDevice> device, Mix_Chunk* chunk) : device_(std::move(device)), chunk_(chunk) {}
+Sound::Sound(std::shared_ptr<AudioDevice> device, Mix_Chunk* chunk)
+    : device_(std::move(device)), chunk_(chunk) {}
 
-Sound::~Sound() { dispose(); }
+Sound::~Sound() {
+    dispose();
+}
 
-template <typename F> void Sound::forEachInstance(F&& f) const {
+template <typename F>
+void Sound::forEachInstance(F&& f) const {
     if (chunk_ == nullptr) {
         return;
     }
@@ -34,9 +38,13 @@ long Sound::start(float volume, int loops) {
     return Mix_PlayChannel(channel, chunk_, loops);
 }
 
-long Sound::play(float volume) { return start(volume, 0); }
+long Sound::play(float volume) {
+    return start(volume, 0);
+}
 
-long Sound::loop(float volume) { return start(volume, -1); }
+long Sound::loop(float volume) {
+    return start(volume, -1);
+}
 
 void Sound::stop() {
     forEachInstance([](int channel) { Mix_HaltChannel(channel); });

@@ -34,7 +34,8 @@ public:
 
 private:
     long start(float volume, int loops);
-    template <typename F> void forEachInstance(F&& f) const;
+    template <typename F>
+    void forEachInstance(F&& f) const;
 
     std::shared_ptr<AudioDevice> device_;
     Mix_Chunk* chunk_;

@@ -14,8 +14,12 @@ int64_t readNanos(clockid_t id) {
 
 }  // namespace
 
-int64_t SystemClock::monotonicNanos() const { return readNanos(CLOCK_MONOTONIC); }
+int64_t SystemClock::monotonicNanos() const {
+    return readNanos(CLOCK_MONOTONIC);
+}
 
-int64_t SystemClock::wallMillis() const { return readNanos(CLOCK_REALTIME) / 1'000'000; }
+int64_t SystemClock::wallMillis() const {
+    return readNanos(CLOCK_REALTIME) / 1'000'000;
+}
 
 }  // namespace gdx

@@ -9,7 +9,9 @@ constexpr int64_t kFramesPerSecond = 60;
 
 VirtualClock::VirtualClock(int64_t wallMillis) : wallNanos_(wallMillis * 1'000'000) {}
 
-int64_t VirtualClock::monotonicNanos() const { return monoNanos_.load(); }
+int64_t VirtualClock::monotonicNanos() const {
+    return monoNanos_.load();
+}
 
 int64_t VirtualClock::wallMillis() const {
     int64_t nanos = wallNanos_.load();
@@ -32,6 +34,8 @@ void VirtualClock::advanceFrame() {
     advanceNanos(step);
 }
 
-void VirtualClock::setWallMillis(int64_t wallMillis) { wallNanos_ = wallMillis * 1'000'000; }
+void VirtualClock::setWallMillis(int64_t wallMillis) {
+    wallNanos_ = wallMillis * 1'000'000;
+}
 
 }  // namespace gdx

@@ -1,10 +1,9 @@
-#include "gdx/Audio.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "gdx/Audio.h"
 #include "gdx/Files.h"
 #include "gdx/Music.h"
 #include "gdx/Sound.h"

@@ -1,10 +1,9 @@
-#include "gdx/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 
+#include "gdx/Clock.h"
 #include "gdx/SystemClock.h"
 #include "gdx/VirtualClock.h"
 

@@ -1,8 +1,8 @@
-#include "gdx/Credentials.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "gdx/Credentials.h"
 
 namespace gdx {
 namespace {

@@ -1,5 +1,3 @@
-#include "gdx/Files.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -8,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "gdx/Files.h"
 
 namespace gdx {
 namespace {
@@ -73,8 +73,8 @@ TEST_F(FilesTest, ReadingWhatIsNotAFileThrows) {
 }
 
 TEST_F(FilesTest, PathsThatLeaveTheirRootAreRefused) {
-    const std::string refused[] = {"..", "../secret", "rms/../../x", "a/..", "/../etc/passwd",
-                                   std::string("rms/a\0b", 7)};
+    const std::string refused[] = {"..",   "../secret",      "rms/../../x",
+                                   "a/..", "/../etc/passwd", std::string("rms/a\0b", 7)};
     for (const std::string& path : refused) {
         SCOPED_TRACE(path);
         EXPECT_THROW(files_->local(path), FileError);
@@ -104,8 +104,8 @@ TEST_F(FilesTest, ListRemoveAndEmptyAFolder) {
     EXPECT_TRUE(rms.child("sub").isDirectory());
 
     EXPECT_TRUE(rms.child("a").remove());
-    EXPECT_FALSE(rms.child("a").remove());   // nothing left to delete
-    EXPECT_FALSE(rms.child("sub").remove()); // a folder with content stays
+    EXPECT_FALSE(rms.child("a").remove());    // nothing left to delete
+    EXPECT_FALSE(rms.child("sub").remove());  // a folder with content stays
     EXPECT_EQ(namesIn(rms), (std::vector<std::string>{"b", "sub"}));
 
     rms.emptyDirectory();

@@ -1,8 +1,8 @@
-#include "gdx/JsonReader.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "gdx/JsonReader.h"
 
 namespace gdx {
 namespace {
@@ -59,12 +59,14 @@ TEST(JsonTest, ParsesADescriptionInDocumentOrder) {
 }
 
 TEST(JsonTest, ConversionsFollowJava) {
-    JsonValue v = JsonReader::parse(R"([3.9, -3.9, 1e300, 4294967297, "12", " 12", "0x10", "TRUE", true, 0, "+7"])");
+    JsonValue v =
+        JsonReader::parse(R"([3.9, -3.9, 1e300, 4294967297, "12", " 12", "0x10", "TRUE", true, 0, "+7"])");
     struct Case {
         int index;
         int asInt;
     };
-    const Case ints[] = {{0, 3}, {1, -3}, {2, std::numeric_limits<int>::max()}, {3, 1}, {4, 12}, {8, 1}, {10, 7}};
+    const Case ints[] = {{0, 3}, {1, -3}, {2, std::numeric_limits<int>::max()}, {3, 1}, {4, 12},
+                         {8, 1}, {10, 7}};
     for (const Case& c : ints) {
         EXPECT_EQ(v.get(c.index)->asInt(), c.asInt) << "element " << c.index;
     }
@@ -78,8 +80,8 @@ TEST(JsonTest, ConversionsFollowJava) {
     EXPECT_EQ(v.get(0)->asString(), "3.9");
     EXPECT_EQ(v.get(3)->asString(), "4294967297");
     EXPECT_EQ(v.get(8)->asString(), "true");
-    EXPECT_THROW(v.asString(), JsonError);  // a container has no text
-    EXPECT_THROW(v.asIntArray(), JsonError); // " 12" is no number
+    EXPECT_THROW(v.asString(), JsonError);    // a container has no text
+    EXPECT_THROW(v.asIntArray(), JsonError);  // " 12" is no number
 
     JsonValue obj = JsonReader::parse(R"({"n": "abc", "o": {"x": 1}})");
     EXPECT_THROW(obj.getInt("n", 5), JsonError);  // present but not a number
@@ -101,8 +103,8 @@ TEST(JsonTest, MalformedInputThrows) {
     for (const std::string& text : bad) {
         EXPECT_THROW(JsonReader::parse(text), JsonError) << text.substr(0, 40);
     }
-    EXPECT_NO_THROW(JsonReader::parse(std::string(JsonReader::kMaxDepth, '[') +
-                                      std::string(JsonReader::kMaxDepth, ']')));
+    EXPECT_NO_THROW(
+        JsonReader::parse(std::string(JsonReader::kMaxDepth, '[') + std::string(JsonReader::kMaxDepth, ']')));
 }
 
 TEST(JsonTest, ScalarsDuplicatesAndUnicode) {

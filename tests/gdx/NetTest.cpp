@@ -1,5 +1,3 @@
-#include "gdx/Net.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "gdx/Net.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace gdx {
@@ -205,7 +204,8 @@ TEST(NetTest, OpenUriStartsTheOpenerOnlyForWebAddresses) {
         }
     }
 
-    net.setUriLauncher([](const std::vector<std::string>&) -> bool { throw std::runtime_error("no desktop"); });
+    net.setUriLauncher(
+        [](const std::vector<std::string>&) -> bool { throw std::runtime_error("no desktop"); });
     EXPECT_FALSE(net.openURI("https://a.example/"));
     net.setUriLauncher([](const std::vector<std::string>&) { return false; });
     EXPECT_FALSE(net.openURI("https://a.example/"));
