@@ -1,0 +1,230 @@
+#include "Catalogue.h"
+
+#include <cmath>
+#include <utility>
+
+namespace assetgen {
+
+namespace {
+
+// The interface palette: the popup body and frame colours the toolkit itself fills with, so the
+// images join the drawn parts without a seam.
+constexpr uint32_t kPanel = 0xC5D6EE;
+constexpr uint32_t kFrameBlue = 0x6288BB;
+constexpr uint32_t kFrameEdge = 0x476287;
+constexpr uint32_t kDark = 0x303030;
+constexpr uint32_t kTabTop = 0x8FB0DD;
+
+// --- Tabbed frame (the toolkit draws the body; these are its top row and bottom corners) -----
+
+void tabLeft(Raster& r, int x, int y, int, int) {
+    // 23 × 21: the frame's top-left corner from row 10, a blue header strip inside it.
+    r.fillRoundRect(x, y + 10, 30, 20, 5, opaque(kDark));
+    r.fillRoundRect(x + 1, y + 11, 29, 19, 4, opaque(kPanel));
+    r.fillRect(x + 3, y + 13, 20, 6, opaque(kFrameBlue));
+    r.fillRect(x + 3, y + 13, 20, 1, opaque(kTabTop));
+}
+
+void tabCell(Raster& r, int x, int y, int, int) {
+    // 32 × 21: one tab, rounded at the top, open at the bottom into the body.
+    r.fillRoundRect(x + 1, y + 2, 30, 24, 4, opaque(kDark));
+    r.fillRoundRect(x + 2, y + 3, 28, 23, 3, opaque(kFrameBlue));
+    r.fillRect(x + 4, y + 4, 24, 2, opaque(kTabTop));
+    r.fillRect(x + 2, y + 19, 28, 2, opaque(kPanel));
+    r.fillRect(x, y + 10, 1, 11, opaque(kDark));  // the frame's top edge line continues under the tab
+}
+
+void tabRight(Raster& r, int x, int y, int, int) {
+    // 33 × 21: mirror of the left corner, one column wider.
+    Raster left(30, 21);
+    tabLeft(left, 0, 0, 0, 1);
+    for (int j = 0; j < 21; ++j)
+        for (int i = 0; i < 23; ++i) r.set(x + 32 - i, y + j, left.at(i, j));
+    r.fillRect(x, y + 10, 10, 1, opaque(kDark));
+    r.fillRect(x, y + 11, 10, 10, opaque(kPanel));
+    r.fillRect(x, y + 13, 10, 6, opaque(kFrameBlue));
+    r.fillRect(x, y + 13, 10, 1, opaque(kTabTop));
+}
+
+void tabBottom(Raster& r, int x, int y, bool mirrored) {
+    // 23 × 10: a bottom corner of the frame.
+    Raster c(23, 10);
+    c.fillRoundRect(0, -10, 30, 20, 5, opaque(kDark));
+    c.fillRoundRect(1, -10, 29, 19, 4, opaque(kPanel));
+    for (int j = 0; j < 10; ++j)
+        for (int i = 0; i < 23; ++i) r.set(mirrored ? x + 22 - i : x + i, y + j, c.at(i, j));
+}
+
+// --- Popup corner, 14 × 14, drawn rotated for the other three corners ------------------------
+
+void popupCorner(Raster& r, int x, int y, int, int) {
+    Raster c(14, 14);
+    c.fillRoundRect(0, 0, 28, 28, 6, opaque(kFrameEdge));
+    c.fillRoundRect(1, 1, 26, 26, 5, opaque(kFrameBlue));
+    c.fillRoundRect(5, 5, 18, 18, 2, opaque(kFrameEdge));
+    c.fillRect(6, 6, 8, 8, opaque(kPanel));
+    c.fillRect(2, 2, 3, 1, opaque(kTabTop));
+    c.fillRect(2, 2, 1, 3, opaque(kTabTop));
+    r.draw(c, x, y);
+}
+
+// --- Small icons ------------------------------------------------------------------------------
+
+void cup(Raster& r, int x, int y, int, int) {
+    // 16 × 16 gold trophy.
+    const Argb gold = opaque(0xF2B705), light = opaque(0xFFE27A), edge = opaque(0x7A4A00);
+    r.fillEllipse(x + 2, y + 5, 2, 3, edge);  // handles
+    r.fillEllipse(x + 13, y + 5, 2, 3, edge);
+    r.fillEllipse(x + 2, y + 5, 1, 2, kClear);
+    r.fillEllipse(x + 13, y + 5, 1, 2, kClear);
+    r.fillRoundRect(x + 3, y + 1, 10, 9, 3, edge);
+    r.fillRoundRect(x + 4, y + 2, 8, 7, 2, gold);
+    r.fillRect(x + 5, y + 3, 2, 4, light);
+    r.fillRect(x + 7, y + 10, 2, 3, edge);
+    r.fillRect(x + 4, y + 13, 8, 3, edge);
+    r.fillRect(x + 5, y + 14, 6, 1, gold);
+}
+
+void cross(Raster& r, int x, int y, int, int) {
+    // 14 × 14 red cross with a dark edge.
+    Raster c(14, 14);
+    c.line(3, 3, 10, 10, opaque(0xE53935), 3);
+    c.line(10, 3, 3, 10, opaque(0xE53935), 3);
+    c.outline(opaque(0x4A0E0E));
+    r.draw(c, x, y);
+}
+
+void tick(Raster& r, int x, int y, int, int) {
+    // 14 × 14 green tick with a dark edge.
+    Raster c(14, 14);
+    c.line(2, 7, 5, 10, opaque(0x43C443), 3);
+    c.line(5, 10, 11, 3, opaque(0x43C443), 3);
+    c.outline(opaque(0x0E3A0E));
+    r.draw(c, x, y);
+}
+
+void roundButton(Raster& r, int x, int y, int size) {
+    r.fillRoundRect(x, y, size, size, 6, opaque(0x10203A));
+    r.fillRoundRect(x + 1, y + 1, size - 2, size - 2, 5, opaque(0x2289EF));
+    r.fillRoundRect(x + 2, y + 2, size - 4, size / 2 - 2, 4, opaque(0x4FA6F5));
+}
+
+void menuIcon(Raster& r, int x, int y, int, int) {
+    // 28 × 28 button with three bars.
+    roundButton(r, x, y, 28);
+    for (int k = 0; k < 3; ++k) {
+        r.fillRect(x + 7, y + 8 + k * 5, 14, 3, opaque(0x10203A));
+        r.fillRect(x + 7, y + 8 + k * 5, 14, 2, opaque(0xFFFFFF));
+    }
+}
+
+void cameraIcon(Raster& r, int x, int y, int, int) {
+    // 28 × 28 button with a camera.
+    roundButton(r, x, y, 28);
+    r.fillRoundRect(x + 5, y + 9, 18, 12, 2, opaque(0x10203A));
+    r.fillRoundRect(x + 6, y + 10, 16, 10, 2, opaque(0xFFFFFF));
+    r.fillRect(x + 10, y + 7, 6, 3, opaque(0x10203A));
+    r.fillDisc(x + 14, y + 15, 4, opaque(0x10203A));
+    r.fillDisc(x + 14, y + 15, 2, opaque(0x7AAFFF));
+}
+
+void brokenIcon(Raster& r, int x, int y, int, int) {
+    // 16 × 16: stands in for a clan icon whose bytes did not decode.
+    r.fillRoundRect(x, y, 16, 16, 3, opaque(0x5A5A5A));
+    r.fillRoundRect(x + 1, y + 1, 14, 14, 2, opaque(0x9A9A9A));
+    r.fillRect(x + 7, y + 3, 2, 7, opaque(0xC62828));
+    r.fillRect(x + 7, y + 11, 2, 2, opaque(0xC62828));
+}
+
+void emptyIcon(Raster& r, int x, int y, int, int) {
+    // 16 × 16 dotted frame: where an icon has no data yet.
+    for (int i = 0; i < 16; i += 2) {
+        r.set(x + i, y, opaque(0x8A9AB0));
+        r.set(x + i, y + 15, opaque(0x8A9AB0));
+        r.set(x, y + i, opaque(0x8A9AB0));
+        r.set(x + 15, y + i, opaque(0x8A9AB0));
+    }
+}
+
+// --- Terrain hole masks (pack "Hole"): black is cut away, a red rim marks the burnt edge ------
+
+std::function<void(Raster&, int, int, int, int)> holeMask(int w, int h) {
+    return [w, h](Raster& r, int x, int y, int, int) {
+        const int rx = (w - 1) / 2, ry = (h - 1) / 2;
+        r.fillEllipse(x + rx, y + ry, rx, ry, opaque(0xFF0000));
+        r.fillEllipse(x + rx, y + ry, rx - 2, ry - 2, opaque(0x000000));
+    };
+}
+
+void spiderWeb(Raster& r, int x, int y, int, int) {
+    // 40 × 40 web tile: spokes and rings in pale grey.
+    const Argb silk = 0xE0E8E8F0;
+    const int cx = x + 20, cy = y + 20;
+    for (int k = 0; k < 8; ++k) {
+        const double a = k * M_PI / 4;
+        r.line(cx, cy, cx + int(std::lround(19 * std::cos(a))), cy + int(std::lround(19 * std::sin(a))), silk);
+    }
+    for (int ring = 5; ring <= 18; ring += 5) {
+        for (int k = 0; k < 8; ++k) {
+            const double a0 = k * M_PI / 4, a1 = (k + 1) * M_PI / 4;
+            r.line(cx + int(std::lround(ring * std::cos(a0))), cy + int(std::lround(ring * std::sin(a0))),
+                   cx + int(std::lround(ring * std::cos(a1))), cy + int(std::lround(ring * std::sin(a1))), silk);
+        }
+    }
+}
+
+Asset file(std::string path, int w, int h, std::function<void(Raster&, int, int, int, int)> paint) {
+    return Asset{"", std::move(path), w, h, 1, std::move(paint)};
+}
+
+Asset entry(std::string pack, std::string name, int w, int h, std::function<void(Raster&, int, int, int, int)> paint,
+            int frames = 1) {
+    return Asset{std::move(pack), std::move(name), w, h, frames, std::move(paint)};
+}
+
+}  // namespace
+
+const std::vector<std::string>& packPaths() {
+    static const std::vector<std::string> kPacks = {"gui/gui", "effect/effect", "item/item", "map/bg", "effect/Hole"};
+    return kPacks;
+}
+
+const std::vector<Asset>& catalogue() {
+    static const std::vector<Asset> kAssets = [] {
+        std::vector<Asset> a;
+        // Toolkit frames and shared icons.
+        a.push_back(file("map/tab_1.png", 23, 21, tabLeft));
+        a.push_back(file("map/tab_2.png", 32, 21, tabCell));
+        a.push_back(file("map/tab_3.png", 33, 21, tabRight));
+        a.push_back(file("map/tab_4.png", 23, 10, [](Raster& r, int x, int y, int, int) { tabBottom(r, x, y, false); }));
+        a.push_back(file("map/tab_5.png", 23, 10, [](Raster& r, int x, int y, int, int) { tabBottom(r, x, y, true); }));
+        a.push_back(file("map/corner.png", 14, 14, popupCorner));
+        a.push_back(file("cup.png", 16, 16, cup));
+        a.push_back(file("x.png", 14, 14, cross));
+        a.push_back(file("v.png", 14, 14, tick));
+        a.push_back(file("iconmenu.png", 28, 28, menuIcon));
+        a.push_back(file("iconcam.png", 28, 28, cameraIcon));
+        a.push_back(file("er.png", 16, 16, brokenIcon));
+        a.push_back(file("gui/nothing.png", 16, 16, emptyIcon));
+
+        // Terrain: the web tile and the ten hole masks (a hole is as large as its mask).
+        a.push_back(entry("effect/Hole", "mangnhen.png", 40, 40, spiderWeb));
+        const std::pair<const char*, std::pair<int, int>> holes[] = {
+            {"h32x26.png", {32, 26}},    {"smallhole.png", {22, 18}}, {"h36x30.png", {36, 30}},
+            {"rocket.png", {40, 34}},    {"rangehole.png", {46, 40}}, {"hrangcua.png", {60, 30}},
+            {"hgrenade.png", {44, 38}},  {"h14x12.png", {14, 12}},    {"h55x50.png", {55, 50}},
+        };
+        for (const auto& [name, size] : holes)
+            a.push_back(entry("effect/Hole", name, size.first, size.second, holeMask(size.first, size.second)));
+        return a;
+    }();
+    return kAssets;
+}
+
+Raster renderAsset(const Asset& a) {
+    Raster r(a.frameWidth, a.frameHeight * a.frames);
+    for (int k = 0; k < a.frames; ++k) a.paint(r, 0, k * a.frameHeight, k, a.frames);
+    return r;
+}
+
+}  // namespace assetgen

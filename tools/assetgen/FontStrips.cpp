@@ -1,0 +1,296 @@
+#include "FontStrips.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "GlyphRenderer.h"
+#include "model/FontTables.h"
+
+namespace assetgen {
+
+std::u32string decodeUtf8(std::string_view s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : 4;
+        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        if (i + n > s.size()) throw std::runtime_error("bad UTF-8 in a character list");
+        for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(c);
+        i += size_t(n);
+    }
+    return out;
+}
+
+namespace {
+
+enum class Effect { None, Shadow, Outline };
+
+int effectLead(Effect e) { return e == Effect::Outline ? 1 : 0; }
+
+// A glyph shape family: one face at one size, laid out in `fillRows` rows with the baseline
+// below row `baseline` − 1. `widthExtra` is what a glyph's advance adds to its ink width (the
+// shadow column and the gap), for the designs whose table is derived from the ink.
+struct Design {
+    const GlyphRenderer* face = nullptr;
+    double size = 0;
+    int fillRows = 0;
+    int baseline = 0;
+    int widthExtra = 0;
+    GlyphRenderer::Mode mode = GlyphRenderer::Mode::Threshold;
+    // Per-character corrections of the derived advance (used to land the caption width exactly).
+    std::map<char32_t, int> bias;
+};
+
+struct Placed {
+    GlyphMask mask;
+    int row = 0;  // fill row of the mask's first line
+};
+
+// Renders `c` so that it fits the design's rows (glyphs with tall accents or deep descenders are
+// rendered a little smaller, keeping the baseline) and, when `maxInk` is given, its width
+// (squeezed horizontally).
+Placed place(const Design& d, char32_t c, int maxInk = -1) {
+    Placed best;
+    for (double xScale = 1.0; xScale >= 0.4; xScale -= 0.05) {
+        for (double s = d.size; s >= d.size * 0.5; s -= 0.25) {
+            GlyphMask m = d.face->render(c, s, xScale, d.mode);
+            int row = d.baseline - m.top;
+            if (m.empty() || (row >= 0 && row + m.h <= d.fillRows)) {
+                best = {std::move(m), row};
+                break;
+            }
+            if (s - 0.25 < d.size * 0.5) {  // give up shrinking: keep it inside the rows
+                row = std::clamp(row, 0, std::max(0, d.fillRows - m.h));
+                best = {std::move(m), row};
+            }
+        }
+        if (maxInk < 0 || best.mask.w <= maxInk) return best;
+    }
+    return best;
+}
+
+int spaceWidth(const Design& d) { return std::max(2, d.face->render(U' ', d.size, 1.0, d.mode).advance); }
+
+int naturalWidth(const Design& d, char32_t c) {
+    if (c == U' ') return spaceWidth(d);
+    const auto b = d.bias.find(c);
+    return place(d, c).mask.w + d.widthExtra + (b == d.bias.end() ? 0 : b->second);
+}
+
+// Rows below the baseline that the design's descenders need.
+int descentOf(const GlyphRenderer& face, double size, GlyphRenderer::Mode mode) {
+    int descent = 0;
+    for (char32_t c : std::u32string(U"gjpqy")) {
+        const GlyphMask m = face.render(c, size, 1.0, mode);
+        descent = std::max(descent, m.h - m.top);
+    }
+    return descent;
+}
+
+Design makeDesign(const GlyphRenderer& face, double size, int fillRows, int widthExtra,
+                  GlyphRenderer::Mode mode = GlyphRenderer::Mode::Threshold) {
+    Design d;
+    d.face = &face;
+    d.size = size;
+    d.fillRows = fillRows;
+    d.mode = mode;
+    d.baseline = fillRows - descentOf(face, size, mode);
+    d.widthExtra = widthExtra;
+    return d;
+}
+
+struct StripStyle {
+    Argb fill;
+    Argb effectColour;
+    Effect effect;
+};
+
+// Paints every glyph of `list` into its band; glyph i is measured with widths[min(i, n − 1)],
+// and squeezed when its ink does not fit that advance.
+Raster paintStrip(const Design& d, const std::u32string& list, const std::vector<int8_t>& widths, int cell,
+                  const StripStyle& style, int squeezeExtra) {
+    int stripW = 1;
+    for (int8_t w : widths) stripW = std::max(stripW, int(w) + 2);
+    Raster strip(stripW, int(list.size()) * cell);
+    const int lead = effectLead(style.effect);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == U' ') continue;
+        const int advance = widths[std::min(i, widths.size() - 1)];
+        const Placed p = place(d, list[i], advance - squeezeExtra);
+        // Ink narrower than its advance (tabular digits, fixed tables) is centred in it.
+        const int left = lead + std::max(0, (advance - squeezeExtra - p.mask.w) / 2);
+        Raster band(stripW, cell);
+        for (int y = 0; y < p.mask.h; ++y)
+            for (int x = 0; x < p.mask.w; ++x)
+                if (p.mask.at(x, y)) band.set(left + x, lead + p.row + y, style.fill);
+        if (style.effect == Effect::Outline) {
+            band.outline(style.effectColour);
+        } else if (style.effect == Effect::Shadow) {
+            for (int y = 0; y < p.mask.h; ++y)
+                for (int x = 0; x < p.mask.w; ++x)
+                    if (p.mask.at(x, y) && !p.mask.at(x + 1, y + 1))
+                        band.set(left + x + 1, p.row + y + 1, style.effectColour);
+        }
+        strip.draw(band, 0, int(i) * cell);
+    }
+    return strip;
+}
+
+std::vector<int8_t> deriveWidths(const Design& d, const std::u32string& list, size_t tableSize) {
+    std::vector<int8_t> widths;
+    for (char32_t c : list) {
+        const int w = naturalWidth(d, c);
+        if (w > 127) throw std::runtime_error("glyph advance beyond a signed byte");
+        widths.push_back(int8_t(w));
+    }
+    // Tables longer than their list (the Latin-only lists carry two or three spare entries that
+    // nothing reads) repeat the last advance.
+    while (widths.size() < tableSize) widths.push_back(widths.back());
+    widths.resize(tableSize);
+    return widths;
+}
+
+int captionWidth(const Design& d) {
+    int sum = 0;
+    for (char32_t c : std::u32string(U"ABCDEFGHJKL")) sum += naturalWidth(d, c);
+    return sum;
+}
+
+// The layouts size their soft-key zones by the width of "ABCDEFGHJKL" in the normal font, so the
+// normal design's size is chosen to make it exactly 72: the size nearest 9 px that does, or else
+// the nearest miss with the difference spread over the caption's letters one pixel each (a
+// narrower advance squeezes the glyph to fit).
+Design normalDesign(const GlyphRenderer& bold) {
+    constexpr int kTarget = 72;
+    Design best;
+    int bestDistance = 1 << 30;
+    double bestSizeGap = 1e9;
+    for (double size = 7.0; size <= 12.0; size += 1.0 / 16) {
+        Design d = makeDesign(bold, size, 12, 2);
+        const int distance = std::abs(captionWidth(d) - kTarget);
+        const double sizeGap = std::abs(size - 9.0);
+        if (distance < bestDistance || (distance == bestDistance && sizeGap < bestSizeGap)) {
+            best = d;
+            bestDistance = distance;
+            bestSizeGap = sizeGap;
+        }
+    }
+    int diff = kTarget - captionWidth(best);
+    for (char32_t c : std::u32string(U"HDGKBACEFLJ")) {
+        if (diff == 0) break;
+        best.bias[c] = diff > 0 ? 1 : -1;
+        diff += diff > 0 ? -1 : 1;
+    }
+    if (captionWidth(best) != kTarget) throw std::runtime_error("the normal font's caption is not 72 pixels");
+    return best;
+}
+
+}  // namespace
+
+std::vector<StripResult> buildFontStrips(const FontSources& fonts) {
+    const GlyphRenderer regular(fonts.regular);
+    const GlyphRenderer bold(fonts.bold);
+
+    const Argb white = opaque(0xFFFFFF);
+    const Argb shade = opaque(0x1B2A44);
+    const Argb ink = opaque(0x10203A);
+
+    std::vector<StripResult> out;
+    auto add = [&](const char* file, std::string_view list, int cell, int spacing, std::vector<int8_t> widths,
+                   const Design& d, const StripStyle& style, int squeezeExtra) {
+        StripResult r;
+        r.file = file;
+        r.list = std::string(list);
+        r.cell = cell;
+        r.spacing = spacing;
+        r.widths = std::move(widths);
+        r.strip = paintStrip(d, decodeUtf8(list), r.widths, cell, style, squeezeExtra);
+        out.push_back(std::move(r));
+    };
+
+    // The normal family: one shape, one width table, five colourings. The drop shadow takes the
+    // column right of the ink and the row below it; one clear column follows. The outlined title
+    // font is the same shape moved one pixel in, with a one-pixel outline all round (cell 15).
+    const Design normal = normalDesign(bold);
+    std::vector<int8_t> normalWidths = deriveWidths(normal, decodeUtf8(fonttables::kListA), 146);
+    std::vector<int8_t> yellowWidths = normalWidths;
+    yellowWidths.push_back(fonttables::kAtWidth);
+    add("fb.png", fonttables::kListA, 13, 0, normalWidths, normal, {white, shade, Effect::Shadow}, 2);
+    add("fb2.png", fonttables::kListB, 13, 0, yellowWidths, normal, {opaque(0xFFDB49), shade, Effect::Shadow},
+        2);
+    add("fb3.png", fonttables::kListC, 13, 0, normalWidths, normal, {opaque(0x6CF06C), shade, Effect::Shadow},
+        2);
+    add("fb4.png", fonttables::kListA, 13, 0, normalWidths, normal, {opaque(0xFF5A4A), shade, Effect::Shadow},
+        2);
+    add("fb1.png", fonttables::kListA, 15, 0, normalWidths, normal, {white, ink, Effect::Outline}, 2);
+
+    // Large outlined capitals (timers, big captions).
+    const Design big = makeDesign(bold, 15.0, 19, 2);
+    add("fcg14m.png", fonttables::kListD, 21, 0, deriveWidths(big, decodeUtf8(fonttables::kListD), 114), big,
+        {white, ink, Effect::Outline}, 2);
+
+    // Outlined digits drawn to fit the fixed table; the −3 spacing is room the glyphs leave free.
+    {
+        Design digits = makeDesign(bold, 14.5, 11, 0);
+        digits.baseline = 11;  // "$" shrinks to fit; the digits need no descent
+        const std::vector<int8_t> w(fonttables::kNumberWidths.begin(), fonttables::kNumberWidths.end());
+        add("so.png", fonttables::kListNumber, 13, -3, w, digits, {opaque(0xFFC830), opaque(0x3A1800), Effect::Outline},
+            5);
+    }
+
+    // Tiny outlined digits and capitals over icons; neighbours share their outline column (−1).
+    {
+        Design tiny = makeDesign(bold, 8.5, 6, 2, GlyphRenderer::Mode::Mono);
+        tiny.baseline = 6;
+        const std::vector<int8_t> w = deriveWidths(tiny, decodeUtf8(fonttables::kListE), 41);
+        add("fs0.png", fonttables::kListE, 8, -1, w, tiny, {opaque(0xFF4A3A), opaque(0x200808), Effect::Outline},
+            2);
+        add("fs1.png", fonttables::kListE, 8, -1, w, tiny, {opaque(0xFFDB49), opaque(0x201808), Effect::Outline},
+            2);
+    }
+
+    // Small Latin text (version line and the like).
+    {
+        const Design small = makeDesign(regular, 10.0, 9, 2, GlyphRenderer::Mode::Mono);
+        add("tahoma9.png", fonttables::kListF, 10, 0, deriveWidths(small, decodeUtf8(fonttables::kListF), 77),
+            small, {white, shade, Effect::Shadow}, 2);
+    }
+
+    // A taller regular face with +1 spacing, and a bold black one for light panels.
+    {
+        const Design arial = makeDesign(regular, 11.0, 13, 1, GlyphRenderer::Mode::Mono);
+        add("arialf.png", fonttables::kListG, 14, 1, deriveWidths(arial, decodeUtf8(fonttables::kListG), 146),
+            arial, {white, shade, Effect::Shadow}, 1);
+        const Design black = makeDesign(bold, 10.0, 13, 1);
+        add("arial11b.png", fonttables::kListG, 13, 0, deriveWidths(black, decodeUtf8(fonttables::kListG), 147),
+            black, {opaque(0x141414), kClear, Effect::None}, 1);
+    }
+    return out;
+}
+
+std::string widthTablesSource(const std::vector<StripResult>& strips) {
+    static const std::map<std::string, std::string> kNames = {
+        {"fb.png", "kNormalWidths"},      {"fb2.png", "kNormalYWidths"},  {"fcg14m.png", "kBigWidths"},
+        {"fs0.png", "kSmallDigitWidths"}, {"tahoma9.png", "kSmallWidths"}, {"arialf.png", "kArialWidths"},
+        {"arial11b.png", "kBlackWidths"},
+    };
+    std::ostringstream s;
+    s << "// Generated by tools/assetgen from the glyph strips it renders; do not edit.\n"
+      << "#include \"model/FontTables.h\"\n\nnamespace fonttables {\n";
+    for (const StripResult& r : strips) {
+        auto it = kNames.find(r.file);
+        if (it == kNames.end()) continue;
+        s << "\n// " << r.file << "\nconst std::array<int8_t, " << r.widths.size() << "> " << it->second << " = {";
+        for (size_t i = 0; i < r.widths.size(); ++i) s << (i % 20 == 0 ? "\n    " : " ") << int(r.widths[i]) << ",";
+        s << "\n};\n";
+    }
+    s << "\n}  // namespace fonttables\n";
+    return s.str();
+}
+
+}  // namespace assetgen
