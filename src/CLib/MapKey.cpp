@@ -18,9 +18,9 @@ struct Row {
 // Several rows never match: the input layer names backspace "Delete" and the equals, minus,
 // period and at keys by their symbols. They are kept as the table has always had them.
 constexpr Row kOtherRows[] = {
-    {"SPACE", 32}, {"F1", -21}, {"F2", -22}, {"EQUALS", -25},   {"MINUS", 45},  {"F3", -23},
-    {"UP", -1},    {"DOWN", -2}, {"LEFT", -3}, {"RIGHT", -4},    {"BACKSPACE", -8}, {"PERIOD", 46},
-    {"AT", 64},    {"TAB", -26}, {"DELET", -8},
+    {"SPACE", 32},     {"F1", -21},    {"F2", -22},  {"EQUALS", -25}, {"MINUS", 45},
+    {"F3", -23},       {"UP", -1},     {"DOWN", -2}, {"LEFT", -3},    {"RIGHT", -4},
+    {"BACKSPACE", -8}, {"PERIOD", 46}, {"AT", 64},   {"TAB", -26},    {"DELET", -8},
 };
 
 }  // namespace
@@ -43,4 +43,6 @@ int32_t MapKey::map(int32_t keycode) {
     }
 }
 
-void MapKey::reset() { h.clear(); }
+void MapKey::reset() {
+    h.clear();
+}

@@ -18,14 +18,22 @@ gdx::Files& files() {
     return *gdx::Gdx::files;
 }
 
-bool localAvailable() { return gdx::Gdx::files != nullptr; }
+bool localAvailable() {
+    return gdx::Gdx::files != nullptr;
+}
 
-bool externalAvailable() { return gdx::Gdx::files != nullptr && !gdx::Gdx::files->externalRoot().empty(); }
+bool externalAvailable() {
+    return gdx::Gdx::files != nullptr && !gdx::Gdx::files->externalRoot().empty();
+}
 
 // Desktop builds and the on-screen keypad keep records in local storage only.
-bool usesLocal() { return GameMidlet::DEVICE == GameMidlet::DEVICE_PC || Keypad::enabled; }
+bool usesLocal() {
+    return GameMidlet::DEVICE == GameMidlet::DEVICE_PC || Keypad::enabled;
+}
 
-std::string boolText(bool b) { return b ? "true" : "false"; }
+std::string boolText(bool b) {
+    return b ? "true" : "false";
+}
 
 }  // namespace
 
@@ -41,7 +49,8 @@ void RMS::saveRMS(const std::string& name, const std::vector<uint8_t>& data) {
     CRes::out("1============> Vi tri save filename " + name + "  !");
     CRes::out("1============> Vi tri save " + boolText(local) + "  !");
     CRes::out("2============> Vi tri save " + boolText(external) + "  !");
-    CRes::out("3============> Vi tri save " + (external ? files().externalRoot().string() : std::string()) + "  !");
+    CRes::out("3============> Vi tri save " + (external ? files().externalRoot().string() : std::string()) +
+              "  !");
     CRes::out("4============> Vi tri save " + (local ? files().localRoot().string() : std::string()) + "  !");
     const gdx::FileHandle file = usesLocal() ? files().local(path + name) : files().external(path + name);
     // FileHandle writes go to a temporary file that is renamed over the record: atomic.
@@ -64,7 +73,8 @@ std::optional<std::vector<uint8_t>> RMS::loadRMS(const std::string& name) {
             } else {
                 data = files().internal(record).readBytes();
             }
-            if (GameMidlet::DEVICE != GameMidlet::DEVICE_ANDROID) CRes::out("1 ====> load FIle Name = " + name);
+            if (GameMidlet::DEVICE != GameMidlet::DEVICE_ANDROID)
+                CRes::out("1 ====> load FIle Name = " + name);
         }
         return data;
     } catch (const std::exception&) {

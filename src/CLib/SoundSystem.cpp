@@ -42,7 +42,9 @@ void SoundSystem::play(float volume) {
     }
 }
 
-bool SoundSystem::isPlaying() { return isLoop && objMusic != nullptr && objMusic->isPlaying(); }
+bool SoundSystem::isPlaying() {
+    return isLoop && objMusic != nullptr && objMusic->isPlaying();
+}
 
 void SoundSystem::pause() {
     if (isLoop) {

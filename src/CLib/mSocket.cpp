@@ -158,7 +158,9 @@ mSocket::mSocket(const std::string& host, int32_t port, int timeoutMillis) {
     if (refused) CRes::err("====> ConnectException ");
 }
 
-mSocket::~mSocket() { close(); }
+mSocket::~mSocket() {
+    close();
+}
 
 void mSocket::close() {
     if (_socket == nullptr || _socket->closed.exchange(true)) return;

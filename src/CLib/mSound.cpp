@@ -17,16 +17,19 @@ bool mSound::isSound = true;
 
 void mSound::init() {
     music.clear();
-    for (int32_t i = 0; i < sizeMusic; ++i) music.push_back(std::make_unique<SoundSystem>(std::to_string(i), true));
+    for (int32_t i = 0; i < sizeMusic; ++i)
+        music.push_back(std::make_unique<SoundSystem>(std::to_string(i), true));
     sound.clear();
-    for (int32_t i = 0; i < sizeSound; ++i) sound.push_back(std::make_unique<SoundSystem>(std::to_string(i), false));
+    for (int32_t i = 0; i < sizeSound; ++i)
+        sound.push_back(std::make_unique<SoundSystem>(std::to_string(i), false));
     mSystem::my_Gc();
 }
 
 void mSound::playSound(int32_t id, float volume, int32_t /*n*/) {
     if (!isSound || sound.empty()) return;
     // Callers ask for effects the table lacks (a joining player asks for effect 3): nothing plays.
-    if (id < 0 || static_cast<size_t>(id) >= sound.size() || sound[static_cast<size_t>(id)] == nullptr) return;
+    if (id < 0 || static_cast<size_t>(id) >= sound.size() || sound[static_cast<size_t>(id)] == nullptr)
+        return;
     try {
         sound[static_cast<size_t>(id)]->play(volume);
     } catch (const std::exception& e) {

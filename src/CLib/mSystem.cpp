@@ -35,7 +35,9 @@ public:
 
 }  // namespace
 
-int64_t mSystem::currentTimeMillis() { return gdx::Clock::current()->wallMillis(); }
+int64_t mSystem::currentTimeMillis() {
+    return gdx::Clock::current()->wallMillis();
+}
 
 void mSystem::my_Gc() {}
 
@@ -66,4 +68,6 @@ std::string mSystem::ww() {
     return lastBody;
 }
 
-void mSystem::reset() { setBody({}); }
+void mSystem::reset() {
+    setBody({});
+}

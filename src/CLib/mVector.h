@@ -63,7 +63,8 @@ public:
     // Inserts at i (0..size); other positions do nothing.
     void insertElementAt(T value, int32_t i) {
         std::lock_guard lock(mutex_);
-        if (i >= 0 && static_cast<size_t>(i) <= items_.size()) items_.insert(items_.begin() + i, std::move(value));
+        if (i >= 0 && static_cast<size_t>(i) <= items_.size())
+            items_.insert(items_.begin() + i, std::move(value));
     }
     T firstElement() const {
         std::lock_guard lock(mutex_);

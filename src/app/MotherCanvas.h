@@ -26,8 +26,6 @@ public:
     virtual int32_t getHeightL();
     virtual int32_t getWidthL();
     virtual void start();
-    virtual int32_t getWidthz();
-    virtual int32_t getHeightz();
     virtual void onPointerDragged(int32_t x, int32_t y, int32_t index) = 0;
     virtual void onPointerPressed(int32_t x, int32_t y, int32_t index, int32_t button) = 0;
     virtual void onPointerReleased(int32_t x, int32_t y, int32_t index, int32_t button) = 0;
@@ -36,8 +34,6 @@ public:
     virtual void update() = 0;
     virtual bool hasPointerEvents();
     virtual void run();
-    virtual void keyPressPc(int32_t keyCode);
-    virtual void keyReleasedPc(int32_t keyCode);
     virtual void onClearMap() = 0;
 
     // Chooses mGraphics::zoomLevel for a game area of width x height physical pixels and sets

@@ -23,7 +23,9 @@ void DataInputStream::readFully(uint8_t* dst, size_t n) {
     }
 }
 
-size_t DataInputStream::read(uint8_t* dst, size_t n) { return in_->read(dst, n); }
+size_t DataInputStream::read(uint8_t* dst, size_t n) {
+    return in_->read(dst, n);
+}
 
 void DataInputStream::skipBytes(size_t n) {
     uint8_t scratch[256];
@@ -46,9 +48,13 @@ int32_t DataInputStream::readUnsignedByte() {
     return b;
 }
 
-bool DataInputStream::readBoolean() { return readUnsignedByte() != 0; }
+bool DataInputStream::readBoolean() {
+    return readUnsignedByte() != 0;
+}
 
-int16_t DataInputStream::readShort() { return static_cast<int16_t>(readUnsignedShort()); }
+int16_t DataInputStream::readShort() {
+    return static_cast<int16_t>(readUnsignedShort());
+}
 
 int32_t DataInputStream::readUnsignedShort() {
     uint8_t b[2];
@@ -78,8 +84,12 @@ std::string DataInputStream::readUTF() {
     return fromModifiedUtf8(bytes.data(), bytes.size());
 }
 
-size_t DataInputStream::available() { return in_->available(); }
+size_t DataInputStream::available() {
+    return in_->available();
+}
 
-void DataInputStream::close() { in_->close(); }
+void DataInputStream::close() {
+    in_->close();
+}
 
 }  // namespace codec

@@ -1,11 +1,11 @@
 #include "codec/DataOutputStream.h"
 
+#include <algorithm>
+#include <string>
+
 #include "codec/CodecError.h"
 #include "codec/OutputStream.h"
 #include "codec/Utf.h"
-
-#include <algorithm>
-#include <string>
 
 namespace codec {
 
@@ -21,7 +21,9 @@ void DataOutputStream::writeByte(int32_t v) {
     write(&b, 1);
 }
 
-void DataOutputStream::writeBoolean(bool v) { writeByte(v ? 1 : 0); }
+void DataOutputStream::writeBoolean(bool v) {
+    writeByte(v ? 1 : 0);
+}
 
 void DataOutputStream::writeShort(int32_t v) {
     const auto u = static_cast<uint32_t>(v);
@@ -59,8 +61,12 @@ void DataOutputStream::writeUTF(std::string_view utf8) {
     write(frame.data(), frame.size());
 }
 
-void DataOutputStream::flush() { out_->flush(); }
+void DataOutputStream::flush() {
+    out_->flush();
+}
 
-void DataOutputStream::close() { out_->close(); }
+void DataOutputStream::close() {
+    out_->close();
+}
 
 }  // namespace codec

@@ -84,10 +84,18 @@ constexpr T rem(T a, T b) {
 }
 
 // Narrowing casts: keep the low bits, reinterpret as signed (or as char for i2c).
-constexpr int8_t i2b(int64_t v) { return static_cast<int8_t>(static_cast<uint8_t>(v)); }
-constexpr int16_t i2s(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
-constexpr char16_t i2c(int64_t v) { return static_cast<char16_t>(static_cast<uint16_t>(v)); }
-constexpr int32_t l2i(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+constexpr int8_t i2b(int64_t v) {
+    return static_cast<int8_t>(static_cast<uint8_t>(v));
+}
+constexpr int16_t i2s(int64_t v) {
+    return static_cast<int16_t>(static_cast<uint16_t>(v));
+}
+constexpr char16_t i2c(int64_t v) {
+    return static_cast<char16_t>(static_cast<uint16_t>(v));
+}
+constexpr int32_t l2i(int64_t v) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
 
 namespace detail {
 template <JavaInt T, typename F>
@@ -104,10 +112,18 @@ T saturate(F v) {
 }  // namespace detail
 
 // Floating-point to integer conversions: truncate toward zero, saturate, NaN gives 0.
-inline int32_t d2i(double v) { return detail::saturate<int32_t>(v); }
-inline int64_t d2l(double v) { return detail::saturate<int64_t>(v); }
-inline int32_t f2i(float v) { return detail::saturate<int32_t>(v); }
-inline int64_t f2l(float v) { return detail::saturate<int64_t>(v); }
+inline int32_t d2i(double v) {
+    return detail::saturate<int32_t>(v);
+}
+inline int64_t d2l(double v) {
+    return detail::saturate<int64_t>(v);
+}
+inline int32_t f2i(float v) {
+    return detail::saturate<int32_t>(v);
+}
+inline int64_t f2l(float v) {
+    return detail::saturate<int64_t>(v);
+}
 
 // Math.round: the closest integer, halves rounded up (toward positive infinity), saturating,
 // NaN gives 0. x - floor(x) is exact, so there is no double rounding as in floor(x + 0.5).

@@ -22,9 +22,13 @@ int64_t freshSeed() {
 
 Random::Random() : Random(freshSeed()) {}
 
-Random::Random(int64_t seed) { setSeed(seed); }
+Random::Random(int64_t seed) {
+    setSeed(seed);
+}
 
-void Random::setSeed(int64_t seed) { seed_ = (static_cast<uint64_t>(seed) ^ kMultiplier) & kMask; }
+void Random::setSeed(int64_t seed) {
+    seed_ = (static_cast<uint64_t>(seed) ^ kMultiplier) & kMask;
+}
 
 int32_t Random::next(int bits) {
     seed_ = (seed_ * kMultiplier + kAddend) & kMask;
@@ -32,7 +36,9 @@ int32_t Random::next(int bits) {
     return static_cast<int32_t>(static_cast<uint32_t>(seed_ >> (48 - bits)));
 }
 
-int32_t Random::nextInt() { return next(32); }
+int32_t Random::nextInt() {
+    return next(32);
+}
 
 int32_t Random::nextInt(int32_t bound) {
     if (bound <= 0) return 0;
@@ -64,9 +70,13 @@ int32_t Random::between(int32_t a, int32_t b) {
     return static_cast<int32_t>(a + static_cast<int64_t>(draw));
 }
 
-bool Random::nextBoolean() { return next(1) != 0; }
+bool Random::nextBoolean() {
+    return next(1) != 0;
+}
 
-float Random::nextFloat() { return static_cast<float>(next(24)) / static_cast<float>(1 << 24); }
+float Random::nextFloat() {
+    return static_cast<float>(next(24)) / static_cast<float>(1 << 24);
+}
 
 double Random::nextDouble() {
     const auto hi = static_cast<int64_t>(next(26));

@@ -124,11 +124,19 @@ std::string fromModifiedUtf8(const uint8_t* p, size_t n) {
     while (i < n) {
         const uint8_t c = p[i];
         switch (c >> 4) {
-            case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7:
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+            case 7:
                 units += static_cast<char16_t>(c);
                 i += 1;
                 break;
-            case 12: case 13: {
+            case 12:
+            case 13: {
                 if (n - i < 2) throw MalformedText("truncated modified UTF-8 at offset " + std::to_string(i));
                 const uint8_t c2 = p[i + 1];
                 if ((c2 & 0xC0) != 0x80) {

@@ -1,6 +1,5 @@
 #include "coreLG/CCanvas.h"
 
-
 #include "app/GameMidlet.h"
 
 int32_t CCanvas::width = 0;
@@ -9,17 +8,26 @@ int32_t CCanvas::hw = 0;
 int32_t CCanvas::hh = 0;
 java::Random CCanvas::r;
 
-bool CCanvas::isPc() { return GameMidlet::DEVICE == GameMidlet::DEVICE_PC; }
-
-bool CCanvas::isAndroid() {
-    return GameMidlet::DEVICE == GameMidlet::DEVICE_ANDROID || GameMidlet::DEVICE == GameMidlet::DEVICE_ANDROID_STORE;
+bool CCanvas::isPc() {
+    return GameMidlet::DEVICE == GameMidlet::DEVICE_PC;
 }
 
-bool CCanvas::isOldPhone() { return GameMidlet::DEVICE == GameMidlet::DEVICE_OLD_PHONE; }
+bool CCanvas::isAndroid() {
+    return GameMidlet::DEVICE == GameMidlet::DEVICE_ANDROID ||
+           GameMidlet::DEVICE == GameMidlet::DEVICE_ANDROID_STORE;
+}
 
-bool CCanvas::isDebugging() { return GameMidlet::COMPILE == GameMidlet::DEVELOPING; }
+bool CCanvas::isOldPhone() {
+    return GameMidlet::DEVICE == GameMidlet::DEVICE_OLD_PHONE;
+}
 
-std::string CCanvas::getClassPathConfig(const std::string& path) { return (isPc() ? "/res/" : "res/") + path; }
+bool CCanvas::isDebugging() {
+    return GameMidlet::COMPILE == GameMidlet::DEVELOPING;
+}
+
+std::string CCanvas::getClassPathConfig(const std::string& path) {
+    return (isPc() ? "/res/" : "res/") + path;
+}
 
 int32_t CCanvas::random(int32_t a, int32_t b) {
     return r.between(a, b);

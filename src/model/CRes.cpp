@@ -8,17 +8,21 @@
 #include <stdexcept>
 
 #include "CLib/RMS.h"
+#include "CLib/mImage.h"
 #include "app/GameMidlet.h"
 #include "codec/Java.h"
+#include "gdx/Files.h"
+#include "gdx/Gdx.h"
+#include "gdx/Pixmap.h"
+#include "gdx/ScreenUtils.h"
 
 // 1024 x sine of 0..90 degrees, rounded to the nearest integer.
 const std::array<int16_t, 91> CRes::sinTable = {
-    0,    18,   36,   54,   71,   89,   107,  125,  143,  160,  178,  195,  213,  230,  248,  265,
-    282,  299,  316,  333,  350,  367,  384,  400,  416,  433,  449,  465,  481,  496,  512,  527,
-    543,  558,  573,  587,  602,  616,  630,  644,  658,  672,  685,  698,  711,  724,  737,  749,
-    761,  773,  784,  796,  807,  818,  828,  839,  849,  859,  868,  878,  887,  896,  904,  912,
-    920,  928,  935,  943,  949,  956,  962,  968,  974,  979,  984,  989,  994,  998,  1002, 1005,
-    1008, 1011, 1014, 1016, 1018, 1020, 1022, 1023, 1023, 1024, 1024};
+    0,   18,  36,   54,   71,   89,   107,  125,  143,  160,  178,  195,  213,  230,  248, 265, 282, 299, 316,
+    333, 350, 367,  384,  400,  416,  433,  449,  465,  481,  496,  512,  527,  543,  558, 573, 587, 602, 616,
+    630, 644, 658,  672,  685,  698,  711,  724,  737,  749,  761,  773,  784,  796,  807, 818, 828, 839, 849,
+    859, 868, 878,  887,  896,  904,  912,  920,  928,  935,  943,  949,  956,  962,  968, 974, 979, 984, 989,
+    994, 998, 1002, 1005, 1008, 1011, 1014, 1016, 1018, 1020, 1022, 1023, 1023, 1024, 1024};
 std::array<int16_t, 91> CRes::cosTable{};
 std::array<int32_t, 91> CRes::tanTable{};
 java::Random CRes::r;
@@ -41,7 +45,8 @@ std::mutex& logMutex() {
 void CRes::buildTables() {
     for (int i = 0; i <= 90; ++i) {
         cosTable[i] = sinTable[90 - i];
-        tanTable[i] = cosTable[i] == 0 ? std::numeric_limits<int32_t>::max() : sinTable[i] * 1024 / cosTable[i];
+        tanTable[i] =
+            cosTable[i] == 0 ? std::numeric_limits<int32_t>::max() : sinTable[i] * 1024 / cosTable[i];
     }
 }
 
@@ -129,7 +134,9 @@ int32_t CRes::random(int32_t n) {
 
 // ---- Small helpers ------------------------------------------------------------------------------
 
-bool CRes::isLand(int32_t argb) { return (static_cast<uint32_t>(argb) >> 24) != 0; }
+bool CRes::isLand(int32_t argb) {
+    return (static_cast<uint32_t>(argb) >> 24) != 0;
+}
 
 bool CRes::inRect(int32_t px, int32_t py, int32_t x, int32_t y, int32_t w, int32_t h) {
     return px >= x && py >= y && px < java::add(x, w) && py < java::add(y, h);
@@ -154,13 +161,18 @@ int32_t CRes::sqrt(int32_t n) {
     return static_cast<int32_t>(x);
 }
 
-int32_t CRes::abs(int32_t v) { return java::abs(v); }
+int32_t CRes::abs(int32_t v) {
+    return java::abs(v);
+}
 
-int32_t CRes::byte2int(int8_t b) { return static_cast<uint8_t>(b); }
+int32_t CRes::byte2int(int8_t b) {
+    return static_cast<uint8_t>(b);
+}
 
 int32_t CRes::getShort(int32_t offset, const std::vector<uint8_t>& bytes) {
     if (offset < 0 || static_cast<size_t>(offset) + 1 >= bytes.size()) {
-        throw std::out_of_range("getShort at " + std::to_string(offset) + " of " + std::to_string(bytes.size()));
+        throw std::out_of_range("getShort at " + std::to_string(offset) + " of " +
+                                std::to_string(bytes.size()));
     }
     return (bytes[offset] << 8) | bytes[offset + 1];
 }
@@ -189,7 +201,9 @@ void CRes::saveRMS_String(const std::string& name, std::string_view text) {
     }
 }
 
-void CRes::saveRMSInt(const std::string& name, int32_t value) { RMS::saveRMSInt(name, value); }
+void CRes::saveRMSInt(const std::string& name, int32_t value) {
+    RMS::saveRMSInt(name, value);
+}
 
 int32_t CRes::loadRMSInt(const std::string& name) {
     try {
@@ -210,7 +224,8 @@ void CRes::delRMS() {
 
 std::string CRes::getMoneys(int64_t amount) {
     // The magnitude as unsigned, so the smallest value has one too.
-    const uint64_t magnitude = amount < 0 ? uint64_t{0} - static_cast<uint64_t>(amount) : static_cast<uint64_t>(amount);
+    const uint64_t magnitude =
+        amount < 0 ? uint64_t{0} - static_cast<uint64_t>(amount) : static_cast<uint64_t>(amount);
     const std::string digits = std::to_string(magnitude);
     std::string out;
     if (amount < 0) out += '-';
@@ -286,3 +301,33 @@ void CRes::err(std::string_view text) {
 void CRes::onSaveToFile(const std::shared_ptr<Image>&, std::string_view) {}
 void CRes::onSaveToFile(const std::shared_ptr<Image>&, std::string_view, bool) {}
 void CRes::onSaveToFile(const std::shared_ptr<Image>&, std::string_view, std::string_view) {}
+
+// ---- Images -------------------------------------------------------------------------------------
+
+void CRes::loadImages() {
+    // In this order; a failure leaves the images not yet loaded absent and the class usable.
+    try {
+        if (!imgMenu) imgMenu = mImage::createImage("/iconmenu.png");
+        if (!imgCam) imgCam = mImage::createImage("/iconcam.png");
+        if (!imgEr) imgEr = mImage::createImage("/er.png");
+        if (!empty) empty = mImage::createImage("/gui/nothing.png");
+    } catch (const std::exception& e) {
+        std::cerr << "CRes images: " << e.what() << '\n';
+    }
+}
+
+void CRes::ONCal() {
+    try {
+        gdx::Pixmap shot = gdx::ScreenUtils::getFrameBufferPixmap();
+        uint8_t* px = shot.getPixels();
+        const size_t n = static_cast<size_t>(shot.getWidth()) * static_cast<size_t>(shot.getHeight());
+        for (size_t i = 0; i < n; ++i) px[i * 4 + 3] = 255;
+        if (gdx::Gdx::files == nullptr) return;
+        out("====> external = " + gdx::Gdx::files->externalRoot().string());
+        const gdx::FileHandle file = gdx::Gdx::files->external("ScreenShot/mypixma3p.png");
+        gdx::Gdx::files->external("ScreenShot").mkdirs();
+        shot.writePng(file.file());
+    } catch (const std::exception& e) {
+        std::cerr << "ONCal: " << e.what() << '\n';
+    }
+}

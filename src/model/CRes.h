@@ -118,7 +118,8 @@ public:
     // Hooks the image-load callbacks call once an image has arrived; they do nothing.
     static void onSaveToFile(const std::shared_ptr<Image>& image, std::string_view name);
     static void onSaveToFile(const std::shared_ptr<Image>& image, std::string_view name, bool flag);
-    static void onSaveToFile(const std::shared_ptr<Image>& image, std::string_view name, std::string_view text);
+    static void onSaveToFile(const std::shared_ptr<Image>& image, std::string_view name,
+                             std::string_view text);
 
     // Debugging screenshot of the back buffer into the external file "ScreenShot/mypixma3p.png".
     static void ONCal();

@@ -1,5 +1,3 @@
-#include "codec/DataInputStream.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "codec/CodecError.h"
+#include "codec/DataInputStream.h"
 #include "codec/DataOutputStream.h"
 #include "codec/InputStream.h"
 #include "codec/OutputStream.h"
@@ -39,7 +38,7 @@ TEST(DataInputStreamTest, ReadsBigEndianValues) {
         0x80, 0x01,                                      // US
         0x89, 0xAB, 0xCD, 0xEF,                          // I
         0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01,  // L
-        0x00, 0x03, 'a', 0xC0, 0x80,                     // U
+        0x00, 0x03, 'a',  0xC0, 0x80,                    // U
     });
     EXPECT_EQ(in.readByte(), -1);
     EXPECT_EQ(in.readUnsignedByte(), 255);
@@ -56,7 +55,8 @@ TEST(DataInputStreamTest, ReadsBigEndianValues) {
 TEST(DataInputStreamTest, RoundTripsEveryKindThroughTheWriter) {
     auto sink = std::make_shared<codec::ByteArrayOutputStream>();
     codec::DataOutputStream out(sink);
-    const std::string texts[] = {"", "Vũ khí", "nul\0inside"s, "\xF0\x9F\x98\x80 ok", std::string(70000 / 3, 'x')};
+    const std::string texts[] = {"", "Vũ khí", "nul\0inside"s, "\xF0\x9F\x98\x80 ok",
+                                 std::string(70000 / 3, 'x')};
     out.writeByte(-128);
     out.writeBoolean(false);
     out.writeShort(-2);
@@ -89,7 +89,9 @@ TEST(DataInputStreamTest, UnderrunAtEveryFieldThrows) {
         {"int", {1, 2, 3, 4}, [](auto& in) { in.readInt(); }},
         {"long", {1, 2, 3, 4, 5, 6, 7, 8}, [](auto& in) { in.readLong(); }},
         {"utf", {0, 2, 'o', 'k'}, [](auto& in) { in.readUTF(); }},
-        {"fully", {1, 2, 3}, [](auto& in) {
+        {"fully",
+         {1, 2, 3},
+         [](auto& in) {
              std::vector<uint8_t> buf(3);
              in.readFully(buf);
          }},

@@ -1,11 +1,10 @@
-#include "codec/DataOutputStream.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "codec/CodecError.h"
+#include "codec/DataOutputStream.h"
 #include "codec/OutputStream.h"
 
 namespace {
@@ -24,7 +23,8 @@ TEST(DataOutputStreamTest, WritesBigEndianAndKeepsTheLowBits) {
     w.out.writeShort(0x12345);
     w.out.writeInt(-2);
     w.out.writeLong(0x0102030405060708LL);
-    EXPECT_EQ(w.sink->bytes(), (Bytes{0xFF, 0x01, 0x23, 0x45, 0xFF, 0xFF, 0xFF, 0xFE, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(w.sink->bytes(),
+              (Bytes{0xFF, 0x01, 0x23, 0x45, 0xFF, 0xFF, 0xFF, 0xFE, 1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(w.out.size(), 16u);
 }
 

@@ -1,8 +1,8 @@
-#include "codec/JavaRandom.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "codec/JavaRandom.h"
 
 namespace {
 

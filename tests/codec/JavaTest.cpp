@@ -1,9 +1,9 @@
-#include "codec/Java.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "codec/Java.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST(JavaTest, DivisionTruncatesTowardZero) {
     struct Case {
         int32_t a, b, quotient, remainder;
     } cases[] = {
-        {7, 2, 3, 1},   {-7, 2, -3, -1}, {7, -2, -3, 1},
+        {7, 2, 3, 1},    {-7, 2, -3, -1},           {7, -2, -3, 1},
         {-7, -2, 3, -1}, {kIntMin, -1, kIntMin, 0}, {kIntMin, 1, kIntMin, 0},
     };
     for (const auto& c : cases) {
@@ -93,8 +93,16 @@ TEST(JavaTest, RoundTakesHalvesUp) {
         double v;
         int64_t want;
     } cases[] = {
-        {0.5, 1},  {-0.5, 0}, {1.5, 2},   {2.5, 3},  {-2.5, -2}, {-2.6, -3},
-        {0.49999999999999994, 0}, {std::nan(""), 0}, {1e300, kLongMax}, {-1e300, kLongMin},
+        {0.5, 1},
+        {-0.5, 0},
+        {1.5, 2},
+        {2.5, 3},
+        {-2.5, -2},
+        {-2.6, -3},
+        {0.49999999999999994, 0},
+        {std::nan(""), 0},
+        {1e300, kLongMax},
+        {-1e300, kLongMin},
     };
     for (const auto& c : cases) EXPECT_EQ(java::round(c.v), c.want) << c.v;
 
@@ -102,7 +110,8 @@ TEST(JavaTest, RoundTakesHalvesUp) {
         float v;
         int32_t want;
     } floatCases[] = {
-        {2.925f, 3}, {2.5f, 3}, {-2.5f, -2}, {1.49f, 1}, {1e20f, kIntMax}, {-1e20f, kIntMin}, {std::nanf(""), 0},
+        {2.925f, 3},      {2.5f, 3},         {-2.5f, -2},        {1.49f, 1},
+        {1e20f, kIntMax}, {-1e20f, kIntMin}, {std::nanf(""), 0},
     };
     for (const auto& c : floatCases) EXPECT_EQ(java::round(c.v), c.want) << c.v;
 }
@@ -114,12 +123,8 @@ TEST(JavaTest, NarrowingKeepsTheLowBits) {
         int16_t s;
         int32_t i;
     } cases[] = {
-        {200, -56, 200, 200},
-        {255, -1, 255, 255},
-        {-129, 127, -129, -129},
-        {65535, -1, -1, 65535},
-        {32768, 0, -32768, 32768},
-        {0x1'0000'0001LL, 1, 1, 1},
+        {200, -56, 200, 200},           {255, -1, 255, 255},       {-129, 127, -129, -129},
+        {65535, -1, -1, 65535},         {32768, 0, -32768, 32768}, {0x1'0000'0001LL, 1, 1, 1},
         {0x8000'0000LL, 0, 0, kIntMin},
     };
     for (const auto& c : cases) {

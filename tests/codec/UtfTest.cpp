@@ -1,8 +1,7 @@
-#include "codec/Utf.h"
-
 #include <gtest/gtest.h>
 
 #include "codec/CodecError.h"
+#include "codec/Utf.h"
 
 namespace {
 
@@ -19,10 +18,10 @@ TEST(UtfTest, ModifiedUtf8EncodesNulAndSupplementaryCharacters) {
         {"", ""},
         {"abc", "abc"},
         {"\0"s, "\xC0\x80"},
-        {"\xC3\xA9", "\xC3\xA9"},                                  // U+00E9
-        {"\xE1\xBB\x87", "\xE1\xBB\x87"},                          // U+1EC7
-        {"\xF0\x9F\x98\x80", "\xED\xA0\xBD\xED\xB8\x80"},          // U+1F600 as two surrogates
-        {"\xF4\x8F\xBF\xBF", "\xED\xAF\xBF\xED\xBF\xBF"},          // U+10FFFF
+        {"\xC3\xA9", "\xC3\xA9"},                          // U+00E9
+        {"\xE1\xBB\x87", "\xE1\xBB\x87"},                  // U+1EC7
+        {"\xF0\x9F\x98\x80", "\xED\xA0\xBD\xED\xB8\x80"},  // U+1F600 as two surrogates
+        {"\xF4\x8F\xBF\xBF", "\xED\xAF\xBF\xED\xBF\xBF"},  // U+10FFFF
     };
     for (const auto& c : cases) {
         EXPECT_EQ(codec::toModifiedUtf8(c.utf8), c.modified);
@@ -43,15 +42,15 @@ TEST(UtfTest, ModifiedUtf8DecodingAcceptsWhatAJavaPeerSends) {
 
 TEST(UtfTest, MalformedModifiedUtf8IsATypedError) {
     const std::string cases[] = {
-        "\x80",          // continuation byte as lead
-        "\xBF",          //
+        "\x80",              // continuation byte as lead
+        "\xBF",              //
         "\xF0\x9F\x98\x80",  // four-byte form: never produced by a Java writer
-        "\xFF",          //
-        "\xC3",          // truncated two-byte
-        "\xE1\xBB",      // truncated three-byte
-        "\xC3\x41",      // bad continuation
-        "\xE1\x41\x87",  //
-        "\xE1\xBB\x41",  //
+        "\xFF",              //
+        "\xC3",              // truncated two-byte
+        "\xE1\xBB",          // truncated three-byte
+        "\xC3\x41",          // bad continuation
+        "\xE1\x41\x87",      //
+        "\xE1\xBB\x41",      //
     };
     for (const auto& c : cases) EXPECT_THROW(codec::fromModifiedUtf8(c), codec::MalformedText) << c.size();
 }
@@ -64,8 +63,8 @@ TEST(UtfTest, InvalidUtf8IsRefused) {
         "\xED\xA0\x80",      // encoded surrogate
         "\xF4\x90\x80\x80",  // above U+10FFFF
         "\xF8\x88\x80\x80\x80",
-        "\xE1\xBB",          // truncated
-        "ab\xC3",            // truncated at the end
+        "\xE1\xBB",  // truncated
+        "ab\xC3",    // truncated at the end
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(codec::isValidUtf8(c));
@@ -94,7 +93,9 @@ TEST(UtfTest, Utf16CountsCharactersAsJavaStringsDo) {
     // Cutting a string between two surrogates leaves lone halves, which come out as U+FFFD.
     const std::u16string smiley = u"\U0001F600";
     EXPECT_EQ(codec::utf16ToUtf8(smiley.substr(0, 1)), "\xEF\xBF\xBD");
-    EXPECT_EQ(codec::utf16ToUtf8(std::u16string(1, smiley[1]) + u"a"), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(codec::utf16ToUtf8(std::u16string(1, smiley[1]) + u"a"),
+              "\xEF\xBF\xBD"
+              "a");
 }
 
 }  // namespace
