@@ -1,0 +1,14 @@
+#include "network/Command.h"
+
+#include "model/IAction.h"
+
+Command::Command(std::string caption, std::shared_ptr<IAction> action)
+    : caption(std::move(caption)), action(std::move(action)) {}
+
+void Command::paint(mGraphics& g) { (void)g; }
+
+void Command::perform() const {
+    // A local hold: the action may replace the command that carries it while it runs.
+    const std::shared_ptr<IAction> held = action;
+    if (held) held->perform();
+}
