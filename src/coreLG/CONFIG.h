@@ -1,13 +1,13 @@
 #pragma once
-// Folder prefixes of the game's resource files; a caller joins one with
-// CCanvas::getClassPathConfig and a file name. Constants; any thread.
+// Folder prefixes of the game's resource files; a caller joins one with a file name and passes the
+// result to CCanvas::getClassPathConfig. Constants; any thread.
 
-#include <string_view>
+#include <string>
 
 class CONFIG {
 public:
-    static constexpr std::string_view PATH_GUI = "gui/";
-    static constexpr std::string_view PATH_MAP = "map/";
-    static constexpr std::string_view PATH_ITEM = "item/";
-    static constexpr std::string_view PATH_EFFECT = "effect/";
+    static inline const std::string PATH_GUI = "gui/";
+    static inline const std::string PATH_MAP = "map/";
+    static inline const std::string PATH_ITEM = "item/";
+    static inline const std::string PATH_EFFECT = "effect/";
 };

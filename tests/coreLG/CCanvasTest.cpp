@@ -2,6 +2,7 @@
 
 #include "app/GameMidlet.h"
 #include "coreLG/CCanvas.h"
+#include "coreLG/CONFIG.h"
 
 namespace {
 
@@ -39,6 +40,14 @@ TEST(CCanvasTest, RandomStaysInItsRange) {
     // An empty range yields its lower end.
     EXPECT_EQ(CCanvas::random(4, 4), 4);
     EXPECT_EQ(CCanvas::random(9, -9), 9);
+}
+
+TEST(CCanvasTest, ResourcePrefixesJoinIntoResourcePaths) {
+    GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;
+    EXPECT_EQ(CCanvas::getClassPathConfig(CONFIG::PATH_GUI + "login.png"), "res/gui/login.png");
+    EXPECT_EQ(CCanvas::getClassPathConfig(CONFIG::PATH_MAP + "bg.png"), "res/map/bg.png");
+    EXPECT_EQ(CCanvas::getClassPathConfig(CONFIG::PATH_ITEM), "res/item/");
+    EXPECT_EQ(CCanvas::getClassPathConfig(CONFIG::PATH_EFFECT), "res/effect/");
 }
 
 }  // namespace
