@@ -1,7 +1,7 @@
 #pragma once
 // The running application: owns the frame loop, the task queue of the render thread, and the
-// Graphics, Input and Files services of its backend (installed as Gdx::app, Gdx::graphics,
-// Gdx::input and Gdx::files while it lives). Two backends derive from it: WindowApplication (an SDL2
+// services of its backend: Graphics, Input, Files, Net and Audio (installed as Gdx::app, Gdx::graphics,
+// Gdx::input, Gdx::files, Gdx::net and Gdx::audio while it lives). Two backends derive from it: WindowApplication (an SDL2
 // window) and HeadlessApplication (an offscreen software target on a virtual clock).
 //
 // One frame, always in this order:
@@ -26,7 +26,9 @@
 namespace gdx {
 
 class ApplicationListener;
+class Audio;
 class Files;
+class Net;
 class Graphics;
 class Input;
 
@@ -68,6 +70,8 @@ public:
     Graphics& getGraphics() { return *graphics_; }
     Input& getInput() { return *input_; }
     Files& getFiles() { return *files_; }
+    Net& getNet() { return *net_; }
+    Audio& getAudio() { return *audio_; }
     const ApplicationConfig& getConfig() const { return config_; }
     // Frames run so far; the frame being run has number framesRun() - 1.
     int64_t framesRun() const { return framesRun_; }
@@ -76,7 +80,7 @@ protected:
     Application(ApplicationListener& listener, ApplicationConfig config);
 
     // Called by the backend's constructor once its renderer exists; installs the Gdx globals.
-    void start(std::unique_ptr<Graphics> graphics);
+    void start(std::unique_ptr<Graphics> graphics, std::unique_ptr<Audio> audio);
     // Called first by the backend's destructor: disposes the listener, frees the renderer and clears
     // the Gdx globals, while the backend's window or surface still exists.
     void stop();
@@ -86,8 +90,8 @@ protected:
     virtual void pumpEvents(int64_t frame) = 0;
     // Seconds since the previous frame, and the moment to advance a virtual clock.
     virtual float nextDelta() = 0;
-    // After render: the platform's overlays.
-    virtual void drawOverlays() {}
+    // After render, before screenshots: the platform's overlays and per-frame output.
+    virtual void afterRender(int64_t frame) { (void)frame; }
     // Show the frame.
     virtual void present() = 0;
 
@@ -103,6 +107,8 @@ private:
     std::unique_ptr<Graphics> graphics_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Files> files_;
+    std::unique_ptr<Net> net_;
+    std::unique_ptr<Audio> audio_;
 
     std::mutex taskMutex_;
     std::vector<std::function<void()>> tasks_;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gdx/Application.h"
 #include "gdx/Input.h"
@@ -42,6 +43,7 @@ public:
 protected:
     void pumpEvents(int64_t frame) override;
     float nextDelta() override;
+    void afterRender(int64_t frame) override;
     void present() override {}
 
 private:
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<ScriptedTextInput> textInput_;
     std::string clipboard_;
     size_t nextCommand_ = 0;
+    std::vector<std::string> shots_;
 };
 
 }  // namespace gdx

@@ -116,6 +116,7 @@ private:
     };
 
     void deliver(const Event& event);
+    void dispatch(const Event& event);
     static bool validPointer(int pointer) { return pointer >= 0 && pointer < MaxPointers; }
     static bool validKey(int keycode) { return keycode >= 0 && keycode <= Keys::MAX_KEYCODE; }
 

@@ -47,18 +47,25 @@ public:
     void triangle(float x1, float y1, float x2, float y2, float x3, float y3);
 
 private:
+    // Laid out as the renderer's triangle vertex: position, colour bytes, texture coordinates.
     struct Vertex {
         float x, y;
         uint8_t r, g, b, a;
         float u, v;
     };
+    // Queued shapes: a quad (four corners in loop order, drawn exactly when it ends up axis-aligned)
+    // or a triangle, in drawing order.
+    enum class Kind : uint8_t { Quad, Triangle };
 
     void checkDrawing() const;
-    void addVertex(float x, float y, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
-    void reserveTriangles(int count);
+    void reserveVertices(int count);
+    void addVertex(float x, float y);
+    void addQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
 
     int maxTriangles_;
     std::vector<Vertex> vertices_;
+    std::vector<Kind> kinds_;
+    std::vector<Vertex> geometry_;
     bool drawing_ = false;
     Color color_ = Color::White;
     Matrix4 projection_;

@@ -15,6 +15,7 @@
 #include "gdx/Color.h"
 #include "gdx/Matrix4.h"
 
+struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace gdx {
@@ -83,16 +84,21 @@ public:
     int maxSpritesInBatch = 0;
 
 private:
-    struct Vertex {
-        float x, y, u, v;
-    };
+    // One queued quad: corners 1 to 4 in world coordinates (1 at the quad's own (0, 0), 2 at
+    // (0, height), 3 at (width, height), 4 at (width, 0)) and its texture coordinates: corner 1 takes
+    // (u, v), 2 (u, v2), 3 (u2, v2), 4 (u2, v).
     struct Quad {
-        Vertex v[4];
+        float x[4], y[4];
+        float u, v, u2, v2;
         uint8_t r, g, b, a;
     };
 
+    void checkDrawing() const;
     void switchTexture(Texture& texture);
-    void pushQuad(const Vertex (&v)[4]);
+    void addQuad(const float (&x)[4], const float (&y)[4], float u, float v, float u2, float v2);
+    // Draws one axis-aligned quad exactly; false when it is not axis-aligned.
+    bool drawExact(const Quad& quad, const float (&sx)[4], const float (&sy)[4]);
+    void submitGeometry();
 
     int capacity_;
     std::vector<Quad> quads_;
@@ -113,6 +119,7 @@ private:
     Matrix4 transform_;
     Texture* texture_ = nullptr;
     SDL_Texture* handle_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;  // during flush
     float invTexWidth_ = 0, invTexHeight_ = 0;
     int texWidth_ = 0, texHeight_ = 0;
 };

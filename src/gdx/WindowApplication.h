@@ -5,6 +5,7 @@
 // arrive as the platform's key codes and typed text as characters. The text-input dialog is a modal
 // overlay drawn over the game. Created and run on one thread, which becomes the render thread.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,7 @@ public:
 protected:
     void pumpEvents(int64_t frame) override;
     float nextDelta() override;
-    void drawOverlays() override;
+    void afterRender(int64_t frame) override;
     void present() override;
 
 private:
@@ -38,7 +39,7 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<TextInputDialog> dialog_;
     uint64_t lastTicks_ = 0;
-    bool mouseDown_ = false;
+    uint32_t mouseButtons_ = 0;
 };
 
 }  // namespace gdx

@@ -1,0 +1,217 @@
+#include "gdx/WindowApplication.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "gdx/ApplicationListener.h"
+#include "gdx/Audio.h"
+#include "gdx/Graphics.h"
+#include "gdx/Input.h"
+#include "gdx/Keys.h"
+#include "gdx/OverlayFont.h"
+#include "gdx/SdlKeys.h"
+#include "gdx/TextInputDialog.h"
+
+namespace gdx {
+
+namespace {
+
+// Mouse buttons as the input layer numbers them: left 0, right 1, middle 2.
+int buttonOf(uint8_t sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    case SDL_BUTTON_X1: return 3;
+    case SDL_BUTTON_X2: return 4;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+WindowApplication::WindowApplication(ApplicationListener& listener, ApplicationConfig config)
+    : Application(listener, std::move(config)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+
+    int w = config_.width, h = config_.height;
+    SDL_Rect usable;
+    if (config_.fitToDesktop && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // Keep the portrait shape; leave room for the window's frame.
+        const double scale = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.92 / h});
+        w = std::max(1, static_cast<int>(w * scale));
+        h = std::max(1, static_cast<int>(h * scale));
+    }
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        const std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open the window: " + error);
+    }
+    const Uint32 vsync = config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!renderer) {
+        SDL_Log("gdx: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        const std::string error = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot make a renderer: " + error);
+    }
+    int bw = w, bh = h;
+    SDL_GetRendererOutputSize(renderer, &bw, &bh);
+
+    dialog_ = std::make_unique<TextInputDialog>([this](std::function<void()> task) { postRunnable(std::move(task)); });
+    getInput().setTextInputHandler(dialog_.get());
+    SDL_StartTextInput();
+    lastTicks_ = SDL_GetTicks64();
+    start(std::make_unique<Graphics>(renderer, bw, bh), std::make_unique<Audio>(Audio::Mode::Device));
+}
+
+WindowApplication::~WindowApplication() {
+    stop();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string WindowApplication::getClipboardContents() {
+    char* text = SDL_GetClipboardText();
+    if (!text) return {};
+    std::string out = text;
+    SDL_free(text);
+    return out;
+}
+
+void WindowApplication::setClipboardContents(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
+float WindowApplication::nextDelta() {
+    const uint64_t now = SDL_GetTicks64();
+    const float delta = static_cast<float>(now - lastTicks_) / 1000.0f;
+    lastTicks_ = now;
+    // A stall (a dragged window, a debugger) must not become one enormous step.
+    return std::clamp(delta, 0.0f, 0.25f);
+}
+
+void WindowApplication::pumpEvents(int64_t) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(&e);
+}
+
+void WindowApplication::handleEvent(const void* event) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+    using T = Input::Event::Type;
+    Input& input = getInput();
+    Graphics& graphics = getGraphics();
+
+    // Window pixels to back-buffer pixels (they differ on high-density displays).
+    auto toBuffer = [&](int x, int y, int& bx, int& by) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        bx = ww > 0 ? x * graphics.getWidth() / ww : x;
+        by = wh > 0 ? y * graphics.getHeight() / wh : y;
+    };
+
+    switch (e.type) {
+    case SDL_QUIT: exit(); return;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            int bw = 0, bh = 0;
+            SDL_GetRendererOutputSize(graphics.getRenderer(), &bw, &bh);
+            if (bw > 0 && bh > 0 && (bw != graphics.getWidth() || bh != graphics.getHeight())) {
+                graphics.resize(bw, bh);
+                try {
+                    getListener().resize(bw, bh);
+                } catch (const std::exception& ex) {
+                    SDL_Log("gdx: failure in resize: %s", ex.what());
+                }
+            }
+        } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            pauseApp();
+        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            resumeApp();
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // Keys released while we were away would stay down for ever.
+            input.resetState();
+        }
+        return;
+    default: break;
+    }
+
+    if (dialog_->isOpen()) {
+        // The dialog is modal: it takes the keyboard and the mouse while it is shown.
+        if (e.type == SDL_KEYDOWN) {
+            const int key = SdlKeys::toGdx(e.key.keysym.sym);
+            if (key == Keys::V && (e.key.keysym.mod & KMOD_CTRL)) dialog_->paste(getClipboardContents());
+            else dialog_->keyDown(key);
+        } else if (e.type == SDL_TEXTINPUT) {
+            dialog_->typeText(decodeUtf8(e.text.text));
+        } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+            int bx = 0, by = 0;
+            toBuffer(e.button.x, e.button.y, bx, by);
+            dialog_->touchDown(bx, by, graphics.getWidth(), graphics.getHeight());
+        }
+        return;
+    }
+
+    switch (e.type) {
+    case SDL_KEYDOWN: {
+        const int key = SdlKeys::toGdx(e.key.keysym.sym);
+        if (!e.key.repeat && key != Keys::UNKNOWN) input.postEvent(Input::Event::key(T::KeyDown, key));
+        // Keys that type a control character do so on every press and repeat.
+        if (const char32_t c = SdlKeys::typedCharacter(key)) input.postEvent(Input::Event::typed(c));
+        break;
+    }
+    case SDL_KEYUP: {
+        const int key = SdlKeys::toGdx(e.key.keysym.sym);
+        if (key != Keys::UNKNOWN) input.postEvent(Input::Event::key(T::KeyUp, key));
+        break;
+    }
+    case SDL_TEXTINPUT:
+        for (char32_t c : decodeUtf8(e.text.text)) input.postEvent(Input::Event::typed(c));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        int bx = 0, by = 0;
+        toBuffer(e.button.x, e.button.y, bx, by);
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (down) mouseButtons_ |= 1u << e.button.button;
+        else mouseButtons_ &= ~(1u << e.button.button);
+        input.postEvent(Input::Event::touch(down ? T::TouchDown : T::TouchUp, bx, by, 0, buttonOf(e.button.button)));
+        break;
+    }
+    case SDL_MOUSEMOTION: {
+        int bx = 0, by = 0;
+        toBuffer(e.motion.x, e.motion.y, bx, by);
+        if (mouseButtons_ != 0) input.postEvent(Input::Event::touch(T::TouchDragged, bx, by, 0));
+        else input.postEvent(Input::Event::moved(bx, by));
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        // Positive amounts scroll down (towards the player), the other way round from SDL.
+        const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? 1.0f : -1.0f;
+        input.postEvent(Input::Event::scroll(sign * e.wheel.preciseX, sign * e.wheel.preciseY));
+        break;
+    }
+    default: break;
+    }
+}
+
+void WindowApplication::afterRender(int64_t) {
+    if (dialog_->isOpen()) dialog_->draw(getGraphics().getWidth(), getGraphics().getHeight());
+}
+
+void WindowApplication::present() {
+    SDL_RenderPresent(getGraphics().getRenderer());
+    // Without vsync, do not spin faster than about 60 frames a second.
+    const uint64_t spent = SDL_GetTicks64() - lastTicks_;
+    if (spent < 15) SDL_Delay(static_cast<Uint32>(15 - spent));
+}
+
+}  // namespace gdx

@@ -1,0 +1,246 @@
+#include "gdx/SpriteBatch.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gdx/Gl.h"
+#include "gdx/OrthographicCamera.h"
+#include "gdx/Pixmap.h"
+#include "gdx/Texture.h"
+#include "gdx/TextureRegion.h"
+#include "support/GoldenImage.h"
+#include "support/HeadlessFixture.h"
+
+using namespace gdx;
+using vk2test::HeadlessFixture;
+
+namespace {
+
+constexpr uint32_t kBackground = 0x000000FF;
+
+// An asymmetric 4x3 sprite: every pixel has its own colour, so any misplaced texel shows.
+const std::vector<std::string> kSprite = {"abcd", "efgh", "ijkl"};
+
+vk2test::Legend spriteLegend() {
+    vk2test::Legend legend{{'.', kBackground}};
+    for (int i = 0; i < 12; ++i) {
+        const uint32_t rgb = 0x10 * static_cast<uint32_t>(i + 1);
+        legend[static_cast<char>('a' + i)] = (rgb << 24) | ((0xF0 - rgb) << 16) | (0x40u << 8) | 0xFF;
+    }
+    return legend;
+}
+
+std::shared_ptr<Texture> spriteTexture() {
+    const vk2test::Legend legend = spriteLegend();
+    Pixmap p(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) p.drawPixel(x, y, legend.at(kSprite[y][x]));
+    return std::make_shared<Texture>(p);
+}
+
+std::shared_ptr<Texture> solidTexture(uint32_t rgba, int w = 1, int h = 1) {
+    Pixmap p(w, h);
+    p.setColor(rgba);
+    p.fill();
+    return std::make_shared<Texture>(p);
+}
+
+// The game's y-down camera over the whole back buffer.
+OrthographicCamera yDownCamera(float w, float h) {
+    OrthographicCamera c;
+    c.setToOrtho(true, w, h);
+    return c;
+}
+
+void clearTo(uint32_t rgba) {
+    const Color c = Color::fromRgba8888(rgba);
+    gl::glClearColor(c.r, c.g, c.b, c.a);
+    gl::glClear(gl::GL_COLOR_BUFFER_BIT);
+}
+
+// The image rows a classic handset transform makes of the sprite.
+std::vector<std::string> transformed(int transform) {
+    const int w = 4, h = 3;
+    const bool turned = transform >= 4;
+    std::vector<std::string> out(turned ? w : h, std::string(turned ? h : w, ' '));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int ox = x, oy = y;
+            switch (transform) {
+            case 0: break;
+            case 1: oy = h - 1 - y; break;                 // mirror + 180: upside down
+            case 2: ox = w - 1 - x; break;                 // mirror
+            case 3: ox = w - 1 - x, oy = h - 1 - y; break; // 180
+            case 4: ox = y, oy = x; break;                 // mirror + 270: transpose
+            case 5: ox = h - 1 - y, oy = x; break;         // 90 clockwise
+            case 6: ox = y, oy = w - 1 - x; break;         // 270 clockwise
+            case 7: ox = h - 1 - y, oy = w - 1 - x; break; // mirror + 90
+            }
+            out[oy][ox] = kSprite[y][x];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> zoomed(const std::vector<std::string>& rows, int z) {
+    std::vector<std::string> out;
+    for (const auto& row : rows) {
+        std::string wide;
+        for (char c : row) wide += std::string(z, c);
+        for (int i = 0; i < z; ++i) out.push_back(wide);
+    }
+    return out;
+}
+
+std::vector<std::string> framed(std::vector<std::string> rows) {
+    for (auto& r : rows) r = "." + r + ".";
+    const std::string edge(rows[0].size(), '.');
+    rows.insert(rows.begin(), edge);
+    rows.push_back(edge);
+    return rows;
+}
+
+}  // namespace
+
+// The eight orientations as the game asks for them: flips, a quarter turn and negative scales, with
+// the source flipped vertically under the y-down camera. Each must land on exactly the pixels of the
+// classic transform, at zoom 1 and at zoom 3.
+TEST(SpriteBatchTest, FlipsAndQuarterTurnsLandOnExactPixels) {
+    struct Case {
+        int transform;
+        bool flipX, flipY;
+        float rotation;
+        float signX, signY;
+        int shiftX, shiftY;  // 0, 'w' or 'h': added to the position, times the zoom
+    };
+    const Case cases[] = {
+        {0, false, true, 0, 1, 1, 0, 0},      {1, false, false, 0, 1, 1, 0, 0},
+        {2, true, true, 0, 1, 1, 0, 0},       {3, false, true, 180, 1, 1, 'w', 'h'},
+        {4, true, false, 90, -1, 1, 'h', 'w'}, {5, true, true, 90, -1, 1, 'h', 'w'},
+        {6, true, true, 90, 1, -1, 0, 0},     {7, true, false, 270, -1, 1, 0, 0},
+    };
+    HeadlessFixture fx(40, 40);
+    auto texture = spriteTexture();
+    SpriteBatch batch;
+    const OrthographicCamera camera = yDownCamera(40, 40);
+    for (int z : {1, 3}) {
+        for (const Case& c : cases) {
+            auto shift = [&](int s) { return s == 'w' ? 4 * z : s == 'h' ? 3 * z : 0; };
+            const float x = static_cast<float>(5 + shift(c.shiftX)), y = static_cast<float>(6 + shift(c.shiftY));
+            fx.frame([&] {
+                clearTo(kBackground);
+                batch.setProjectionMatrix(camera.combined);
+                batch.begin();
+                batch.draw(*texture, x, y, 0, 0, 4, 3, c.signX * static_cast<float>(z), c.signY * static_cast<float>(z),
+                           c.rotation, 0, 0, 4, 3, c.flipX, c.flipY);
+                batch.end();
+            });
+            EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 4, 5, framed(zoomed(transformed(c.transform), z)),
+                                               spriteLegend()))
+                << "transform " << c.transform << " at zoom " << z;
+        }
+    }
+}
+
+TEST(SpriteBatchTest, SourceRectangleAndRegionsPickTheirTexels) {
+    HeadlessFixture fx(16, 16);
+    auto texture = spriteTexture();
+    TextureRegion region(texture, 1, 1, 2, 2);  // "fg" / "jk"
+    TextureRegion flipped = region;
+    flipped.flip(true, false);
+    SpriteBatch batch;
+    const OrthographicCamera camera = yDownCamera(16, 16);
+    fx.frame([&] {
+        clearTo(kBackground);
+        batch.setProjectionMatrix(camera.combined);
+        batch.begin();
+        batch.draw(*texture, 0, 0, 0, 0, 3, 2, 1, 1, 0, 1, 0, 3, 2, false, true);
+        batch.draw(region, 0, 4, 0, 0, 2, 2, 1, -1, 0);  // upright through a negative scale
+        batch.draw(flipped, 4, 4, 0, 0, 2, 2, 1, -1, 0);
+        batch.end();
+    });
+    EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 0, 0, {"bcd", "fgh"}, spriteLegend()));
+    EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 0, 2, {"fg..gf", "jk..kj"}, spriteLegend()));
+}
+
+// The tint multiplies the texel; blending mixes with the background by the resulting alpha; with
+// blending off the texel replaces what is there. Both the exact path (upright) and the triangle
+// path (turned 45 degrees, probed at its centre) must agree.
+TEST(SpriteBatchTest, TintAndAlphaBlendToExpectedColours) {
+    struct Case {
+        const char* name;
+        uint32_t texel;
+        Color tint;
+        bool blending;
+        uint32_t expected;  // over an opaque blue background
+    };
+    const Case cases[] = {
+        {"white tinted", 0xFFFFFFFF, Color(1, 0.5f, 0.25f, 1), true, 0xFF7F3FFF},
+        {"red at half alpha", 0xFF0000FF, Color(1, 1, 1, 0.5f), true, 0x7F0080FF},
+        {"texel alpha", 0x00FF0040, Color(1, 1, 1, 1), true, 0x0040BFFF},
+        {"transparent texel", 0xFF000000, Color(1, 1, 1, 1), true, 0x0000FFFF},
+        {"blending off", 0x00FF0040, Color(1, 1, 1, 1), false, 0x00FF0040},
+    };
+    HeadlessFixture fx(32, 32);
+    SpriteBatch batch;
+    const OrthographicCamera camera = yDownCamera(32, 32);
+    for (const Case& c : cases) {
+        auto texture = solidTexture(c.texel, 8, 8);
+        for (float rotation : {0.0f, 45.0f}) {
+            fx.frame([&] {
+                clearTo(0x0000FFFF);
+                batch.setProjectionMatrix(camera.combined);
+                if (c.blending) batch.enableBlending();
+                else batch.disableBlending();
+                batch.setColor(c.tint);
+                batch.begin();
+                batch.draw(*texture, 12, 12, 4, 4, 8, 8, 1, 1, rotation, 0, 0, 8, 8, false, false);
+                batch.end();
+                batch.setColor(Color::White);
+            });
+            EXPECT_TRUE(vk2test::sameColor(fx.capture().getPixel(16, 16), c.expected, 2))
+                << c.name << " rotated " << rotation << ": got " << vk2test::hex(fx.capture().getPixel(16, 16));
+        }
+    }
+}
+
+TEST(SpriteBatchTest, ViewportPlacesDrawingInGlWindowCoordinates) {
+    // A 32x24 game area at GL y 8: the top 24 rows of a 32x32 screen. Drawing past it is clipped.
+    HeadlessFixture fx(32, 32);
+    auto white = solidTexture(0xFFFFFFFF);
+    SpriteBatch batch;
+    const OrthographicCamera camera = yDownCamera(32, 24);
+    fx.frame([&] {
+        clearTo(kBackground);
+        gl::glViewport(0, 8, 32, 24);
+        batch.setProjectionMatrix(camera.combined);
+        batch.begin();
+        batch.draw(*white, 2, 0, 3, 40);
+        batch.end();
+    });
+    const vk2test::Legend legend{{'#', 0xFFFFFFFF}, {'.', kBackground}};
+    EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 1, 22, {".###.", ".###.", ".....", "....."}, legend));
+    EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 1, 0, {".###."}, legend));
+}
+
+TEST(SpriteBatchTest, StateChangesFlushAndMisuseThrows) {
+    HeadlessFixture fx(8, 8);
+    auto a = solidTexture(0xFF0000FF), b = solidTexture(0x00FF00FF);
+    SpriteBatch batch(2);
+    fx.frame([&] {
+        EXPECT_THROW(batch.draw(*a, 0, 0), std::logic_error);
+        EXPECT_THROW(batch.end(), std::logic_error);
+        batch.begin();
+        EXPECT_THROW(batch.begin(), std::logic_error);
+        batch.draw(*a, 0, 0);
+        batch.draw(*a, 1, 0);
+        batch.draw(*a, 2, 0);  // full: the first two go out
+        batch.draw(*b, 3, 0);  // another texture
+        batch.end();
+        EXPECT_EQ(batch.renderCalls, 2 + 1);
+        EXPECT_EQ(batch.maxSpritesInBatch, 2);
+    });
+}
