@@ -26,7 +26,8 @@ std::vector<uint8_t> FrameWriter::bulkFrame(int8_t command, const std::vector<ui
     const auto length = static_cast<uint32_t>(payload.size());
     std::vector<uint8_t> out;
     out.reserve(5 + payload.size());
-    out.push_back(scrambler ? scrambler->apply(static_cast<uint8_t>(command)) : static_cast<uint8_t>(command));
+    out.push_back(scrambler ? scrambler->apply(static_cast<uint8_t>(command))
+                            : static_cast<uint8_t>(command));
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(length >> shift));
     out.insert(out.end(), payload.begin(), payload.end());
     return out;

@@ -19,7 +19,8 @@ public:
 
     // An ordinary frame. `scrambler` is null before the key exchange. Throws CodecError when the
     // payload exceeds kMaxPayload (nothing is scrambled then, so the index stays in step).
-    static std::vector<uint8_t> frame(int8_t command, const std::vector<uint8_t>& payload, Scrambler* scrambler);
+    static std::vector<uint8_t> frame(int8_t command, const std::vector<uint8_t>& payload,
+                                      Scrambler* scrambler);
 
     // A bulk frame; throws CodecError for an empty payload or one above FrameReader::kMaxBulkLength,
     // which the client would refuse.

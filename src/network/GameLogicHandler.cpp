@@ -18,7 +18,9 @@ GameLogicHandler* GameLogicHandler::gI() {
     return instance.get();
 }
 
-void GameLogicHandler::reset() { instance.reset(); }
+void GameLogicHandler::reset() {
+    instance.reset();
+}
 
 void GameLogicHandler::onConnectOK() {
     if (NetworkStandIns::startWaitDlgWithoutCancel)
@@ -27,10 +29,13 @@ void GameLogicHandler::onConnectOK() {
 
 void GameLogicHandler::onConnectFail() {
     if (NetworkStandIns::startOKDlg)
-        NetworkStandIns::startOKDlg(Language::connectFail(), IAction::of([] { GameLogicHandler::gI()->onResetGame(); }));
+        NetworkStandIns::startOKDlg(Language::connectFail(),
+                                    IAction::of([] { GameLogicHandler::gI()->onResetGame(); }));
 }
 
-void GameLogicHandler::onDisconnect() { onResetGame(); }
+void GameLogicHandler::onDisconnect() {
+    onResetGame();
+}
 
 void GameLogicHandler::onGetImage(int16_t clanId, std::shared_ptr<Image> img) {
     if (NetworkStandIns::onGetImage) NetworkStandIns::onGetImage(clanId, std::move(img));

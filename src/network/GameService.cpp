@@ -25,7 +25,9 @@ GameService* GameService::gI() {
     return instance.get();
 }
 
-void GameService::reset() { instance.reset(); }
+void GameService::reset() {
+    instance.reset();
+}
 
 void GameService::send(int command, const std::function<void(Out&)>& fill) {
     try {
@@ -50,7 +52,8 @@ void GameService::login(const std::string& user, const std::string& password, co
     });
 }
 
-void GameService::requestRegister(const std::string& name, const std::string& contact, const std::string& password) {
+void GameService::requestRegister(const std::string& name, const std::string& contact,
+                                  const std::string& password) {
     send(121, [&](Out& o) {
         o.writeUTF(name);
         o.writeUTF(contact);
@@ -99,9 +102,15 @@ void GameService::ping(int32_t counter, int64_t /*extra: never sent*/) {
     send(42, [&](Out& o) { o.writeInt(counter); });
 }
 
-void GameService::disconnect() { send(-4); }
-void GameService::signOut() { send(-4); }
-void GameService::charactorInfo() { send(99); }
+void GameService::disconnect() {
+    send(-4);
+}
+void GameService::signOut() {
+    send(-4);
+}
+void GameService::charactorInfo() {
+    send(99);
+}
 
 void GameService::onSendChangeRequest(const std::string& text) {
     send(-103, [&](Out& o) { o.writeUTF(text); });
@@ -109,13 +118,17 @@ void GameService::onSendChangeRequest(const std::string& text) {
 
 // ---- Rooms and boards ----
 
-void GameService::requestRoomList() { requestEmptyRoom(0, 0, ""); }
+void GameService::requestRoomList() {
+    requestEmptyRoom(0, 0, "");
+}
 
 void GameService::requestEmptyRoom(int8_t type, int8_t level, const std::string& id) {
     send(6, [&](Out& o) {
         o.writeByte(type);
-        if (type == 1) o.writeByte(level);
-        else if (type == 2) o.writeUTF(id);
+        if (type == 1)
+            o.writeByte(level);
+        else if (type == 2)
+            o.writeUTF(id);
     });
 }
 
@@ -135,7 +148,9 @@ void GameService::joinAnyBoard(int8_t mode) {
     send(28, [&](Out& o) { o.writeByte(mode); });
 }
 
-void GameService::leaveBoard() { send(15); }
+void GameService::leaveBoard() {
+    send(15);
+}
 
 void GameService::setBoardName(const std::string& name) {
     send(54, [&](Out& o) { o.writeUTF(name); });
@@ -161,14 +176,20 @@ void GameService::kick(int32_t playerId) {
     send(11, [&](Out& o) { o.writeInt(playerId); });
 }
 
-void GameService::startGame() { send(20); }
-void GameService::changeTeam() { send(71); }
+void GameService::startGame() {
+    send(20);
+}
+void GameService::changeTeam() {
+    send(71);
+}
 
 void GameService::mapSelect(int8_t map) {
     send(75, [&](Out& o) { o.writeByte(map); });
 }
 
-void GameService::changeRoomName() { send(-19); }
+void GameService::changeRoomName() {
+    send(-19);
+}
 
 void GameService::inviteFriend(bool list, int32_t playerId) {
     send(78, [&](Out& o) {
@@ -209,8 +230,8 @@ void GameService::requiredUpdateXY(int16_t x, int16_t y) {
     });
 }
 
-void GameService::fire(int command, int8_t bullet, int16_t x, int16_t y, int16_t angle, int8_t force, int8_t force2,
-                       int8_t shots) {
+void GameService::fire(int command, int8_t bullet, int16_t x, int16_t y, int16_t angle, int8_t force,
+                       int8_t force2, int8_t shots) {
     send(command, [&](Out& o) {
         o.writeByte(bullet);
         o.writeShort(x);
@@ -280,7 +301,9 @@ void GameService::training(int8_t value) {
     send(83, [&](Out& o) { o.writeByte(value); });
 }
 
-void GameService::trainingMap() { send(-6); }
+void GameService::trainingMap() {
+    send(-6);
+}
 
 void GameService::autoCfg(int8_t sub, const std::vector<int8_t>& data) {
     send(-68, [&](Out& o) {
@@ -298,7 +321,9 @@ void GameService::chatTo(int32_t playerId, const std::string& text) {
     });
 }
 
-void GameService::requestFriendList() { send(29); }
+void GameService::requestFriendList() {
+    send(29);
+}
 
 void GameService::searchFriend(const std::string& name) {
     send(36, [&](Out& o) { o.writeUTF(name); });
@@ -338,7 +363,8 @@ void GameService::buyGun(int8_t gun, int8_t currency) {
 
 void GameService::addPoint(const std::vector<int64_t>& points) {
     send(98, [&](Out& o) {
-        for (size_t i = 0; i < 5; ++i) o.writeShort(static_cast<int32_t>(std::clamp<int64_t>(points.at(i), 0, 32767)));
+        for (size_t i = 0; i < 5; ++i)
+            o.writeShort(static_cast<int32_t>(std::clamp<int64_t>(points.at(i), 0, 32767)));
         for (size_t i = 0; i < 5; ++i)
             o.writeInt(static_cast<int32_t>(std::clamp<int64_t>(points.at(i), 0, 2147483647)));
         for (size_t i = 0; i < 5; ++i) o.writeLong(std::max<int64_t>(points.at(i), 0));
@@ -351,7 +377,9 @@ void GameService::changeEquip(const std::vector<int32_t>& ids) {
     });
 }
 
-void GameService::getShopEquip() { send(103); }
+void GameService::getShopEquip() {
+    send(103);
+}
 
 void GameService::buyEquip(int16_t equipId, int8_t currency, int32_t quantity) {
     send(104, [&](Out& o) {
@@ -362,7 +390,8 @@ void GameService::buyEquip(int16_t equipId, int8_t currency, int32_t quantity) {
     });
 }
 
-void GameService::buy_sell_Equip(int8_t action, const std::vector<int32_t>& ids, int16_t /*s*/, int8_t /*b*/) {
+void GameService::buy_sell_Equip(int8_t action, const std::vector<int32_t>& ids, int16_t /*s*/,
+                                 int8_t /*b*/) {
     send(104, [&](Out& o) {
         o.writeByte(action);
         if (action != 1) return;
@@ -408,7 +437,8 @@ void GameService::getFomula(int8_t item, int8_t action, int8_t c) {
     });
 }
 
-void GameService::imbue(int8_t kind, int8_t n, const std::vector<int32_t>& ids, const std::vector<int32_t>& counts) {
+void GameService::imbue(int8_t kind, int8_t n, const std::vector<int32_t>& ids,
+                        const std::vector<int32_t>& counts) {
     send(17, [&](Out& o) {
         if (kind == 1) o.writeByte(1);
         if (kind != 0) return;

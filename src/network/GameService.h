@@ -75,7 +75,8 @@ public:
     // Battle.
     void move(int16_t x, int16_t y);
     void requiredUpdateXY(int16_t x, int16_t y);
-    void waitForFIRE(int8_t bullet, int16_t x, int16_t y, int16_t angle, int8_t force, int8_t force2, int8_t shots);
+    void waitForFIRE(int8_t bullet, int16_t x, int16_t y, int16_t angle, int8_t force, int8_t force2,
+                     int8_t shots);
     void waitForFIRETraining(int8_t bullet, int16_t x, int16_t y, int16_t angle, int8_t force, int8_t force2,
                              int8_t shots);
     void shootResult();

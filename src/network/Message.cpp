@@ -13,7 +13,9 @@ Message::Message(int command)
 Message::Message(int8_t command, std::vector<uint8_t> data)
     : command(command), dis(std::make_unique<codec::DataInputStream>(std::move(data))) {}
 
-std::vector<uint8_t> Message::getData() const { return os ? os->toByteArray() : std::vector<uint8_t>{}; }
+std::vector<uint8_t> Message::getData() const {
+    return os ? os->toByteArray() : std::vector<uint8_t>{};
+}
 
 void Message::cleanup() {
     try {

@@ -4,8 +4,8 @@
 // stops the reading instead of being dropped); the render thread peeks and polls; closing the
 // session clears it. Thread-safe.
 
-#include <cstddef>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>

@@ -20,7 +20,9 @@ bool NetworkStandIns::ping = false;
 bool NetworkStandIns::isReconnect = false;
 std::function<void(int16_t, std::shared_ptr<Image>)> NetworkStandIns::onGetImage;
 namespace {
-void logCrash(const std::string& what, const std::string& context) { CRes::err(context + ": " + what); }
+void logCrash(const std::string& what, const std::string& context) {
+    CRes::err(context + ": " + what);
+}
 }  // namespace
 
 std::function<void(const std::string&, const std::string&)> NetworkStandIns::crashRecord = logCrash;

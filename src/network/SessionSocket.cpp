@@ -30,14 +30,23 @@ private:
 
 }  // namespace
 
-SessionSocket::SessionSocket(const std::string& host, int port) : socket_(std::make_unique<mSocket>(host, port)) {}
+SessionSocket::SessionSocket(const std::string& host, int port)
+    : socket_(std::make_unique<mSocket>(host, port)) {}
 
 SessionSocket::~SessionSocket() = default;
 
-bool SessionSocket::isOpen() { return socket_->hasSocket(); }
-int8_t SessionSocket::getState() { return socket_->getState(); }
-void SessionSocket::setKeepAlive(bool on) { socket_->setKeepAlive(on); }
-void SessionSocket::close() { socket_->close(); }
+bool SessionSocket::isOpen() {
+    return socket_->hasSocket();
+}
+int8_t SessionSocket::getState() {
+    return socket_->getState();
+}
+void SessionSocket::setKeepAlive(bool on) {
+    socket_->setKeepAlive(on);
+}
+void SessionSocket::close() {
+    socket_->close();
+}
 
 std::shared_ptr<codec::InputStream> SessionSocket::getInputStream() {
     auto in = socket_->getInputStream();

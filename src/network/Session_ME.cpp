@@ -16,11 +16,15 @@
 namespace {
 
 void postToApp(std::function<void()> task) {
-    if (gdx::Gdx::app) gdx::Gdx::app->postRunnable(std::move(task));
-    else task();
+    if (gdx::Gdx::app)
+        gdx::Gdx::app->postRunnable(std::move(task));
+    else
+        task();
 }
 
-const char* flag(bool b) { return b ? "true" : "false"; }
+const char* flag(bool b) {
+    return b ? "true" : "false";
+}
 
 }  // namespace
 
@@ -52,9 +56,13 @@ Session_ME* Session_ME::gI() {
 
 // ---- Outgoing list ----
 
-void Session_ME::Sender::AddMessage(std::shared_ptr<Message> message) { sendingMessage.addElement(std::move(message)); }
+void Session_ME::Sender::AddMessage(std::shared_ptr<Message> message) {
+    sendingMessage.addElement(std::move(message));
+}
 
-void Session_ME::Sender::removeAllMessage() { sendingMessage.removeAllElements(); }
+void Session_ME::Sender::removeAllMessage() {
+    sendingMessage.removeAllElements();
+}
 
 std::shared_ptr<Message> Session_ME::Sender::takeFirst() {
     auto head = sendingMessage.firstElement();
@@ -80,7 +88,8 @@ void Session_ME::connect(const std::string& host, const std::string& port) {
 }
 
 void Session_ME::connect(const std::string& host, int port) {
-    CRes::out(std::string("==========================> connect to  ") + flag(connected) + " _ " + flag(connecting));
+    CRes::out(std::string("==========================> connect to  ") + flag(connected) + " _ " +
+              flag(connecting));
     bool closeOld = false;
     {
         std::lock_guard lock(stateMutex_);
@@ -141,7 +150,9 @@ void Session_ME::close(int reason) {
     recieveMsg.clear();
 }
 
-bool Session_ME::isCurrent(const std::shared_ptr<Attempt>& a) const { return !a->over && attempt_ == a; }
+bool Session_ME::isCurrent(const std::shared_ptr<Attempt>& a) const {
+    return !a->over && attempt_ == a;
+}
 
 void Session_ME::postEvent(uint64_t attemptId, std::function<void()> event) {
     auto self = shared_from_this();
@@ -224,8 +235,10 @@ void Session_ME::joinWorkers() {
     for (Worker& w : workers) {
         while (!*w.done && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (*w.done) w.thread.join();
-        else w.thread.detach();
+        if (*w.done)
+            w.thread.join();
+        else
+            w.thread.detach();
     }
 }
 

@@ -1,11 +1,12 @@
 // The threads of a connection attempt: connect, watchdog, sender and receiver.
 
-#include <chrono>
-#include <exception>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <exception>
 
 #include "codec/CodecError.h"
 #include "codec/FrameReader.h"
@@ -19,11 +20,15 @@
 
 namespace {
 
-int64_t nowMillis() { return gdx::Clock::current()->wallMillis(); }
+int64_t nowMillis() {
+    return gdx::Clock::current()->wallMillis();
+}
 
 // The connect thread runs at the lowest priority the platform offers; the sender and receiver it
 // starts inherit it (on Linux a thread's nice value is per thread and copied to its children).
-void lowerPriority() { ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 19); }
+void lowerPriority() {
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 19);
+}
 
 }  // namespace
 
@@ -101,8 +106,10 @@ void Session_ME::runConnect(std::shared_ptr<Attempt> a) {
 Session_ME::ConnectResult Session_ME::doConnect(const std::shared_ptr<Attempt>& a) {
     CRes::out("Handshake at " + a->host + ", " + std::to_string(a->port));
     std::shared_ptr<ISessionSocket> socket;
-    if (socketFactory) socket = socketFactory(a->host, a->port);
-    else CRes::err("no socket factory installed");
+    if (socketFactory)
+        socket = socketFactory(a->host, a->port);
+    else
+        CRes::err("no socket factory installed");
 
     {
         std::lock_guard lock(stateMutex_);
@@ -185,8 +192,8 @@ void Session_ME::doSendMessage(const std::shared_ptr<Attempt>& a, const Message&
     // Only the plain command is logged: never a scrambled byte, a key byte or a payload.
     CRes::out("Client send cmd: " + std::to_string(message.command));
     try {
-        const auto bytes =
-            codec::FrameWriter::frame(message.command, message.getData(), a->writeKey ? &*a->writeKey : nullptr);
+        const auto bytes = codec::FrameWriter::frame(message.command, message.getData(),
+                                                     a->writeKey ? &*a->writeKey : nullptr);
         a->out->write(bytes.data(), bytes.size());
         a->out->flush();
     } catch (const std::exception& e) {
@@ -263,6 +270,8 @@ void Session_ME::connectionLost(const std::shared_ptr<Attempt>& a, bool keyRefus
         if (!connected || !isCurrent(a)) return;
         lost = !keyRefused && nowMillis() - a->timeConnected > LOSS_GRACE_MILLIS;
     }
+    // Closed before the event is posted, so that the render thread finds the session idle.
+    close(1);
     if (lost) {
         postEvent(a->id, [] {
             if (messageHandler) messageHandler->onDisconnected();
@@ -272,5 +281,4 @@ void Session_ME::connectionLost(const std::shared_ptr<Attempt>& a, bool keyRefus
             if (messageHandler) messageHandler->onConnectionFail();
         });
     }
-    close(1);
 }

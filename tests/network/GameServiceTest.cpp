@@ -30,9 +30,12 @@ public:
 };
 
 // Big-endian payload builders for the expected bytes.
-Bytes S(int v) { return {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)}; }
+Bytes S(int v) {
+    return {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+}
 Bytes I(int64_t v) {
-    return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+    return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+            static_cast<uint8_t>(v)};
 }
 Bytes L(int64_t v) {
     Bytes out;
@@ -114,7 +117,11 @@ TEST_F(GameServiceTest, EveryRequestIsWrittenByteExactly) {
         {"area names", [] { gs()->changeRoomName(); }, -19, {}},
         {"invite list", [] { gs()->inviteFriend(true, -1); }, 78, cat({B({1}), I(-1)})},
         {"board chat", [] { gs()->chatToBoard("hi"); }, 9, U("hi")},
-        {"item slots, no count", [] { gs()->changeItem({1, 2, 300}); }, 68, B({1, 2, 300 & 0xFF})},
+        {"item slots, no count",
+         [] {
+             gs()->changeItem({1, 2, 300});
+         },
+         68, B({1, 2, 300 & 0xFF})},
         {"gun", [] { gs()->changeGun(3); }, 69, B({3})},
         {"move", [] { gs()->move(-1, 300); }, 21, cat({S(-1), S(300)})},
         {"position fix", [] { gs()->requiredUpdateXY(5, 6); }, 53, cat({S(5), S(6)})},
@@ -131,12 +138,23 @@ TEST_F(GameServiceTest, EveryRequestIsWrittenByteExactly) {
         {"shot done", [] { gs()->shootResult(); }, 23, {}},
         {"skip", [] { gs()->skipTurn(); }, 49, {}},
         {"use item", [] { gs()->useItem(5); }, 26, B({5})},
-        {"holes", [] { gs()->holeInfo({HoleInfo{1, -2, 3, 4}, HoleInfo{5, 6, 7, -8}}); }, -92,
-         cat({B({2}), S(1), S(-2), S(3), B({4}), S(5), S(6), S(7), B({-8 & 0xFF})})},
-        {"cross check", [] { gs()->check_cross(2, {1, 2}, {3, 4}); }, 79, cat({B({2}), I(1), I(3), I(2), I(4)})},
+        {"holes",
+         [] {
+             gs()->holeInfo({HoleInfo{1, -2, 3, 4}, HoleInfo{5, 6, 7, -8}});
+         },
+         -92, cat({B({2}), S(1), S(-2), S(3), B({4}), S(5), S(6), S(7), B({-8 & 0xFF})})},
+        {"cross check",
+         [] {
+             gs()->check_cross(2, {1, 2}, {3, 4});
+         },
+         79, cat({B({2}), I(1), I(3), I(2), I(4)})},
         {"training", [] { gs()->training(0); }, 83, B({0})},
         {"training map", [] { gs()->trainingMap(); }, -6, {}},
-        {"auto config", [] { gs()->autoCfg(5, {15, 1}); }, -68, B({5, 15, 1})},
+        {"auto config",
+         [] {
+             gs()->autoCfg(5, {15, 1});
+         },
+         -68, B({5, 15, 1})},
         {"chat to", [] { gs()->chatTo(9, "yo"); }, 5, cat({I(9), U("yo")})},
         {"friends", [] { gs()->requestFriendList(); }, 29, {}},
         {"search", [] { gs()->searchFriend("ab"); }, 36, U("ab")},
@@ -146,17 +164,24 @@ TEST_F(GameServiceTest, EveryRequestIsWrittenByteExactly) {
         {"strongest", [] { gs()->requestStrongest(2); }, 30, B({2})},
         {"ranking", [] { gs()->bangxephang(-1, -1); }, -14, B({0xFF, 0xFF})},
         {"buy gun", [] { gs()->buyGun(2, 1); }, 74, B({2, 1})},
-        {"ability points, clamped", [] { gs()->addPoint({40000, -3, 7, 0, 1}); }, 98,
-         cat({S(32767), S(0), S(7), S(0), S(1), I(40000), I(0), I(7), I(0), I(1), L(40000), L(0), L(7), L(0), L(1)})},
+        {"ability points, clamped",
+         [] {
+             gs()->addPoint({40000, -3, 7, 0, 1});
+         },
+         98,
+         cat({S(32767), S(0), S(7), S(0), S(1), I(40000), I(0), I(7), I(0), I(1), L(40000), L(0), L(7), L(0),
+              L(1)})},
         {"ability points above int", [] { gs()->addPoint({5'000'000'000, 0, 0, 0, 0}); }, 98,
-         cat({S(32767), S(0), S(0), S(0), S(0), I(2147483647), I(0), I(0), I(0), I(0), L(5'000'000'000), L(0), L(0),
-              L(0), L(0)})},
+         cat({S(32767), S(0), S(0), S(0), S(0), I(2147483647), I(0), I(0), I(0), I(0), L(5'000'000'000), L(0),
+              L(0), L(0), L(0)})},
         {"outfit", [] { gs()->changeEquip({10, -1}); }, 102, cat({I(10), I(-1)})},
         {"equipment shop", [] { gs()->getShopEquip(); }, 103, {}},
-        {"buy equipment, quantity 0 sent as 1", [] { gs()->buyEquip(300, 1, 0); }, 104, cat({B({0}), S(300), B({1}), I(1)})},
+        {"buy equipment, quantity 0 sent as 1", [] { gs()->buyEquip(300, 1, 0); }, 104,
+         cat({B({0}), S(300), B({1}), I(1)})},
         {"sell equipment", [] { gs()->buy_sell_Equip(1, {7, 8}, 0, 0); }, 104, cat({B({1, 2}), I(7), I(8)})},
         {"inventory action 2", [] { gs()->buy_sell_Equip(2, {7}, 0, 0); }, 104, B({2})},
-        {"buy item, quantity byte capped", [] { gs()->requestBuyItem(1, 2, 200); }, 72, cat({B({1, 2, 127}), I(200)})},
+        {"buy item, quantity byte capped", [] { gs()->requestBuyItem(1, 2, 200); }, 72,
+         cat({B({1, 2, 127}), I(200)})},
         {"buy item, small quantity", [] { gs()->requestBuyItem(1, 2, 5); }, 72, cat({B({1, 2, 5}), I(5)})},
         {"misc shop list", [] { gs()->getShopLinhtinh(0, 1, 2, 3); }, -3, B({0})},
         {"misc shop buy", [] { gs()->getShopLinhtinh(1, 4, 5, 300); }, -3, cat({B({1, 4, 5, 127}), I(300)})},
@@ -185,7 +210,8 @@ TEST_F(GameServiceTest, EveryRequestIsWrittenByteExactly) {
         {"lucky gift", [] { gs()->luckGift(-2); }, -17, B({0xFE})},
         {"wheel", [] { gs()->sendRulet(1); }, 110, B({1})},
         {"top-up options", [] { gs()->requestChargeMoneyInfo2(0, "x"); }, 122, B({0})},
-        {"top-up option", [] { gs()->requestChargeMoneyInfo2(1, "napWeb"); }, 122, cat({B({1}), U("napWeb")})},
+        {"top-up option", [] { gs()->requestChargeMoneyInfo2(1, "napWeb"); }, 122,
+         cat({B({1}), U("napWeb")})},
         {"card", [] { gs()->doLoadCard("a", "b", "c"); }, 77, cat({U("a"), U("b"), U("c")})},
     };
     for (const Case& c : cases) {
@@ -205,10 +231,8 @@ TEST_F(GameServiceTest, RequestsThatSendNothing) {
     };
     NetworkStandIns::trainingMode = true;
     const std::vector<Case> training = {
-        {"move", [] { gs()->move(1, 2); }},
-        {"position fix", [] { gs()->requiredUpdateXY(1, 2); }},
-        {"use item", [] { gs()->useItem(1); }},
-        {"shot done", [] { gs()->shootResult(); }},
+        {"move", [] { gs()->move(1, 2); }},     {"position fix", [] { gs()->requiredUpdateXY(1, 2); }},
+        {"use item", [] { gs()->useItem(1); }}, {"shot done", [] { gs()->shootResult(); }},
         {"skip", [] { gs()->skipTurn(); }},
     };
     for (const Case& c : training) {
@@ -221,8 +245,14 @@ TEST_F(GameServiceTest, RequestsThatSendNothing) {
         {"clan icon -1", [] { gs()->getClanIcon(-1); }},
         {"text too long", [] { gs()->chatToBoard(std::string(70000, 'a')); }},
         {"array shorter than its count", [] { gs()->check_cross(3, {1}, {2}); }},
-        {"imbue counts shorter than n", [] { gs()->imbue(0, 2, {1, 2}, {1}); }},
-        {"too few ability points", [] { gs()->addPoint({1, 2}); }},
+        {"imbue counts shorter than n",
+         [] {
+             gs()->imbue(0, 2, {1, 2}, {1});
+         }},
+        {"too few ability points",
+         [] {
+             gs()->addPoint({1, 2});
+         }},
     };
     for (const Case& c : others) {
         SCOPED_TRACE(c.name);

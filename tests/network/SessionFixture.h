@@ -78,8 +78,9 @@ protected:
         Session_ME::socketFactory = [this](const std::string&, int) -> std::unique_ptr<ISessionSocket> {
             ++factoryCalls;
             std::unique_lock lock(gateMutex);
+            // Each attempt keeps the link that was current when it started connecting.
+            const FakeLink l = link;
             gateCv.wait(lock, [this] { return !holdConnect; });
-            FakeLink l = link;
             lock.unlock();
             auto socket = std::make_unique<FakeSocket>(l, socketOpens);
             return socket;
@@ -125,6 +126,12 @@ protected:
         });
     }
 
+    // A fresh connection for the next attempt.
+    void newLink() {
+        std::lock_guard lock(gateMutex);
+        link = FakeLink{};
+    }
+
     void releaseConnect() {
         std::lock_guard lock(gateMutex);
         holdConnect = false;
@@ -150,7 +157,8 @@ protected:
         codec::Scrambler s(key);
         std::vector<codec::Frame> frames;
         codec::Frame f;
-        while (codec::FrameReader(false).read(in, &s, f) == codec::FrameReader::Status::Ok) frames.push_back(f);
+        while (codec::FrameReader(false).read(in, &s, f) == codec::FrameReader::Status::Ok)
+            frames.push_back(f);
         return frames;
     }
 

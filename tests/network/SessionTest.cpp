@@ -45,10 +45,16 @@ TEST_F(SessionTest, KeyIsTheRunningXorAndTheFirstFrameUsesKeyBytesZeroOneTwoZero
     session()->sendMessage(request(58, {0x07}));
     session()->sendMessage(request(15));  // empty payload: command and two scrambled zero lengths
     const Bytes wire = link.fromClient->waitFor(3 + 4 + 3);
-    const Bytes expected{0xE5, 0x00, 0x00,
-                         static_cast<uint8_t>(58 ^ k[0]), static_cast<uint8_t>(0 ^ k[1]), static_cast<uint8_t>(1 ^ k[2]),
+    const Bytes expected{0xE5,
+                         0x00,
+                         0x00,
+                         static_cast<uint8_t>(58 ^ k[0]),
+                         static_cast<uint8_t>(0 ^ k[1]),
+                         static_cast<uint8_t>(1 ^ k[2]),
                          static_cast<uint8_t>(7 ^ k[0]),
-                         static_cast<uint8_t>(15 ^ k[1]), static_cast<uint8_t>(0 ^ k[2]), static_cast<uint8_t>(0 ^ k[0])};
+                         static_cast<uint8_t>(15 ^ k[1]),
+                         static_cast<uint8_t>(0 ^ k[2]),
+                         static_cast<uint8_t>(0 ^ k[0])};
     EXPECT_EQ(wire, expected);
 }
 
@@ -71,7 +77,8 @@ TEST_F(SessionTest, FullQueueStopsTheReceiverAndLosesNothing) {
     codec::Scrambler serverOut(key);
     Bytes flood;
     for (int i = 0; i < 1001; ++i) {
-        const auto f = codec::FrameWriter::frame(7, {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)}, &serverOut);
+        const auto f =
+            codec::FrameWriter::frame(7, {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)}, &serverOut);
         flood.insert(flood.end(), f.begin(), f.end());
     }
     link.toClient->push(flood);
@@ -83,7 +90,8 @@ TEST_F(SessionTest, FullQueueStopsTheReceiverAndLosesNothing) {
     dispatch(1001);
     ASSERT_EQ(handler.payloads.size(), 1001u);
     for (int i = 0; i < 1001; ++i)
-        ASSERT_EQ(handler.payloads[static_cast<size_t>(i)], (Bytes{static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)}));
+        ASSERT_EQ(handler.payloads[static_cast<size_t>(i)],
+                  (Bytes{static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)}));
 }
 
 // The burst and the gate, on a queue filled directly (no connection needed).
@@ -98,8 +106,13 @@ TEST_F(SessionTest, BurstLetsTheOwnShotThroughTheGate) {
     const std::vector<Case> cases = {
         {"own shot passes the held gate, others stop the burst", true, 1, {22, 5}, {"msg 22"}},
         {"100 waits while the gate is held", true, 1, {100, 22}, {}},
-        {"100 and the own shot pass an open gate, then one more", true, 0, {100, 84, 7, 8}, {"msg 100", "msg 84", "msg 7"}},
-        {"at most 16 in the burst", true, 1, std::vector<int>(20, 22), std::vector<std::string>(16, "msg 22")},
+        {"100 and the own shot pass an open gate, then one more",
+         true,
+         0,
+         {100, 84, 7, 8},
+         {"msg 100", "msg 84", "msg 7"}},
+        {"at most 16 in the burst", true, 1, std::vector<int>(20, 22),
+         std::vector<std::string>(16, "msg 22")},
         {"no prediction: one per update", false, 0, {5, 6}, {"msg 5"}},
         {"no prediction, gate held: nothing", false, 1, {22}, {}},
     };
@@ -114,11 +127,13 @@ TEST_F(SessionTest, BurstLetsTheOwnShotThroughTheGate) {
         NetworkStandIns::tNotify = 2;
         Session_ME::receiveSynchronized = c.gate;
         for (int cmd : c.queue)
-            Session_ME::recieveMsg.put(std::make_shared<Message>(static_cast<int8_t>(cmd), Bytes{}), [] { return true; });
+            Session_ME::recieveMsg.put(std::make_shared<Message>(static_cast<int8_t>(cmd), Bytes{}),
+                                       [] { return true; });
         Session_ME::update();
         EXPECT_EQ(handler.snapshot(), c.dispatched);
-        const bool ownShotPassed = std::find(c.dispatched.begin(), c.dispatched.end(), "msg 22") != c.dispatched.end() ||
-                                   std::find(c.dispatched.begin(), c.dispatched.end(), "msg 84") != c.dispatched.end();
+        const bool ownShotPassed =
+            std::find(c.dispatched.begin(), c.dispatched.end(), "msg 22") != c.dispatched.end() ||
+            std::find(c.dispatched.begin(), c.dispatched.end(), "msg 84") != c.dispatched.end();
         EXPECT_EQ(NetworkStandIns::lockNotify, !ownShotPassed);
     }
 }
@@ -135,7 +150,8 @@ TEST_F(SessionTest, BurstEndsWhenThePredictionIsSettled) {
     session()->setHandler(&settling);
     Session_ME::receiveSynchronized = 1;
     for (int i = 0; i < 3; ++i)
-        Session_ME::recieveMsg.put(std::make_shared<Message>(static_cast<int8_t>(22), Bytes{}), [] { return true; });
+        Session_ME::recieveMsg.put(std::make_shared<Message>(static_cast<int8_t>(22), Bytes{}),
+                                   [] { return true; });
     Session_ME::update();
     EXPECT_EQ(settling.snapshot(), (std::vector<std::string>{"msg 22"}));
 }
@@ -147,7 +163,7 @@ TEST_F(SessionTest, LossWithinHalfASecondIsAFailureLaterADisconnection) {
     };
     for (const Case c : {Case{400, "fail"}, Case{500, "fail"}, Case{600, "lost"}}) {
         SCOPED_TRACE(c.afterMillis);
-        link = FakeLink{};
+        newLink();
         handler.events.clear();
         connectWithKey({0x77, 0x10});
         clock->advanceMillis(c.afterMillis);
@@ -172,7 +188,7 @@ TEST_F(SessionTest, UnusableKeyAnswersFailTheConnection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        link = FakeLink{};
+        newLink();
         handler.events.clear();
         session()->connect("test.host", 8122);
         ASSERT_EQ(link.fromClient->waitFor(3).size(), 3u);
@@ -185,9 +201,9 @@ TEST_F(SessionTest, UnusableKeyAnswersFailTheConnection) {
 }
 
 TEST_F(SessionTest, BulkLengthOutOfRangeIsALostConnectionNotAnAllocation) {
-    for (const Bytes& length : {Bytes{0, 0, 0, 0}, Bytes{0xFF, 0xFF, 0xFF, 0xFF}, Bytes{0x01, 0x00, 0x00, 0x01},
-                                Bytes{0x7F, 0xFF, 0xFF, 0xFF}}) {
-        link = FakeLink{};
+    for (const Bytes& length : {Bytes{0, 0, 0, 0}, Bytes{0xFF, 0xFF, 0xFF, 0xFF},
+                                Bytes{0x01, 0x00, 0x00, 0x01}, Bytes{0x7F, 0xFF, 0xFF, 0xFF}}) {
+        newLink();
         handler.events.clear();
         connectWithKey({0x09});
         clock->advanceMillis(1000);
@@ -209,7 +225,7 @@ TEST_F(SessionTest, CloseReportsNothingAndTheNextConnectDropsOldRequests) {
     EXPECT_EQ(handler.snapshot(), (std::vector<std::string>{"ok"}));
     EXPECT_TRUE(link.toClient->isEnded());  // the socket was closed
 
-    link = FakeLink{};
+    newLink();
     connectWithKey({0x41});
     session()->sendMessage(request(36, {0, 1, 'a'}));
     const auto frames = clientFrames(6);
@@ -229,7 +245,7 @@ TEST_F(SessionTest, EventsOfAnAttemptAreDroppedOnceALaterOneStarted) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     session()->close(0);
-    link = FakeLink{};
+    newLink();
     session()->connect("test.host", 8122);
     ASSERT_EQ(link.fromClient->waitFor(3).size(), 3u);
     ASSERT_TRUE(waitForEvent("ok"));
@@ -278,6 +294,7 @@ TEST_F(SessionTest, AnEarlierWatchdogNeverCutsALaterAttemptShort) {
     ASSERT_TRUE(waitUntil([this] { return factoryCalls == 1; }));
     session()->close(0);
     Session_ME::watchdogMillis = 60000;
+    newLink();
     session()->connect("test.host", 8122);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));  // well past the first watchdog
     runPosted();

@@ -14,7 +14,9 @@ constexpr int8_t kKeepAlive = 42;
 
 // Requests whose payload holds a password or card data. The server logs only commands anyway;
 // the set keeps even the payload size of these out of the log.
-bool isSecretCommand(int8_t command) { return command == 1 || command == 121 || command == 81 || command == 77; }
+bool isSecretCommand(int8_t command) {
+    return command == 1 || command == 121 || command == 81 || command == 77;
+}
 
 }  // namespace
 
@@ -23,7 +25,9 @@ LocalServer::LocalServer(ServerConfig config) : config_(std::move(config)) {
     handlers_[kKeepAlive] = [](ServerConnection& client, Message&) { client.send(kKeepAlive, {}); };
 }
 
-LocalServer::~LocalServer() { stop(); }
+LocalServer::~LocalServer() {
+    stop();
+}
 
 void LocalServer::start() {
     game_.open(config_.bindHost, config_.port);
@@ -41,7 +45,8 @@ void LocalServer::start() {
     running_ = true;
     acceptThread_ = std::thread([this] { acceptLoop(); });
     log("game server on " + config_.bindHost + ":" + std::to_string(port()) +
-        (http_ ? ", server list on http://" + config_.bindHost + ":" + std::to_string(httpPort()) + "/server.txt"
+        (http_ ? ", server list on http://" + config_.bindHost + ":" + std::to_string(httpPort()) +
+                     "/server.txt"
                : std::string()));
 }
 
@@ -60,15 +65,21 @@ void LocalServer::stop() {
         if (c.thread.joinable()) c.thread.join();
 }
 
-int LocalServer::httpPort() const { return http_ ? http_->port() : -1; }
+int LocalServer::httpPort() const {
+    return http_ ? http_->port() : -1;
+}
 
 std::string LocalServer::serverListText() const {
     return config_.serverName + ":" + config_.advertisedHost() + ":" + std::to_string(port());
 }
 
-void LocalServer::setHandler(int8_t command, Handler handler) { handlers_[command] = std::move(handler); }
+void LocalServer::setHandler(int8_t command, Handler handler) {
+    handlers_[command] = std::move(handler);
+}
 
-void LocalServer::setObserver(Observer observer) { observer_ = std::move(observer); }
+void LocalServer::setObserver(Observer observer) {
+    observer_ = std::move(observer);
+}
 
 void LocalServer::setLogSink(std::function<void(const std::string&)> sink) {
     std::lock_guard lock(logMutex_);
@@ -108,7 +119,8 @@ void LocalServer::observe(ServerConnection& client, const codec::Frame& frame) {
 void LocalServer::dispatch(ServerConnection& client, const codec::Frame& frame) {
     observe(client, frame);
     if (!config_.quiet) {
-        std::string line = "client " + std::to_string(client.id()) + " -> cmd " + std::to_string(frame.command);
+        std::string line =
+            "client " + std::to_string(client.id()) + " -> cmd " + std::to_string(frame.command);
         if (!isSecretCommand(frame.command)) line += " (" + std::to_string(frame.payload.size()) + " bytes)";
         log(line);
     }
@@ -126,8 +138,10 @@ void LocalServer::dispatch(ServerConnection& client, const codec::Frame& frame) 
 
 void LocalServer::log(const std::string& line) {
     std::lock_guard lock(logMutex_);
-    if (logSink_) logSink_(line);
-    else std::cerr << "vk2server: " << line << std::endl;
+    if (logSink_)
+        logSink_(line);
+    else
+        std::cerr << "vk2server: " << line << std::endl;
 }
 
 }  // namespace localserver

@@ -38,12 +38,18 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
         }
         if (i + 1 >= args.size()) throw std::invalid_argument("missing value after " + opt);
         const std::string& value = args[++i];
-        if (opt == "--bind") c.bindHost = value;
-        else if (opt == "--port") c.port = parsePort(opt, value, 0);
-        else if (opt == "--http-port") c.httpPort = parsePort(opt, value, -1);
-        else if (opt == "--host-name") c.hostName = value;
-        else if (opt == "--name") c.serverName = value;
-        else throw std::invalid_argument("unknown option " + opt);
+        if (opt == "--bind")
+            c.bindHost = value;
+        else if (opt == "--port")
+            c.port = parsePort(opt, value, 0);
+        else if (opt == "--http-port")
+            c.httpPort = parsePort(opt, value, -1);
+        else if (opt == "--host-name")
+            c.hostName = value;
+        else if (opt == "--name")
+            c.serverName = value;
+        else
+            throw std::invalid_argument("unknown option " + opt);
     }
     return c;
 }

@@ -12,11 +12,11 @@ namespace localserver {
 
 struct ServerConfig {
     std::string bindHost = "127.0.0.1";
-    int port = 8122;      // game protocol; 0 picks a free port
-    int httpPort = 8123;  // "/server.txt"; 0 picks a free port, -1 serves no list
-    std::string hostName; // host named in "/server.txt"; empty means bindHost
+    int port = 8122;       // game protocol; 0 picks a free port
+    int httpPort = 8123;   // "/server.txt"; 0 picks a free port, -1 serves no list
+    std::string hostName;  // host named in "/server.txt"; empty means bindHost
     std::string serverName = "Vorq2 Local";
-    bool quiet = false;   // no per-request log lines
+    bool quiet = false;  // no per-request log lines
 
     // The defaults with the environment's overrides applied. Throws std::invalid_argument on a
     // value that does not parse.

@@ -1,8 +1,9 @@
 #include "ServerConnection.h"
 
-#include <random>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <random>
 
 #include "LocalServer.h"
 #include "SocketStream.h"
@@ -19,7 +20,9 @@ constexpr int8_t kKeyCommand = -27;
 
 ServerConnection::ServerConnection(LocalServer& server, int fd, int id) : server_(server), fd_(fd), id_(id) {}
 
-ServerConnection::~ServerConnection() { ::close(fd_); }
+ServerConnection::~ServerConnection() {
+    ::close(fd_);
+}
 
 void ServerConnection::run() {
     try {
@@ -50,7 +53,8 @@ bool ServerConnection::exchangeKey() {
 
     std::random_device seed;
     std::mt19937 random(seed());
-    const int n = std::uniform_int_distribution<int>(1, static_cast<int>(codec::Scrambler::kMaxKeyLength))(random);
+    const int n =
+        std::uniform_int_distribution<int>(1, static_cast<int>(codec::Scrambler::kMaxKeyLength))(random);
     std::vector<uint8_t> answer(1 + static_cast<size_t>(n));
     answer[0] = static_cast<uint8_t>(n);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -68,23 +72,29 @@ bool ServerConnection::exchangeKey() {
     return true;
 }
 
-void ServerConnection::send(const Message& message) { send(message.command, message.getData()); }
+void ServerConnection::send(const Message& message) {
+    send(message.command, message.getData());
+}
 
 void ServerConnection::send(int8_t command, const std::vector<uint8_t>& payload) {
     try {
         std::lock_guard lock(writeMutex_);
-        writeBytes(codec::FrameWriter::frame(command, payload, writeScrambler_ ? &*writeScrambler_ : nullptr));
+        writeBytes(
+            codec::FrameWriter::frame(command, payload, writeScrambler_ ? &*writeScrambler_ : nullptr));
     } catch (const std::exception& e) {
-        server_.log("client " + std::to_string(id_) + ": send " + std::to_string(command) + " failed: " + e.what());
+        server_.log("client " + std::to_string(id_) + ": send " + std::to_string(command) +
+                    " failed: " + e.what());
     }
 }
 
 void ServerConnection::sendBulk(int8_t command, const std::vector<uint8_t>& payload) {
     try {
         std::lock_guard lock(writeMutex_);
-        writeBytes(codec::FrameWriter::bulkFrame(command, payload, writeScrambler_ ? &*writeScrambler_ : nullptr));
+        writeBytes(
+            codec::FrameWriter::bulkFrame(command, payload, writeScrambler_ ? &*writeScrambler_ : nullptr));
     } catch (const std::exception& e) {
-        server_.log("client " + std::to_string(id_) + ": bulk " + std::to_string(command) + " failed: " + e.what());
+        server_.log("client " + std::to_string(id_) + ": bulk " + std::to_string(command) +
+                    " failed: " + e.what());
     }
 }
 
@@ -92,6 +102,8 @@ void ServerConnection::writeBytes(const std::vector<uint8_t>& bytes) {
     SocketOutputStream(fd_).write(bytes.data(), bytes.size());
 }
 
-void ServerConnection::shutdown() { ::shutdown(fd_, SHUT_RDWR); }
+void ServerConnection::shutdown() {
+    ::shutdown(fd_, SHUT_RDWR);
+}
 
 }  // namespace localserver

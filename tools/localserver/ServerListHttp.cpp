@@ -13,10 +13,13 @@ namespace {
 constexpr size_t kMaxRequest = 8192;
 }  // namespace
 
-ServerListHttp::ServerListHttp(std::function<std::string()> listText, std::function<void(const std::string&)> log)
+ServerListHttp::ServerListHttp(std::function<std::string()> listText,
+                               std::function<void(const std::string&)> log)
     : listText_(std::move(listText)), log_(std::move(log)) {}
 
-ServerListHttp::~ServerListHttp() { stop(); }
+ServerListHttp::~ServerListHttp() {
+    stop();
+}
 
 void ServerListHttp::start(const std::string& host, int port) {
     listener_.open(host, port);
@@ -43,8 +46,9 @@ std::string ServerListHttp::respond(const std::string& requestLine, const std::s
             body = listText;
         }
     }
-    return "HTTP/1.0 " + status + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.0 " + status +
+           "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 void ServerListHttp::serve() {

@@ -1,9 +1,10 @@
 #include "SocketStream.h"
 
+#include <sys/socket.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <sys/socket.h>
 
 #include "codec/CodecError.h"
 

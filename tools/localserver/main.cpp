@@ -1,8 +1,9 @@
 // vk2server: the loopback game server for local play and tests. Runs until SIGINT or SIGTERM.
 
+#include <pthread.h>
+
 #include <csignal>
 #include <iostream>
-#include <pthread.h>
 #include <stdexcept>
 
 #include "LocalServer.h"
