@@ -1,0 +1,101 @@
+// The connection events as the game sees them, and the message frame's own behaviour.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codec/CodecError.h"
+#include "gdx/Clock.h"
+#include "gdx/VirtualClock.h"
+#include "model/IAction.h"
+#include "model/Language.h"
+#include "network/GameLogicHandler.h"
+#include "network/Message.h"
+#include "network/MessageHandler.h"
+#include "network/NetworkStandIns.h"
+#include "network/Session_ME.h"
+
+namespace {
+
+class ConnectionCallbacksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Session_ME::reset();
+        NetworkStandIns::reset();
+        MessageHandler::gI()->setGameLogicHandler(GameLogicHandler::gI());
+        NetworkStandIns::startWaitDlgWithoutCancel = [this](const std::string& text, int32_t id) {
+            dialogs.push_back("wait " + text + " " + std::to_string(id));
+        };
+        NetworkStandIns::startOKDlg = [this](const std::string& text, std::shared_ptr<IAction> action) {
+            dialogs.push_back("ok " + text);
+            okAction = std::move(action);
+        };
+        NetworkStandIns::rebuildScreens = [this] { ++rebuilt; };
+    }
+    void TearDown() override {
+        Session_ME::reset();
+        NetworkStandIns::reset();
+        MessageHandler::reset();
+        GameLogicHandler::reset();
+        gdx::Clock::reset();
+    }
+
+    std::vector<std::string> dialogs;
+    std::shared_ptr<IAction> okAction;
+    int rebuilt = 0;
+};
+
+TEST_F(ConnectionCallbacksTest, ConnectedShowsTheWaitBox) {
+    MessageHandler::gI()->onConnectOK();
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"wait " + Language::pleaseWait() + " 10000"}));
+}
+
+TEST_F(ConnectionCallbacksTest, FailureAsksBeforeTheResetLossResetsAtOnce) {
+    Session_ME::gI()->start = false;
+    MessageHandler::gI()->onConnectionFail();
+    ASSERT_EQ(dialogs, (std::vector<std::string>{"ok " + Language::connectFail()}));
+    EXPECT_EQ(rebuilt, 0);
+    okAction->perform();
+    EXPECT_EQ(rebuilt, 1);
+    EXPECT_TRUE(Session_ME::gI()->start);
+    EXPECT_FALSE(Session_ME::gI()->isConnected());
+
+    NetworkStandIns::pingCount = 9;
+    MessageHandler::gI()->onDisconnected();
+    EXPECT_EQ(rebuilt, 2);
+    EXPECT_EQ(NetworkStandIns::pingCount, 0);
+}
+
+TEST_F(ConnectionCallbacksTest, PongShowsHalfTheRoundTrip) {
+    auto clock = std::make_shared<gdx::VirtualClock>(1'000'000);
+    gdx::Clock::setCurrent(clock);
+    MessageHandler::setTimePing(1'000'000);
+    NetworkStandIns::isReconnect = true;
+    clock->advanceMillis(301);
+    Message pong(static_cast<int8_t>(42), std::vector<uint8_t>{});
+    MessageHandler::gI()->onMessage(pong);
+    EXPECT_EQ(NetworkStandIns::timePingPaint, 150);
+    EXPECT_TRUE(NetworkStandIns::ping);
+    EXPECT_FALSE(NetworkStandIns::isReconnect);
+}
+
+TEST(MessageTest, OutgoingKeepsItsBytesAfterCleanupIncomingReadsToTheEnd) {
+    Message out(0x1FF);  // the low 8 bits, read as signed
+    EXPECT_EQ(out.command, -1);
+    EXPECT_EQ(out.reader(), nullptr);
+    out.writer()->writeShort(0x1234);
+    out.writer()->writeUTF("ở");
+    out.cleanup();
+    const std::vector<uint8_t> data = out.getData();
+    EXPECT_EQ(data, (std::vector<uint8_t>{0x12, 0x34, 0x00, 0x03, 0xE1, 0xBB, 0x9F}));
+
+    Message in(static_cast<int8_t>(5), data);
+    EXPECT_EQ(in.writer(), nullptr);
+    EXPECT_EQ(in.reader()->readShort(), 0x1234);
+    EXPECT_EQ(in.reader()->readUTF(), "ở");
+    EXPECT_THROW(in.reader()->readByte(), codec::EndOfStream);
+}
+
+}  // namespace
