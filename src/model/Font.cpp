@@ -151,6 +151,13 @@ int32_t Font::getWidth(std::string_view text) const {
     return sum;
 }
 
+int32_t Font::startX(std::string_view text, int32_t x, int32_t align) const {
+    // Alignment measures without the spacing, as the layouts expect.
+    if (align == LEFT) return x;
+    if (align == RIGHT) return x - getWidth(text);
+    return x - (getWidth(text) >> 1);
+}
+
 void Font::drawString(mGraphics& g, std::string_view text, int32_t x, int32_t y, int32_t align, bool clip) {
     drawGlyphs(g, text, x, y, align, kAnchorTopLeft, clip);
 }
@@ -165,8 +172,7 @@ void Font::drawGlyphs(mGraphics& g, std::string_view text, int32_t x, int32_t y,
         loadAll();
         load();
     }
-    // Alignment measures without the spacing, as the layouts expect.
-    int32_t pen = align == LEFT ? x : align == RIGHT ? x - getWidth(text) : x - (getWidth(text) >> 1);
+    int32_t pen = startX(text, x, align);
     for (char32_t c : decode(text)) {
         const int32_t glyph = glyphOf(c);
         if (imgFont) g.drawRegion(imgFont, 0, glyph * charHeight, imgWidth, charHeight, 0, pen, y, anchor, clip);

@@ -76,6 +76,9 @@ public:
     // Drops the shared fonts' strips and load state (game reset, tests).
     static void reset();
 
+    // Where drawString starts its first glyph for an alignment (alignment measures without the
+    // spacing, so a right-aligned text with negative spacing stops short of x).
+    int32_t startX(std::string_view text, int32_t x, int32_t align) const;
     // The glyph of character c (0 when c is not in the list) and its advance.
     int32_t glyphOf(char32_t c) const;
     int32_t advanceOf(int32_t glyph) const;
