@@ -98,6 +98,7 @@ TEST(LocalServerTest, ServesAListNamingItselfAndStopsCleanly) {
     server.setLogSink([](const std::string&) {});
     server.start();
     ASSERT_GT(server.port(), 0);
+    EXPECT_LE(server.port(), 32767);  // a port the client's server list accepts
     ASSERT_GT(server.httpPort(), 0);
 
     const std::string answer = httpGet(server.httpPort(), "/server.txt");

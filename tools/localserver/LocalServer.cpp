@@ -1,6 +1,8 @@
 #include "LocalServer.h"
 
 #include <iostream>
+#include <random>
+#include <stdexcept>
 
 #include "ServerConnection.h"
 #include "ServerListHttp.h"
@@ -29,8 +31,28 @@ LocalServer::~LocalServer() {
     stop();
 }
 
+void LocalServer::openGamePort() {
+    if (config_.port != 0) {
+        game_.open(config_.bindHost, config_.port);
+        return;
+    }
+    // The client's server list keeps ports as signed 16-bit numbers (1 to 32767), while the
+    // system's ephemeral ports lie above that: a free port is looked for below 32768 instead.
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::uniform_int_distribution<int> ports(10000, 32767);
+    for (int attempt = 0;; ++attempt) {
+        try {
+            game_.open(config_.bindHost, ports(random));
+            return;
+        } catch (const std::runtime_error&) {
+            if (attempt == 200) throw;
+        }
+    }
+}
+
 void LocalServer::start() {
-    game_.open(config_.bindHost, config_.port);
+    openGamePort();
     if (config_.httpPort >= 0) {
         http_ = std::make_unique<ServerListHttp>([this] { return serverListText(); },
                                                  [this](const std::string& line) { log(line); });

@@ -70,6 +70,7 @@ private:
         std::thread thread;
     };
 
+    void openGamePort();
     void acceptLoop();
     void reapFinished();
 
