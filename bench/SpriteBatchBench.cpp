@@ -29,7 +29,8 @@ void drawSprites(benchmark::State& state, bool rotated) {
     gdx::Pixmap pixels(32, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            pixels.drawPixel(x, y, (x + y) % 7 == 0 ? 0x00000000u : 0xE0A040FFu ^ static_cast<uint32_t>(x * y) << 8);
+            pixels.drawPixel(
+                x, y, (x + y) % 7 == 0 ? 0x00000000u : 0xE0A040FFu ^ static_cast<uint32_t>(x * y) << 8);
     gdx::Texture texture(pixels);
     gdx::SpriteBatch batch;
     gdx::OrthographicCamera camera;
@@ -42,8 +43,8 @@ void drawSprites(benchmark::State& state, bool rotated) {
         for (int i = 0; i < count; ++i) {
             const float x = static_cast<float>((i * 37) % 688), y = static_cast<float>((i * 53) % 1248);
             batch.setColor(1.0f, 0.5f + 0.5f * static_cast<float>(i % 2), 0.8f, 0.9f);
-            batch.draw(texture, x, y, 16, 16, 32, 32, 1, 1, rotated ? static_cast<float>(i % 360) + 0.5f : 0, 0, 0,
-                       32, 32, false, true);
+            batch.draw(texture, x, y, 16, 16, 32, 32, 1, 1, rotated ? static_cast<float>(i % 360) + 0.5f : 0,
+                       0, 0, 32, 32, false, true);
         }
         batch.end();
         // Reading one pixel back makes the renderer finish the queued work inside the timing.
@@ -52,8 +53,12 @@ void drawSprites(benchmark::State& state, bool rotated) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-void BM_TintedRotatedSprites(benchmark::State& state) { drawSprites(state, true); }
-void BM_TintedUprightSprites(benchmark::State& state) { drawSprites(state, false); }
+void BM_TintedRotatedSprites(benchmark::State& state) {
+    drawSprites(state, true);
+}
+void BM_TintedUprightSprites(benchmark::State& state) {
+    drawSprites(state, false);
+}
 
 }  // namespace
 

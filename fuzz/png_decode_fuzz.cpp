@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const gdx::Pixmap p = gdx::Pixmap::decodePng(data, size);
-        if (p.byteSize() != static_cast<size_t>(p.getWidth()) * static_cast<size_t>(p.getHeight()) * 4) std::abort();
+        if (p.byteSize() != static_cast<size_t>(p.getWidth()) * static_cast<size_t>(p.getHeight()) * 4)
+            std::abort();
     } catch (const gdx::PixmapError&) {
     }
     return 0;

@@ -47,7 +47,9 @@ Application::Application(ApplicationListener& listener, ApplicationConfig config
       files_(std::make_unique<Files>(config_.resDir, config_.dataDir, config_.dataDir / "external")),
       net_(std::make_unique<Net>()) {}
 
-Application::~Application() { stop(); }
+Application::~Application() {
+    stop();
+}
 
 void Application::start(std::unique_ptr<Graphics> graphics, std::unique_ptr<Audio> audio) {
     graphics_ = std::move(graphics);

@@ -1,8 +1,9 @@
 #pragma once
 // The running application: owns the frame loop, the task queue of the render thread, and the
 // services of its backend: Graphics, Input, Files, Net and Audio (installed as Gdx::app, Gdx::graphics,
-// Gdx::input, Gdx::files, Gdx::net and Gdx::audio while it lives). Two backends derive from it: WindowApplication (an SDL2
-// window) and HeadlessApplication (an offscreen software target on a virtual clock).
+// Gdx::input, Gdx::files, Gdx::net and Gdx::audio while it lives). Two backends derive from it:
+// WindowApplication (an SDL2 window) and HeadlessApplication (an offscreen software target on a virtual
+// clock).
 //
 // One frame, always in this order:
 //   1. the tasks posted before the frame began, in posting order (a task posted while they run, or

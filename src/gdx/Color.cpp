@@ -21,7 +21,8 @@ uint32_t Color::toRgba8888() const {
 }
 
 Color Color::fromRgba8888(uint32_t rgba) {
-    return Color(static_cast<float>((rgba >> 24) & 0xFF) / 255.0f, static_cast<float>((rgba >> 16) & 0xFF) / 255.0f,
+    return Color(static_cast<float>((rgba >> 24) & 0xFF) / 255.0f,
+                 static_cast<float>((rgba >> 16) & 0xFF) / 255.0f,
                  static_cast<float>((rgba >> 8) & 0xFF) / 255.0f, static_cast<float>(rgba & 0xFF) / 255.0f);
 }
 

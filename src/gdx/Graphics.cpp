@@ -113,16 +113,22 @@ void Graphics::clear() {
     SDL_RenderFillRect(renderer_, &rect);
 }
 
-void Graphics::setViewport(const PixelRect& viewport) { viewport_ = viewport; }
+void Graphics::setViewport(const PixelRect& viewport) {
+    viewport_ = viewport;
+}
 
 void Graphics::setBlendFunc(int src, int dst) {
     blendSrc_ = src;
     blendDst_ = dst;
 }
 
-void Graphics::setScissorTest(bool enabled) { scissorTest_ = enabled; }
+void Graphics::setScissorTest(bool enabled) {
+    scissorTest_ = enabled;
+}
 
-void Graphics::setScissor(const PixelRect& scissor) { scissor_ = scissor; }
+void Graphics::setScissor(const PixelRect& scissor) {
+    scissor_ = scissor;
+}
 
 PixelRect Graphics::glToScreen(const PixelRect& glRect) const {
     // GL's rectangle starts at its bottom edge; the screen's at its top edge.

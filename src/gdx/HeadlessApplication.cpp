@@ -48,8 +48,10 @@ private:
         std::shared_ptr<Input::TextInputListener> listener = std::move(request.listener);
         if (!listener) return;
         app_.postRunnable([listener, text = std::move(text)] {
-            if (text) listener->input(*text);
-            else listener->canceled();
+            if (text)
+                listener->input(*text);
+            else
+                listener->canceled();
         });
     }
 
@@ -63,7 +65,8 @@ HeadlessApplication::HeadlessApplication(ApplicationListener& listener, Applicat
     const int w = config_.width, h = config_.height;
     if (w <= 0 || h <= 0) throw std::runtime_error("headless back buffer needs a positive size");
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface_) throw std::runtime_error(std::string("cannot make the offscreen surface: ") + SDL_GetError());
+    if (!surface_)
+        throw std::runtime_error(std::string("cannot make the offscreen surface: ") + SDL_GetError());
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer) {
         SDL_FreeSurface(surface_);
@@ -83,11 +86,17 @@ HeadlessApplication::~HeadlessApplication() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void HeadlessApplication::answerTextInput(std::string text) { textInput_->answer(std::move(text)); }
+void HeadlessApplication::answerTextInput(std::string text) {
+    textInput_->answer(std::move(text));
+}
 
-void HeadlessApplication::cancelTextInput() { textInput_->answer(std::nullopt); }
+void HeadlessApplication::cancelTextInput() {
+    textInput_->answer(std::nullopt);
+}
 
-const Input::TextInputRequest* HeadlessApplication::openTextInput() const { return textInput_->pending(); }
+const Input::TextInputRequest* HeadlessApplication::openTextInput() const {
+    return textInput_->pending();
+}
 
 float HeadlessApplication::nextDelta() {
     // The first frame starts at the clock's origin; every later one is exactly 1/60 s on.
@@ -104,18 +113,36 @@ void HeadlessApplication::pumpEvents(int64_t frame) {
     for (; nextCommand_ < commands.size() && commands[nextCommand_].frame <= frame; ++nextCommand_) {
         const ScriptCommand& c = commands[nextCommand_];
         switch (c.kind) {
-        case K::TouchDown: input.postEvent(Input::Event::touch(T::TouchDown, c.x, c.y, c.pointer)); break;
-        case K::TouchDrag: input.postEvent(Input::Event::touch(T::TouchDragged, c.x, c.y, c.pointer)); break;
-        case K::TouchUp: input.postEvent(Input::Event::touch(T::TouchUp, c.x, c.y, c.pointer)); break;
-        case K::KeyDown: input.postEvent(Input::Event::key(T::KeyDown, c.keycode)); break;
-        case K::KeyUp: input.postEvent(Input::Event::key(T::KeyUp, c.keycode)); break;
-        case K::Type:
-            for (char32_t ch : decodeUtf8(c.text)) input.postEvent(Input::Event::typed(ch));
-            break;
-        case K::Text: textInput_->answer(c.text); break;
-        case K::Cancel: textInput_->answer(std::nullopt); break;
-        case K::Screenshot: shots_.push_back(c.text); break;
-        case K::Exit: exit(); break;
+            case K::TouchDown:
+                input.postEvent(Input::Event::touch(T::TouchDown, c.x, c.y, c.pointer));
+                break;
+            case K::TouchDrag:
+                input.postEvent(Input::Event::touch(T::TouchDragged, c.x, c.y, c.pointer));
+                break;
+            case K::TouchUp:
+                input.postEvent(Input::Event::touch(T::TouchUp, c.x, c.y, c.pointer));
+                break;
+            case K::KeyDown:
+                input.postEvent(Input::Event::key(T::KeyDown, c.keycode));
+                break;
+            case K::KeyUp:
+                input.postEvent(Input::Event::key(T::KeyUp, c.keycode));
+                break;
+            case K::Type:
+                for (char32_t ch : decodeUtf8(c.text)) input.postEvent(Input::Event::typed(ch));
+                break;
+            case K::Text:
+                textInput_->answer(c.text);
+                break;
+            case K::Cancel:
+                textInput_->answer(std::nullopt);
+                break;
+            case K::Screenshot:
+                shots_.push_back(c.text);
+                break;
+            case K::Exit:
+                exit();
+                break;
         }
     }
 }

@@ -49,12 +49,22 @@ bool Input::isTouched() const {
     return false;
 }
 
-bool Input::isTouched(int pointer) const { return validPointer(pointer) && pointers_[pointer].down; }
+bool Input::isTouched(int pointer) const {
+    return validPointer(pointer) && pointers_[pointer].down;
+}
 
-int Input::getX(int pointer) const { return validPointer(pointer) ? pointers_[pointer].x : 0; }
-int Input::getY(int pointer) const { return validPointer(pointer) ? pointers_[pointer].y : 0; }
-int Input::getDeltaX(int pointer) const { return validPointer(pointer) ? pointers_[pointer].deltaX : 0; }
-int Input::getDeltaY(int pointer) const { return validPointer(pointer) ? pointers_[pointer].deltaY : 0; }
+int Input::getX(int pointer) const {
+    return validPointer(pointer) ? pointers_[pointer].x : 0;
+}
+int Input::getY(int pointer) const {
+    return validPointer(pointer) ? pointers_[pointer].y : 0;
+}
+int Input::getDeltaX(int pointer) const {
+    return validPointer(pointer) ? pointers_[pointer].deltaX : 0;
+}
+int Input::getDeltaY(int pointer) const {
+    return validPointer(pointer) ? pointers_[pointer].deltaY : 0;
+}
 
 bool Input::isKeyPressed(int keycode) const {
     if (keycode == Keys::ANY_KEY) return keysDown_ > 0;
@@ -107,41 +117,41 @@ void Input::deliver(const Event& e) {
     using T = Event::Type;
     // The state is updated first, so a processor asking about the key or pointer sees the event.
     switch (e.type) {
-    case T::KeyDown:
-        if (validKey(e.keycode)) {
-            if (!keys_[e.keycode]) ++keysDown_;
-            keys_[e.keycode] = true;
-            justPressed_[e.keycode] = true;
-            anyJustPressed_ = true;
-        }
-        break;
-    case T::KeyUp:
-        if (validKey(e.keycode) && keys_[e.keycode]) {
-            keys_[e.keycode] = false;
-            --keysDown_;
-        }
-        break;
-    case T::TouchDown:
-    case T::TouchUp:
-    case T::TouchCancelled:
-    case T::TouchDragged:
-        if (validPointer(e.pointer)) {
-            Pointer& p = pointers_[e.pointer];
-            p.deltaX += e.x - p.x;
-            p.deltaY += e.y - p.y;
-            if (e.type == T::TouchDown) p.deltaX = p.deltaY = 0;
-            p.x = e.x, p.y = e.y;
-            if (e.type == T::TouchDown) p.down = true, justTouched_ = true;
-            if (e.type == T::TouchUp || e.type == T::TouchCancelled) p.down = false;
-        }
-        break;
-    case T::MouseMoved:
-        pointers_[0].deltaX += e.x - pointers_[0].x;
-        pointers_[0].deltaY += e.y - pointers_[0].y;
-        pointers_[0].x = e.x, pointers_[0].y = e.y;
-        break;
-    default:
-        break;
+        case T::KeyDown:
+            if (validKey(e.keycode)) {
+                if (!keys_[e.keycode]) ++keysDown_;
+                keys_[e.keycode] = true;
+                justPressed_[e.keycode] = true;
+                anyJustPressed_ = true;
+            }
+            break;
+        case T::KeyUp:
+            if (validKey(e.keycode) && keys_[e.keycode]) {
+                keys_[e.keycode] = false;
+                --keysDown_;
+            }
+            break;
+        case T::TouchDown:
+        case T::TouchUp:
+        case T::TouchCancelled:
+        case T::TouchDragged:
+            if (validPointer(e.pointer)) {
+                Pointer& p = pointers_[e.pointer];
+                p.deltaX += e.x - p.x;
+                p.deltaY += e.y - p.y;
+                if (e.type == T::TouchDown) p.deltaX = p.deltaY = 0;
+                p.x = e.x, p.y = e.y;
+                if (e.type == T::TouchDown) p.down = true, justTouched_ = true;
+                if (e.type == T::TouchUp || e.type == T::TouchCancelled) p.down = false;
+            }
+            break;
+        case T::MouseMoved:
+            pointers_[0].deltaX += e.x - pointers_[0].x;
+            pointers_[0].deltaY += e.y - pointers_[0].y;
+            pointers_[0].x = e.x, pointers_[0].y = e.y;
+            break;
+        default:
+            break;
     }
     if (!processor_) return;
     try {
@@ -156,15 +166,33 @@ void Input::deliver(const Event& e) {
 void Input::dispatch(const Event& e) {
     using T = Event::Type;
     switch (e.type) {
-    case T::KeyDown: processor_->keyDown(e.keycode); break;
-    case T::KeyUp: processor_->keyUp(e.keycode); break;
-    case T::KeyTyped: processor_->keyTyped(e.character); break;
-    case T::TouchDown: processor_->touchDown(e.x, e.y, e.pointer, e.button); break;
-    case T::TouchUp: processor_->touchUp(e.x, e.y, e.pointer, e.button); break;
-    case T::TouchCancelled: processor_->touchCancelled(e.x, e.y, e.pointer, e.button); break;
-    case T::TouchDragged: processor_->touchDragged(e.x, e.y, e.pointer); break;
-    case T::MouseMoved: processor_->mouseMoved(e.x, e.y); break;
-    case T::Scrolled: processor_->scrolled(e.scrollX, e.scrollY); break;
+        case T::KeyDown:
+            processor_->keyDown(e.keycode);
+            break;
+        case T::KeyUp:
+            processor_->keyUp(e.keycode);
+            break;
+        case T::KeyTyped:
+            processor_->keyTyped(e.character);
+            break;
+        case T::TouchDown:
+            processor_->touchDown(e.x, e.y, e.pointer, e.button);
+            break;
+        case T::TouchUp:
+            processor_->touchUp(e.x, e.y, e.pointer, e.button);
+            break;
+        case T::TouchCancelled:
+            processor_->touchCancelled(e.x, e.y, e.pointer, e.button);
+            break;
+        case T::TouchDragged:
+            processor_->touchDragged(e.x, e.y, e.pointer);
+            break;
+        case T::MouseMoved:
+            processor_->mouseMoved(e.x, e.y);
+            break;
+        case T::Scrolled:
+            processor_->scrolled(e.scrollX, e.scrollY);
+            break;
     }
 }
 

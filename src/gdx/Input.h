@@ -53,8 +53,17 @@ public:
     };
 
     struct Event {
-        enum class Type { KeyDown, KeyUp, KeyTyped, TouchDown, TouchUp, TouchCancelled, TouchDragged,
-                          MouseMoved, Scrolled };
+        enum class Type {
+            KeyDown,
+            KeyUp,
+            KeyTyped,
+            TouchDown,
+            TouchUp,
+            TouchCancelled,
+            TouchDragged,
+            MouseMoved,
+            Scrolled
+        };
         Type type = Type::KeyDown;
         int keycode = 0;
         char32_t character = 0;

@@ -52,7 +52,8 @@ std::vector<Token> tokenize(std::string_view line, int lineNo) {
             }
             if (!closed) fail(lineNo, "unterminated text");
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') t.text += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                t.text += line[i++];
         }
         tokens.push_back(std::move(t));
     }
@@ -64,7 +65,8 @@ int64_t number(const Token& t, int line, const char* what) {
     const char* first = t.text.data();
     const char* last = first + t.text.size();
     const auto [end, ec] = std::from_chars(first, last, v);
-    if (t.quoted || ec != std::errc() || end != last) fail(line, std::string("expected ") + what + ", got \"" + t.text + "\"");
+    if (t.quoted || ec != std::errc() || end != last)
+        fail(line, std::string("expected ") + what + ", got \"" + t.text + "\"");
     return v;
 }
 
@@ -101,7 +103,8 @@ InputScript InputScript::parse(std::string_view source) {
         ++lineNo;
         const std::vector<Token> t = tokenize(line, lineNo);
         if (t.empty()) continue;
-        if (t.size() < 3 || t[0].text != "at" || t[0].quoted) fail(lineNo, "expected \"at FRAME COMMAND ...\"");
+        if (t.size() < 3 || t[0].text != "at" || t[0].quoted)
+            fail(lineNo, "expected \"at FRAME COMMAND ...\"");
 
         ScriptCommand c;
         c.line = lineNo;

@@ -12,8 +12,8 @@ int64_t parseCount(const std::string& option, const std::string& value, int64_t 
     int64_t v = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
     if (ec != std::errc() || end != value.data() + value.size() || v < min)
-        throw LaunchOptionsError(option + " needs a whole number of at least " + std::to_string(min) + ", not \"" +
-                                 value + "\"");
+        throw LaunchOptionsError(option + " needs a whole number of at least " + std::to_string(min) +
+                                 ", not \"" + value + "\"");
     return v;
 }
 

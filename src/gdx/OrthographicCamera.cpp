@@ -14,7 +14,8 @@ float screenHeight(float viewportY, float viewportHeight) {
 
 }  // namespace
 
-OrthographicCamera::OrthographicCamera(float width, float height) : viewportWidth(width), viewportHeight(height) {
+OrthographicCamera::OrthographicCamera(float width, float height)
+    : viewportWidth(width), viewportHeight(height) {
     update();
 }
 
@@ -44,7 +45,9 @@ void OrthographicCamera::update() {
     invProjectionView.inv();
 }
 
-void OrthographicCamera::translate(float x, float y) { position.add(Vector3(x, y, 0)); }
+void OrthographicCamera::translate(float x, float y) {
+    position.add(Vector3(x, y, 0));
+}
 
 Vector3& OrthographicCamera::unproject(Vector3& screen) const {
     const float w = Gdx::graphics ? static_cast<float>(Gdx::graphics->getWidth()) : viewportWidth;

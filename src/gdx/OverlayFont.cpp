@@ -81,29 +81,47 @@ char OverlayFont::fold(char32_t c) {
     if (c >= 32 && c < 127) return static_cast<char>(c);
     if (c >= 0xC0 && c <= 0xFF) return kLatin1[c - 0xC0];
     switch (c) {
-    case 0x102: return 'A';
-    case 0x103: return 'a';
-    case 0x110: return 'D';
-    case 0x111: return 'd';
-    case 0x128: return 'I';
-    case 0x129: return 'i';
-    case 0x168: return 'U';
-    case 0x169: return 'u';
-    case 0x1A0: return 'O';
-    case 0x1A1: return 'o';
-    case 0x1AF: return 'U';
-    case 0x1B0: return 'u';
-    default: break;
+        case 0x102:
+            return 'A';
+        case 0x103:
+            return 'a';
+        case 0x110:
+            return 'D';
+        case 0x111:
+            return 'd';
+        case 0x128:
+            return 'I';
+        case 0x129:
+            return 'i';
+        case 0x168:
+            return 'U';
+        case 0x169:
+            return 'u';
+        case 0x1A0:
+            return 'O';
+        case 0x1A1:
+            return 'o';
+        case 0x1AF:
+            return 'U';
+        case 0x1B0:
+            return 'u';
+        default:
+            break;
     }
     // The Vietnamese block: pairs of capital and small letters, grouped by base letter.
     if (c >= 0x1EA0 && c <= 0x1EF9) {
         const bool small = (c - 0x1EA0) % 2 == 1;
         char base = 'Y';
-        if (c < 0x1EB8) base = 'A';
-        else if (c < 0x1EC8) base = 'E';
-        else if (c < 0x1ECC) base = 'I';
-        else if (c < 0x1EE4) base = 'O';
-        else if (c < 0x1EF2) base = 'U';
+        if (c < 0x1EB8)
+            base = 'A';
+        else if (c < 0x1EC8)
+            base = 'E';
+        else if (c < 0x1ECC)
+            base = 'I';
+        else if (c < 0x1EE4)
+            base = 'O';
+        else if (c < 0x1EF2)
+            base = 'U';
         return small ? static_cast<char>(base + ('a' - 'A')) : base;
     }
     return '?';
@@ -132,10 +150,14 @@ std::u32string decodeUtf8(std::string_view text) {
         int extra = 0;
         char32_t cp = b;
         if (b >= 0x80) {
-            if ((b & 0xE0) == 0xC0) extra = 1, cp = b & 0x1F;
-            else if ((b & 0xF0) == 0xE0) extra = 2, cp = b & 0x0F;
-            else if ((b & 0xF8) == 0xF0) extra = 3, cp = b & 0x07;
-            else extra = -1;
+            if ((b & 0xE0) == 0xC0)
+                extra = 1, cp = b & 0x1F;
+            else if ((b & 0xF0) == 0xE0)
+                extra = 2, cp = b & 0x0F;
+            else if ((b & 0xF8) == 0xF0)
+                extra = 3, cp = b & 0x07;
+            else
+                extra = -1;
         }
         bool ok = extra >= 0 && i + static_cast<size_t>(extra) < text.size();
         for (int k = 1; ok && k <= extra; ++k) {

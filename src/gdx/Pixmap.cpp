@@ -90,7 +90,8 @@ bool decodeInto(MemoryReader& reader, std::vector<uint8_t>& pixels, std::vector<
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unexpected PNG row layout");
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4)
+        png_error(png, "unexpected PNG row layout");
 
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -117,8 +118,9 @@ bool encodeInto(const Pixmap& pixmap, std::vector<uint8_t>& out, std::vector<png
         return false;
     }
     png_set_write_fn(png, &out, writeToVector, flushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(pixmap.getWidth()), static_cast<png_uint_32>(pixmap.getHeight()),
-                 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pixmap.getWidth()),
+                 static_cast<png_uint_32>(pixmap.getHeight()), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     rows.resize(static_cast<size_t>(pixmap.getHeight()));
     for (int y = 0; y < pixmap.getHeight(); ++y)
@@ -188,7 +190,8 @@ std::vector<uint8_t> Pixmap::encodePng() const {
     std::vector<uint8_t> out;
     std::vector<png_bytep> rows;
     PngErrorState error;
-    if (!encodeInto(*this, out, rows, error)) throw PixmapError(std::string("PNG encoding failed: ") + error.message);
+    if (!encodeInto(*this, out, rows, error))
+        throw PixmapError(std::string("PNG encoding failed: ") + error.message);
     return out;
 }
 
@@ -199,13 +202,15 @@ void Pixmap::writePng(const std::filesystem::path& path) const {
     if (!out.flush()) throw PixmapError("cannot write " + path.string());
 }
 
-void Pixmap::setColor(float r, float g, float b, float a) { color_ = Color(r, g, b, a).toRgba8888(); }
+void Pixmap::setColor(float r, float g, float b, float a) {
+    color_ = Color(r, g, b, a).toRgba8888();
+}
 
 uint32_t Pixmap::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
-           p[3];
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
 void Pixmap::drawPixel(int x, int y, uint32_t rgba8888) {
@@ -229,7 +234,8 @@ void Pixmap::drawPixmap(const Pixmap& src, int x, int y) {
     drawPixmap(src, 0, 0, src.width_, src.height_, x, y);
 }
 
-void Pixmap::drawPixmap(const Pixmap& src, int srcX, int srcY, int srcWidth, int srcHeight, int dstX, int dstY) {
+void Pixmap::drawPixmap(const Pixmap& src, int srcX, int srcY, int srcWidth, int srcHeight, int dstX,
+                        int dstY) {
     // Clip the source rectangle to the source, then the destination to this pixmap.
     if (srcX < 0) srcWidth += srcX, dstX -= srcX, srcX = 0;
     if (srcY < 0) srcHeight += srcY, dstY -= srcY, srcY = 0;

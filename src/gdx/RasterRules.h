@@ -9,10 +9,14 @@
 namespace gdx::raster {
 
 // The first pixel whose centre lies at or after the edge.
-inline int firstCovered(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
+inline int firstCovered(float edge) {
+    return static_cast<int>(std::ceil(edge - 0.5f));
+}
 
 // Screen coordinates closer than this are taken as equal when deciding whether a quad is aligned.
-inline bool same(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+inline bool same(float a, float b) {
+    return std::fabs(a - b) < 1e-3f;
+}
 
 // Corners in loop order (each next to the one before): true when the sides run along the axes.
 inline bool axisAligned(const float (&x)[4], const float (&y)[4]) {

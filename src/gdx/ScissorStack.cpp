@@ -17,7 +17,9 @@ std::vector<Rectangle> ScissorStack::scissors_;
 namespace {
 
 // Java's Math.round for floats: halves go up.
-float roundHalfUp(float v) { return std::floor(v + 0.5f); }
+float roundHalfUp(float v) {
+    return std::floor(v + 0.5f);
+}
 
 // Whole pixels, and a positive size (a y-down camera gives a negative height).
 void fix(Rectangle& r) {
@@ -70,7 +72,9 @@ Rectangle ScissorStack::popScissors() {
     return top;
 }
 
-const Rectangle* ScissorStack::peekScissors() { return scissors_.empty() ? nullptr : &scissors_.back(); }
+const Rectangle* ScissorStack::peekScissors() {
+    return scissors_.empty() ? nullptr : &scissors_.back();
+}
 
 void ScissorStack::calculateScissors(const OrthographicCamera& camera, const Matrix4& batchTransform,
                                      const Rectangle& area, Rectangle& scissor) {

@@ -11,14 +11,16 @@ namespace gdx {
 
 Pixmap ScreenUtils::getFrameBufferPixmap() {
     if (!Gdx::graphics) return Pixmap();
-    return getFrameBufferPixmap(0, 0, Gdx::graphics->getBackBufferWidth(), Gdx::graphics->getBackBufferHeight());
+    return getFrameBufferPixmap(0, 0, Gdx::graphics->getBackBufferWidth(),
+                                Gdx::graphics->getBackBufferHeight());
 }
 
 Pixmap ScreenUtils::getFrameBufferPixmap(int x, int y, int width, int height) {
     Graphics* g = Gdx::graphics;
     if (!g || !g->getRenderer()) return Pixmap();
     const int x0 = std::max(0, x), y0 = std::max(0, y);
-    const int x1 = std::min(g->getBackBufferWidth(), x + width), y1 = std::min(g->getBackBufferHeight(), y + height);
+    const int x1 = std::min(g->getBackBufferWidth(), x + width),
+              y1 = std::min(g->getBackBufferHeight(), y + height);
     if (x1 <= x0 || y1 <= y0) return Pixmap();
     Pixmap out(x1 - x0, y1 - y0);
     const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};

@@ -111,7 +111,8 @@ void ShapeRenderer::flush() {
         Matrix4 combined = projection_;
         combined.mul(transform_);
         const PixelMapping m = g->mappingFor(combined);
-        const auto mode = static_cast<SDL_BlendMode>(g->sdlBlendMode(g->isBlending(), g->getBlendSrc(), g->getBlendDst()));
+        const auto mode =
+            static_cast<SDL_BlendMode>(g->sdlBlendMode(g->isBlending(), g->getBlendSrc(), g->getBlendDst()));
         SDL_SetRenderDrawBlendMode(r, mode);
         auto submit = [&] {
             if (geometry_.empty()) return;

@@ -22,16 +22,30 @@ namespace {
 void cosSinDeg(float degrees, float& c, float& s) {
     float r = std::fmod(degrees, 360.0f);
     if (r < 0) r += 360.0f;
-    if (r == 0) { c = 1, s = 0; return; }
-    if (r == 90) { c = 0, s = 1; return; }
-    if (r == 180) { c = -1, s = 0; return; }
-    if (r == 270) { c = 0, s = -1; return; }
+    if (r == 0) {
+        c = 1, s = 0;
+        return;
+    }
+    if (r == 90) {
+        c = 0, s = 1;
+        return;
+    }
+    if (r == 180) {
+        c = -1, s = 0;
+        return;
+    }
+    if (r == 270) {
+        c = 0, s = -1;
+        return;
+    }
     const double rad = static_cast<double>(r) * 3.14159265358979323846 / 180.0;
     c = static_cast<float>(std::cos(rad));
     s = static_cast<float>(std::sin(rad));
 }
 
-int signOf(float v) { return v > 1e-6f ? 1 : (v < -1e-6f ? -1 : 0); }
+int signOf(float v) {
+    return v > 1e-6f ? 1 : (v < -1e-6f ? -1 : 0);
+}
 
 // How SDL's copy with flips and a clockwise turn on screen (y down) moves the source's +x and +y
 // axes; the exact draw looks the quad's orientation up here.
@@ -42,14 +56,10 @@ struct Orientation {
 };
 
 constexpr Orientation kOrientations[] = {
-    {SDL_FLIP_NONE, 0, 1, 0, 0, 1},
-    {SDL_FLIP_HORIZONTAL, 0, -1, 0, 0, 1},
-    {SDL_FLIP_VERTICAL, 0, 1, 0, 0, -1},
-    {SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL, 0, -1, 0, 0, -1},
-    {SDL_FLIP_NONE, 90, 0, 1, -1, 0},
-    {SDL_FLIP_HORIZONTAL, 90, 0, -1, -1, 0},
-    {SDL_FLIP_VERTICAL, 90, 0, 1, 1, 0},
-    {SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL, 90, 0, -1, 1, 0},
+    {SDL_FLIP_NONE, 0, 1, 0, 0, 1},      {SDL_FLIP_HORIZONTAL, 0, -1, 0, 0, 1},
+    {SDL_FLIP_VERTICAL, 0, 1, 0, 0, -1}, {SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL, 0, -1, 0, 0, -1},
+    {SDL_FLIP_NONE, 90, 0, 1, -1, 0},    {SDL_FLIP_HORIZONTAL, 90, 0, -1, -1, 0},
+    {SDL_FLIP_VERTICAL, 90, 0, 1, 1, 0}, {SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL, 90, 0, -1, 1, 0},
 };
 
 }  // namespace
@@ -141,9 +151,9 @@ void SpriteBatch::addQuad(const float (&x)[4], const float (&y)[4], float u, flo
     q.b = Color::toByte(color_.b), q.a = Color::toByte(color_.a);
 }
 
-void SpriteBatch::draw(Texture& texture, float x, float y, float originX, float originY, float width, float height,
-                       float scaleX, float scaleY, float rotation, int srcX, int srcY, int srcWidth, int srcHeight,
-                       bool flipX, bool flipY) {
+void SpriteBatch::draw(Texture& texture, float x, float y, float originX, float originY, float width,
+                       float height, float scaleX, float scaleY, float rotation, int srcX, int srcY,
+                       int srcWidth, int srcHeight, bool flipX, bool flipY) {
     checkDrawing();
     if (&texture != texture_) switchTexture(texture);
 
@@ -197,8 +207,8 @@ void SpriteBatch::draw(Texture& texture, float x, float y, int srcX, int srcY, i
     draw(texture, x, y, static_cast<float>(srcWidth), static_cast<float>(srcHeight), u, v, u2, v2);
 }
 
-void SpriteBatch::draw(Texture& texture, float x, float y, float width, float height, float u, float v, float u2,
-                       float v2) {
+void SpriteBatch::draw(Texture& texture, float x, float y, float width, float height, float u, float v,
+                       float u2, float v2) {
     checkDrawing();
     if (&texture != texture_) switchTexture(texture);
     const float fx2 = x + width, fy2 = y + height;
@@ -208,17 +218,19 @@ void SpriteBatch::draw(Texture& texture, float x, float y, float width, float he
 }
 
 void SpriteBatch::draw(const TextureRegion& region, float x, float y) {
-    draw(region, x, y, static_cast<float>(region.getRegionWidth()), static_cast<float>(region.getRegionHeight()));
+    draw(region, x, y, static_cast<float>(region.getRegionWidth()),
+         static_cast<float>(region.getRegionHeight()));
 }
 
 void SpriteBatch::draw(const TextureRegion& region, float x, float y, float width, float height) {
     checkDrawing();
     if (!region.getTexture()) return;
-    draw(*region.getTexture(), x, y, width, height, region.getU(), region.getV2(), region.getU2(), region.getV());
+    draw(*region.getTexture(), x, y, width, height, region.getU(), region.getV2(), region.getU2(),
+         region.getV());
 }
 
-void SpriteBatch::draw(const TextureRegion& region, float x, float y, float originX, float originY, float width,
-                       float height, float scaleX, float scaleY, float rotation) {
+void SpriteBatch::draw(const TextureRegion& region, float x, float y, float originX, float originY,
+                       float width, float height, float scaleX, float scaleY, float rotation) {
     checkDrawing();
     if (!region.getTexture()) return;
     Texture& texture = *region.getTexture();
@@ -255,7 +267,8 @@ void SpriteBatch::flush() {
         Matrix4 combined = projection_;
         combined.mul(transform_);
         const PixelMapping m = g->mappingFor(combined);
-        SDL_SetTextureBlendMode(handle_, static_cast<SDL_BlendMode>(g->sdlBlendMode(blending_, blendSrc_, blendDst_)));
+        SDL_SetTextureBlendMode(handle_,
+                                static_cast<SDL_BlendMode>(g->sdlBlendMode(blending_, blendSrc_, blendDst_)));
         geometry_.clear();
         for (const Quad& q : quads_) {
             float sx[4], sy[4];
@@ -303,12 +316,14 @@ bool SpriteBatch::drawExact(const Quad& q, const float (&sx)[4], const float (&s
     // SDL turns the destination rectangle about its centre; a quarter turn swaps its sides.
     const float w = static_cast<float>(x1 - x0), h = static_cast<float>(y1 - y0);
     SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), w, h};
-    if (o->angle != 0) dst = SDL_FRect{static_cast<float>(x0) + (w - h) / 2, static_cast<float>(y0) + (h - w) / 2, h, w};
+    if (o->angle != 0)
+        dst = SDL_FRect{static_cast<float>(x0) + (w - h) / 2, static_cast<float>(y0) + (h - w) / 2, h, w};
 
     submitGeometry();
     SDL_SetTextureColorMod(handle_, q.r, q.g, q.b);
     SDL_SetTextureAlphaMod(handle_, q.a);
-    SDL_RenderCopyExF(renderer_, handle_, &src, &dst, o->angle, nullptr, static_cast<SDL_RendererFlip>(o->flip));
+    SDL_RenderCopyExF(renderer_, handle_, &src, &dst, o->angle, nullptr,
+                      static_cast<SDL_RendererFlip>(o->flip));
     return true;
 }
 

@@ -45,14 +45,20 @@ void TextInputDialog::finish(std::optional<std::string> answer) {
     caret_ = 0;
     if (!listener) return;
     post_([listener, answer = std::move(answer)] {
-        if (answer) listener->input(*answer);
-        else listener->canceled();
+        if (answer)
+            listener->input(*answer);
+        else
+            listener->canceled();
     });
 }
 
-void TextInputDialog::confirm() { finish(encodeUtf8(text_)); }
+void TextInputDialog::confirm() {
+    finish(encodeUtf8(text_));
+}
 
-void TextInputDialog::cancel() { finish(std::nullopt); }
+void TextInputDialog::cancel() {
+    finish(std::nullopt);
+}
 
 void TextInputDialog::typeText(std::u32string_view text) {
     if (!request_) return;
@@ -77,25 +83,34 @@ void TextInputDialog::keyDown(int keycode) {
     if (!request_) return;
     blink_ = 0;
     switch (keycode) {
-    case Keys::ENTER:
-    case Keys::NUMPAD_ENTER: confirm(); break;
-    case Keys::ESCAPE:
-    case Keys::BACK: cancel(); break;
-    case Keys::BACKSPACE:
-        if (caret_ > 0) text_.erase(--caret_, 1);
-        break;
-    case Keys::FORWARD_DEL:
-        if (caret_ < text_.size()) text_.erase(caret_, 1);
-        break;
-    case Keys::LEFT:
-        if (caret_ > 0) --caret_;
-        break;
-    case Keys::RIGHT:
-        if (caret_ < text_.size()) ++caret_;
-        break;
-    case Keys::HOME: caret_ = 0; break;
-    case Keys::END: caret_ = text_.size(); break;
-    default: break;
+        case Keys::ENTER:
+        case Keys::NUMPAD_ENTER:
+            confirm();
+            break;
+        case Keys::ESCAPE:
+        case Keys::BACK:
+            cancel();
+            break;
+        case Keys::BACKSPACE:
+            if (caret_ > 0) text_.erase(--caret_, 1);
+            break;
+        case Keys::FORWARD_DEL:
+            if (caret_ < text_.size()) text_.erase(caret_, 1);
+            break;
+        case Keys::LEFT:
+            if (caret_ > 0) --caret_;
+            break;
+        case Keys::RIGHT:
+            if (caret_ < text_.size()) ++caret_;
+            break;
+        case Keys::HOME:
+            caret_ = 0;
+            break;
+        case Keys::END:
+            caret_ = text_.size();
+            break;
+        default:
+            break;
     }
 }
 
@@ -103,12 +118,15 @@ void TextInputDialog::touchDown(int x, int y, int screenWidth, int screenHeight)
     if (!request_) return;
     const Layout l = layoutFor(screenWidth, screenHeight);
     const auto px = static_cast<float>(x), py = static_cast<float>(y);
-    if (l.ok.contains(px, py)) confirm();
-    else if (l.cancel.contains(px, py)) cancel();
+    if (l.ok.contains(px, py))
+        confirm();
+    else if (l.cancel.contains(px, py))
+        cancel();
 }
 
 std::u32string TextInputDialog::shownText() const {
-    if (request_ && request_->type == Input::OnscreenKeyboardType::Password) return std::u32string(text_.size(), U'*');
+    if (request_ && request_->type == Input::OnscreenKeyboardType::Password)
+        return std::u32string(text_.size(), U'*');
     return text_;
 }
 

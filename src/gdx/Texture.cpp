@@ -16,14 +16,16 @@ Texture::Texture(const FileHandle& file) : pixels_(Pixmap::fromFile(file)) {}
 
 Texture::Texture(const std::filesystem::path& path) : pixels_(Pixmap::fromFile(path)) {}
 
-Texture::~Texture() { releaseHandle(); }
+Texture::~Texture() {
+    releaseHandle();
+}
 
 void Texture::setFilter(TextureFilter minFilter, TextureFilter magFilter) {
     minFilter_ = minFilter;
     magFilter_ = magFilter;
     if (handle_)
-        SDL_SetTextureScaleMode(handle_, magFilter_ == TextureFilter::Linear ? SDL_ScaleModeLinear
-                                                                             : SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(
+            handle_, magFilter_ == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 void Texture::draw(const Pixmap& pixmap, int x, int y) {
@@ -33,7 +35,8 @@ void Texture::draw(const Pixmap& pixmap, int x, int y) {
     pixels_.setBlending(previous);
 
     const int x0 = std::max(0, x), y0 = std::max(0, y);
-    const int x1 = std::min(getWidth(), x + pixmap.getWidth()), y1 = std::min(getHeight(), y + pixmap.getHeight());
+    const int x1 = std::min(getWidth(), x + pixmap.getWidth()),
+              y1 = std::min(getHeight(), y + pixmap.getHeight());
     if (x0 >= x1 || y0 >= y1) return;
     if (!dirty_) {
         dirty_ = true;
@@ -62,18 +65,20 @@ SDL_Texture* Texture::handleFor(SDL_Renderer* renderer, uint64_t rendererId) {
         handle_ = nullptr;
     }
     if (!handle_) {
-        handle_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, getWidth(), getHeight());
+        handle_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, getWidth(),
+                                    getHeight());
         if (!handle_) return nullptr;
         rendererId_ = rendererId;
-        SDL_SetTextureScaleMode(handle_, magFilter_ == TextureFilter::Linear ? SDL_ScaleModeLinear
-                                                                             : SDL_ScaleModeNearest);
+        SDL_SetTextureScaleMode(
+            handle_, magFilter_ == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         SDL_UpdateTexture(handle_, nullptr, pixels_.getPixels(), getWidth() * 4);
         dirty_ = false;
         return handle_;
     }
     if (dirty_) {
         const SDL_Rect rect{dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_, dirtyY1_ - dirtyY0_};
-        const uint8_t* first = pixels_.getPixels() + (static_cast<size_t>(dirtyY0_) * getWidth() + dirtyX0_) * 4;
+        const uint8_t* first =
+            pixels_.getPixels() + (static_cast<size_t>(dirtyY0_) * getWidth() + dirtyX0_) * 4;
         SDL_UpdateTexture(handle_, &rect, first, getWidth() * 4);
         dirty_ = false;
     }

@@ -29,8 +29,8 @@ void TextureRegion::setRegion(int x, int y, int width, int height) {
     }
     const float invW = 1.0f / static_cast<float>(texture_->getWidth());
     const float invH = 1.0f / static_cast<float>(texture_->getHeight());
-    setRegion(static_cast<float>(x) * invW, static_cast<float>(y) * invH, static_cast<float>(x + width) * invW,
-              static_cast<float>(y + height) * invH);
+    setRegion(static_cast<float>(x) * invW, static_cast<float>(y) * invH,
+              static_cast<float>(x + width) * invW, static_cast<float>(y + height) * invH);
     regionWidth_ = std::abs(width);
     regionHeight_ = std::abs(height);
 }
@@ -38,18 +38,23 @@ void TextureRegion::setRegion(int x, int y, int width, int height) {
 void TextureRegion::setRegion(float u, float v, float u2, float v2) {
     u_ = u, v_ = v, u2_ = u2, v2_ = v2;
     if (texture_) {
-        regionWidth_ = static_cast<int>(std::lround(std::fabs(u2 - u) * static_cast<float>(texture_->getWidth())));
-        regionHeight_ = static_cast<int>(std::lround(std::fabs(v2 - v) * static_cast<float>(texture_->getHeight())));
+        regionWidth_ =
+            static_cast<int>(std::lround(std::fabs(u2 - u) * static_cast<float>(texture_->getWidth())));
+        regionHeight_ =
+            static_cast<int>(std::lround(std::fabs(v2 - v) * static_cast<float>(texture_->getHeight())));
     }
 }
 
 int TextureRegion::getRegionX() const {
-    return texture_ ? static_cast<int>(std::lround(std::fmin(u_, u2_) * static_cast<float>(texture_->getWidth()))) : 0;
+    return texture_
+               ? static_cast<int>(std::lround(std::fmin(u_, u2_) * static_cast<float>(texture_->getWidth())))
+               : 0;
 }
 
 int TextureRegion::getRegionY() const {
-    return texture_ ? static_cast<int>(std::lround(std::fmin(v_, v2_) * static_cast<float>(texture_->getHeight())))
-                    : 0;
+    return texture_
+               ? static_cast<int>(std::lround(std::fmin(v_, v2_) * static_cast<float>(texture_->getHeight())))
+               : 0;
 }
 
 void TextureRegion::flip(bool x, bool y) {

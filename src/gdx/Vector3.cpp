@@ -11,16 +11,26 @@ Vector3& Vector3::set(float px, float py, float pz) {
     return *this;
 }
 
-Vector3& Vector3::add(const Vector3& v) { return set(x + v.x, y + v.y, z + v.z); }
-Vector3& Vector3::sub(const Vector3& v) { return set(x - v.x, y - v.y, z - v.z); }
-Vector3& Vector3::scl(float s) { return set(x * s, y * s, z * s); }
-float Vector3::dot(const Vector3& v) const { return x * v.x + y * v.y + z * v.z; }
+Vector3& Vector3::add(const Vector3& v) {
+    return set(x + v.x, y + v.y, z + v.z);
+}
+Vector3& Vector3::sub(const Vector3& v) {
+    return set(x - v.x, y - v.y, z - v.z);
+}
+Vector3& Vector3::scl(float s) {
+    return set(x * s, y * s, z * s);
+}
+float Vector3::dot(const Vector3& v) const {
+    return x * v.x + y * v.y + z * v.z;
+}
 
 Vector3& Vector3::crs(const Vector3& v) {
     return set(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
 }
 
-float Vector3::len() const { return std::sqrt(x * x + y * y + z * z); }
+float Vector3::len() const {
+    return std::sqrt(x * x + y * y + z * z);
+}
 
 Vector3& Vector3::nor() {
     const float l = len();

@@ -22,11 +22,16 @@ namespace {
 // Mouse buttons as the input layer numbers them: left 0, right 1, middle 2.
 int buttonOf(uint8_t sdlButton) {
     switch (sdlButton) {
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_X1: return 3;
-    case SDL_BUTTON_X2: return 4;
-    default: return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        case SDL_BUTTON_X1:
+            return 3;
+        case SDL_BUTTON_X2:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -68,7 +73,8 @@ WindowApplication::WindowApplication(ApplicationListener& listener, ApplicationC
     int bw = w, bh = h;
     SDL_GetRendererOutputSize(renderer, &bw, &bh);
 
-    dialog_ = std::make_unique<TextInputDialog>([this](std::function<void()> task) { postRunnable(std::move(task)); });
+    dialog_ = std::make_unique<TextInputDialog>(
+        [this](std::function<void()> task) { postRunnable(std::move(task)); });
     getInput().setTextInputHandler(dialog_.get());
     SDL_StartTextInput();
     lastTicks_ = SDL_GetTicks64();
@@ -89,7 +95,9 @@ std::string WindowApplication::getClipboardContents() {
     return out;
 }
 
-void WindowApplication::setClipboardContents(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+void WindowApplication::setClipboardContents(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}
 
 float WindowApplication::nextDelta() {
     const uint64_t now = SDL_GetTicks64();
@@ -119,37 +127,42 @@ void WindowApplication::handleEvent(const void* event) {
     };
 
     switch (e.type) {
-    case SDL_QUIT: exit(); return;
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            int bw = 0, bh = 0;
-            SDL_GetRendererOutputSize(graphics.getRenderer(), &bw, &bh);
-            if (bw > 0 && bh > 0 && (bw != graphics.getWidth() || bh != graphics.getHeight())) {
-                graphics.resize(bw, bh);
-                try {
-                    getListener().resize(bw, bh);
-                } catch (const std::exception& ex) {
-                    SDL_Log("gdx: failure in resize: %s", ex.what());
+        case SDL_QUIT:
+            exit();
+            return;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                int bw = 0, bh = 0;
+                SDL_GetRendererOutputSize(graphics.getRenderer(), &bw, &bh);
+                if (bw > 0 && bh > 0 && (bw != graphics.getWidth() || bh != graphics.getHeight())) {
+                    graphics.resize(bw, bh);
+                    try {
+                        getListener().resize(bw, bh);
+                    } catch (const std::exception& ex) {
+                        SDL_Log("gdx: failure in resize: %s", ex.what());
+                    }
                 }
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                pauseApp();
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                resumeApp();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Keys released while we were away would stay down for ever.
+                input.resetState();
             }
-        } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-            pauseApp();
-        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-            resumeApp();
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            // Keys released while we were away would stay down for ever.
-            input.resetState();
-        }
-        return;
-    default: break;
+            return;
+        default:
+            break;
     }
 
     if (dialog_->isOpen()) {
         // The dialog is modal: it takes the keyboard and the mouse while it is shown.
         if (e.type == SDL_KEYDOWN) {
             const int key = SdlKeys::toGdx(e.key.keysym.sym);
-            if (key == Keys::V && (e.key.keysym.mod & KMOD_CTRL)) dialog_->paste(getClipboardContents());
-            else dialog_->keyDown(key);
+            if (key == Keys::V && (e.key.keysym.mod & KMOD_CTRL))
+                dialog_->paste(getClipboardContents());
+            else
+                dialog_->keyDown(key);
         } else if (e.type == SDL_TEXTINPUT) {
             dialog_->typeText(decodeUtf8(e.text.text));
         } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
@@ -161,45 +174,51 @@ void WindowApplication::handleEvent(const void* event) {
     }
 
     switch (e.type) {
-    case SDL_KEYDOWN: {
-        const int key = SdlKeys::toGdx(e.key.keysym.sym);
-        if (!e.key.repeat && key != Keys::UNKNOWN) input.postEvent(Input::Event::key(T::KeyDown, key));
-        // Keys that type a control character do so on every press and repeat.
-        if (const char32_t c = SdlKeys::typedCharacter(key)) input.postEvent(Input::Event::typed(c));
-        break;
-    }
-    case SDL_KEYUP: {
-        const int key = SdlKeys::toGdx(e.key.keysym.sym);
-        if (key != Keys::UNKNOWN) input.postEvent(Input::Event::key(T::KeyUp, key));
-        break;
-    }
-    case SDL_TEXTINPUT:
-        for (char32_t c : decodeUtf8(e.text.text)) input.postEvent(Input::Event::typed(c));
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        int bx = 0, by = 0;
-        toBuffer(e.button.x, e.button.y, bx, by);
-        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (down) mouseButtons_ |= 1u << e.button.button;
-        else mouseButtons_ &= ~(1u << e.button.button);
-        input.postEvent(Input::Event::touch(down ? T::TouchDown : T::TouchUp, bx, by, 0, buttonOf(e.button.button)));
-        break;
-    }
-    case SDL_MOUSEMOTION: {
-        int bx = 0, by = 0;
-        toBuffer(e.motion.x, e.motion.y, bx, by);
-        if (mouseButtons_ != 0) input.postEvent(Input::Event::touch(T::TouchDragged, bx, by, 0));
-        else input.postEvent(Input::Event::moved(bx, by));
-        break;
-    }
-    case SDL_MOUSEWHEEL: {
-        // Positive amounts scroll down (towards the player), the other way round from SDL.
-        const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? 1.0f : -1.0f;
-        input.postEvent(Input::Event::scroll(sign * e.wheel.preciseX, sign * e.wheel.preciseY));
-        break;
-    }
-    default: break;
+        case SDL_KEYDOWN: {
+            const int key = SdlKeys::toGdx(e.key.keysym.sym);
+            if (!e.key.repeat && key != Keys::UNKNOWN) input.postEvent(Input::Event::key(T::KeyDown, key));
+            // Keys that type a control character do so on every press and repeat.
+            if (const char32_t c = SdlKeys::typedCharacter(key)) input.postEvent(Input::Event::typed(c));
+            break;
+        }
+        case SDL_KEYUP: {
+            const int key = SdlKeys::toGdx(e.key.keysym.sym);
+            if (key != Keys::UNKNOWN) input.postEvent(Input::Event::key(T::KeyUp, key));
+            break;
+        }
+        case SDL_TEXTINPUT:
+            for (char32_t c : decodeUtf8(e.text.text)) input.postEvent(Input::Event::typed(c));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int bx = 0, by = 0;
+            toBuffer(e.button.x, e.button.y, bx, by);
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down)
+                mouseButtons_ |= 1u << e.button.button;
+            else
+                mouseButtons_ &= ~(1u << e.button.button);
+            input.postEvent(
+                Input::Event::touch(down ? T::TouchDown : T::TouchUp, bx, by, 0, buttonOf(e.button.button)));
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            int bx = 0, by = 0;
+            toBuffer(e.motion.x, e.motion.y, bx, by);
+            if (mouseButtons_ != 0)
+                input.postEvent(Input::Event::touch(T::TouchDragged, bx, by, 0));
+            else
+                input.postEvent(Input::Event::moved(bx, by));
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            // Positive amounts scroll down (towards the player), the other way round from SDL.
+            const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? 1.0f : -1.0f;
+            input.postEvent(Input::Event::scroll(sign * e.wheel.preciseX, sign * e.wheel.preciseY));
+            break;
+        }
+        default:
+            break;
     }
 }
 

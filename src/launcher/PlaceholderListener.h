@@ -64,14 +64,15 @@ public:
             batch_->draw(*tank_, x, h * 0.7f - 12 * s, 0, 0, 16, 12, s, s, 0, 0, 0, 16, 12, i == 2, true);
         }
         batch_->setColor(1, 1, 1, 0.85f);
-        batch_->draw(*marker_, markerX_ - 8 * s, markerY_ - 8 * s, 8 * s, 8 * s, 16 * s, 16 * s, 1, 1, angle_, 0,
-                     0, 16, 16, false, true);
+        batch_->draw(*marker_, markerX_ - 8 * s, markerY_ - 8 * s, 8 * s, 8 * s, 16 * s, 16 * s, 1, 1, angle_,
+                     0, 0, 16, 16, false, true);
         batch_->setColor(1, 1, 1, 1);
         batch_->end();
     }
 
     void dispose() override {
-        if (gdx::Gdx::input && gdx::Gdx::input->getInputProcessor() == this) gdx::Gdx::input->setInputProcessor(nullptr);
+        if (gdx::Gdx::input && gdx::Gdx::input->getInputProcessor() == this)
+            gdx::Gdx::input->setInputProcessor(nullptr);
     }
 
     bool touchDown(int x, int y, int, int) override { return moveMarker(x, y); }

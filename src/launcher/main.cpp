@@ -42,8 +42,10 @@ int main(int argc, char** argv) {
         gdx::ApplicationConfig config = options.toConfig(defaultResDir());
         PlaceholderListener listener;
         std::unique_ptr<gdx::Application> app;
-        if (options.headless) app = std::make_unique<gdx::HeadlessApplication>(listener, std::move(config));
-        else app = std::make_unique<gdx::WindowApplication>(listener, std::move(config));
+        if (options.headless)
+            app = std::make_unique<gdx::HeadlessApplication>(listener, std::move(config));
+        else
+            app = std::make_unique<gdx::WindowApplication>(listener, std::move(config));
         return app->run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vukovorq2: %s\n", e.what());

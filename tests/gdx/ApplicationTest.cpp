@@ -1,11 +1,10 @@
-#include "gdx/Application.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "gdx/Application.h"
 #include "gdx/Gdx.h"
 #include "gdx/Graphics.h"
 #include "gdx/HeadlessApplication.h"
@@ -23,7 +22,8 @@ struct Recorder final : InputProcessor {
     std::vector<std::string>* log;
     explicit Recorder(std::vector<std::string>* l) : log(l) {}
     bool touchDown(int x, int y, int pointer, int) override {
-        log->push_back("touchDown " + std::to_string(x) + "," + std::to_string(y) + " p" + std::to_string(pointer));
+        log->push_back("touchDown " + std::to_string(x) + "," + std::to_string(y) + " p" +
+                       std::to_string(pointer));
         return true;
     }
     bool keyDown(int keycode) override {
@@ -54,8 +54,9 @@ TEST(ApplicationTest, PostedTasksThenInputThenRenderInEachFrame) {
     });
     fx.frame([&] { log.push_back("render 2"); });
 
-    const std::vector<std::string> expected = {"task 1", "task 2", "touchDown 3,4 p0", "render 1",
-                                               "task posted by task 1", "task posted by render", "render 2"};
+    const std::vector<std::string> expected = {
+        "task 1",  "task 2", "touchDown 3,4 p0", "render 1", "task posted by task 1", "task posted by render",
+        "render 2"};
     EXPECT_EQ(log, expected);
     Gdx::input->setInputProcessor(nullptr);
 }
@@ -77,7 +78,9 @@ TEST(ApplicationTest, LifecycleExitAndFailuresThatEscapeTheGame) {
     struct Listener final : ApplicationListener {
         std::vector<std::string> calls;
         void create() override { calls.push_back("create"); }
-        void resize(int w, int h) override { calls.push_back("resize " + std::to_string(w) + "x" + std::to_string(h)); }
+        void resize(int w, int h) override {
+            calls.push_back("resize " + std::to_string(w) + "x" + std::to_string(h));
+        }
         void render() override {
             calls.push_back("render");
             if (calls.size() == 3) throw std::runtime_error("a bad frame");
@@ -96,7 +99,8 @@ TEST(ApplicationTest, LifecycleExitAndFailuresThatEscapeTheGame) {
         EXPECT_EQ(app.framesRun(), 3);
     }
     EXPECT_EQ(Gdx::app, nullptr);
-    const std::vector<std::string> expected = {"create", "resize 6x5", "render", "render", "render", "pause", "dispose"};
+    const std::vector<std::string> expected = {"create", "resize 6x5", "render", "render",
+                                               "render", "pause",      "dispose"};
     EXPECT_EQ(listener.calls, expected);
 }
 

@@ -1,7 +1,6 @@
-#include "gdx/Keys.h"
-
 #include <gtest/gtest.h>
 
+#include "gdx/Keys.h"
 #include "gdx/SdlKeys.h"
 
 using namespace gdx;
@@ -12,12 +11,28 @@ TEST(KeysTest, CodesAndNames) {
         const char* name;
     };
     const Case cases[] = {
-        {Keys::BACK, "Back"},        {Keys::UP, "Up"},           {Keys::CENTER, "Center"},  {Keys::A, "A"},
-        {Keys::Z, "Z"},              {Keys::NUM_7, "7"},          {Keys::SPACE, "Space"},    {Keys::ENTER, "Enter"},
-        {Keys::DEL, "Delete"},       {Keys::ESCAPE, "Escape"},    {Keys::NUMPAD_ENTER, "Num Enter"},
-        {Keys::EQUALS, "="},         {Keys::MINUS, "-"},          {Keys::PERIOD, "."},       {Keys::AT, "@"},
-        {Keys::TAB, "Tab"},          {Keys::F2, "F2"},            {Keys::F24, "F24"},        {Keys::MENU, "Menu"},
-        {Keys::BUTTON_A, "A Button"}, {Keys::BUTTON_L1, "L1 Button"}, {Keys::NUMPAD_3, "Numpad 3"},
+        {Keys::BACK, "Back"},
+        {Keys::UP, "Up"},
+        {Keys::CENTER, "Center"},
+        {Keys::A, "A"},
+        {Keys::Z, "Z"},
+        {Keys::NUM_7, "7"},
+        {Keys::SPACE, "Space"},
+        {Keys::ENTER, "Enter"},
+        {Keys::DEL, "Delete"},
+        {Keys::ESCAPE, "Escape"},
+        {Keys::NUMPAD_ENTER, "Num Enter"},
+        {Keys::EQUALS, "="},
+        {Keys::MINUS, "-"},
+        {Keys::PERIOD, "."},
+        {Keys::AT, "@"},
+        {Keys::TAB, "Tab"},
+        {Keys::F2, "F2"},
+        {Keys::F24, "F24"},
+        {Keys::MENU, "Menu"},
+        {Keys::BUTTON_A, "A Button"},
+        {Keys::BUTTON_L1, "L1 Button"},
+        {Keys::NUMPAD_3, "Numpad 3"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Keys::toString(c.code), c.name) << c.code;

@@ -1,13 +1,13 @@
-#include "gdx/LaunchOptions.h"
-
 #include <gtest/gtest.h>
+
+#include "gdx/LaunchOptions.h"
 
 using namespace gdx;
 
 TEST(LaunchOptionsTest, ParsesTheCommandLine) {
     const LaunchOptions o = LaunchOptions::parse({"--headless", "--frames", "10", "--screenshot", "out.png",
-                                                  "--screenshot-every", "5", "--script", "s.txt", "--data-dir", "d",
-                                                  "--res-dir", "r", "--size", "360x640"});
+                                                  "--screenshot-every", "5", "--script", "s.txt",
+                                                  "--data-dir", "d", "--res-dir", "r", "--size", "360x640"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 10);
     EXPECT_EQ(o.screenshot, "out.png");
@@ -32,9 +32,9 @@ TEST(LaunchOptionsTest, ParsesTheCommandLine) {
 
 TEST(LaunchOptionsTest, RejectsBadCommandLines) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},           {"--frames", "0"},          {"--frames", "ten"},
-        {"--size", "720"},      {"--size", "0x10"},         {"--size", "99999x10"},
-        {"--bogus"},            {"--screenshot-every", "3"}, {"--script", "s.txt"},
+        {"--frames"},      {"--frames", "0"},           {"--frames", "ten"},
+        {"--size", "720"}, {"--size", "0x10"},          {"--size", "99999x10"},
+        {"--bogus"},       {"--screenshot-every", "3"}, {"--script", "s.txt"},
     };
     for (const auto& args : bad) EXPECT_THROW(LaunchOptions::parse(args), LaunchOptionsError) << args[0];
 }

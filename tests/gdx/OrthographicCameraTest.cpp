@@ -1,7 +1,6 @@
-#include "gdx/OrthographicCamera.h"
-
 #include <gtest/gtest.h>
 
+#include "gdx/OrthographicCamera.h"
 #include "support/HeadlessFixture.h"
 
 using namespace gdx;
@@ -16,9 +15,9 @@ TEST(OrthographicCameraTest, UnprojectWithAndWithoutViewport) {
         float sx, sy, wx, wy;
     };
     const Case cases[] = {
-        {1, false, 0, 0, 0, 0},       {1, false, 100, 50, 100, 50},   {1, false, 720, 1280, 720, 1280},
-        {1, true, 0, 0, 0, 0},        {1, true, 360, 500, 360, 500},  {1, true, 100, 900, 100, 900},
-        {2, false, 360, 640, 360, 640}, {2, false, 0, 0, -360, -640}, {0.5f, true, 0, 0, 180, 250},
+        {1, false, 0, 0, 0, 0},         {1, false, 100, 50, 100, 50},  {1, false, 720, 1280, 720, 1280},
+        {1, true, 0, 0, 0, 0},          {1, true, 360, 500, 360, 500}, {1, true, 100, 900, 100, 900},
+        {2, false, 360, 640, 360, 640}, {2, false, 0, 0, -360, -640},  {0.5f, true, 0, 0, 180, 250},
     };
     for (const Case& c : cases) {
         OrthographicCamera camera;
@@ -26,8 +25,10 @@ TEST(OrthographicCameraTest, UnprojectWithAndWithoutViewport) {
         camera.zoom = c.zoom;
         camera.update();
         Vector3 p(c.sx, c.sy, 0);
-        if (c.viewport) camera.unproject(p, 0, 280, 720, 1000);
-        else camera.unproject(p);
+        if (c.viewport)
+            camera.unproject(p, 0, 280, 720, 1000);
+        else
+            camera.unproject(p);
         EXPECT_NEAR(p.x, c.wx, 1e-3) << c.sx << "," << c.sy << " zoom " << c.zoom;
         EXPECT_NEAR(p.y, c.wy, 1e-3) << c.sx << "," << c.sy << " zoom " << c.zoom;
     }

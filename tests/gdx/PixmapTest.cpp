@@ -1,7 +1,6 @@
-#include "gdx/Pixmap.h"
-
 #include <gtest/gtest.h>
 
+#include "gdx/Pixmap.h"
 #include "support/PngBuilder.h"
 
 using namespace gdx;
@@ -27,13 +26,17 @@ TEST(PixmapTest, DecodesEveryColourTypeToRgba) {
         std::vector<uint32_t> pixels;
     };
     const std::vector<Case> cases = {
-        {"RGBA 8", {2, 1, 8, 6, {0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00}, {}, {}}, {0x01000000, 0xFFFF0000}},
+        {"RGBA 8",
+         {2, 1, 8, 6, {0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00}, {}, {}},
+         {0x01000000, 0xFFFF0000}},
         {"RGB 8", {2, 1, 8, 2, {1, 2, 3, 250, 251, 252}, {}, {}}, {0x010203FF, 0xFAFBFCFF}},
         {"gray 1-bit", {3, 1, 1, 0, {0b10100000}, {}, {}}, {0xFFFFFFFF, 0x000000FF, 0xFFFFFFFF}},
         {"gray+alpha 8", {1, 1, 8, 4, {0x40, 0x01}, {}, {}}, {0x40404001}},
-        {"palette with transparency", {2, 1, 8, 3, {1, 0}, {255, 0, 0, 0, 0, 255}, {0xFF, 0x00}},
+        {"palette with transparency",
+         {2, 1, 8, 3, {1, 0}, {255, 0, 0, 0, 0, 255}, {0xFF, 0x00}},
          {0x0000FF00, 0xFF0000FF}},
-        {"RGBA 16 keeps the high bytes", {1, 1, 16, 6, {0x12, 0x99, 0x34, 0x99, 0x56, 0x99, 0x01, 0x99}, {}, {}},
+        {"RGBA 16 keeps the high bytes",
+         {1, 1, 16, 6, {0x12, 0x99, 0x34, 0x99, 0x56, 0x99, 0x01, 0x99}, {}, {}},
          {0x12345601}},
     };
     for (const Case& c : cases) {

@@ -1,11 +1,10 @@
-#include "gdx/ScissorStack.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "gdx/Gl.h"
 #include "gdx/OrthographicCamera.h"
+#include "gdx/ScissorStack.h"
 #include "gdx/SpriteBatch.h"
 #include "gdx/Texture.h"
 #include "support/GoldenImage.h"
@@ -47,8 +46,8 @@ TEST(ScissorStackTest, ScissorClipsExactlyAtItsEdges) {
         batch.end();
     });
     const vk2test::Legend legend{{'.', 0x000000FF}, {'#', 0xFFFFFFFF}};
-    EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 2, 1,
-                                       {".......", ".#####.", ".#####.", ".#####.", ".#####.", "......."}, legend));
+    EXPECT_TRUE(vk2test::matchesPixels(
+        fx.capture(), 2, 1, {".......", ".#####.", ".#####.", ".#####.", ".#####.", "......."}, legend));
 }
 
 TEST(ScissorStackTest, PushIntersectsAndPopRestores) {

@@ -1,9 +1,8 @@
-#include "gdx/ShapeRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include "gdx/Gl.h"
 #include "gdx/OrthographicCamera.h"
+#include "gdx/ShapeRenderer.h"
 #include "support/GoldenImage.h"
 #include "support/HeadlessFixture.h"
 
@@ -41,11 +40,14 @@ TEST(ShapeRendererTest, RectanglesAndAlignedLinesCoverExactPixels) {
     };
     const Case cases[] = {
         {"rect", [](ShapeRenderer& s) { s.rect(2, 2, 3, 2); }, {".....", ".###.", ".###.", "....."}},
-        {"horizontal line 2 thick", [](ShapeRenderer& s) { s.rectLine(2, 3, 6, 3, 2); },
+        {"horizontal line 2 thick",
+         [](ShapeRenderer& s) { s.rectLine(2, 3, 6, 3, 2); },
          {".....", ".####", ".####", "....."}},
-        {"vertical line 1 thick, drawn upwards", [](ShapeRenderer& s) { s.rectLine(2.5f, 5, 2.5f, 2, 1); },
+        {"vertical line 1 thick, drawn upwards",
+         [](ShapeRenderer& s) { s.rectLine(2.5f, 5, 2.5f, 2, 1); },
          {"...", ".#.", ".#.", ".#.", "..."}},
-        {"fractional edges cover the pixels whose centres they hold", [](ShapeRenderer& s) { s.rect(1.6f, 2.4f, 2, 1.2f); },
+        {"fractional edges cover the pixels whose centres they hold",
+         [](ShapeRenderer& s) { s.rect(1.6f, 2.4f, 2, 1.2f); },
          {"....", ".##.", ".##.", "...."}},
     };
     for (const Case& c : cases) {
@@ -72,8 +74,10 @@ TEST(ShapeRendererTest, BlendsOnlyWhenGlBlendingIsOn) {
         fx.frame([&] {
             gl::glClearColor(0, 0, 1, 1);
             gl::glClear(gl::GL_COLOR_BUFFER_BIT);
-            if (blending) gl::glEnable(gl::GL_BLEND);
-            else gl::glDisable(gl::GL_BLEND);
+            if (blending)
+                gl::glEnable(gl::GL_BLEND);
+            else
+                gl::glDisable(gl::GL_BLEND);
             shapes.begin();
             shapes.setColor(1, 0, 0, 0.5f);
             shapes.rect(0, 0, 16, 16);

@@ -1,5 +1,3 @@
-#include "gdx/SpriteBatch.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include "gdx/Gl.h"
 #include "gdx/OrthographicCamera.h"
 #include "gdx/Pixmap.h"
+#include "gdx/SpriteBatch.h"
 #include "gdx/Texture.h"
 #include "gdx/TextureRegion.h"
 #include "support/GoldenImage.h"
@@ -70,14 +69,29 @@ std::vector<std::string> transformed(int transform) {
         for (int x = 0; x < w; ++x) {
             int ox = x, oy = y;
             switch (transform) {
-            case 0: break;
-            case 1: oy = h - 1 - y; break;                 // mirror + 180: upside down
-            case 2: ox = w - 1 - x; break;                 // mirror
-            case 3: ox = w - 1 - x, oy = h - 1 - y; break; // 180
-            case 4: ox = y, oy = x; break;                 // mirror + 270: transpose
-            case 5: ox = h - 1 - y, oy = x; break;         // 90 clockwise
-            case 6: ox = y, oy = w - 1 - x; break;         // 270 clockwise
-            case 7: ox = h - 1 - y, oy = w - 1 - x; break; // mirror + 90
+                case 0:
+                    break;
+                case 1:
+                    oy = h - 1 - y;
+                    break;  // mirror + 180: upside down
+                case 2:
+                    ox = w - 1 - x;
+                    break;  // mirror
+                case 3:
+                    ox = w - 1 - x, oy = h - 1 - y;
+                    break;  // 180
+                case 4:
+                    ox = y, oy = x;
+                    break;  // mirror + 270: transpose
+                case 5:
+                    ox = h - 1 - y, oy = x;
+                    break;  // 90 clockwise
+                case 6:
+                    ox = y, oy = w - 1 - x;
+                    break;  // 270 clockwise
+                case 7:
+                    ox = h - 1 - y, oy = w - 1 - x;
+                    break;  // mirror + 90
             }
             out[oy][ox] = kSprite[y][x];
         }
@@ -117,10 +131,10 @@ TEST(SpriteBatchTest, FlipsAndQuarterTurnsLandOnExactPixels) {
         int shiftX, shiftY;  // 0, 'w' or 'h': added to the position, times the zoom
     };
     const Case cases[] = {
-        {0, false, true, 0, 1, 1, 0, 0},      {1, false, false, 0, 1, 1, 0, 0},
-        {2, true, true, 0, 1, 1, 0, 0},       {3, false, true, 180, 1, 1, 'w', 'h'},
+        {0, false, true, 0, 1, 1, 0, 0},       {1, false, false, 0, 1, 1, 0, 0},
+        {2, true, true, 0, 1, 1, 0, 0},        {3, false, true, 180, 1, 1, 'w', 'h'},
         {4, true, false, 90, -1, 1, 'h', 'w'}, {5, true, true, 90, -1, 1, 'h', 'w'},
-        {6, true, true, 90, 1, -1, 0, 0},     {7, true, false, 270, -1, 1, 0, 0},
+        {6, true, true, 90, 1, -1, 0, 0},      {7, true, false, 270, -1, 1, 0, 0},
     };
     HeadlessFixture fx(40, 40);
     auto texture = spriteTexture();
@@ -129,17 +143,18 @@ TEST(SpriteBatchTest, FlipsAndQuarterTurnsLandOnExactPixels) {
     for (int z : {1, 3}) {
         for (const Case& c : cases) {
             auto shift = [&](int s) { return s == 'w' ? 4 * z : s == 'h' ? 3 * z : 0; };
-            const float x = static_cast<float>(5 + shift(c.shiftX)), y = static_cast<float>(6 + shift(c.shiftY));
+            const float x = static_cast<float>(5 + shift(c.shiftX)),
+                        y = static_cast<float>(6 + shift(c.shiftY));
             fx.frame([&] {
                 clearTo(kBackground);
                 batch.setProjectionMatrix(camera.combined);
                 batch.begin();
-                batch.draw(*texture, x, y, 0, 0, 4, 3, c.signX * static_cast<float>(z), c.signY * static_cast<float>(z),
-                           c.rotation, 0, 0, 4, 3, c.flipX, c.flipY);
+                batch.draw(*texture, x, y, 0, 0, 4, 3, c.signX * static_cast<float>(z),
+                           c.signY * static_cast<float>(z), c.rotation, 0, 0, 4, 3, c.flipX, c.flipY);
                 batch.end();
             });
-            EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 4, 5, framed(zoomed(transformed(c.transform), z)),
-                                               spriteLegend()))
+            EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 4, 5,
+                                               framed(zoomed(transformed(c.transform), z)), spriteLegend()))
                 << "transform " << c.transform << " at zoom " << z;
         }
     }
@@ -193,8 +208,10 @@ TEST(SpriteBatchTest, TintAndAlphaBlendToExpectedColours) {
             fx.frame([&] {
                 clearTo(0x0000FFFF);
                 batch.setProjectionMatrix(camera.combined);
-                if (c.blending) batch.enableBlending();
-                else batch.disableBlending();
+                if (c.blending)
+                    batch.enableBlending();
+                else
+                    batch.disableBlending();
                 batch.setColor(c.tint);
                 batch.begin();
                 batch.draw(*texture, 12, 12, 4, 4, 8, 8, 1, 1, rotation, 0, 0, 8, 8, false, false);
@@ -202,7 +219,8 @@ TEST(SpriteBatchTest, TintAndAlphaBlendToExpectedColours) {
                 batch.setColor(Color::White);
             });
             EXPECT_TRUE(vk2test::sameColor(fx.capture().getPixel(16, 16), c.expected, 2))
-                << c.name << " rotated " << rotation << ": got " << vk2test::hex(fx.capture().getPixel(16, 16));
+                << c.name << " rotated " << rotation << ": got "
+                << vk2test::hex(fx.capture().getPixel(16, 16));
         }
     }
 }

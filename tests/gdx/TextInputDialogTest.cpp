@@ -1,5 +1,3 @@
-#include "gdx/TextInputDialog.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +8,7 @@
 #include "gdx/Gl.h"
 #include "gdx/Keys.h"
 #include "gdx/OverlayFont.h"
+#include "gdx/TextInputDialog.h"
 #include "support/GoldenImage.h"
 #include "support/HeadlessFixture.h"
 
@@ -28,7 +27,8 @@ struct Dialog {
     TextInputDialog dialog{[this](std::function<void()> task) { posted.push_back(std::move(task)); }};
     std::shared_ptr<Answers> answers = std::make_shared<Answers>();
 
-    void open(const std::string& text, Input::OnscreenKeyboardType type = Input::OnscreenKeyboardType::Default) {
+    void open(const std::string& text,
+              Input::OnscreenKeyboardType type = Input::OnscreenKeyboardType::Default) {
         dialog.open({answers, "Nhập thông tin", text, "", type});
     }
     // The answer reaches the listener only when the posted task runs.
@@ -46,12 +46,12 @@ TEST(TextInputDialogTest, EditsAndConfirmsOrCancels) {
     d.open("abc");
     EXPECT_EQ(d.dialog.caret(), 3u);
     d.dialog.keyDown(Keys::LEFT);
-    d.dialog.keyDown(Keys::BACKSPACE);               // "ac"
-    d.dialog.typeText(U"\u00e0X\n");                 // control characters are dropped: "aàXc"
+    d.dialog.keyDown(Keys::BACKSPACE);  // "ac"
+    d.dialog.typeText(U"\u00e0X\n");    // control characters are dropped: "aàXc"
     d.dialog.keyDown(Keys::HOME);
-    d.dialog.keyDown(Keys::FORWARD_DEL);             // "àXc"
+    d.dialog.keyDown(Keys::FORWARD_DEL);  // "àXc"
     d.dialog.keyDown(Keys::END);
-    d.dialog.paste("1\n2");                          // "àXc1 2"
+    d.dialog.paste("1\n2");  // "àXc1 2"
     EXPECT_EQ(encodeUtf8(d.dialog.text()), "\xC3\xA0Xc1 2");
     EXPECT_TRUE(d.run().empty());
     d.dialog.keyDown(Keys::ENTER);

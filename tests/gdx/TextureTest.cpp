@@ -1,5 +1,3 @@
-#include "gdx/Texture.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include "gdx/Gl.h"
 #include "gdx/OrthographicCamera.h"
 #include "gdx/SpriteBatch.h"
+#include "gdx/Texture.h"
 #include "gdx/TextureRegion.h"
 #include "support/HeadlessFixture.h"
 

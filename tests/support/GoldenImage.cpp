@@ -20,8 +20,9 @@ bool sameColor(uint32_t a, uint32_t b, int tolerance) {
     return true;
 }
 
-::testing::AssertionResult matchesPixels(const gdx::Pixmap& image, int x, int y, const std::vector<std::string>& rows,
-                                         const Legend& legend, int tolerance) {
+::testing::AssertionResult matchesPixels(const gdx::Pixmap& image, int x, int y,
+                                         const std::vector<std::string>& rows, const Legend& legend,
+                                         int tolerance) {
     std::ostringstream diff;
     int mismatches = 0;
     for (size_t row = 0; row < rows.size(); ++row) {
@@ -29,13 +30,15 @@ bool sameColor(uint32_t a, uint32_t b, int tolerance) {
             const char key = rows[row][col];
             if (key == '?') continue;
             const auto it = legend.find(key);
-            if (it == legend.end()) return ::testing::AssertionFailure() << "no colour for '" << key << "' in the legend";
+            if (it == legend.end())
+                return ::testing::AssertionFailure() << "no colour for '" << key << "' in the legend";
             const int px = x + static_cast<int>(col), py = y + static_cast<int>(row);
             const uint32_t actual = image.getPixel(px, py);
-            if (px >= image.getWidth() || py >= image.getHeight() || !sameColor(actual, it->second, tolerance)) {
+            if (px >= image.getWidth() || py >= image.getHeight() ||
+                !sameColor(actual, it->second, tolerance)) {
                 if (++mismatches <= 12)
-                    diff << "\n  (" << px << ", " << py << ") '" << key << "': expected " << hex(it->second) << ", got "
-                         << hex(actual);
+                    diff << "\n  (" << px << ", " << py << ") '" << key << "': expected " << hex(it->second)
+                         << ", got " << hex(actual);
             }
         }
     }
@@ -43,7 +46,8 @@ bool sameColor(uint32_t a, uint32_t b, int tolerance) {
     return ::testing::AssertionFailure() << mismatches << " pixel(s) differ" << diff.str();
 }
 
-::testing::AssertionResult matchesPng(const gdx::Pixmap& image, const std::filesystem::path& png, int tolerance) {
+::testing::AssertionResult matchesPng(const gdx::Pixmap& image, const std::filesystem::path& png,
+                                      int tolerance) {
     gdx::Pixmap expected;
     try {
         expected = gdx::Pixmap::fromFile(png);
@@ -51,15 +55,17 @@ bool sameColor(uint32_t a, uint32_t b, int tolerance) {
         return ::testing::AssertionFailure() << "cannot read " << png << ": " << e.what();
     }
     if (expected.getWidth() != image.getWidth() || expected.getHeight() != image.getHeight())
-        return ::testing::AssertionFailure() << "size " << image.getWidth() << "x" << image.getHeight() << ", expected "
-                                             << expected.getWidth() << "x" << expected.getHeight();
+        return ::testing::AssertionFailure()
+               << "size " << image.getWidth() << "x" << image.getHeight() << ", expected "
+               << expected.getWidth() << "x" << expected.getHeight();
     std::ostringstream diff;
     int mismatches = 0;
     for (int py = 0; py < image.getHeight(); ++py)
         for (int px = 0; px < image.getWidth(); ++px)
-            if (!sameColor(image.getPixel(px, py), expected.getPixel(px, py), tolerance) && ++mismatches <= 12)
-                diff << "\n  (" << px << ", " << py << "): expected " << hex(expected.getPixel(px, py)) << ", got "
-                     << hex(image.getPixel(px, py));
+            if (!sameColor(image.getPixel(px, py), expected.getPixel(px, py), tolerance) &&
+                ++mismatches <= 12)
+                diff << "\n  (" << px << ", " << py << "): expected " << hex(expected.getPixel(px, py))
+                     << ", got " << hex(image.getPixel(px, py));
     if (mismatches == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << mismatches << " pixel(s) differ" << diff.str();
 }

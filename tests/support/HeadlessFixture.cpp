@@ -20,7 +20,8 @@ std::filesystem::path freshDataDir() {
 
 }  // namespace
 
-HeadlessFixture::HeadlessFixture(int width, int height, gdx::ApplicationConfig config) : dataDir_(freshDataDir()) {
+HeadlessFixture::HeadlessFixture(int width, int height, gdx::ApplicationConfig config)
+    : dataDir_(freshDataDir()) {
     config.width = width;
     config.height = height;
     if (config.dataDir.empty()) config.dataDir = dataDir_;
@@ -44,6 +45,8 @@ bool HeadlessFixture::frame(const std::function<void()>& draw) {
     return more;
 }
 
-gdx::Pixmap HeadlessFixture::capture() const { return gdx::ScreenUtils::getFrameBufferPixmap(); }
+gdx::Pixmap HeadlessFixture::capture() const {
+    return gdx::ScreenUtils::getFrameBufferPixmap();
+}
 
 }  // namespace vk2test

@@ -24,24 +24,32 @@ void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 
 int channels(int colorType) {
     switch (colorType) {
-    case 0: case 3: return 1;
-    case 4: return 2;
-    case 2: return 3;
-    default: return 4;
+        case 0:
+        case 3:
+            return 1;
+        case 4:
+            return 2;
+        case 2:
+            return 3;
+        default:
+            return 4;
     }
 }
 
 }  // namespace
 
 std::vector<uint8_t> buildPng(const PngSpec& spec) {
-    const size_t rowBytes = (static_cast<size_t>(spec.width) * channels(spec.colorType) * spec.bitDepth + 7) / 8;
-    if (spec.rows.size() != rowBytes * static_cast<size_t>(spec.height)) throw std::invalid_argument("bad PNG rows");
+    const size_t rowBytes =
+        (static_cast<size_t>(spec.width) * channels(spec.colorType) * spec.bitDepth + 7) / 8;
+    if (spec.rows.size() != rowBytes * static_cast<size_t>(spec.height))
+        throw std::invalid_argument("bad PNG rows");
 
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> ihdr;
     put32(ihdr, static_cast<uint32_t>(spec.width));
     put32(ihdr, static_cast<uint32_t>(spec.height));
-    ihdr.insert(ihdr.end(), {static_cast<uint8_t>(spec.bitDepth), static_cast<uint8_t>(spec.colorType), 0, 0, 0});
+    ihdr.insert(ihdr.end(),
+                {static_cast<uint8_t>(spec.bitDepth), static_cast<uint8_t>(spec.colorType), 0, 0, 0});
     chunk(out, "IHDR", ihdr);
     if (!spec.palette.empty()) chunk(out, "PLTE", spec.palette);
     if (!spec.transparency.empty()) chunk(out, "tRNS", spec.transparency);
