@@ -184,8 +184,8 @@ gdx::Pixmap Image::fillArgb(const std::vector<int32_t>& argb, int32_t w, int32_t
     if (w < 0 || h < 0) throw std::invalid_argument("Image: negative size");
     const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
     if (argb.size() < count)
-        throw std::invalid_argument("Image: " + std::to_string(argb.size()) + " pixels for " + std::to_string(w) +
-                                    " x " + std::to_string(h));
+        throw std::invalid_argument("Image: " + std::to_string(argb.size()) + " pixels for " +
+                                    std::to_string(w) + " x " + std::to_string(h));
     gdx::Pixmap pixmap(w, h);
     uint8_t* out = pixmap.getPixels();
     for (size_t i = 0; i < count; ++i, out += 4) {
@@ -204,7 +204,8 @@ gdx::Pixmap Image::fillArgb(const std::vector<int32_t>& argb, int32_t w, int32_t
 
 // --- Reading pixels --------------------------------------------------------------------------------
 
-void Image::getRGB(std::vector<int32_t>& out, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h) const {
+void Image::getRGB(std::vector<int32_t>& out, int32_t, int32_t, int32_t x, int32_t y, int32_t w,
+                   int32_t h) const {
     if (texture == nullptr) throw std::runtime_error("texture Image getRGB is NULL-----------.");
     if (w <= 0 || h <= 0) return;
     const gdx::Pixmap& pixels = texture->getTextureData();

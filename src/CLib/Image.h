@@ -45,8 +45,8 @@ public:
     // red << 16 | green << 8 | blue, and 0x00FFFFFF for a fully transparent pixel (also outside the
     // image). Only min(out.size(), w * h) values are written; offset and scanLength are ignored, as
     // every caller reads whole rectangles. Throws std::runtime_error when the texture does not exist.
-    void getRGB(std::vector<int32_t>& out, int32_t offset, int32_t scanLength, int32_t x, int32_t y, int32_t w,
-                int32_t h) const;
+    void getRGB(std::vector<int32_t>& out, int32_t offset, int32_t scanLength, int32_t x, int32_t y,
+                int32_t w, int32_t h) const;
 
     // Posted factories: the image comes back without texture; the texture exists from the next frame.
     // The resource file "res" + path (path starts with "/").
@@ -54,37 +54,40 @@ public:
     // The same file (from local storage on a PC build), then done->perform(image); returns nothing.
     static void createImage(const std::string& path, std::shared_ptr<IAction2> done);
     // Encoded image bytes (PNG), decoded on the render thread, then done->perform(image).
-    static std::shared_ptr<Image> createImage(const std::vector<uint8_t>& bytes, int32_t offset, int32_t length,
-                                              std::shared_ptr<IAction2> done);
+    static std::shared_ptr<Image> createImage(const std::vector<uint8_t>& bytes, int32_t offset,
+                                              int32_t length, std::shared_ptr<IAction2> done);
     // Encoded bytes decoded at once on the calling thread: a failure is logged with `key` and the
     // result is absent; the texture follows on the render thread.
-    static std::shared_ptr<Image> createImage(const std::vector<uint8_t>& bytes, int32_t offset, int32_t length,
-                                              const std::string& key);
-    static std::shared_ptr<Image> createImage(const std::vector<uint8_t>& bytes, int32_t offset, int32_t length,
-                                              const char* key) {
+    static std::shared_ptr<Image> createImage(const std::vector<uint8_t>& bytes, int32_t offset,
+                                              int32_t length, const std::string& key);
+    static std::shared_ptr<Image> createImage(const std::vector<uint8_t>& bytes, int32_t offset,
+                                              int32_t length, const char* key) {
         return createImage(bytes, offset, length, std::string(key));
     }
     // Encoded bytes, then the save hook CRes::onSaveToFile(image, path, name).
-    static std::shared_ptr<Image> createImage(const std::vector<uint8_t>& bytes, int32_t offset, int32_t length,
-                                              const std::string& path, const std::string& name);
+    static std::shared_ptr<Image> createImage(const std::vector<uint8_t>& bytes, int32_t offset,
+                                              int32_t length, const std::string& path,
+                                              const std::string& name);
     // ARGB pixels (see fillArgb), w x h, optionally followed by done->perform(image).
     static std::shared_ptr<Image> createImage(const std::vector<int32_t>& argb, int32_t w, int32_t h);
     static std::shared_ptr<Image> createImage(const std::vector<int32_t>& argb, int32_t w, int32_t h,
                                               std::shared_ptr<IAction2> done);
     // The same as the two above; the alpha flag is ignored (fillArgb decides transparency).
-    static std::shared_ptr<Image> createRGBImage(const std::vector<int32_t>& argb, int32_t w, int32_t h, bool alpha);
-    static std::shared_ptr<Image> createRGBImage(const std::vector<int32_t>& argb, int32_t w, int32_t h, bool alpha,
-                                                 std::shared_ptr<IAction2> done);
+    static std::shared_ptr<Image> createRGBImage(const std::vector<int32_t>& argb, int32_t w, int32_t h,
+                                                 bool alpha);
+    static std::shared_ptr<Image> createRGBImage(const std::vector<int32_t>& argb, int32_t w, int32_t h,
+                                                 bool alpha, std::shared_ptr<IAction2> done);
     // Disposes the texture on the render thread before the next frame; nothing for an absent one.
     static void disposeLater(std::shared_ptr<gdx::Texture> texture);
 
     // Synchronous operations (render thread).
     // Encoded bytes (resource packs): a failure is logged and the image comes back without texture.
     // The flag is not used.
-    static std::shared_ptr<Image> createImage(const std::vector<uint8_t>& bytes, int32_t offset, int32_t length,
-                                              bool flag);
+    static std::shared_ptr<Image> createImage(const std::vector<uint8_t>& bytes, int32_t offset,
+                                              int32_t length, bool flag);
     // ARGB pixels made into a texture at once (the terrain).
-    static std::shared_ptr<Image> createImageNotRunable(const std::vector<int32_t>& argb, int32_t w, int32_t h);
+    static std::shared_ptr<Image> createImageNotRunable(const std::vector<int32_t>& argb, int32_t w,
+                                                        int32_t h);
     // Redraws an existing texture from ARGB pixels of w x h at (0, 0) (the terrain's refresh).
     static void updateTexture(gdx::Texture& texture, const std::vector<int32_t>& argb, int32_t w, int32_t h);
 

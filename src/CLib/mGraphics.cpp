@@ -41,15 +41,36 @@ void anchorOffset(int32_t anchor, int32_t boxW, int32_t boxH, int32_t& dx, int32
     dx = 0;
     dy = 0;
     switch (anchor) {
-        case G::TOP | G::HCENTER: dx = boxW / 2; break;
-        case G::TOP | G::RIGHT: dx = boxW; break;
-        case G::VCENTER | G::LEFT: dy = boxH / 2; break;
-        case G::VCENTER | G::HCENTER: dx = boxW / 2; dy = boxH / 2; break;
-        case G::VCENTER | G::RIGHT: dx = boxW; dy = boxH / 2; break;
-        case G::BOTTOM | G::LEFT: dy = boxH; break;
-        case G::BOTTOM | G::HCENTER: dx = boxW / 2; dy = boxH; break;
-        case G::BOTTOM | G::RIGHT: dx = boxW; dy = boxH; break;
-        default: break;
+        case G::TOP | G::HCENTER:
+            dx = boxW / 2;
+            break;
+        case G::TOP | G::RIGHT:
+            dx = boxW;
+            break;
+        case G::VCENTER | G::LEFT:
+            dy = boxH / 2;
+            break;
+        case G::VCENTER | G::HCENTER:
+            dx = boxW / 2;
+            dy = boxH / 2;
+            break;
+        case G::VCENTER | G::RIGHT:
+            dx = boxW;
+            dy = boxH / 2;
+            break;
+        case G::BOTTOM | G::LEFT:
+            dy = boxH;
+            break;
+        case G::BOTTOM | G::HCENTER:
+            dx = boxW / 2;
+            dy = boxH;
+            break;
+        case G::BOTTOM | G::RIGHT:
+            dx = boxW;
+            dy = boxH;
+            break;
+        default:
+            break;
     }
 }
 
@@ -63,17 +84,19 @@ struct TransformDraw {
     int shiftX, shiftY;  // 0 none, 1 source width, 2 source height
 };
 constexpr TransformDraw kTransforms[8] = {
-    {false, true, 0, +1, +1, 0, 0},   // TRANS_NONE
-    {false, false, 0, +1, +1, 0, 0},  // TRANS_MIRROR_ROT180
-    {true, true, 0, +1, +1, 0, 0},    // TRANS_MIRROR
-    {false, true, 180, +1, +1, 1, 2}, // TRANS_ROT180
-    {true, false, 90, -1, +1, 2, 1},  // TRANS_MIRROR_ROT270
-    {true, true, 90, -1, +1, 2, 1},   // TRANS_ROT90
-    {true, true, 90, +1, -1, 0, 0},   // TRANS_ROT270
-    {true, false, 270, -1, +1, 0, 0}, // TRANS_MIRROR_ROT90
+    {false, true, 0, +1, +1, 0, 0},    // TRANS_NONE
+    {false, false, 0, +1, +1, 0, 0},   // TRANS_MIRROR_ROT180
+    {true, true, 0, +1, +1, 0, 0},     // TRANS_MIRROR
+    {false, true, 180, +1, +1, 1, 2},  // TRANS_ROT180
+    {true, false, 90, -1, +1, 2, 1},   // TRANS_MIRROR_ROT270
+    {true, true, 90, -1, +1, 2, 1},    // TRANS_ROT90
+    {true, true, 90, +1, -1, 0, 0},    // TRANS_ROT270
+    {true, false, 270, -1, +1, 0, 0},  // TRANS_MIRROR_ROT90
 };
 
-int32_t scaled(int32_t v) { return java::mul(v, mGraphics::zoomLevel); }
+int32_t scaled(int32_t v) {
+    return java::mul(v, mGraphics::zoomLevel);
+}
 
 void appendFloat(std::string& out, float v) {
     char buf[32];
@@ -85,7 +108,9 @@ void appendFloat(std::string& out, float v) {
 
 mGraphics::mGraphics(gdx::SpriteBatch& batch) : g(&batch) {}
 
-void mGraphics::begin() { g->begin(); }
+void mGraphics::begin() {
+    g->begin();
+}
 
 void mGraphics::end() {
     translateX = 0;
@@ -102,8 +127,12 @@ void mGraphics::translate(int32_t x, int32_t y) {
     isTranslate = translateX != 0 || translateY != 0;
 }
 
-int32_t mGraphics::getTranslateX() const { return translateX / zoomLevel; }
-int32_t mGraphics::getTranslateY() const { return translateY / zoomLevel; }
+int32_t mGraphics::getTranslateX() const {
+    return translateX / zoomLevel;
+}
+int32_t mGraphics::getTranslateY() const {
+    return translateY / zoomLevel;
+}
 
 void mGraphics::setClip(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (w <= 0) w = 1;
@@ -121,10 +150,18 @@ void mGraphics::setClip(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 // The game never asks where the clip lies, only how large the drawable area is; 0 is what it was
 // written against.
-int32_t mGraphics::getClipX() const { return 0; }
-int32_t mGraphics::getClipY() const { return 0; }
-int32_t mGraphics::getClipWidth() const { return isClip ? CCanvas::width : 0; }
-int32_t mGraphics::getClipHeight() const { return isClip ? CCanvas::hieght : 0; }
+int32_t mGraphics::getClipX() const {
+    return 0;
+}
+int32_t mGraphics::getClipY() const {
+    return 0;
+}
+int32_t mGraphics::getClipWidth() const {
+    return isClip ? CCanvas::width : 0;
+}
+int32_t mGraphics::getClipHeight() const {
+    return isClip ? CCanvas::hieght : 0;
+}
 
 bool mGraphics::beginClip() {
     // Draws still queued must not fall under the new scissor.
@@ -155,7 +192,9 @@ void mGraphics::endClip0() {
     clipState_ = ClipState::None;
 }
 
-void mGraphics::setColor(int32_t rgb) { setColor(rgb, 1.0f); }
+void mGraphics::setColor(int32_t rgb) {
+    setColor(rgb, 1.0f);
+}
 
 void mGraphics::setColor(int32_t rgb, float alpha) {
     r = static_cast<float>((rgb >> 16) & 0xFF) * kComponentScale;
@@ -190,8 +229,9 @@ bool mGraphics::absent(const mImage* img) {
     if (img != nullptr && img->image != nullptr) return false;
     if (!logged) {
         logged = true;
-        CRes::err(img == nullptr ? "mGraphics: draw of an absent image handle skipped (further ones not logged)"
-                                 : "mGraphics: draw of a handle without image skipped (further ones not logged)");
+        CRes::err(img == nullptr
+                      ? "mGraphics: draw of an absent image handle skipped (further ones not logged)"
+                      : "mGraphics: draw of a handle without image skipped (further ones not logged)");
     }
     return true;
 }
@@ -199,18 +239,20 @@ bool mGraphics::absent(const mImage* img) {
 void mGraphics::drawImage(const mImage* img, int32_t x, int32_t y, int32_t anchor, bool clip, bool unzoomed) {
     if (absent(img)) return;
     const Image& image = *img->image;
-    _drawRegion(image.texture.get(), 0, 0, image.width, image.height, TRANS_NONE, scaled(x), scaled(y), anchor,
-                clip, unzoomed);
+    _drawRegion(image.texture.get(), 0, 0, image.width, image.height, TRANS_NONE, scaled(x), scaled(y),
+                anchor, clip, unzoomed);
 }
 
 void mGraphics::drawRegion(const mImage* img, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t transform,
                            int32_t x, int32_t y, int32_t anchor, bool clip) {
     if (absent(img)) return;
-    _drawRegion(img->image->texture.get(), sx, sy, w, h, transform, scaled(x), scaled(y), anchor, clip, false);
+    _drawRegion(img->image->texture.get(), sx, sy, w, h, transform, scaled(x), scaled(y), anchor, clip,
+                false);
 }
 
 void mGraphics::_drawRegion(gdx::Texture* texture, int32_t sx, int32_t sy, int32_t w, int32_t h,
-                            int32_t transform, int32_t x, int32_t y, int32_t anchor, bool clip, bool unzoomed) {
+                            int32_t transform, int32_t x, int32_t y, int32_t anchor, bool clip,
+                            bool unzoomed) {
     if (texture == nullptr) return;
     const int32_t z = zoomLevel;
     if (isTranslate) {
@@ -374,7 +416,8 @@ void mGraphics::drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool cl
     if (isClip && clip) endClip0();
 }
 
-void mGraphics::drawRGB(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool) {}
+void mGraphics::drawRGB(const std::vector<int32_t>&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                        bool) {}
 
 bool mGraphics::fxBegin() {
     if (!isClip) return false;
@@ -383,8 +426,8 @@ bool mGraphics::fxBegin() {
     return true;
 }
 
-void mGraphics::fxDraw(const gdx::TextureRegion* region, float x, float y, float ox, float oy, float sx, float sy,
-                       float rotation, bool flip, float red, float green, float blue, float alpha) {
+void mGraphics::fxDraw(const gdx::TextureRegion* region, float x, float y, float ox, float oy, float sx,
+                       float sy, float rotation, bool flip, float red, float green, float blue, float alpha) {
     if (region == nullptr || region->getTexture() == nullptr || alpha <= 0.003f) return;
     if (clipState_ == ClipState::Empty) return;
     const auto z = static_cast<float>(zoomLevel);
@@ -396,8 +439,9 @@ void mGraphics::fxDraw(const gdx::TextureRegion* region, float x, float y, float
     }
     g->setColor(red, green, blue, std::min(alpha, 1.0f));
     g->draw(*region, px - ox * sx, py - oy * sy, ox * sx, oy * sy,
-            static_cast<float>(region->getRegionWidth()) * sx, static_cast<float>(region->getRegionHeight()) * sy,
-            flip ? -1.0f : 1.0f, 1.0f, flip ? -rotation : rotation);
+            static_cast<float>(region->getRegionWidth()) * sx,
+            static_cast<float>(region->getRegionHeight()) * sy, flip ? -1.0f : 1.0f, 1.0f,
+            flip ? -rotation : rotation);
 }
 
 void mGraphics::fxEnd(bool begun) {

@@ -134,15 +134,17 @@ public:
     // the round and arc forms draw their plain bounding rectangles.
     void fillRect(int32_t x, int32_t y, int32_t w, int32_t h, bool clip);
     void drawRect(int32_t x, int32_t y, int32_t w, int32_t h, bool clip);
-    void drawRoundRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t arcWidth, int32_t arcHeight, bool clip);
-    void fillRoundRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t arcWidth, int32_t arcHeight, bool clip);
+    void drawRoundRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t arcWidth, int32_t arcHeight,
+                       bool clip);
+    void fillRoundRect(int32_t x, int32_t y, int32_t w, int32_t h, int32_t arcWidth, int32_t arcHeight,
+                       bool clip);
     void fillArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t startAngle, int32_t arcAngle, bool clip);
     // A strip one logical pixel thick from the start point toward the end point (the end point itself
     // is not covered).
     void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool clip);
     // Raw pixel blits are not supported by this drawing object: nothing is drawn.
-    void drawRGB(const std::vector<int32_t>& rgbData, int32_t offset, int32_t scanLength, int32_t x, int32_t y,
-                 int32_t width, int32_t height, bool processAlpha);
+    void drawRGB(const std::vector<int32_t>& rgbData, int32_t offset, int32_t scanLength, int32_t x,
+                 int32_t y, int32_t width, int32_t height, bool processAlpha);
     // Direction from (x1, y1) to (x2, y2) in degrees, within [0, 360).
     static float getAngle(float x1, float y1, float x2, float y2);
 

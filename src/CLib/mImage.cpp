@@ -59,12 +59,13 @@ std::shared_ptr<mImage> mImage::createImage(const std::vector<int32_t>& argb, in
     return std::make_shared<mImage>(Image::createImage(argb, w, h));
 }
 
-std::shared_ptr<mImage> mImage::createImageNotRunable(const std::vector<int32_t>& argb, int32_t w, int32_t h) {
+std::shared_ptr<mImage> mImage::createImageNotRunable(const std::vector<int32_t>& argb, int32_t w,
+                                                      int32_t h) {
     return std::make_shared<mImage>(Image::createImageNotRunable(argb, w, h));
 }
 
-void mImage::getRGB(std::vector<int32_t>& out, int32_t offset, int32_t scanLength, int32_t x, int32_t y, int32_t w,
-                    int32_t h) const {
+void mImage::getRGB(std::vector<int32_t>& out, int32_t offset, int32_t scanLength, int32_t x, int32_t y,
+                    int32_t w, int32_t h) const {
     if (image == nullptr) throw std::runtime_error("mImage.getRGB: no image");
     image->getRGB(out, offset, scanLength, x, y, w, h);
 }

@@ -28,24 +28,26 @@ public:
     static void createImage(const std::string& path, std::shared_ptr<IAction2> done);
     // Handles around the Image factories of the same arguments; `image` is absent when the factory
     // gave none.
-    static std::shared_ptr<mImage> createImage(const std::vector<uint8_t>& bytes, int32_t offset, int32_t length,
-                                               std::shared_ptr<IAction2> done);
-    static std::shared_ptr<mImage> createImage(const std::vector<uint8_t>& bytes, int32_t offset, int32_t length,
-                                               const std::string& key);
-    static std::shared_ptr<mImage> createImage(const std::vector<uint8_t>& bytes, int32_t offset, int32_t length,
-                                               const char* key) {
+    static std::shared_ptr<mImage> createImage(const std::vector<uint8_t>& bytes, int32_t offset,
+                                               int32_t length, std::shared_ptr<IAction2> done);
+    static std::shared_ptr<mImage> createImage(const std::vector<uint8_t>& bytes, int32_t offset,
+                                               int32_t length, const std::string& key);
+    static std::shared_ptr<mImage> createImage(const std::vector<uint8_t>& bytes, int32_t offset,
+                                               int32_t length, const char* key) {
         return createImage(bytes, offset, length, std::string(key));
     }
-    static std::shared_ptr<mImage> createImage(const std::vector<uint8_t>& bytes, int32_t offset, int32_t length,
-                                               bool flag);
-    static std::shared_ptr<mImage> createImage(const std::vector<uint8_t>& bytes, int32_t offset, int32_t length,
-                                               const std::string& path, const std::string& name);
+    static std::shared_ptr<mImage> createImage(const std::vector<uint8_t>& bytes, int32_t offset,
+                                               int32_t length, bool flag);
+    static std::shared_ptr<mImage> createImage(const std::vector<uint8_t>& bytes, int32_t offset,
+                                               int32_t length, const std::string& path,
+                                               const std::string& name);
     static std::shared_ptr<mImage> createImage(const std::vector<int32_t>& argb, int32_t w, int32_t h);
-    static std::shared_ptr<mImage> createImageNotRunable(const std::vector<int32_t>& argb, int32_t w, int32_t h);
+    static std::shared_ptr<mImage> createImageNotRunable(const std::vector<int32_t>& argb, int32_t w,
+                                                         int32_t h);
 
     // The image's pixels as ARGB (Image::getRGB); throws std::runtime_error without an image or texture.
-    void getRGB(std::vector<int32_t>& out, int32_t offset, int32_t scanLength, int32_t x, int32_t y, int32_t w,
-                int32_t h) const;
+    void getRGB(std::vector<int32_t>& out, int32_t offset, int32_t scanLength, int32_t x, int32_t y,
+                int32_t w, int32_t h) const;
 
     // ".img" replaced by ".png" everywhere in `path`.
     static std::string pngPath(std::string path);

@@ -43,8 +43,8 @@ std::shared_ptr<Image> CCanvas::cutImage(const std::shared_ptr<mImage>& strip, i
     return Image::createRGBImage(pixels, s, s, true, std::move(done));
 }
 
-void CCanvas::rotateImage(const std::shared_ptr<Image>& source, int32_t angle, mGraphics&, int32_t, int32_t, bool,
-                          std::shared_ptr<IAction2> done) {
+void CCanvas::rotateImage(const std::shared_ptr<Image>& source, int32_t angle, mGraphics&, int32_t, int32_t,
+                          bool, std::shared_ptr<IAction2> done) {
     if (source == nullptr) {
         CRes::err("CCanvas.rotateImage: no source image");
         return;
@@ -77,8 +77,8 @@ void CCanvas::rotateImage(const std::shared_ptr<Image>& source, int32_t angle, m
     Image::createRGBImage(dst, w, h, true, std::move(done));
 }
 
-void CCanvas::rotateImage(const std::shared_ptr<mImage>& image, int32_t angle, mGraphics& g, int32_t x, int32_t y,
-                          bool) {
+void CCanvas::rotateImage(const std::shared_ptr<mImage>& image, int32_t angle, mGraphics& g, int32_t x,
+                          int32_t y, bool) {
     if (image == nullptr || image->image == nullptr) {
         g.drawImage(image, x, y, mGraphics::HCENTER | mGraphics::VCENTER, false);
         return;
