@@ -166,8 +166,10 @@ int32_t mGraphics::getClipHeight() const {
 bool mGraphics::beginClip() {
     // Draws still queued must not fall under the new scissor.
     if (g->isDrawing()) g->flush();
-    clipState_ = ClipState::Empty;
-    if (gdx::Gdx::graphics == nullptr) return false;
+    if (gdx::Gdx::graphics == nullptr) {
+        clipPushed_.push_back(false);
+        return false;
+    }
     // The batch's projection is the camera's combined matrix (set on it every frame), and the GL
     // viewport is the game area the frame was set up for; together they map the clip rectangle onto
     // the window exactly as the camera would.
@@ -182,14 +184,15 @@ bool mGraphics::beginClip() {
                                          g->getTransformMatrix(), area, scissor);
     // A scissor that rounds to nothing is not pushed; drawing unclipped would be wrong and popping
     // would take someone else's scissor, so the caller skips the draw instead.
-    if (gdx::ScissorStack::pushScissors(scissor)) clipState_ = ClipState::Pushed;
-    return clipState_ == ClipState::Pushed;
+    clipPushed_.push_back(gdx::ScissorStack::pushScissors(scissor));
+    return clipPushed_.back();
 }
 
 void mGraphics::endClip0() {
     if (g->isDrawing()) g->flush();
-    if (clipState_ == ClipState::Pushed) gdx::ScissorStack::popScissors();
-    clipState_ = ClipState::None;
+    if (clipPushed_.empty()) return;
+    if (clipPushed_.back()) gdx::ScissorStack::popScissors();
+    clipPushed_.pop_back();
 }
 
 void mGraphics::setColor(int32_t rgb) {
@@ -429,7 +432,8 @@ bool mGraphics::fxBegin() {
 void mGraphics::fxDraw(const gdx::TextureRegion* region, float x, float y, float ox, float oy, float sx,
                        float sy, float rotation, bool flip, float red, float green, float blue, float alpha) {
     if (region == nullptr || region->getTexture() == nullptr || alpha <= 0.003f) return;
-    if (clipState_ == ClipState::Empty) return;
+    // Inside an fxBegin whose clip left nothing visible.
+    if (!clipPushed_.empty() && !clipPushed_.back()) return;
     const auto z = static_cast<float>(zoomLevel);
     float px = x * z;
     float py = y * z;

@@ -163,8 +163,6 @@ public:
     static void reset();
 
 private:
-    enum class ClipState { None, Pushed, Empty };
-
     // The one-pixel texture of the current colour under `key`, made and cached when missing.
     std::shared_ptr<gdx::Texture> colorTexture(const std::string& key);
     std::string colorKey(const char* prefix, bool withAlpha) const;
@@ -176,5 +174,7 @@ private:
     static std::vector<std::shared_ptr<gdx::Texture>> retired_;
     static bool loggedAbsentHandle_;
     static bool loggedAbsentImage_;
-    ClipState clipState_ = ClipState::None;
+    // One entry per clip begun and not yet ended (fxBegin can hold one around clipped draws): whether
+    // its scissor was pushed.
+    std::vector<bool> clipPushed_;
 };

@@ -181,7 +181,7 @@ TEST_F(mGraphicsTest, RegionDrawPlacesEveryTransformByEveryAnchorAtZoomOneAndTwo
                                 expected.drawPixel((left + dx) * zoom + zx, (top + dy) * zoom + zy, colour);
                     }
                 }
-                EXPECT_TRUE(sameFrame(shown, expected));
+                ASSERT_TRUE(sameFrame(shown, expected));
             }
         }
     }
@@ -541,6 +541,10 @@ TEST_F(FxDrawTest, FollowsTheTranslationAndTheClipOnlyInsideFxBegin) {
         const bool begun = gr.fxBegin();
         EXPECT_TRUE(begun);
         gr.fxDraw(&region, 5, 10, 1, 0, 2, 2, 0, false, 1, 1, 1, 1);  // white 18-19, grey 20-21 clipped
+        // A clipped draw between fxBegin and fxEnd leaves the effect's clip in force.
+        gr.setColor(0x0000FF);
+        gr.fillRect(-5, 20, 30, 1, true);
+        gr.fxDraw(&region, 5, 14, 1, 0, 2, 2, 0, false, 1, 1, 1, 1);
         gr.fxEnd(begun);
     });
     // Unclipped, translated: pivot at device 30, white at 28-29, grey at 30-31.
@@ -550,6 +554,10 @@ TEST_F(FxDrawTest, FollowsTheTranslationAndTheClipOnlyInsideFxBegin) {
     EXPECT_EQ(shown.getPixel(19, 21), 0xFFFFFFFFu);
     EXPECT_EQ(shown.getPixel(20, 20), kBlack);
     EXPECT_EQ(shown.getPixel(21, 21), kBlack);
+    EXPECT_EQ(shown.getPixel(19, 40), 0x0000FEFFu);
+    EXPECT_EQ(shown.getPixel(20, 40), kBlack);
+    EXPECT_EQ(shown.getPixel(18, 28), 0xFFFFFFFFu);
+    EXPECT_EQ(shown.getPixel(20, 28), kBlack);
     EXPECT_EQ(gdx::ScissorStack::size(), 0);
 }
 
