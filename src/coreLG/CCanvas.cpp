@@ -36,4 +36,5 @@ int32_t CCanvas::random(int32_t a, int32_t b) {
 void CCanvas::reset() {
     width = hieght = hw = hh = 0;
     r = java::Random();
+    resetScreens();
 }

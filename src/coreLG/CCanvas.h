@@ -3,22 +3,40 @@
 // the long-lived screens, runs the paced logic step, the per-frame work and the drawing of a frame,
 // and routes input. Everything else reaches it through its static members.
 //
-// This file so far holds the static services the rest of the game leans on from the start: the
-// logical screen size, the platform predicates, the resource-path rule, the shared random numbers
-// and the image cutting and rotation helpers (the latter defined beside the drawing code). The
-// screens, dialogs and input routing join it as they are built. Render thread only.
+// So far it holds the static services the rest of the game leans on from the start (the logical
+// screen size, the platform predicates, the resource-path rule, the shared random numbers, the image
+// cutting and rotation helpers, defined beside the drawing code), and the screen, dialog, menu and
+// popup slots with the input state, the dialog calls, the frame's logic step, per-frame work and
+// drawing, and the input routing (defined in CCanvasScreens.cpp). The long-lived screens, the
+// keep-alive and the start-up join it as they are built. Render thread only.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "CLib/mVector.h"
 #include "app/MotherCanvas.h"
 #include "codec/JavaRandom.h"
 
 class Image;
 class mImage;
 class mGraphics;
+class IAction;
 class IAction2;
+class CScreen;
+class Dialog;
+class MsgDlg;
+class InputDlg;
+class Menu;
+class PauseMenu;
+class Popup;
+class MsgPopup;
+class InfoPopup;
+class GameScr;
+class LoginScr;
+class MenuScr;
+class MsgScreen;
 
 class CCanvas : public MotherCanvas {
 public:
@@ -58,6 +76,96 @@ public:
     static void rotateImage(const std::shared_ptr<mImage>& image, int32_t angle, mGraphics& g, int32_t x,
                             int32_t y, bool flag);
 
+    // The current screen, the modal dialog over it (none when absent), the shared message and
+    // input dialogs, the command menu, the battle's pause menu, and the popups in display order.
+    static std::shared_ptr<CScreen> curScr;
+    static std::shared_ptr<Dialog> currentDialog;
+    static std::shared_ptr<MsgDlg> msgdlg;
+    static std::shared_ptr<InputDlg> inputDlg;
+    static std::shared_ptr<Menu> menu;
+    static std::shared_ptr<PauseMenu> pausemenu;
+    static mVector<std::shared_ptr<Popup>> arrPopups;
+    static std::shared_ptr<MsgPopup> msgPopup;
+    static std::shared_ptr<InfoPopup> infoPopup;
+    // Long-lived screens the toolkit reaches: the battle, the private messages, the main menu, the
+    // login. Absent until their users build them.
+    static std::shared_ptr<GameScr> gameScr;
+    static std::shared_ptr<MsgScreen> msgScr;
+    static std::shared_ptr<MenuScr> menuScr;
+    static std::shared_ptr<LoginScr> loginScr;
+
+    // The device has a touch screen (always, here): screens lay out touch controls.
+    static bool isTouch;
+    // Logic-step counter, 0 to 10000, +1 at the start of every update.
+    static int32_t gameTick;
+    // Time of the last pointer release, and whether the latest press came within MAX_TIME_CLICK of it.
+    static int64_t timeClick;
+    static constexpr int32_t MAX_TIME_CLICK = 120;
+    static bool isDoubleClick;
+
+    // Per game key index (2 up, 8 down, 4 left, 6 right, 5 fire, 12 and 13 the soft keys, 10 and 11
+    // star and hash): the key went down (cleared by the screens) and the key is held.
+    static constexpr size_t KEY_COUNT = 55;
+    static std::array<bool, KEY_COUNT> keyPressed;
+    static std::array<bool, KEY_COUNT> keyHold;
+    // Per pointer (0 and 1): down, released since the screens last cleared it, latest position, and
+    // where it last went down.
+    static constexpr size_t POINTER_COUNT = 2;
+    static std::array<bool, POINTER_COUNT> isPointerDown;
+    static std::array<bool, POINTER_COUNT> isPointerClick;
+    static std::array<int32_t, POINTER_COUNT> pX;
+    static std::array<int32_t, POINTER_COUNT> pY;
+    static std::array<int32_t, POINTER_COUNT> pxFirst;
+    static std::array<int32_t, POINTER_COUNT> pyFirst;
+
+    // Whether `pointer` is down or has clicked and lies in the rectangle, edges included.
+    static bool isPointer(int32_t x, int32_t y, int32_t w, int32_t h, int32_t pointer);
+    // The game key index of a phone key code, or -1.
+    static int32_t keyIndex(int32_t keyCode);
+
+    // Dialog calls: each fills the shared message dialog and makes it current, replacing any open
+    // dialog. A command that "closes the dialog" clears currentDialog (without calling its close)
+    // after restarting the main menu's scroll when the current screen asks for it.
+    static void startOKDlg(const std::string& text);
+    static void startOKDlg(const std::string& text, std::shared_ptr<IAction> action);
+    static void startYesNoDlg(const std::string& text, std::shared_ptr<IAction> yes);
+    static void startYesNoDlg(const std::string& text, std::shared_ptr<IAction> yes,
+                              std::shared_ptr<IAction> no);
+    static void startWaitDlg(const std::string& text);
+    static void startWaitDlgWithoutCancel(const std::string& text, int32_t id);
+    // A wait box with no commands that ends at wall-clock time `time` and then runs `action`.
+    static void startWaitDlgWithoutCancel(const std::string& text, int64_t time,
+                                          std::shared_ptr<IAction> action);
+    // Closes the open dialog, if any, and clears currentDialog.
+    static void endDlg();
+
+    // The frame: one paced logic step, the unpaced per-frame work, and the drawing of the current
+    // screen, the dialog, the menu (or else the pause menu), the popups and the compose box.
+    void update() override;
+    void mainLoop();
+    void paint(mGraphics& g);
+
+    // Input in logical pixels of the game area, pointers 0 and 1.
+    void onPointerPressed(int32_t x, int32_t y, int32_t pointer, int32_t button) override;
+    void onPointerReleased(int32_t x, int32_t y, int32_t pointer, int32_t button) override;
+    void onPointerDragged(int32_t x, int32_t y, int32_t pointer) override;
+    // Every frame while a pointer is held: passed on to the screen at most once every 50 ms.
+    void onPointerHolder(int32_t x, int32_t y, int32_t pointer) override;
+    void onPointerHolder() override {}
+    void onClearMap() override {}
+    // Phone key codes going down and up. (The press entry is named apart from the keyPressed table.)
+    void keyPress(int32_t keyCode) { mapKeyPress(keyCode); }
+    void keyReleased(int32_t keyCode) { mapKeyRelease(keyCode); }
+    void mapKeyPress(int32_t keyCode);
+    void mapKeyRelease(int32_t keyCode);
+    // The platform's back key: the current screen's right command.
+    void backAndroid();
+
+    // The earliest time the next pointer-hold event is passed on.
+    int64_t timeHold = 0;
+
     // Restores the statics of this file to their start-up values (game reset, tests).
     static void reset();
+    // The same for the screen, dialog, popup and input state (reset calls it).
+    static void resetScreens();
 };
