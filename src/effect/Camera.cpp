@@ -1,0 +1,3 @@
+#include "effect/Camera.h"
+
+int8_t Camera::mode = 0;

@@ -1,0 +1,19 @@
+#pragma once
+// The battle screen. Only the shared images the popups copy are here so far; the battle screen's
+// own subsystem completes the class. Render thread.
+
+#include <array>
+#include <memory>
+
+#include "screen/CScreen.h"
+
+class mImage;
+
+class GameScr : public CScreen {
+public:
+    // The pointer image of speech bubbles, and the message images of the unread-message badge.
+    static std::shared_ptr<mImage> imgChat;
+    static std::array<std::shared_ptr<mImage>, 2> imgMsg;
+
+    static void reset();
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The login screen. Only its sign-in fields and the choice of the field desktop typing goes to are
+// here so far; the account screens' subsystem completes the class. Render thread.
+
+#include <cstdint>
+#include <memory>
+
+#include "screen/CScreen.h"
+
+class TField;
+
+class LoginScr : public CScreen {
+public:
+    // The e-mail field when visible and focused; else the password field when focused and the
+    // focus index is not 0; else the user-name field for focus 0 and the password field otherwise.
+    std::shared_ptr<TField> desktopTextField() const;
+
+    std::shared_ptr<TField> tfUser, tfPass, tfEmail;
+    // The focused row of the form: 0 the user name.
+    int32_t focus = 0;
+};
