@@ -5,7 +5,9 @@
 Command::Command(std::string caption, std::shared_ptr<IAction> action)
     : caption(std::move(caption)), action(std::move(action)) {}
 
-void Command::paint(mGraphics& g) { (void)g; }
+void Command::paint(mGraphics& g) {
+    (void)g;
+}
 
 void Command::perform() const {
     // A local hold: the action may replace the command that carries it while it runs.
