@@ -1,0 +1,7 @@
+#include "item/BM.h"
+
+bool BM::active = false;
+
+void BM::reset() {
+    active = false;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The equipment screen. Stand-in: only the inventory lists and the refresh calls the stat overrides
+// and the data-pack parser use; the inventory and shops subsystem completes the class later. Its
+// one instance is held in `instance` until the canvas holds it. Render thread.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "screen/CScreen.h"
+
+class Equip;
+class mImage;
+
+class EquipScreen : public CScreen {
+public:
+    // Every owned piece and material.
+    static std::vector<std::shared_ptr<Equip>> inventory;
+    // The equipment icon sheets "/equip/01.png" to "/equip/07.png".
+    static std::array<std::shared_ptr<mImage>, 7> imgIconEQ;
+    // The equipment screen, once built.
+    static std::shared_ptr<EquipScreen> instance;
+
+    // The owned pieces shown for the current character.
+    std::vector<std::shared_ptr<Equip>> myEquips;
+
+    // Refresh the detail text of the selected piece, and the five attribute values shown (counted
+    // here until the screen is built, so that tests see the calls).
+    virtual void getDetail() { ++detailRefreshes; }
+    virtual void getBaseAttribute() { ++attributeRefreshes; }
+    int detailRefreshes = 0;
+    int attributeRefreshes = 0;
+
+    static void reset();
+};

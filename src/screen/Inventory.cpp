@@ -1,0 +1,3 @@
+#include "screen/Inventory.h"
+
+std::shared_ptr<Inventory> Inventory::instance;

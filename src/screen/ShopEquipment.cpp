@@ -1,0 +1,3 @@
+#include "screen/ShopEquipment.h"
+
+std::shared_ptr<ShopEquipment> ShopEquipment::instance;

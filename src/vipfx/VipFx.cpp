@@ -1,0 +1,3 @@
+#include "vipfx/VipFx.h"
+
+void VipFx::readIndex(codec::DataInputStream&) {}
