@@ -173,6 +173,41 @@ void spiderWeb(Raster& r, int x, int y, int, int) {
     }
 }
 
+// --- Splash logo ("bg" pack): a badge that opens from its bottom edge over four frames ---------
+
+void logoBadge(Raster& r) {
+    // 71 × 51: a navy badge with an orange field, a small cannon on its wheel and a bold "2".
+    const Argb navy = opaque(0x14305A), orange = opaque(0xFF9A1F), light = opaque(0xFFD27A),
+               white = opaque(0xFFFFFF);
+    r.fillRoundRect(0, 0, 71, 51, 9, navy);
+    r.fillRoundRect(3, 3, 65, 45, 7, orange);
+    r.fillRect(6, 5, 59, 3, light);
+    // The cannon: barrel raised to the upper right, on a wheel, standing on a ground line.
+    r.line(12, 36, 30, 22, navy, 5);
+    r.fillDisc(14, 36, 6, navy);
+    r.fillDisc(14, 36, 3, white);
+    r.fillRect(6, 42, 33, 2, navy);
+    // The shot in flight.
+    r.fillDisc(36, 16, 2, navy);
+    // "2": top bar, right stem, middle bar, left stem, bottom bar.
+    r.fillRect(44, 12, 17, 5, navy);
+    r.fillRect(56, 12, 5, 14, navy);
+    r.fillRect(44, 23, 17, 5, navy);
+    r.fillRect(44, 23, 5, 16, navy);
+    r.fillRect(44, 34, 17, 5, navy);
+}
+
+void splashLogo(Raster& r, int x, int y, int k, int frames) {
+    // Frame k shows the badge squeezed to (k + 1) / frames of its height, standing on its bottom edge.
+    Raster badge(71, 51);
+    logoBadge(badge);
+    const int h = 51 * (k + 1) / frames;
+    for (int j = 0; j < h; ++j) {
+        const int sy = j * 51 / h;
+        for (int i = 0; i < 71; ++i) r.set(x + i, y + 51 - h + j, badge.at(i, sy));
+    }
+}
+
 Asset file(std::string path, int w, int h, std::function<void(Raster&, int, int, int, int)> paint) {
     return Asset{"", std::move(path), w, h, 1, std::move(paint)};
 }
@@ -206,6 +241,9 @@ const std::vector<Asset>& catalogue() {
         a.push_back(file("iconcam.png", 28, 28, cameraIcon));
         a.push_back(file("er.png", 16, 16, brokenIcon));
         a.push_back(file("gui/nothing.png", 16, 16, emptyIcon));
+
+        // Splash logo: four 71 × 51 frames, closed to open.
+        a.push_back(entry("map/bg", "lg.png", 71, 51, splashLogo, 4));
 
         // Terrain: the web tile and the ten hole masks (a hole is as large as its mask).
         a.push_back(entry("effect/Hole", "mangnhen.png", 40, 40, spiderWeb));
