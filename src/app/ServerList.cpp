@@ -112,7 +112,7 @@ void ServerList::doUpdateServer() {
         gdx::HttpRequest request("GET");
         request.setUrl(linkGetHost);
         request.setTimeOut(HTTP_TIMEOUT_MILLIS);
-        gdx::Gdx::net->sendHttpRequest(request, std::make_shared<ServerListListener>());
+        gdx::Gdx::net->sendHttpRequest(request, std::make_shared<ServerListListener>(gdx::Gdx::app));
     } catch (const std::exception& e) {
         CRes::err(std::string("server list request not sent: ") + e.what());
         onServerListLoaded(std::nullopt);
@@ -120,7 +120,10 @@ void ServerList::doUpdateServer() {
 }
 
 void ServerList::onServerListLoaded(std::optional<std::string> body) {
-    gdx::Application* app = gdx::Gdx::app;
+    onServerListLoaded(std::move(body), gdx::Gdx::app);
+}
+
+void ServerList::onServerListLoaded(std::optional<std::string> body, gdx::Application* app) {
     if (app == nullptr) {
         // No application (shutting down): nobody is left to show the answer.
         CRes::err("server list answer dropped: no application");

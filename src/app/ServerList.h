@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+namespace gdx {
+class Application;
+}
+
 class ServerList {
 public:
     // The record holding the saved list.
@@ -55,8 +59,11 @@ public:
     static bool getServerList(const std::optional<std::string>& text);
     // Writes the arrays to the record (nothing when one of them is absent).
     static void saveIP();
-    // Hands a fetch result (the body, or nothing) to the render thread; callable from any thread.
+    // Hands a fetch result (the body, or nothing) to the render thread of `app` (the application
+    // that sent the request, which outlives its network threads); callable from any thread. The
+    // one-argument form, for the render thread, posts to the running application.
     static void onServerListLoaded(std::optional<std::string> body);
+    static void onServerListLoaded(std::optional<std::string> body, gdx::Application* app);
     // The render-thread half: parse (or fall back to the built-in list), save, announce.
     static void applyFetched(const std::optional<std::string>& body);
 

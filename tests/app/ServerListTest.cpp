@@ -18,6 +18,7 @@
 #include "model/Keypad.h"
 #include "model/Language.h"
 #include "model/MsgDlg.h"
+#include "network/Command.h"
 #include "screen/ServerListBench.h"
 #include "screen/ServerListScreen.h"
 #include "support/LoopbackHttpServer.h"
@@ -252,6 +253,16 @@ TEST_F(ServerListFetchTest, AFailedFetchReplacesTheSavedListByTheBuiltInOne) {
         EXPECT_EQ(saved->hosts, kBuiltIn.hosts) << c.what;
         EXPECT_EQ(saved->ports, kBuiltIn.ports) << c.what;
     }
+}
+
+TEST_F(ServerListFetchTest, ClosingTheWaitDialogLetsTheAnswerStillReplaceTheList) {
+    http.route("/server.txt", {200, "New:n.example:7000", false});
+    install(kPrevious);
+    ServerList::doUpdateServer();
+    CCanvas::currentDialog->center->perform();  // the wait dialog's "Cancel"
+    EXPECT_FALSE(CCanvas::currentDialog);
+    ASSERT_TRUE(pumpUntil([this] { return answered(); }));
+    EXPECT_EQ(current(), (List{{"New"}, {"n.example"}, {7000}}));
 }
 
 TEST_F(ServerListFetchTest, SavingNeedsAllThreeArrays) {
