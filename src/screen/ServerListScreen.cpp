@@ -1,13 +1,12 @@
 #include "screen/ServerListScreen.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "CLib/mGraphics.h"
 #include "app/ServerList.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
-#include "gdx/Application.h"
-#include "gdx/Gdx.h"
 #include "model/CRes.h"
 #include "model/Font.h"
 #include "model/IAction.h"
