@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Catalogue.h"
+#include "DataPacks.h"
 #include "FontStrips.h"
 #include "Preview.h"
 #include "Sounds.h"
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
         }
         writeCatalogue(res);
         writeSounds(res);
+        // The local server's data packs and big images, outside the client's resource folder.
+        assetgen::writeServerData(o.out / "server");
         // The provider number the client reports; plain decimal digits.
         writeText(res / "provider.txt", "0\n");
     } catch (const std::exception& e) {

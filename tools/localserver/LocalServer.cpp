@@ -6,6 +6,7 @@
 
 #include "ServerConnection.h"
 #include "ServerListHttp.h"
+#include "codec/FrameReader.h"
 #include "network/Message.h"
 
 namespace localserver {
@@ -101,6 +102,38 @@ void LocalServer::setHandler(int8_t command, Handler handler) {
 
 void LocalServer::setObserver(Observer observer) {
     observer_ = std::move(observer);
+}
+
+void LocalServer::setLeaveHandler(std::function<void(int clientId)> handler) {
+    leaveHandler_ = std::move(handler);
+}
+
+bool LocalServer::sendTo(int clientId, int8_t command, const std::vector<uint8_t>& payload) {
+    std::lock_guard lock(clientsMutex_);
+    for (Client& c : clients_) {
+        if (c.connection->id() != clientId || c.connection->finished()) continue;
+        if (codec::FrameReader::isBulkCommand(command))
+            c.connection->sendBulk(command, payload);
+        else
+            c.connection->send(command, payload);
+        return true;
+    }
+    return false;
+}
+
+void LocalServer::closeClient(int clientId) {
+    std::lock_guard lock(clientsMutex_);
+    for (Client& c : clients_)
+        if (c.connection->id() == clientId) c.connection->shutdown();
+}
+
+void LocalServer::left(ServerConnection& client) {
+    if (!leaveHandler_) return;
+    try {
+        leaveHandler_(client.id());
+    } catch (const std::exception& e) {
+        log("client " + std::to_string(client.id()) + ": leaving failed: " + e.what());
+    }
 }
 
 void LocalServer::setLogSink(std::function<void(const std::string&)> sink) {

@@ -2,12 +2,13 @@
 // The loopback game server used for local play and by the tests: it accepts game clients on its
 // own threads, does the key exchange and the scrambling of the protocol with the client's own
 // codec, answers requests through a dispatch table of handlers by command, and serves its server
-// list as "/server.txt" over HTTP. This version answers the keep-alive (42 with an empty payload)
-// and logs every other request by its command; later versions add handlers to the table.
+// list as "/server.txt" over HTTP. By itself it answers only the keep-alive (42 with an empty
+// payload) and logs every other request by its command; GameServer fills the table with the
+// game's handlers, and reaches any client by its id to send it room events.
 //
 // A server is started and stopped by one owner thread (main() or a test). Handlers run on the
-// thread of the client that sent the request; the observer and the log sink are called from the
-// client threads too, so they must be thread-safe.
+// thread of the client that sent the request; the observer, the leave handler and the log sink are
+// called from the client threads too, so they must be thread-safe.
 
 #include <atomic>
 #include <cstdint>
@@ -56,12 +57,21 @@ public:
     // The dispatch table. Set handlers before start().
     void setHandler(int8_t command, Handler handler);
     void setObserver(Observer observer);
+    // Called on a client's thread once its connection has ended, before the client is forgotten.
+    void setLeaveHandler(std::function<void(int clientId)> handler);
+
+    // Sends to the client with that id, from any thread, as a bulk frame for the bulk commands (-120,
+    // 90, -67); false when no such client is connected.
+    bool sendTo(int clientId, int8_t command, const std::vector<uint8_t>& payload);
+    // Ends the connection of the client with that id (its leave handler runs on its own thread).
+    void closeClient(int clientId);
     // Where log lines go (default: standard error, prefixed "vk2server: ").
     void setLogSink(std::function<void(const std::string&)> sink);
 
     // Called by connections.
     void dispatch(ServerConnection& client, const codec::Frame& frame);
     void observe(ServerConnection& client, const codec::Frame& frame);
+    void left(ServerConnection& client);
     void log(const std::string& line);
 
 private:
@@ -83,6 +93,7 @@ private:
 
     std::map<int8_t, Handler> handlers_;
     Observer observer_;
+    std::function<void(int)> leaveHandler_;
     std::mutex logMutex_;
     std::function<void(const std::string&)> logSink_;
 

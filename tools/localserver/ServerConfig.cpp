@@ -16,6 +16,14 @@ int parsePort(const std::string& what, const std::string& text, int lowest) {
     return value;
 }
 
+int parseRow(const std::string& text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 1000)
+        throw std::invalid_argument("--server-row: not a row: \"" + text + "\"");
+    return value;
+}
+
 }  // namespace
 
 ServerConfig ServerConfig::fromEnvironment() {
@@ -26,6 +34,8 @@ ServerConfig ServerConfig::fromEnvironment() {
         c.httpPort = parsePort("VK2_SERVER_HTTP_PORT", v, -1);
     if (const char* v = std::getenv("VK2_SERVER_HOST_NAME"); v && *v) c.hostName = v;
     if (const char* v = std::getenv("VK2_SERVER_NAME"); v && *v) c.serverName = v;
+    if (const char* v = std::getenv("VK2_SERVER_DATA_DIR"); v && *v) c.dataDir = v;
+    if (const char* v = std::getenv("VK2_SERVER_PACKS_DIR"); v && *v) c.packsDir = v;
     return c;
 }
 
@@ -48,6 +58,12 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
             c.hostName = value;
         else if (opt == "--name")
             c.serverName = value;
+        else if (opt == "--data-dir")
+            c.dataDir = value;
+        else if (opt == "--packs-dir")
+            c.packsDir = value;
+        else if (opt == "--server-row")
+            c.serverRow = parseRow(value);
         else
             throw std::invalid_argument("unknown option " + opt);
     }
@@ -56,9 +72,12 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
 
 const char* ServerConfig::usage() {
     return "usage: vk2server [--bind HOST] [--port N] [--http-port N|-1] [--host-name HOST] [--name TEXT] "
-           "[--quiet]\n"
+           "[--data-dir DIR] [--packs-dir DIR] [--server-row N] [--quiet]\n"
+           "  --data-dir keeps the accounts in DIR/accounts.txt (default: in memory only)\n"
+           "  --packs-dir reads the data packs from DIR (default: the build's generated server folder)\n"
+           "  --server-row is this server's row in the client's server list (row 2 gets a name field)\n"
            "  environment: VK2_SERVER_BIND, VK2_SERVER_PORT, VK2_SERVER_HTTP_PORT, VK2_SERVER_HOST_NAME,\n"
-           "  VK2_SERVER_NAME (options override them)\n";
+           "  VK2_SERVER_NAME, VK2_SERVER_DATA_DIR, VK2_SERVER_PACKS_DIR (options override them)\n";
 }
 
 }  // namespace localserver

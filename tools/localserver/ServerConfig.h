@@ -1,9 +1,11 @@
 #pragma once
 // The settings of the local server: where it listens, what its server list advertises and how much
-// it logs. Defaults suit local play (game port 8122 and list port 8123 on loopback); the
-// environment (VK2_SERVER_BIND, VK2_SERVER_PORT, VK2_SERVER_HTTP_PORT, VK2_SERVER_HOST_NAME,
-// VK2_SERVER_NAME) overrides them, and command-line options override the environment. Tests use
-// port 0 for both ports and read the ports chosen from the running server. Plain value.
+// it logs, where its accounts are kept and where its data packs are read. Defaults suit local play
+// (game port 8122 and list port 8123 on loopback, accounts in memory only, the packs the build
+// generated); the environment (VK2_SERVER_BIND, VK2_SERVER_PORT, VK2_SERVER_HTTP_PORT,
+// VK2_SERVER_HOST_NAME, VK2_SERVER_NAME, VK2_SERVER_DATA_DIR, VK2_SERVER_PACKS_DIR) overrides them,
+// and command-line options override the environment. Tests use port 0 for both ports and read the
+// ports chosen from the running server. Plain value.
 
 #include <string>
 #include <vector>
@@ -17,12 +19,20 @@ struct ServerConfig {
     std::string hostName;  // host named in "/server.txt"; empty means bindHost
     std::string serverName = "Vorq2 Local";
     bool quiet = false;  // no per-request log lines
+    // Folder of the account file; empty keeps accounts in memory only.
+    std::string dataDir;
+    // Folder of the data packs and big images; empty means the build's generated folder.
+    std::string packsDir;
+    // The row this server has in the client's server list. Clients put an extra name field first
+    // in the login answer of row 2, so the server does too.
+    int serverRow = 0;
 
     // The defaults with the environment's overrides applied. Throws std::invalid_argument on a
     // value that does not parse.
     static ServerConfig fromEnvironment();
     // Applies the options of `args` (without the program name) to `base`: --bind HOST, --port N,
-    // --http-port N, --host-name HOST, --name TEXT, --quiet. Throws std::invalid_argument on an
+    // --http-port N, --host-name HOST, --name TEXT, --data-dir DIR, --packs-dir DIR, --server-row N,
+    // --quiet. Throws std::invalid_argument on an
     // unknown option, a missing value or a bad number.
     static ServerConfig fromArgs(const std::vector<std::string>& args, ServerConfig base);
     static const char* usage();

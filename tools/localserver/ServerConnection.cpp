@@ -37,6 +37,7 @@ void ServerConnection::run() {
         server_.log("client " + std::to_string(id_) + ": connection error: " + e.what());
     }
     server_.log("client " + std::to_string(id_) + " left");
+    server_.left(*this);
     finished_ = true;
 }
 

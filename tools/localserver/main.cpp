@@ -4,9 +4,10 @@
 
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 
-#include "LocalServer.h"
+#include "GameServer.h"
 
 int main(int argc, char** argv) {
     localserver::ServerConfig config;
@@ -26,16 +27,17 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    localserver::LocalServer server(config);
+    std::unique_ptr<localserver::GameServer> game;
     try {
-        server.start();
+        game = std::make_unique<localserver::GameServer>(config);
+        game->start();
     } catch (const std::exception& e) {
         std::cerr << "vk2server: " << e.what() << "\n";
         return 1;
     }
     int received = 0;
     sigwait(&stopSignals, &received);
-    server.log(std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
-    server.stop();
+    game->server().log(std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
+    game->stop();
     return 0;
 }

@@ -1,0 +1,252 @@
+#include "DataPacks.h"
+
+#include <array>
+#include <fstream>
+#include <stdexcept>
+
+#include "Raster.h"
+#include "model/DataPackFormat.h"
+#include "model/FilePackFormat.h"
+
+namespace assetgen {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One colour per character class (slot 0 to 9), also used by its bullet and big image.
+constexpr std::array<uint32_t, 10> kClassColour = {0xE8C21A, 0xE85A9C, 0x3FAE49, 0x2E86DE, 0x8E5A2B,
+                                                   0x7F8C8D, 0xF07F1E, 0x9B59B6, 0x16A085, 0xC0392B};
+
+// A sprite sheet: 6 frames across, one row per equipment type (gun, hat, armour, glasses, wings).
+constexpr int kCell = 24;
+constexpr int kFrames = 6;
+constexpr int kTypes = 5;
+
+struct MapDef {
+    int8_t id;
+    const char* name;
+    const char* file;
+    uint16_t width, height;
+    uint32_t ground;
+    std::vector<vk2data::MapTile> tiles;
+    std::array<int16_t, 5> values;  // background id, background y, cloud y, water y, water class
+};
+
+const std::vector<MapDef>& maps() {
+    static const std::vector<MapDef> defs = {
+        {0, "Đồng cỏ", "map0", 1000, 520, 0x4CAF50, {{0, 0, 380}, {0, 250, 360}, {1, 500, 330}, {0, 750, 370}},
+         {0, 120, 40, 500, -1}},
+        {1, "Sa mạc", "map1", 1100, 520, 0xD4A84B, {{2, 0, 400}, {2, 300, 340}, {3, 560, 300}, {2, 820, 380}},
+         {1, 140, 30, 500, -1}},
+        {2, "Băng tuyết", "map2", 1000, 560, 0xDDEEFF, {{4, 0, 420}, {5, 260, 350}, {4, 520, 420}, {5, 760, 360}},
+         {2, 160, 50, 470, 0}},
+        {3, "Núi lửa", "map3", 1200, 560, 0x8B3A2A, {{6, 0, 430}, {7, 400, 300}, {6, 800, 430}},
+         {3, 150, 20, 540, -1}},
+        {4, "Đảo xanh", "map4", 1000, 560, 0x2E8B57, {{0, 80, 360}, {1, 420, 320}, {0, 720, 360}},
+         {0, 130, 40, 450, 1}},
+    };
+    return defs;
+}
+
+std::vector<uint8_t> valuesPack() {
+    std::vector<vk2data::MapEntry> entries;
+    for (const MapDef& d : maps()) {
+        vk2data::MapEntry e;
+        e.id = d.id;
+        e.file = vk2data::writeMapFile(d.width, d.height, d.tiles);
+        e.values = d.values;
+        e.name = d.name;
+        e.fileName = d.file;
+        entries.push_back(std::move(e));
+    }
+    return vk2data::writeValuesPack(entries);
+}
+
+// A map preview: sky, the map's ground as a silhouette of its tiles, water where the map has it.
+Raster mapPreview(const MapDef& d) {
+    const int w = 72, h = 44;
+    Raster r(w, h, opaque(0x9FD3F5));
+    for (const auto& t : d.tiles) {
+        const int x = t.x * w / d.width, y = t.y * h / d.height;
+        r.fillRoundRect(x, y, 300 * w / d.width, h - y, 3, opaque(d.ground));
+    }
+    if (d.values[4] >= 0) r.fillRect(0, d.values[3] * h / d.height, w, h, opaque(0x2A6FD6));
+    r.frameRect(0, 0, w, h, opaque(0x333333));
+    return r;
+}
+
+// The frame drawn over every preview: a rounded gold border, clear inside.
+Raster previewFrame() {
+    Raster r(78, 48);
+    r.fillRoundRect(0, 0, 78, 48, 5, opaque(0xC9A227));
+    for (int y = 3; y < 45; ++y)
+        for (int x = 3; x < 75; ++x) r.set(x, y, kClear);
+    return r;
+}
+
+std::vector<uint8_t> iconPack() {
+    vk2pack::PackWriter pack;
+    for (const MapDef& d : maps()) pack.add(std::string(d.file) + ".png", mapPreview(d).encodePng());
+    pack.add("khungmap.png", previewFrame().encodePng());
+    return pack.bytes();
+}
+
+// One equipment piece of type `type` in frame `f`, painted in the cell at (x, y).
+void paintPiece(Raster& r, int x, int y, int type, int f, uint32_t colour) {
+    const int bob = (f % 2);
+    const Argb c = opaque(colour), dark = opaque(0x222222);
+    switch (type) {
+        case 0:  // gun: a barrel tilting with the frame
+            r.line(x + 6, y + 16 - bob, x + 20, y + 8 + f, dark, 3);
+            r.fillDisc(x + 7, y + 16, 4, c);
+            break;
+        case 1:  // hat
+            r.fillRoundRect(x + 6, y + 6 + bob, 12, 7, 3, c);
+            r.fillRect(x + 3, y + 12 + bob, 18, 2, dark);
+            break;
+        case 2:  // armour: the body
+            r.fillRoundRect(x + 5, y + 5 + bob, 14, 16, 4, c);
+            r.fillRect(x + 9, y + 9 + bob, 6, 2, opaque(0xFFFFFF));
+            break;
+        case 3:  // glasses
+            r.fillDisc(x + 8, y + 12 + bob, 3, dark);
+            r.fillDisc(x + 16, y + 12 + bob, 3, dark);
+            r.line(x + 10, y + 12 + bob, x + 14, y + 12 + bob, dark);
+            break;
+        default:  // wings
+            r.fillEllipse(x + 7, y + 12 - f % 3, 5, 8, opaque(0xF5F5F5));
+            r.fillEllipse(x + 17, y + 12 - f % 3, 5, 8, opaque(0xF5F5F5));
+            break;
+    }
+}
+
+Raster characterSheet(uint32_t colour) {
+    Raster r(kCell * kFrames, kCell * kTypes);
+    for (int t = 0; t < kTypes; ++t)
+        for (int f = 0; f < kFrames; ++f) paintPiece(r, f * kCell, t * kCell, t, f, colour);
+    r.outline(opaque(0x111111));
+    return r;
+}
+
+Raster figure(int size, uint32_t colour) {
+    Raster r(size, size);
+    r.fillRoundRect(size / 4, size / 4, size / 2, size * 5 / 8, size / 8, opaque(colour));
+    r.fillDisc(size / 2, size / 4, size / 6, opaque(0xF2C9A0));
+    r.outline(opaque(0x111111));
+    return r;
+}
+
+std::vector<uint8_t> playerPack() {
+    static const char* const kSheets[] = {"yellowP.png", "cuteGirl.png", "greenP.png", "conKhiP.png", "rocketer.png",
+                                          "robot.png",   "ga.png",       "tazz.png",   "apache.png",  "cowg.png"};
+    vk2pack::PackWriter pack;
+    for (size_t c = 0; c < 10; ++c) pack.add(kSheets[c], characterSheet(kClassColour[c]).encodePng());
+    pack.add("magenta.png", characterSheet(0xD63AF9).encodePng());
+    pack.add("bosssmall.png", figure(32, 0x555555).encodePng());
+    pack.add("bossbig.png", figure(64, 0x444444).encodePng());
+    // The named pictures of the bosses and their effects: a small figure each, tinted apart.
+    static const char* const kNamed[] = {"bug_gun.png", "bug_body.png", "bug_leg.png", "fire.png", "arm.png",
+                                         "leg.png", "body.png", "body_injured.png", "bossrobot.png", "UFO.png",
+                                         "UFOFire.png", "khicau.png", "gun.png", "bomb.png", "fan1.png", "fan2.png",
+                                         "gunbig.png", "mainGun.png", "eye.png", "ma.png", "ma2.png",
+                                         "back_fan.png", "front_fan.png", "injured.png", "spider.png",
+                                         "diamond.png"};
+    uint32_t tint = 0x6A5ACD;
+    for (const char* name : kNamed) {
+        pack.add(name, figure(24, tint).encodePng());
+        tint = (tint * 7 + 0x1F3D5B) & 0xFFFFFF;
+    }
+    return pack.bytes();
+}
+
+std::vector<uint8_t> equipPack() {
+    std::vector<vk2data::EquipClass> classes;
+    for (int8_t c = 0; c < 10; ++c) {
+        vk2data::EquipClass cls;
+        cls.id = c;
+        cls.maxDamage = int16_t(200 + 20 * c);
+        for (int8_t t = 0; t < kTypes; ++t) {
+            vk2data::EquipType type;
+            type.id = t;
+            for (int k = 0; k < 2; ++k) {
+                vk2data::EquipPiece p;
+                p.id = int16_t(c * 100 + t * 10 + k);
+                p.bullet = c;
+                p.icon = int16_t(t * 2 + k);
+                p.level = int8_t(1 + 9 * k);
+                for (int f = 0; f < kFrames; ++f) {
+                    p.x[size_t(f)] = int16_t(f * kCell);
+                    p.y[size_t(f)] = int16_t(t * kCell);
+                    p.w[size_t(f)] = kCell;
+                    p.h[size_t(f)] = kCell;
+                    p.dx[size_t(f)] = -kCell / 2;
+                    p.dy[size_t(f)] = -kCell;
+                }
+                // Five (value, percent) bonuses: the better piece adds more.
+                for (size_t a = 0; a < 5; ++a) p.attributes[a * 2] = int8_t((a == size_t(t % 5)) ? 3 + 5 * k : k);
+                type.pieces.push_back(p);
+            }
+            cls.types.push_back(std::move(type));
+        }
+        classes.push_back(std::move(cls));
+    }
+    vk2data::EquipTail tail;
+    for (size_t c = 0; c < 10; ++c) {
+        Raster b(12, 12);
+        b.fillDisc(6, 6, 4, opaque(kClassColour[c]));
+        b.outline(opaque(0x111111));
+        tail.bullets[c] = b.encodePng();
+    }
+    return vk2data::writeEquipPack(classes, tail);
+}
+
+std::vector<uint8_t> rankPack() {
+    return vk2data::writeRanks({{"Đại tướng", 60},
+                                {"Thượng tướng", 50},
+                                {"Đại tá", 40},
+                                {"Thượng tá", 32},
+                                {"Trung tá", 25},
+                                {"Thiếu tá", 19},
+                                {"Đại úy", 14},
+                                {"Trung úy", 10},
+                                {"Thiếu úy", 6},
+                                {"Trung sĩ", 3},
+                                {"Binh nhì", 0}});
+}
+
+void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!f) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace
+
+std::vector<ServerPack> serverPacks() {
+    return {{1, "icon.pack", 1, iconPack()},
+            {2, "values.pack", 1, valuesPack()},
+            {3, "player.pack", 1, playerPack()},
+            {4, "equip.pack", 1, equipPack()},
+            {5, "level.pack", 1, rankPack()}};
+}
+
+std::vector<std::vector<uint8_t>> bigImages() {
+    std::vector<std::vector<uint8_t>> images;
+    for (uint32_t colour : kClassColour) images.push_back(figure(96, colour).encodePng());
+    return images;
+}
+
+void writeServerData(const fs::path& serverDir) {
+    fs::create_directories(serverDir);
+    for (const ServerPack& p : serverPacks()) {
+        std::vector<uint8_t> file{static_cast<uint8_t>(p.version)};
+        file.insert(file.end(), p.bytes.begin(), p.bytes.end());
+        writeBytes(serverDir / p.file, file);
+    }
+    const auto images = bigImages();
+    for (size_t id = 0; id < images.size(); ++id)
+        writeBytes(serverDir / ("bigImage" + std::to_string(id) + ".png"), images[id]);
+}
+
+}  // namespace assetgen

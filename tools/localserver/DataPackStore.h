@@ -1,0 +1,50 @@
+#pragma once
+// The data the local server sends at login: the five versioned data packs and the big equipment
+// images, read once from a folder the resource generator filled ("<name>.pack": the version byte,
+// then the pack; "bigImage<id>.png"). Builds the exact payloads of the data-pack answer (90) and
+// the big-image answers (120, or -120 for an image too large for an ordinary frame). Immutable
+// after construction, so any thread may read it.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "Outbox.h"
+
+namespace localserver {
+
+class DataPackStore {
+public:
+    static constexpr int kPacks = 5;
+
+    // Reads every pack and big image of `dir`; throws std::runtime_error naming the file when one
+    // is missing, unreadable or too large for its length field.
+    explicit DataPackStore(const std::filesystem::path& dir);
+    // The build's generated folder.
+    static std::filesystem::path defaultDir();
+
+    // The answer to a data-pack request for pack 1 to 5: [B pack][B version][length][pack], the
+    // length 32-bit for pack 4 and unsigned 16-bit for the others. Every answer carries its pack:
+    // the client reads it only when the version differs from the one it holds, and the version
+    // byte of the request is not reliably that pack's (the rank captions are read every time).
+    // nullopt for any other pack number.
+    std::optional<std::vector<uint8_t>> packAnswer(int pack) const;
+    // The answer to a big-image request, or nullopt for an unknown id.
+    std::optional<Outgoing> bigImageAnswer(int clientId, int id) const;
+
+    int8_t version(int pack) const { return versions_.at(size_t(pack - 1)); }
+    const std::vector<uint8_t>& pack(int pack) const { return packs_.at(size_t(pack - 1)); }
+    size_t bigImageCount() const { return bigImages_.size(); }
+    // The map ids of the values pack.
+    const std::vector<int8_t>& mapIds() const { return mapIds_; }
+
+private:
+    std::array<int8_t, kPacks> versions_{};
+    std::array<std::vector<uint8_t>, kPacks> packs_;
+    std::vector<std::vector<uint8_t>> bigImages_;
+    std::vector<int8_t> mapIds_;
+};
+
+}  // namespace localserver

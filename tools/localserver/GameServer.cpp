@@ -1,0 +1,214 @@
+#include "GameServer.h"
+
+#include "PayloadWriter.h"
+#include "ServerConnection.h"
+#include "network/Message.h"
+
+namespace localserver {
+
+namespace {
+
+constexpr int8_t kLogin = 1;
+constexpr int8_t kLoginOk = 3;
+constexpr int8_t kLoginRefused = 4;
+constexpr int8_t kRegister = 121;
+constexpr int8_t kRegisterResult = -101;
+constexpr int8_t kGameConfiguration = 64;
+constexpr int8_t kDataPack = 90;
+constexpr int8_t kBigImage = 120;
+constexpr int8_t kSignOut = -4;
+
+// Battle items of the login answer: 36 kinds, (count held, price in coins, price in gold).
+constexpr int kItemKinds = 36;
+constexpr int kClasses = 10;
+
+}  // namespace
+
+GameServer::GameServer(ServerConfig config)
+    : config_(std::move(config)),
+      accounts_(config_.dataDir),
+      packs_(config_.packsDir.empty() ? DataPackStore::defaultDir() : std::filesystem::path(config_.packsDir)),
+      lobby_(packs_.mapIds()),
+      server_(config_) {
+    install();
+}
+
+GameServer::~GameServer() {
+    server_.stop();
+}
+
+std::array<int16_t, 5> GameServer::starterEquip(int8_t gun) {
+    // The equipment pack numbers pieces class × 100 + type × 10 + piece.
+    std::array<int16_t, 5> e{};
+    for (size_t t = 0; t < e.size(); ++t) e[t] = int16_t(gun * 100 + int(t) * 10);
+    return e;
+}
+
+std::vector<uint8_t> GameServer::loginAnswer(const Account& a, bool withName) {
+    PayloadWriter w;
+    if (withName) w.text(a.name);
+    w.intValue(a.id).saturatedInt(a.xu).saturatedInt(a.luong).byte(a.gun).shortValue(a.clanId).byte(0);
+    for (int c = 0; c < kClasses; ++c) {
+        w.boolean(false);  // no VIP outfit
+        for (int16_t e : starterEquip(int8_t(c))) w.shortValue(e);
+    }
+    for (int t = 0; t < kItemKinds; ++t) w.byte(t < 4 ? 1 : 0).intValue(100 * (t + 1)).intValue(t + 1);
+    // Characters 3 to 9 are bought: (unlocked, price in thousands of coins, price in gold).
+    for (int c = 3; c < kClasses; ++c) w.byte(0).shortValue(5 + c).shortValue(20 + 5 * c);
+    w.text("Sự kiện").text("").text("");
+    return w.bytes();
+}
+
+std::vector<uint8_t> GameServer::gameConfiguration() {
+    PayloadWriter w;
+    w.byte(kClasses);
+    for (int c = 0; c < kClasses; ++c) w.byte(5 + c % 4);  // wind influence
+    w.byte(kClasses);
+    for (int c = 0; c < kClasses; ++c) w.shortValue(c % 3 == 0 ? 0 : 10 * (c % 3));  // lowest aiming angle
+    w.byte(kClasses);
+    for (int c = 0; c < kClasses; ++c) w.byte(60 + 4 * c);  // power
+    w.byte(kClasses);
+    for (int c = 0; c < kClasses; ++c) w.byte(1 + c % 2);  // shots per turn
+    w.byte(8);  // roster size
+    w.byte(0);  // no boss maps yet
+    w.byte(8);
+    return w.bytes();
+}
+
+void GameServer::send(const Outbox& out) {
+    for (const Outgoing& o : out) server_.sendTo(o.clientId, o.command, o.payload);
+}
+
+std::optional<PlayerCard> GameServer::playerOf(int clientId) {
+    std::lock_guard lock(sessionsMutex_);
+    const auto it = sessions_.find(clientId);
+    if (it == sessions_.end()) return std::nullopt;
+    const Account& a = it->second;
+    PlayerCard p;
+    p.clientId = clientId;
+    p.id = a.id;
+    p.clanId = a.clanId;
+    p.name = a.name;
+    p.xu = a.xu;
+    p.level = a.level;
+    p.gun = a.gun;
+    p.equip = starterEquip(a.gun);
+    return p;
+}
+
+void GameServer::onRegister(ServerConnection& c, Message& m) {
+    auto* in = m.reader();
+    const std::string name = in->readUTF();
+    const std::string contact = in->readUTF();
+    const std::string password = in->readUTF();
+    const auto refusal = accounts_.registerAccount(name, contact, password);
+    PayloadWriter w;
+    w.boolean(!refusal);
+    if (refusal) w.text(*refusal);
+    c.send(kRegisterResult, w.bytes());
+    server_.log("client " + std::to_string(c.id()) + (refusal ? ": registration refused" : ": registered " + name));
+}
+
+void GameServer::onLogin(ServerConnection& c, Message& m) {
+    auto* in = m.reader();
+    const std::string name = in->readUTF();
+    const std::string password = in->readUTF();
+    in->readUTF();  // the client's version text
+    const auto account = accounts_.login(name, password);
+    if (!account) {
+        c.send(kLoginRefused, PayloadWriter().text(AccountStore::wrongLoginText()).bytes());
+        server_.log("client " + std::to_string(c.id()) + ": login refused");
+        return;
+    }
+    std::vector<int> others;
+    {
+        std::lock_guard lock(sessionsMutex_);
+        for (const auto& [id, a] : sessions_)
+            if (a.id == account->id && id != c.id()) others.push_back(id);
+        sessions_[c.id()] = *account;
+    }
+    // One connection per account: an earlier one is ended (its leave handler cleans up).
+    for (int other : others) server_.closeClient(other);
+    send(lobby_.leave(c.id()));
+    c.send(kLoginOk, loginAnswer(*account, config_.serverRow == 2));
+    c.send(kGameConfiguration, gameConfiguration());
+    server_.log("client " + std::to_string(c.id()) + ": logged in as " + account->name);
+}
+
+void GameServer::onSignOut(int clientId) {
+    send(lobby_.leave(clientId));
+    std::lock_guard lock(sessionsMutex_);
+    sessions_.erase(clientId);
+}
+
+void GameServer::lobbyHandler(int8_t command, std::function<Outbox(int clientId, Message&)> handler) {
+    server_.setHandler(command, [this, handler = std::move(handler)](ServerConnection& c, Message& m) {
+        {
+            std::lock_guard lock(sessionsMutex_);
+            if (!sessions_.count(c.id())) return;
+        }
+        send(handler(c.id(), m));
+    });
+}
+
+void GameServer::install() {
+    server_.setHandler(kRegister, [this](ServerConnection& c, Message& m) { onRegister(c, m); });
+    server_.setHandler(kLogin, [this](ServerConnection& c, Message& m) { onLogin(c, m); });
+    server_.setHandler(kSignOut, [this](ServerConnection& c, Message&) { onSignOut(c.id()); });
+    server_.setLeaveHandler([this](int clientId) { onSignOut(clientId); });
+
+    // The data-pack exchange: each request names the pack wanted; 6 ends the exchange unanswered.
+    lobbyHandler(kDataPack, [this](int clientId, Message& m) -> Outbox {
+        const int pack = m.reader()->readByte();
+        m.reader()->readByte();  // the version the client holds (see DataPackStore::packAnswer)
+        const auto answer = packs_.packAnswer(pack);
+        if (!answer) return {};
+        return {{clientId, kDataPack, *answer}};
+    });
+    lobbyHandler(kBigImage, [this](int clientId, Message& m) -> Outbox {
+        const auto answer = packs_.bigImageAnswer(clientId, m.reader()->readByte());
+        if (!answer) return {};
+        return {*answer};
+    });
+
+    // Areas and boards.
+    lobbyHandler(6, [this](int clientId, Message& m) -> Outbox {
+        const int8_t type = m.reader()->readByte();
+        if (type == 1) return lobby_.freeBoardsOfLevel(clientId, m.reader()->readByte());
+        if (type == 2) return lobby_.freeBoardsOfArea(clientId, m.reader()->readUTF());
+        return lobby_.areaList(clientId);
+    });
+    lobbyHandler(-19, [this](int clientId, Message&) { return lobby_.areaNames(clientId); });
+    lobbyHandler(7, [this](int clientId, Message& m) { return lobby_.boardList(clientId, m.reader()->readByte()); });
+
+    // Rooms.
+    lobbyHandler(8, [this](int clientId, Message& m) -> Outbox {
+        const int8_t area = m.reader()->readByte();
+        const int8_t board = m.reader()->readByte();
+        const std::string password = m.reader()->readUTF();
+        const auto player = playerOf(clientId);
+        return player ? lobby_.join(*player, area, board, password) : Outbox{};
+    });
+    lobbyHandler(28, [this](int clientId, Message& m) -> Outbox {
+        m.reader()->readByte();  // the game mode: every board plays the one mode there is
+        const auto player = playerOf(clientId);
+        return player ? lobby_.joinAny(*player) : Outbox{};
+    });
+    lobbyHandler(15, [this](int clientId, Message&) { return lobby_.leave(clientId); });
+    lobbyHandler(16, [this](int clientId, Message& m) { return lobby_.ready(clientId, m.reader()->readBoolean()); });
+    lobbyHandler(19, [this](int clientId, Message& m) { return lobby_.setMoney(clientId, m.reader()->readInt()); });
+    lobbyHandler(71, [this](int clientId, Message&) { return lobby_.changeTeam(clientId); });
+    lobbyHandler(9, [this](int clientId, Message& m) { return lobby_.chat(clientId, m.reader()->readUTF()); });
+    lobbyHandler(11, [this](int clientId, Message& m) { return lobby_.kick(clientId, m.reader()->readInt()); });
+    lobbyHandler(75, [this](int clientId, Message& m) { return lobby_.selectMap(clientId, m.reader()->readByte()); });
+    lobbyHandler(18, [this](int clientId, Message& m) -> Outbox {
+        lobby_.setPassword(clientId, m.reader()->readUTF());
+        return {};
+    });
+    lobbyHandler(54, [this](int clientId, Message& m) -> Outbox {
+        lobby_.setBoardName(clientId, m.reader()->readUTF());
+        return {};
+    });
+}
+
+}  // namespace localserver

@@ -1,0 +1,74 @@
+#pragma once
+// The local game server as players meet it: a LocalServer whose dispatch table is filled with the
+// game's handlers. It registers and logs in accounts (121, 1: answers -101, 3 or 4, then the game
+// configuration 64), runs the data-pack exchange (90) and serves the big equipment images (120),
+// and lets logged-in players list areas and boards and meet in rooms (6, -19, 7, 8, 28, 15, 16,
+// 19, 71, 9, 11, 75, 18, 54), through the Lobby. A client that signs out (-4) or whose connection
+// ends leaves its board. A second login to an account ends the first one's connection.
+//
+// Started and stopped by one owner thread; handlers run on the client threads, so the session
+// table has its own mutex, taken only briefly and never while another lock is held. Passwords and
+// the payloads of 1 and 121 are never logged.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "AccountStore.h"
+#include "DataPackStore.h"
+#include "LocalServer.h"
+#include "Lobby.h"
+#include "ServerConfig.h"
+
+namespace localserver {
+
+class GameServer {
+public:
+    // Loads the data packs (from config.packsDir, else the build's folder) and the accounts (from
+    // config.dataDir when set). Throws std::runtime_error when the packs cannot be read.
+    explicit GameServer(ServerConfig config);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    void start() { server_.start(); }
+    void stop() { server_.stop(); }
+
+    LocalServer& server() { return server_; }
+    AccountStore& accounts() { return accounts_; }
+    const DataPackStore& packs() const { return packs_; }
+    const Lobby& lobby() const { return lobby_; }
+
+    // The login answer (3) for an account; `withName` puts the display name first, as clients of
+    // server row 2 expect.
+    static std::vector<uint8_t> loginAnswer(const Account& account, bool withName);
+    // The game configuration (64): per-character tables, roster sizes, boss maps.
+    static std::vector<uint8_t> gameConfiguration();
+    // The outfit a character class starts with: the first piece of each equipment type.
+    static std::array<int16_t, 5> starterEquip(int8_t gun);
+
+private:
+    void install();
+    void send(const Outbox& out);
+    // The player card of a logged-in client.
+    std::optional<PlayerCard> playerOf(int clientId);
+    void onLogin(ServerConnection& c, Message& m);
+    void onRegister(ServerConnection& c, Message& m);
+    void onSignOut(int clientId);
+    // Installs a handler that runs only for logged-in clients.
+    void lobbyHandler(int8_t command, std::function<Outbox(int clientId, Message&)> handler);
+
+    ServerConfig config_;
+    AccountStore accounts_;
+    DataPackStore packs_;
+    Lobby lobby_;
+    std::mutex sessionsMutex_;
+    std::map<int, Account> sessions_;  // logged-in clients by connection id
+    // Declared last: stopped and destroyed first, so no handler outlives the state above.
+    LocalServer server_;
+};
+
+}  // namespace localserver

@@ -1,0 +1,386 @@
+#include "Lobby.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "PayloadWriter.h"
+
+namespace localserver {
+
+namespace {
+
+constexpr int8_t kAreaList = 6;
+constexpr int8_t kBoardList = 7;
+constexpr int8_t kJoined = 8;
+constexpr int8_t kChat = 9;
+constexpr int8_t kStakeRefused = 10;
+constexpr int8_t kRemoved = 11;
+constexpr int8_t kSomeoneJoined = 12;
+constexpr int8_t kSomeoneLeft = 14;
+constexpr int8_t kReady = 16;
+constexpr int8_t kStake = 19;
+constexpr int8_t kServerMessage = 45;
+constexpr int8_t kSeatChanged = 71;
+constexpr int8_t kMapChosen = 75;
+constexpr int8_t kBoardChosen = 76;
+constexpr int8_t kAreaTypes = 88;
+constexpr int8_t kAreaNames = -19;
+constexpr int8_t kFreeBoards = -28;
+
+// The longest board chat line passed on, in bytes.
+constexpr size_t kMaxChatBytes = 300;
+
+struct AreaDef {
+    int8_t id;
+    int8_t level;
+    const char* name;
+};
+constexpr AreaDef kAreas[] = {{1, 0, "Khu tân binh"}, {2, 0, "Khu luyện tập"}, {3, 1, "Khu đồng đội"},
+                              {4, 1, "Khu chiến binh"}, {5, 2, "Khu cao thủ"}, {6, 2, "Khu huyền thoại"}};
+constexpr int kBoardsPerArea = 12;
+
+// Area type captions by level: (Vietnamese, English).
+constexpr const char* kLevelText[][2] = {
+    {"Sơ cấp", "Beginner"}, {"Trung cấp", "Intermediate"}, {"Cao cấp", "Advanced"}};
+
+Outgoing to(int clientId, int8_t command, const PayloadWriter& w) {
+    return {clientId, command, w.bytes()};
+}
+
+void writePlayerHead(PayloadWriter& w, const PlayerCard& p) {
+    w.intValue(p.id).shortValue(p.clanId).text(p.name);
+}
+
+void writeEquip(PayloadWriter& w, const PlayerCard& p) {
+    for (int16_t e : p.equip) w.shortValue(e);
+}
+
+}  // namespace
+
+int Lobby::Board::players() const {
+    return int(std::count_if(seats.begin(), seats.end(), [](const auto& s) { return s.has_value(); }));
+}
+
+Lobby::Lobby(std::vector<int8_t> mapIds) : mapIds_(std::move(mapIds)) {
+    for (const AreaDef& d : kAreas) {
+        Area a;
+        a.id = d.id;
+        a.level = d.level;
+        a.name = d.name;
+        for (int b = 0; b < kBoardsPerArea; ++b) {
+            Board board;
+            board.id = int8_t(b);
+            resetBoard(board);
+            board.map = mapIds_.empty() ? kRandomMap : mapIds_[size_t(b) % mapIds_.size()];
+            a.boards.push_back(std::move(board));
+        }
+        areas_.push_back(std::move(a));
+    }
+}
+
+void Lobby::resetBoard(Board& b) const {
+    b.name = "Phòng " + std::to_string(b.id + 1);
+    b.password.clear();
+    b.money = 0;
+    b.maxPlayer = 4;
+    b.ownerId = -1;
+}
+
+Lobby::Area* Lobby::findArea(int8_t id) {
+    for (Area& a : areas_)
+        if (a.id == id) return &a;
+    return nullptr;
+}
+
+const Lobby::Area* Lobby::findArea(int8_t id) const {
+    for (const Area& a : areas_)
+        if (a.id == id) return &a;
+    return nullptr;
+}
+
+Lobby::Board* Lobby::boardOf(int clientId, int* seat) {
+    const auto it = places_.find(clientId);
+    if (it == places_.end()) return nullptr;
+    Area* area = findArea(it->second.area);
+    if (!area) return nullptr;
+    if (seat) *seat = it->second.seat;
+    return &area->boards[size_t(it->second.board)];
+}
+
+std::optional<Lobby::Place> Lobby::placeOf(int clientId) const {
+    std::lock_guard lock(mutex_);
+    const auto it = places_.find(clientId);
+    if (it == places_.end()) return std::nullopt;
+    return it->second;
+}
+
+void Lobby::toBoard(const Board& b, Outbox& out, int8_t command, const std::vector<uint8_t>& payload) {
+    for (const auto& s : b.seats)
+        if (s) out.push_back({s->clientId, command, payload});
+}
+
+// ---- lists ----
+
+Outbox Lobby::areaList(int clientId) const {
+    PayloadWriter types;
+    types.byte(int(std::size(kLevelText)));
+    for (const auto& t : kLevelText) types.text(t[0]).text(t[1]);
+    PayloadWriter list;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Area& a : areas_) {
+            int free = 0, waiting = 0;
+            for (const Board& b : a.boards) (b.players() == 0 ? free : waiting) += 1;
+            list.byte(a.id).byte(free).byte(waiting).byte(a.level);
+        }
+    }
+    return {to(clientId, kAreaTypes, types), to(clientId, kAreaList, list)};
+}
+
+Outbox Lobby::areaNames(int clientId) const {
+    PayloadWriter w;
+    w.byte(int(areas_.size()));
+    for (const Area& a : areas_) w.byte(a.id).text(a.name).byte(0);
+    return {to(clientId, kAreaNames, w)};
+}
+
+void Lobby::freeBoardEntries(const Area& area, std::vector<uint8_t>& out) const {
+    PayloadWriter w;
+    w.byte(-1).text(area.name);
+    for (const Board& b : area.boards) {
+        const int n = b.players();
+        if (n >= b.maxPlayer || !b.password.empty()) continue;
+        w.byte(area.id).byte(b.id).byte(b.map).byte(n).byte(b.maxPlayer).intValue(b.money);
+    }
+    const auto bytes = w.bytes();
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+Outbox Lobby::freeBoardsOfLevel(int clientId, int8_t level) const {
+    std::vector<uint8_t> payload{0};
+    std::lock_guard lock(mutex_);
+    for (const Area& a : areas_)
+        if (a.level == level) freeBoardEntries(a, payload);
+    return {{clientId, kFreeBoards, payload}};
+}
+
+Outbox Lobby::freeBoardsOfArea(int clientId, const std::string& id) const {
+    std::vector<uint8_t> payload{0};
+    int value = 0;
+    const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), value);
+    std::lock_guard lock(mutex_);
+    if (ec == std::errc() && end == id.data() + id.size() && value >= -128 && value <= 127)
+        if (const Area* a = findArea(int8_t(value))) freeBoardEntries(*a, payload);
+    return {{clientId, kFreeBoards, payload}};
+}
+
+Outbox Lobby::boardList(int clientId, int8_t areaId) const {
+    std::lock_guard lock(mutex_);
+    const Area* area = findArea(areaId);
+    if (!area) return {};
+    PayloadWriter w;
+    w.byte(area->id);
+    for (const Board& b : area->boards)
+        w.byte(b.id).byte(b.players()).byte(b.maxPlayer).boolean(!b.password.empty()).intValue(b.money)
+            .boolean(false).text(b.name).byte(b.mode);
+    return {to(clientId, kBoardList, w)};
+}
+
+// ---- room events ----
+
+Outbox Lobby::join(const PlayerCard& player, int8_t areaId, int8_t boardId, const std::string& password) {
+    std::lock_guard lock(mutex_);
+    Outbox out = leaveLocked(player.clientId);
+    Area* area = findArea(areaId);
+    if (!area || boardId < 0 || size_t(boardId) >= area->boards.size()) {
+        out.push_back(to(player.clientId, kServerMessage, PayloadWriter().text("Phòng không tồn tại.")));
+        return out;
+    }
+    Outbox joined = joinLocked(player, *area, area->boards[size_t(boardId)], password);
+    out.insert(out.end(), joined.begin(), joined.end());
+    return out;
+}
+
+Outbox Lobby::joinAny(const PlayerCard& player) {
+    std::lock_guard lock(mutex_);
+    Outbox out = leaveLocked(player.clientId);
+    for (Area& a : areas_)
+        for (Board& b : a.boards) {
+            if (b.players() >= b.maxPlayer || !b.password.empty()) continue;
+            out.push_back(to(player.clientId, kBoardChosen,
+                             PayloadWriter().byte(a.id).byte(b.id).text(b.name).byte(a.level)));
+            Outbox joined = joinLocked(player, a, b, "");
+            out.insert(out.end(), joined.begin(), joined.end());
+            return out;
+        }
+    out.push_back(to(player.clientId, kServerMessage, PayloadWriter().text("Không còn phòng trống.")));
+    return out;
+}
+
+Outbox Lobby::joinLocked(const PlayerCard& player, Area& area, Board& b, const std::string& password) {
+    if (!b.password.empty() && password != b.password)
+        return {to(player.clientId, kServerMessage, PayloadWriter().text("Sai mật khẩu phòng."))};
+    int seat = -1;
+    for (int s = 0; s < b.maxPlayer && seat < 0; ++s)
+        if (!b.seats[size_t(s)]) seat = s;
+    if (seat < 0) return {to(player.clientId, kServerMessage, PayloadWriter().text("Phòng đã đầy."))};
+
+    Outbox out;
+    PlayerCard p = player;
+    p.ready = false;
+    if (b.players() == 0) b.ownerId = p.id;
+    // The others see the newcomer before he is seated.
+    PayloadWriter joined;
+    joined.byte(seat);
+    writePlayerHead(joined, p);
+    joined.byte(p.level).byte(p.gun);
+    writeEquip(joined, p);
+    toBoard(b, out, kSomeoneJoined, joined.bytes());
+
+    b.seats[size_t(seat)] = p;
+    places_[p.clientId] = {area.id, b.id, seat};
+
+    PayloadWriter room;
+    room.intValue(b.ownerId).intValue(b.money).byte(b.map).byte(0);
+    for (int s = 0; s < b.maxPlayer; ++s) {
+        const auto& q = b.seats[size_t(s)];
+        if (!q) {
+            room.intValue(-1);
+            continue;
+        }
+        writePlayerHead(room, *q);
+        room.saturatedInt(q->xu).byte(q->level).byte(q->gun);
+        writeEquip(room, *q);
+        room.boolean(q->ready);
+    }
+    out.push_back(to(p.clientId, kJoined, room));
+    return out;
+}
+
+Outbox Lobby::leave(int clientId) {
+    std::lock_guard lock(mutex_);
+    return leaveLocked(clientId);
+}
+
+Outbox Lobby::leaveLocked(int clientId) {
+    int seat = 0;
+    Board* b = boardOf(clientId, &seat);
+    if (!b) return {};
+    const int32_t leftId = b->seats[size_t(seat)]->id;
+    b->seats[size_t(seat)].reset();
+    places_.erase(clientId);
+    if (b->players() == 0) {
+        resetBoard(*b);
+        return {};
+    }
+    if (b->ownerId == leftId)
+        for (const auto& s : b->seats)
+            if (s) {
+                b->ownerId = s->id;
+                break;
+            }
+    Outbox out;
+    toBoard(*b, out, kSomeoneLeft, PayloadWriter().intValue(leftId).intValue(b->ownerId).bytes());
+    return out;
+}
+
+Outbox Lobby::ready(int clientId, bool isReady) {
+    std::lock_guard lock(mutex_);
+    int seat = 0;
+    Board* b = boardOf(clientId, &seat);
+    if (!b) return {};
+    PlayerCard& p = *b->seats[size_t(seat)];
+    p.ready = isReady;
+    Outbox out;
+    toBoard(*b, out, kReady, PayloadWriter().intValue(p.id).boolean(isReady).bytes());
+    return out;
+}
+
+Outbox Lobby::setMoney(int clientId, int32_t money) {
+    std::lock_guard lock(mutex_);
+    int seat = 0;
+    Board* b = boardOf(clientId, &seat);
+    if (!b || b->seats[size_t(seat)]->id != b->ownerId) return {};
+    if (money < 0 || money > b->seats[size_t(seat)]->xu)
+        return {to(clientId, kStakeRefused, PayloadWriter().text("Số tiền cược không hợp lệ."))};
+    b->money = money;
+    Outbox out;
+    toBoard(*b, out, kStake, PayloadWriter().shortValue(0).intValue(money).bytes());
+    return out;
+}
+
+Outbox Lobby::changeTeam(int clientId) {
+    std::lock_guard lock(mutex_);
+    int seat = 0;
+    Board* b = boardOf(clientId, &seat);
+    if (!b) return {};
+    int target = -1;
+    for (int s = (seat + 1) % 2; s < b->maxPlayer && target < 0; s += 2)
+        if (!b->seats[size_t(s)]) target = s;
+    if (target < 0) return {};
+    b->seats[size_t(target)] = std::move(b->seats[size_t(seat)]);
+    b->seats[size_t(seat)].reset();
+    places_[clientId].seat = target;
+    Outbox out;
+    toBoard(*b, out, kSeatChanged, PayloadWriter().intValue(b->seats[size_t(target)]->id).byte(target).bytes());
+    return out;
+}
+
+Outbox Lobby::chat(int clientId, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    int seat = 0;
+    Board* b = boardOf(clientId, &seat);
+    if (!b || text.empty()) return {};
+    Outbox out;
+    toBoard(*b, out, kChat,
+            PayloadWriter().intValue(b->seats[size_t(seat)]->id).text(PayloadWriter::cut(text, kMaxChatBytes)).bytes());
+    return out;
+}
+
+Outbox Lobby::kick(int clientId, int32_t playerId) {
+    std::lock_guard lock(mutex_);
+    int seat = 0;
+    Board* b = boardOf(clientId, &seat);
+    if (!b || b->seats[size_t(seat)]->id != b->ownerId || playerId == b->ownerId) return {};
+    for (auto& s : b->seats) {
+        if (!s || s->id != playerId) continue;
+        Outbox out;
+        toBoard(*b, out, kRemoved,
+                PayloadWriter().shortValue(0).intValue(playerId).text("Bạn đã bị chủ phòng mời ra.").bytes());
+        places_.erase(s->clientId);
+        s.reset();
+        return out;
+    }
+    return {};
+}
+
+Outbox Lobby::selectMap(int clientId, int8_t map) {
+    std::lock_guard lock(mutex_);
+    int seat = 0;
+    Board* b = boardOf(clientId, &seat);
+    if (!b || b->seats[size_t(seat)]->id != b->ownerId) return {};
+    if (map != kRandomMap && std::find(mapIds_.begin(), mapIds_.end(), map) == mapIds_.end()) return {};
+    b->map = map;
+    // A new map asks everyone to confirm again.
+    for (auto& s : b->seats)
+        if (s) s->ready = false;
+    Outbox out;
+    toBoard(*b, out, kMapChosen, PayloadWriter().byte(map).bytes());
+    return out;
+}
+
+void Lobby::setPassword(int clientId, const std::string& password) {
+    std::lock_guard lock(mutex_);
+    int seat = 0;
+    Board* b = boardOf(clientId, &seat);
+    if (b && b->seats[size_t(seat)]->id == b->ownerId) b->password = password;
+}
+
+void Lobby::setBoardName(int clientId, const std::string& name) {
+    std::lock_guard lock(mutex_);
+    int seat = 0;
+    Board* b = boardOf(clientId, &seat);
+    if (b && b->seats[size_t(seat)]->id == b->ownerId && !name.empty()) b->name = PayloadWriter::cut(name, 60);
+}
+
+}  // namespace localserver

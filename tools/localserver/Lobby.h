@@ -1,0 +1,113 @@
+#pragma once
+// The local server's areas, boards and the players seated at them: the lobby lists (area list 6,
+// zoned list of free boards -28, area names -19, area type captions 88, board list 7) and the
+// room events (join 8 and 12, leave 14, ready 16, stake 19 and its refusal 10, seat change 71,
+// board chat 9, removal 11, map choice 75, quick join 76). Players are known by the id of their
+// connection; each operation returns the messages it makes, for the caller to send once the lock
+// is released. Thread-safe: one mutex guards all areas and boards.
+//
+// Seats: a board has `maxPlayer` seats (4 unless changed); even seats form one team, odd seats the
+// other. The first player at an empty board owns it; when the owner leaves, the next seated player
+// does. An emptied board forgets its stake, password and name.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Outbox.h"
+
+namespace localserver {
+
+// A seated player as the room messages show him.
+struct PlayerCard {
+    int clientId = 0;
+    int32_t id = 0;
+    int16_t clanId = 0;
+    std::string name;
+    int64_t xu = 0;
+    uint8_t level = 1;
+    int8_t gun = 0;
+    std::array<int16_t, 5> equip{};
+    bool ready = false;
+};
+
+class Lobby {
+public:
+    // The random-map choice a board may have instead of a map id.
+    static constexpr int8_t kRandomMap = 100;
+    static constexpr int kSeats = 8;
+
+    // `mapIds`: the maps of the values pack, which a board may choose (the first is every board's
+    // starting map; none leaves the random map).
+    explicit Lobby(std::vector<int8_t> mapIds);
+
+    // Lists.
+    Outbox areaList(int clientId) const;                                 // 88, then 6
+    Outbox areaNames(int clientId) const;                                // -19
+    Outbox freeBoardsOfLevel(int clientId, int8_t level) const;          // -28
+    Outbox freeBoardsOfArea(int clientId, const std::string& id) const;  // -28
+    Outbox boardList(int clientId, int8_t area) const;                   // 7
+
+    // Room events.
+    Outbox join(const PlayerCard& player, int8_t area, int8_t board, const std::string& password);
+    Outbox joinAny(const PlayerCard& player);
+    Outbox leave(int clientId);
+    Outbox ready(int clientId, bool ready);
+    Outbox setMoney(int clientId, int32_t money);
+    Outbox changeTeam(int clientId);
+    Outbox chat(int clientId, const std::string& text);
+    Outbox kick(int clientId, int32_t playerId);
+    Outbox selectMap(int clientId, int8_t map);
+    // Owner settings that need no answer.
+    void setPassword(int clientId, const std::string& password);
+    void setBoardName(int clientId, const std::string& name);
+
+    // Where a player sits (area id, board id, seat), for tests and logs.
+    struct Place {
+        int8_t area = 0;
+        int8_t board = 0;
+        int seat = 0;
+    };
+    std::optional<Place> placeOf(int clientId) const;
+
+private:
+    struct Board {
+        int8_t id = 0;
+        std::string name;
+        std::string password;
+        int32_t money = 0;
+        int8_t mode = 0;
+        int8_t map = 0;
+        int maxPlayer = 4;
+        int32_t ownerId = -1;
+        std::array<std::optional<PlayerCard>, kSeats> seats;
+        int players() const;
+    };
+    struct Area {
+        int8_t id = 0;
+        int8_t level = 0;
+        std::string name;
+        std::vector<Board> boards;
+    };
+
+    Area* findArea(int8_t id);
+    const Area* findArea(int8_t id) const;
+    // The board and seat of a player, or nulls.
+    Board* boardOf(int clientId, int* seat = nullptr);
+    void resetBoard(Board& b) const;
+    Outbox joinLocked(const PlayerCard& player, Area& area, Board& board, const std::string& password);
+    Outbox leaveLocked(int clientId);
+    void freeBoardEntries(const Area& area, std::vector<uint8_t>& out) const;
+    static void toBoard(const Board& b, Outbox& out, int8_t command, const std::vector<uint8_t>& payload);
+
+    std::vector<int8_t> mapIds_;
+    mutable std::mutex mutex_;
+    std::vector<Area> areas_;
+    std::map<int, Place> places_;
+};
+
+}  // namespace localserver

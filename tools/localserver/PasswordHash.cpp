@@ -1,0 +1,32 @@
+#include "PasswordHash.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+
+namespace localserver {
+
+namespace {
+
+void ensureSodium() {
+    static const int ready = sodium_init();
+    if (ready < 0) throw std::runtime_error("libsodium does not start");
+}
+
+}  // namespace
+
+std::string PasswordHash::make(std::string_view password) {
+    ensureSodium();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw std::runtime_error("password hashing ran out of memory");
+    return out;
+}
+
+bool PasswordHash::verify(const std::string& hash, std::string_view password) {
+    ensureSodium();
+    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+}  // namespace localserver

@@ -1,0 +1,22 @@
+#pragma once
+// Password hashing for the local server's accounts: libsodium's crypto_pwhash in its string form
+// (Argon2id with a random salt; algorithm, limits and salt are kept inside the text it makes),
+// at the interactive limits, so a login costs a fraction of a second. Only the hash text is ever
+// stored; the password itself lives only as long as the request that carried it. Stateless and
+// thread-safe once libsodium is initialised (the first call does it).
+
+#include <string>
+#include <string_view>
+
+namespace localserver {
+
+class PasswordHash {
+public:
+    // A new salted hash of `password`. Throws std::runtime_error when libsodium cannot work (no
+    // memory for the hash, or the library does not start).
+    static std::string make(std::string_view password);
+    // True when `password` matches `hash`; false for a wrong password or a malformed hash.
+    static bool verify(const std::string& hash, std::string_view password);
+};
+
+}  // namespace localserver

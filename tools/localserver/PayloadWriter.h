@@ -1,0 +1,66 @@
+#pragma once
+// Builds one message payload in memory with the protocol's big-endian encodings (the codec's
+// DataOutputStream), plus the two conversions the server's answers need: 64-bit money shown in a
+// 32-bit field saturates instead of wrapping, and a text field is cut at a character boundary to
+// a byte budget. One writer per payload; not shared between threads.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "codec/DataOutputStream.h"
+#include "codec/OutputStream.h"
+
+namespace localserver {
+
+class PayloadWriter {
+public:
+    PayloadWriter() : bytes_(std::make_shared<codec::ByteArrayOutputStream>()), out_(bytes_) {}
+
+    PayloadWriter& byte(int32_t v) {
+        out_.writeByte(v);
+        return *this;
+    }
+    PayloadWriter& boolean(bool v) {
+        out_.writeBoolean(v);
+        return *this;
+    }
+    PayloadWriter& shortValue(int32_t v) {
+        out_.writeShort(v);
+        return *this;
+    }
+    PayloadWriter& intValue(int32_t v) {
+        out_.writeInt(v);
+        return *this;
+    }
+    // A 64-bit amount in a 32-bit field, saturated to the int range.
+    PayloadWriter& saturatedInt(int64_t v) {
+        out_.writeInt(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v));
+        return *this;
+    }
+    PayloadWriter& text(const std::string& utf8) {
+        out_.writeUTF(utf8);
+        return *this;
+    }
+    PayloadWriter& raw(const std::vector<uint8_t>& bytes) {
+        out_.write(bytes);
+        return *this;
+    }
+
+    std::vector<uint8_t> bytes() const { return bytes_->toByteArray(); }
+
+    // `utf8` cut to at most `maxBytes` bytes without splitting a character.
+    static std::string cut(const std::string& utf8, size_t maxBytes) {
+        if (utf8.size() <= maxBytes) return utf8;
+        size_t end = maxBytes;
+        while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+        return utf8.substr(0, end);
+    }
+
+private:
+    std::shared_ptr<codec::ByteArrayOutputStream> bytes_;
+    codec::DataOutputStream out_;
+};
+
+}  // namespace localserver
