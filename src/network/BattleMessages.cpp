@@ -1,0 +1,520 @@
+#include "network/BattleMessages.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "codec/CodecError.h"
+#include "codec/DataInputStream.h"
+#include "coreLG/TerrainMidlet.h"
+#include "model/CRes.h"
+#include "model/GameSpeed.h"
+#include "model/Language.h"
+#include "model/PlayerInfo.h"
+#include "network/DispatchStandIns.h"
+#include "network/Message.h"
+#include "network/NetworkStandIns.h"
+#include "network/Session_ME.h"
+#include "network/ShotPath.h"
+#include "player/PM.h"
+#include "screen/CScreen.h"
+#include "screen/PrepareScr.h"
+#include "shop/ShopItem.h"
+
+bool BattleMessages::nextTurnFlag = false;
+
+namespace {
+
+using DS = DispatchStandIns;
+using codec::DataInputStream;
+
+std::string str(int64_t v) {
+    return std::to_string(v);
+}
+
+void endDlg() {
+    if (NetworkStandIns::endDlg) NetworkStandIns::endDlg();
+}
+
+void holdGate() {
+    Session_ME::receiveSynchronized = 1;
+}
+
+void holdGateInBattle() {
+    if (DS::battleCurrent) holdGate();
+}
+
+// A server-supplied slot of the roster (the combatant may be absent).
+int32_t rosterSlot(int32_t slot) {
+    if (slot < 0 || slot >= static_cast<int32_t>(DS::ROSTER)) throw std::out_of_range("roster slot " + str(slot));
+    return slot;
+}
+
+// A count the server sends before a table: refused when negative.
+int32_t count(int32_t n, const char* what) {
+    if (n < 0) throw codec::CodecError(std::string("negative count: ") + what);
+    return n;
+}
+
+std::vector<int8_t> readBytes(DataInputStream& in) {
+    const int32_t n = count(in.readByte(), "table");
+    std::vector<int8_t> out(static_cast<size_t>(n));
+    for (auto& v : out) v = in.readByte();
+    return out;
+}
+
+// The name shown over a gift: the seated player of that slot in the room.
+std::string nameOfSlot(int32_t slot) {
+    const auto& room = PrepareScr::instance;
+    if (!room || slot < 0 || slot >= static_cast<int32_t>(room->players.size())) return "";
+    const auto& p = room->players[static_cast<size_t>(slot)];
+    return p ? p->name : "";
+}
+
+void onConfig(DataInputStream& in) {
+    auto wind = readBytes(in);
+    const int32_t nAngles = count(in.readByte(), "angles");
+    std::vector<int16_t> angles(static_cast<size_t>(nAngles));
+    for (auto& a : angles) {
+        a = in.readShort();
+        CRes::out("MessageHandler debug: " + str(a));
+    }
+    auto power = readBytes(in);
+    auto number = readBytes(in);
+    const int8_t maxPlayer = in.readByte();
+    const int32_t nb = count(in.readByte(), "bosses");
+    std::vector<int8_t> mapBoss(static_cast<size_t>(nb)), boss(static_cast<size_t>(nb));
+    for (auto& v : mapBoss) v = in.readByte();
+    for (auto& v : boss) v = in.readByte();
+    const int8_t numb = in.readByte();
+    DS::windAffect = std::move(wind);
+    DS::angleLock = std::move(angles);
+    DS::gunPower = std::move(power);
+    DS::gunNumber = std::move(number);
+    DS::maxPlayer = maxPlayer;
+    DS::mapBossID = std::move(mapBoss);
+    DS::bossID = std::move(boss);
+    DS::numbPlayer = numb;
+    DS::event("CCanvas.changePScr new");
+    DS::event("CCanvas.roomListScr2 new");
+}
+
+void onBattleStart(DataInputStream& in) {
+    if (PrepareScr::instance) PrepareScr::instance->bossInfos.clear();
+    const bool training = NetworkStandIns::trainingMode;
+    std::vector<int16_t> oppEquip;
+    if (training)
+        for (int i = 0; i < 5; ++i) oppEquip.push_back(in.readShort());
+    const int8_t a = in.readByte();
+    const int8_t turnTime = in.readByte();
+    int32_t bonus = in.readUnsignedShort();
+    const int32_t seats = PrepareScr::currLevel == 7 ? in.readByte() : 8;
+    if (seats < 0 || seats > static_cast<int32_t>(DS::ROSTER)) throw std::out_of_range("seat count " + str(seats));
+    // Per seat: x (-1 for an empty seat), then y and the starting hit points.
+    std::vector<int16_t> xs(static_cast<size_t>(seats)), ys(xs.size()), hps(xs.size());
+    for (int32_t i = 0; i < seats; ++i) {
+        xs[i] = in.readShort();
+        if (xs[i] != -1) {
+            ys[i] = in.readShort();
+            hps[i] = in.readShort();
+        }
+    }
+    std::vector<int64_t> maxHp64;
+    if (!training && in.available() >= 76 && in.readInt() == BattleMessages::HP64_MAGIC) {
+        const int64_t bonus64 = in.readLong();
+        bonus = static_cast<int32_t>(std::clamp<int64_t>(bonus64, 0, std::numeric_limits<int32_t>::max()));
+        for (int i = 0; i < 8; ++i) maxHp64.push_back(in.readLong());
+    }
+    DS::gameScrExists = true;
+    DS::turnTime = turnTime;
+    if (training) {
+        DS::event("MenuScr.doTraining " + str(a) + " " + str(turnTime));
+    } else {
+        DS::startX = xs;
+        DS::startY = ys;
+        DS::startHp = hps;
+        DS::startBonus = bonus;
+        // initGame: a combatant in every taken seat; the 64-bit maxima replace the start values.
+        DS::roster = {};
+        for (int32_t i = 0; i < seats; ++i) {
+            if (xs[i] == -1) continue;
+            DS::Combatant c;
+            c.x = c.xToNow = xs[i];
+            c.y = c.yToNow = ys[i];
+            c.hp = c.maxhp = hps[i];
+            DS::roster[static_cast<size_t>(i)] = c;
+        }
+        for (size_t i = 0; i < maxHp64.size(); ++i) {
+            auto& seat = DS::roster[i];
+            if (seat && maxHp64[i] > 0) seat->maxhp = seat->hp = maxHp64[i];
+        }
+        PM::inBattle = true;
+        DS::battleCurrent = true;
+        DS::event("GameScr.initGame " + str(a) + " " + str(turnTime) + " " + str(bonus));
+    }
+    // One unit of each slot item chosen in the room is used up.
+    if (PrepareScr::instance) {
+        const auto& cur = PrepareScr::instance->itemCur;
+        for (size_t s = 4; s < 8 && s < cur.size(); ++s) {
+            if (cur[s] < 0) continue;
+            const int32_t kind = static_cast<int32_t>(12 + s - 4);
+            for (auto& offer : ShopItem::items)
+                if (offer.id == kind) offer.num = static_cast<int8_t>(std::max(0, offer.num - 1));
+        }
+    }
+    endDlg();
+    DS::event("BM.removeTornado");
+    CScreen::isSetClip = false;
+    BattleMessages::nextTurnFlag = true;
+}
+
+void onMove(DataInputStream& in) {
+    const int32_t slot = rosterSlot(in.readByte());
+    const int16_t x = in.readShort();
+    const int16_t y = in.readShort();
+    CRes::out("=========================> rec move = " + str(x) + "_" + str(y));
+    auto& c = DS::combatant(slot);
+    c.xToNow = x;
+    c.yToNow = y;
+    if (c.x == x && c.y == y) return;
+    bool walking = false;
+    if (DS::movePlayer) {
+        walking = DS::movePlayer(slot, x, y);
+    } else {
+        c.x = x;
+        c.y = y;
+    }
+    if (walking && slot != PM::myIndex && !c.isRunSpeed) holdGate();
+}
+
+void onHitPoints(DataInputStream& in) {
+    const int32_t slot = in.readByte();
+    int64_t hp = in.readUnsignedShort();
+    const int8_t bar = in.readByte();
+    int64_t maxHp = 0;
+    if (in.available() >= 20 && in.readInt() == BattleMessages::HP64_MAGIC) {
+        hp = in.readLong();
+        maxHp = in.readLong();
+    }
+    // In level-7 areas the slot is looked up among the combatants; elsewhere it is the roster
+    // slot. No combatant there: nothing more happens.
+    if (slot < 0 || slot >= static_cast<int32_t>(DS::ROSTER)) return;
+    auto& seat = DS::roster[static_cast<size_t>(slot)];
+    if (!seat) return;
+    if (maxHp > 0) seat->maxhp = maxHp;
+    seat->hp = hp;
+    DS::event("CPlayer.updateHP " + str(slot) + " " + str(hp) + " " + str(bar));
+}
+
+void onGift(DataInputStream& in) {
+    in.readByte();
+    const int32_t slot = in.readByte();
+    const int8_t kind = in.readByte();
+    CRes::out("Gift= " + str(kind));
+    const std::string name = nameOfSlot(slot);
+    std::string text;
+    switch (kind) {
+        case 0:
+            text = name + ": +" + str(in.readUnsignedShort()) + Language::xu();
+            break;
+        case 1: {
+            const int8_t type = in.readByte();
+            const int8_t n = in.readByte();
+            text = name + " : +" + str(n) + "x item " + str(type);
+            break;
+        }
+        case 2: {
+            const int8_t glass = in.readByte();
+            const int8_t type = in.readByte();
+            const int16_t id = in.readShort();
+            text = name + " : +" + in.readUTF() + " (" + str(glass) + "," + str(type) + "," + str(id) + ")";
+            break;
+        }
+        case 3:
+            text = name + " : +" + str(in.readByte()) + "xp";
+            break;
+        case 4:
+            text = "+ " + in.readUTF();
+            break;
+        default:
+            return;
+    }
+    DS::event("GiftEffect " + text);
+}
+
+// The auto-fight settings: the guarded tail may fail; what was read is delivered either way.
+void onAutoFight(DataInputStream& in) {
+    const bool vip = in.readByte() == 1;
+    const int32_t days = in.readInt();
+    const bool on = in.readByte() == 1;
+    std::string settings;
+    for (int i = 0; i < 5; ++i) settings += " " + str(in.readByte());
+    const int32_t price7 = in.readInt();
+    const int32_t price30 = in.readInt();
+    const int8_t mode = in.readByte();
+    const std::string msg = in.readUTF();
+    int8_t buy = 1;
+    std::vector<int8_t> loadout{0, 0, -1, -1, -1, -1, -1, -1};
+    std::string names;
+    try {
+        const int8_t b = in.readByte();
+        std::vector<int8_t> l(8);
+        for (auto& v : l) v = in.readByte();
+        buy = b;
+        loadout = l;
+        const int32_t n = in.readUnsignedByte();
+        for (int32_t i = 0; i < n; ++i) {
+            const std::string name = in.readUTF();
+            in.readInt();
+            in.readInt();
+            in.readByte();
+            int32_t have = in.readByte();
+            if (have >= 99)
+                for (const auto& offer : ShopItem::items)
+                    if (offer.id == i && offer.num > have) have = offer.num;
+            names += " " + name + ":" + str(have);
+        }
+    } catch (const std::exception& e) {
+        CRes::err(std::string("auto-fight items: ") + e.what());
+    }
+    std::string l;
+    for (auto v : loadout) l += " " + str(v);
+    DS::event("AutoVipMenu.onItems " + str(buy) + l + names);
+    DS::event("AutoVipMenu.onData " + str(vip) + " " + str(days) + " " + str(on) + settings + " " + str(price7) +
+              " " + str(price30) + " " + str(mode) + " " + msg);
+}
+
+// Shots of the battle (22) and of training (84).
+void onShot(DataInputStream& in) {
+    auto shot = std::make_shared<ShotPath>(ShotPath::decode(in, [](int8_t shooter) {
+        if (shooter == PM::myIndex) GameSpeed::onFire();
+    }));
+    const int32_t shooter = rosterSlot(shot->shooter);
+    if (shot->bmAngle) DS::bmAngle = *shot->bmAngle;
+    if (shot->bmForce) DS::bmForce = *shot->bmForce;
+    DS::bmNOrbit = shot->nOrbit();
+    if (shot->dXLaser) {
+        DS::dXLaser = *shot->dXLaser;
+        DS::dYLaser = *shot->dYLaser;
+    }
+    DS::event("QuickShot.syncPos " + str(shooter) + " " + str(shot->x) + " " + str(shot->y));
+    const int32_t outcome = DS::onServerFire ? DS::onServerFire(*shot) : 0;
+    if (outcome == 0) {
+        auto& c = DS::combatant(shooter);
+        c.x = c.xToNow = shot->x;
+        c.y = c.yToNow = shot->y;
+        DS::lastShot = shot;
+        DS::event("CPlayer.shoot " + str(shooter) + " " + str(shot->kind));
+    }
+    if (outcome != 2) holdGateInBattle();
+}
+
+}  // namespace
+
+bool BattleMessages::handle(Message& message) {
+    DataInputStream& in = *message.reader();
+    switch (message.command) {
+        case 64:
+            onConfig(in);
+            break;
+        case -10:
+            for (auto& n : DS::itemNum) n = in.readByte();
+            break;
+        case 20:
+            CRes::out("battle start");
+            onBattleStart(in);
+            break;
+        case -6: {
+            const int8_t map = in.readByte();
+            DS::event("MM.clearMaps");
+            if (DS::battleCurrent) DS::battleCurrent = false;
+            if (NetworkStandIns::createMap) NetworkStandIns::createMap(map);
+            endDlg();
+            break;
+        }
+        case 83:
+            DS::event("MenuScr.show");
+            if (DS::gameScrExists) DS::event("GameScr.onClearMap");
+            DS::gameScrExists = DS::battleCurrent = false;
+            CScreen::isSetClip = true;
+            Session_ME::receiveSynchronized = 0;
+            break;
+        case 21:
+            onMove(in);
+            break;
+        case 53: {
+            auto& c = DS::combatant(in.readByte());
+            c.x = c.xToNow = in.readShort();
+            c.y = c.yToNow = in.readShort();
+            c.bulletType = -1;
+            break;
+        }
+        case 93: {
+            const int32_t slot = rosterSlot(in.readByte());
+            auto& c = DS::combatant(slot);
+            c.x = c.xToNow = in.readShort();
+            c.y = c.yToNow = in.readShort();
+            DS::event("GameScr.cam.setPlayerMode " + str(slot));
+            holdGateInBattle();
+            break;
+        }
+        case 24: {
+            const int32_t slot = rosterSlot(in.readByte());
+            DS::event("QuickShot.cancel");
+            GameSpeed::onNextTurn();
+            DS::curTurn = static_cast<int8_t>(slot);
+            PM::curP = static_cast<int8_t>(slot);
+            if (nextTurnFlag) {
+                nextTurnFlag = false;
+                endDlg();
+            }
+            break;
+        }
+        case 25:
+            DS::windX = in.readByte();
+            DS::windY = in.readByte();
+            break;
+        case 26: {
+            const int32_t slot = rosterSlot(in.readByte());
+            const int8_t item = in.readByte();
+            CRes::err("=======> USED ITEM = " + str(item));
+            DS::combatant(slot);
+            DS::event("CPlayer.UseItem " + str(slot) + " " + str(item));
+            break;
+        }
+        case 51:
+            onHitPoints(in);
+            break;
+        case 50: {
+            DS::Result r;
+            r.result = in.readByte();
+            r.exBonus = in.readByte();
+            r.money = in.readInt();
+            if (!DS::gameScrExists) throw std::logic_error("no battle screen");
+            DS::result = r;
+            if (PrepareScr::instance) PrepareScr::instance->resetReady();
+            Session_ME::receiveSynchronized = 0;
+            break;
+        }
+        case 52: {
+            const int32_t id = in.readInt();
+            const int32_t amount = in.readInt();
+            const int32_t xu = in.readInt();
+            auto& me = TerrainMidlet::myInfo;
+            if (me && me->IDDB == id) me->xu = xu;
+            if (DS::battleCurrent) DS::event("GameScr.activeMoney2Fly " + str(amount) + " " + str(id));
+            break;
+        }
+        case -24: {
+            const int8_t change = in.readByte();
+            const int32_t cup = in.readInt();
+            if (!TerrainMidlet::myInfo) throw std::logic_error("no own record");
+            TerrainMidlet::myInfo->cup = cup;
+            if (DS::battleCurrent && PM::myIndex >= 0 && PM::myIndex < static_cast<int8_t>(DS::ROSTER) &&
+                DS::roster[static_cast<size_t>(PM::myIndex)])
+                DS::event("CPlayer.updateCup " + str(change));
+            break;
+        }
+        case 119:
+            onGift(in);
+            break;
+        case 59:
+        case 80:
+        case 100:
+        case 108: {
+            const int32_t slot = rosterSlot(in.readByte());
+            const char* call = message.command == 59   ? "GameScr.checkVampire "
+                               : message.command == 80 ? "GameScr.checkInvisible2 "
+                               : message.command == 100 ? "CPlayer.lucky "
+                                                        : "GameScr.checkPostion ";
+            if (message.command == 100 && !DS::roster[static_cast<size_t>(slot)]) break;
+            DS::event(call + str(slot));
+            break;
+        }
+        case 95: {
+            const int32_t slot = rosterSlot(in.readByte());
+            const int32_t by = rosterSlot(in.readByte());
+            CRes::out("CAPTURE");
+            DS::combatant(slot);
+            DS::event("CPlayer.capture " + str(slot) + " " + str(by));
+            holdGateInBattle();
+            break;
+        }
+        case 96: {
+            const int32_t source = rosterSlot(in.readByte());
+            const int32_t target = rosterSlot(in.readByte());
+            DS::combatant(target);
+            DS::combatant(source);
+            DS::event("CPlayer.poison " + str(target) + " by " + str(source));
+            holdGateInBattle();
+            break;
+        }
+        case 106:
+        case 107: {
+            const int8_t state = in.readByte();
+            const int32_t slot = rosterSlot(in.readByte());
+            DS::event((message.command == 106 ? "GameScr.checkEyeSmoke " : "GameScr.checkFreeze ") + str(slot) +
+                      " " + str(state));
+            break;
+        }
+        case 113: {
+            const int32_t slot = rosterSlot(in.readByte());
+            const int8_t angry = in.readByte();
+            CRes::out("angry= " + str(angry));
+            DS::combatant(slot);
+            DS::event("CPlayer.updateAngry " + str(slot) + " " + str(angry));
+            break;
+        }
+        case 124: {
+            const int32_t ghost = rosterSlot(in.readByte());
+            const int32_t target = rosterSlot(in.readByte());
+            const auto& g = DS::combatant(ghost);
+            const auto& t = DS::combatant(target);
+            DS::event("CPlayer.ghostHit " + str(ghost) + " " + str(target) + " " + str(t.x) + " " + str(g.x));
+            holdGateInBattle();
+            break;
+        }
+        case 92: {
+            const int32_t n = count(in.readShort(), "tiles");
+            std::vector<int16_t> tiles(static_cast<size_t>(n));
+            for (auto& t : tiles) t = in.readShort();
+            DS::undestroyTile = std::move(tiles);
+            break;
+        }
+        case 109: {
+            CRes::out("DAT BOM HEN GIO");
+            const int8_t action = in.readByte();
+            const int8_t id = in.readByte();
+            if (action == 0) {
+                const int32_t x = in.readInt();
+                const int32_t y = in.readInt();
+                CRes::out("bomb x= " + str(x) + " bomb y= " + str(y));
+                DS::event("GameScr.addTimeBomb " + str(id) + " " + str(x) + " " + str(y));
+            } else if (action == 1) {
+                CRes::out("BOM EXPLORE id=" + str(id));
+                DS::event("GameScr.explodeTimeBomb " + str(id));
+            }
+            break;
+        }
+        case -69: {
+            // The aim preview: the rest of the payload belongs to the aiming overlay.
+            const size_t n = in.available();
+            in.skipBytes(n);
+            DS::event("AimAssist.onData " + str(static_cast<int64_t>(n)));
+            break;
+        }
+        case -68:
+            onAutoFight(in);
+            break;
+        case 22:
+        case 84:
+            onShot(in);
+            break;
+        default:
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,116 @@
+#include "network/DispatchStandIns.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "CLib/mImage.h"
+#include "model/Clan.h"
+#include "model/ClanItem.h"
+#include "model/Fomula.h"
+#include "model/LuckyGift.h"
+#include "model/Mission.h"
+#include "model/MoneyInfo.h"
+#include "Equipment/Equip.h"
+#include "network/ShotPath.h"
+
+std::vector<std::string> DispatchStandIns::events;
+std::array<std::optional<DispatchStandIns::Combatant>, DispatchStandIns::ROSTER> DispatchStandIns::roster;
+std::function<bool(int32_t, int16_t, int16_t)> DispatchStandIns::movePlayer;
+bool DispatchStandIns::gameScrExists = false;
+bool DispatchStandIns::battleCurrent = false;
+int8_t DispatchStandIns::curTurn = -1;
+int8_t DispatchStandIns::windX = 0;
+int8_t DispatchStandIns::windY = 0;
+std::optional<DispatchStandIns::Result> DispatchStandIns::result;
+std::array<int8_t, 8> DispatchStandIns::itemNum{};
+std::vector<int16_t> DispatchStandIns::startX;
+std::vector<int16_t> DispatchStandIns::startY;
+std::vector<int16_t> DispatchStandIns::startHp;
+int32_t DispatchStandIns::startBonus = 0;
+int8_t DispatchStandIns::turnTime = 0;
+std::vector<int8_t> DispatchStandIns::windAffect;
+std::vector<int16_t> DispatchStandIns::angleLock;
+std::vector<int8_t> DispatchStandIns::gunPower;
+std::vector<int8_t> DispatchStandIns::gunNumber;
+int8_t DispatchStandIns::maxPlayer = 8;
+int8_t DispatchStandIns::numbPlayer = 0;
+std::vector<int8_t> DispatchStandIns::mapBossID;
+std::vector<int8_t> DispatchStandIns::bossID;
+std::vector<int16_t> DispatchStandIns::undestroyTile;
+int8_t DispatchStandIns::bmAngle = 0;
+int8_t DispatchStandIns::bmForce = 0;
+int8_t DispatchStandIns::bmNOrbit = 0;
+int32_t DispatchStandIns::dXLaser = 0;
+int32_t DispatchStandIns::dYLaser = 0;
+std::function<int32_t(const ShotPath&)> DispatchStandIns::onServerFire;
+std::shared_ptr<ShotPath> DispatchStandIns::lastShot;
+bool DispatchStandIns::loginIsWait = false;
+int32_t DispatchStandIns::loginCurrTime = 0;
+int32_t DispatchStandIns::loginMaxTime = 0;
+bool DispatchStandIns::bigImagesPending = false;
+std::optional<std::vector<std::shared_ptr<mImage>>> DispatchStandIns::imgData;
+std::vector<std::shared_ptr<Equip>> DispatchStandIns::shopEquips;
+std::vector<std::shared_ptr<Equip>> DispatchStandIns::shopMisc;
+std::vector<std::shared_ptr<ClanItem>> DispatchStandIns::clanItems;
+std::shared_ptr<Clan> DispatchStandIns::shownClan;
+std::vector<std::shared_ptr<Clan>> DispatchStandIns::topClans;
+std::vector<std::shared_ptr<Mission>> DispatchStandIns::missions;
+std::vector<std::shared_ptr<Fomula>> DispatchStandIns::fomulas;
+std::array<std::shared_ptr<LuckyGift>, 12> DispatchStandIns::gifts;
+std::vector<std::string> DispatchStandIns::rankingCategories;
+std::vector<std::shared_ptr<MoneyInfo>> DispatchStandIns::moneyInfo;
+
+void DispatchStandIns::event(std::string line) {
+    events.push_back(std::move(line));
+}
+
+DispatchStandIns::Combatant& DispatchStandIns::combatant(int32_t slot) {
+    if (slot < 0 || slot >= static_cast<int32_t>(ROSTER)) throw std::out_of_range("roster slot out of range");
+    auto& seat = roster[static_cast<size_t>(slot)];
+    if (!seat) throw std::out_of_range("empty roster slot");
+    return *seat;
+}
+
+void DispatchStandIns::reset() {
+    events.clear();
+    roster = {};
+    movePlayer = nullptr;
+    gameScrExists = false;
+    battleCurrent = false;
+    curTurn = -1;
+    windX = windY = 0;
+    result.reset();
+    itemNum = {};
+    startX.clear();
+    startY.clear();
+    startHp.clear();
+    startBonus = 0;
+    turnTime = 0;
+    windAffect.clear();
+    angleLock.clear();
+    gunPower.clear();
+    gunNumber.clear();
+    maxPlayer = 8;
+    numbPlayer = 0;
+    mapBossID.clear();
+    bossID.clear();
+    undestroyTile.clear();
+    bmAngle = bmForce = bmNOrbit = 0;
+    dXLaser = dYLaser = 0;
+    onServerFire = nullptr;
+    lastShot.reset();
+    loginIsWait = false;
+    loginCurrTime = loginMaxTime = 0;
+    bigImagesPending = false;
+    imgData.reset();
+    shopEquips.clear();
+    shopMisc.clear();
+    clanItems.clear();
+    shownClan.reset();
+    topClans.clear();
+    missions.clear();
+    fomulas.clear();
+    gifts = {};
+    rankingCategories.clear();
+    moneyInfo.clear();
+}

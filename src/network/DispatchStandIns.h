@@ -1,0 +1,140 @@
+#pragma once
+// What the battle, player-data and shop handlers of the message dispatcher need of classes not
+// built yet (the battle screen and roster, the shot prediction, the login screen's progress, the
+// shops, clan, gift and formula screens). Each group names the class it moves to.
+//
+// The roster keeps the little state the handlers read and write (positions, hit points, the turn
+// and the wind, the result); calls whose behaviour belongs to those classes (animations, screens
+// shown, notices) are recorded in `events`, one "Class.call args" line each, in order, so that the
+// game's later parts and the tests see what the server asked for. Render thread; reset() restores
+// the defaults.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Equipment/Equip.h"
+
+class Clan;
+class ClanItem;
+class Equip;
+class Fomula;
+class LuckyGift;
+class Mission;
+class MoneyInfo;
+class ShotPath;
+class mImage;
+
+// Equip: the fields of a piece the server sends that the equipment class does not hold yet (count,
+// detail text, icon, expiry, slot, VIP flag, prices, shop position and buying mode). The handlers
+// build every piece of a message as one of these; it moves into Equip.
+class ServerPiece : public Equip {
+public:
+    int32_t num = 0;
+    std::string strDetail;
+    std::shared_ptr<mImage> materialIcon;
+    int8_t date = 0;
+    int8_t slot = 0;
+    int8_t vip = 0;
+    int32_t xu = 0;
+    int32_t luong = 0;
+    int32_t index = 0;
+    bool isSelect = false;
+    bool isBuyNum = false;
+};
+
+class DispatchStandIns {
+public:
+    // The calls recorded so far.
+    static std::vector<std::string> events;
+    static void event(std::string line);
+
+    // PM / CPlayer: one combatant per roster slot (empty seats hold none).
+    struct Combatant {
+        int16_t x = 0;
+        int16_t y = 0;
+        int16_t xToNow = 0;
+        int16_t yToNow = 0;
+        int64_t hp = 0;
+        int64_t maxhp = 0;
+        int8_t bulletType = -1;
+        bool isRunSpeed = false;
+    };
+    static constexpr size_t ROSTER = 8;
+    static std::array<std::optional<Combatant>, ROSTER> roster;
+    // The combatant of a server-supplied slot; throws std::out_of_range for a slot outside the
+    // roster or an empty seat.
+    static Combatant& combatant(int32_t slot);
+    // Starts a walk to (x, y); true while the walk still plays (then the dispatch gate stays held
+    // until it ends). The stand-in arrives at once.
+    static std::function<bool(int32_t slot, int16_t x, int16_t y)> movePlayer;
+
+    // GameScr: the battle screen exists / is the current screen; whose turn; the wind; the result.
+    static bool gameScrExists;
+    static bool battleCurrent;
+    static int8_t curTurn;
+    static int8_t windX;
+    static int8_t windY;
+    struct Result {
+        int8_t result = 0;
+        int8_t exBonus = 0;
+        int32_t money = 0;
+    };
+    static std::optional<Result> result;
+    // GameScr.num: remaining uses per item slot in limited-item areas.
+    static std::array<int8_t, 8> itemNum;
+    // The battle start's per-seat values and bonus as initGame takes them.
+    static std::vector<int16_t> startX, startY, startHp;
+    static int32_t startBonus;
+    static int8_t turnTime;
+
+    // Game configuration tables (Bullet, CPlayer, ChangePlayerCSr, PM, PrepareScr).
+    static std::vector<int8_t> windAffect;
+    static std::vector<int16_t> angleLock;
+    static std::vector<int8_t> gunPower;
+    static std::vector<int8_t> gunNumber;
+    static int8_t maxPlayer;
+    static int8_t numbPlayer;
+    static std::vector<int8_t> mapBossID;
+    static std::vector<int8_t> bossID;
+    // MM.undestroyTile.
+    static std::vector<int16_t> undestroyTile;
+
+    // BM / Bullet: the shot manager's angle, force and path count, the beam step.
+    static int8_t bmAngle;
+    static int8_t bmForce;
+    static int8_t bmNOrbit;
+    static int32_t dXLaser;
+    static int32_t dYLaser;
+    // QuickShot.onServerFire: 0 replay with CPlayer.shoot, 1 adopted, 2 already over (default 0).
+    static std::function<int32_t(const ShotPath& shot)> onServerFire;
+    // The last shot replayed by its shooter (CPlayer.shoot).
+    static std::shared_ptr<ShotPath> lastShot;
+
+    // LoginScr: the login's download progress.
+    static bool loginIsWait;
+    static int32_t loginCurrTime;
+    static int32_t loginMaxTime;
+    // The login waits for the big images it requested.
+    static bool bigImagesPending;
+    // PlayerEquip.imgData: the big equipment images by id (absent until the first arrives).
+    static std::optional<std::vector<std::shared_ptr<mImage>>> imgData;
+
+    // Shops, clans, rewards: the lists the screens took last.
+    static std::vector<std::shared_ptr<Equip>> shopEquips;
+    static std::vector<std::shared_ptr<Equip>> shopMisc;
+    static std::vector<std::shared_ptr<ClanItem>> clanItems;
+    static std::shared_ptr<Clan> shownClan;
+    static std::vector<std::shared_ptr<Clan>> topClans;
+    static std::vector<std::shared_ptr<Mission>> missions;
+    static std::vector<std::shared_ptr<Fomula>> fomulas;
+    static std::array<std::shared_ptr<LuckyGift>, 12> gifts;
+    static std::vector<std::string> rankingCategories;
+    static std::vector<std::shared_ptr<MoneyInfo>> moneyInfo;
+
+    static void reset();
+};
