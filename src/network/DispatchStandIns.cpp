@@ -7,6 +7,7 @@
 #include "model/Clan.h"
 #include "model/ClanItem.h"
 #include "model/Fomula.h"
+#include "model/IAction.h"
 #include "model/LuckyGift.h"
 #include "model/Mission.h"
 #include "model/MoneyInfo.h"
@@ -59,6 +60,10 @@ std::vector<std::shared_ptr<Fomula>> DispatchStandIns::fomulas;
 std::array<std::shared_ptr<LuckyGift>, 12> DispatchStandIns::gifts;
 std::vector<std::string> DispatchStandIns::rankingCategories;
 std::vector<std::shared_ptr<MoneyInfo>> DispatchStandIns::moneyInfo;
+std::string DispatchStandIns::urlNap;
+std::shared_ptr<IAction> DispatchStandIns::yesAction;
+std::vector<std::array<int32_t, 3>> DispatchStandIns::wheel;
+int8_t DispatchStandIns::wheelSector = -1;
 
 void DispatchStandIns::event(std::string line) {
     events.push_back(std::move(line));
@@ -113,4 +118,8 @@ void DispatchStandIns::reset() {
     gifts = {};
     rankingCategories.clear();
     moneyInfo.clear();
+    urlNap.clear();
+    yesAction.reset();
+    wheel.clear();
+    wheelSector = -1;
 }

@@ -1,0 +1,18 @@
+#pragma once
+// The shop family of server messages: the equipment, misc and clan shops, battle item stock and
+// purchases, top-up options, clans and their members and funds, friends, player search and
+// information, rankings, missions, rental extension, crafting formulas, the lucky gift boxes and
+// the lucky wheel. handle() reads one message, fills the records and hands them to their screens
+// or to the game-logic callbacks; it returns false for a command of another family. A bad count
+// or box throws (the dispatcher logs it and ends the message). Render thread.
+
+#include <cstdint>
+
+class Message;
+
+class ShopMessages {
+public:
+    static bool handle(Message& message);
+    // The top-up options in the layout of that client build (240 and later: a single web row).
+    static void onMoneyInfo(Message& message, int32_t versionByte);
+};
