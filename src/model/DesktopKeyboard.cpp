@@ -81,6 +81,19 @@ std::u32string decode(const std::string& utf8) {
     return out;
 }
 
+// One character as UTF-16 units (two for one outside the basic plane).
+std::u16string toUnits(char32_t c) {
+    if (c < 0x10000) return std::u16string(1, static_cast<char16_t>(c));
+    const char32_t v = c - 0x10000;
+    return {static_cast<char16_t>(0xD800 + (v >> 10)), static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
+}
+
+std::string encode(const std::u32string& text) {
+    std::u16string units;
+    for (char32_t c : text) units += toUnits(c);
+    return codec::utf16ToUtf8(units);
+}
+
 }  // namespace
 
 void DesktopKeyboard::reset() {
@@ -153,13 +166,7 @@ bool DesktopKeyboard::typed(char32_t c) {
 
 void DesktopKeyboard::appendCompose(char32_t c, int32_t maxLength) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return;
-    std::u16string units;
-    if (c < 0x10000) {
-        units.push_back(static_cast<char16_t>(c));
-    } else {
-        units.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-        units.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    }
+    const std::u16string units = toUnits(c);
     if (static_cast<int64_t>(compose.size() + units.size()) <= maxLength) compose += units;
 }
 
@@ -273,18 +280,7 @@ void DesktopKeyboard::paint(mGraphics& g) {
         return sum;
     };
     while (!shown.empty() && widthOf(shown) > bw - 34) shown.erase(0, 1);
-    std::string shownUtf8;
-    for (char32_t c : shown) {
-        std::u16string units;
-        if (c < 0x10000) {
-            units.push_back(static_cast<char16_t>(c));
-        } else {
-            units.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        }
-        shownUtf8 += codec::utf16ToUtf8(units);
-    }
-    font.drawString(g, shownUtf8, bx + 16, by + 32, Font::LEFT);
+    font.drawString(g, encode(shown), bx + 16, by + 32, Font::LEFT);
     if ((blink / 8) % 2 == 0) {
         g.setColor(CARET_COLOR);
         g.fillRect(bx + 17 + widthOf(shown), by + 33, 1, font.getHeight() - 2, true);

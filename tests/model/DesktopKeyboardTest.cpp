@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "CLib/mGraphics.h"
 #include "gdx/Input.h"
 #include "gdx/Keys.h"
+#include "gdx/SpriteBatch.h"
 #include "model/DesktopKeyboard.h"
 #include "model/InputDlg.h"
 #include "screen/LoginScr.h"
@@ -81,6 +83,20 @@ TEST(DesktopKeyboardTest, KeysActOnTheLiveFieldAndTheOpenDialog) {
     CCanvas::endDlg();
     EXPECT_EQ(DesktopKeyboard::liveTarget(), nullptr);
     EXPECT_FALSE(DesktopKeyboard::keyDown(Keys::ENTER));
+
+    // The compose box draws last in the frame, its caret blinking by frames; a long line shows its tail.
+    DesktopKeyboard::openCompose(f, "");
+    for (int i = 0; i < 80; ++i) DesktopKeyboard::typed(U'\u0111');
+    gdx::SpriteBatch batch;
+    mGraphics g(batch);
+    for (int i = 0; i < 3; ++i) {
+        screen.frame([&] {
+            g.begin();
+            ui.canvas->paint(g);
+            g.end();
+        });
+    }
+    EXPECT_EQ(DesktopKeyboard::blink, 3);
 }
 
 TEST(DesktopKeyboardTest, TheComposeBoxCollectsALineForItsField) {
