@@ -35,15 +35,45 @@ struct MapDef {
 
 const std::vector<MapDef>& maps() {
     static const std::vector<MapDef> defs = {
-        {0, "Đồng cỏ", "map0", 1000, 520, 0x4CAF50, {{0, 0, 380}, {0, 250, 360}, {1, 500, 330}, {0, 750, 370}},
+        {0,
+         "Đồng cỏ",
+         "map0",
+         1000,
+         520,
+         0x4CAF50,
+         {{0, 0, 380}, {0, 250, 360}, {1, 500, 330}, {0, 750, 370}},
          {0, 120, 40, 500, -1}},
-        {1, "Sa mạc", "map1", 1100, 520, 0xD4A84B, {{2, 0, 400}, {2, 300, 340}, {3, 560, 300}, {2, 820, 380}},
+        {1,
+         "Sa mạc",
+         "map1",
+         1100,
+         520,
+         0xD4A84B,
+         {{2, 0, 400}, {2, 300, 340}, {3, 560, 300}, {2, 820, 380}},
          {1, 140, 30, 500, -1}},
-        {2, "Băng tuyết", "map2", 1000, 560, 0xDDEEFF, {{4, 0, 420}, {5, 260, 350}, {4, 520, 420}, {5, 760, 360}},
+        {2,
+         "Băng tuyết",
+         "map2",
+         1000,
+         560,
+         0xDDEEFF,
+         {{4, 0, 420}, {5, 260, 350}, {4, 520, 420}, {5, 760, 360}},
          {2, 160, 50, 470, 0}},
-        {3, "Núi lửa", "map3", 1200, 560, 0x8B3A2A, {{6, 0, 430}, {7, 400, 300}, {6, 800, 430}},
+        {3,
+         "Núi lửa",
+         "map3",
+         1200,
+         560,
+         0x8B3A2A,
+         {{6, 0, 430}, {7, 400, 300}, {6, 800, 430}},
          {3, 150, 20, 540, -1}},
-        {4, "Đảo xanh", "map4", 1000, 560, 0x2E8B57, {{0, 80, 360}, {1, 420, 320}, {0, 720, 360}},
+        {4,
+         "Đảo xanh",
+         "map4",
+         1000,
+         560,
+         0x2E8B57,
+         {{0, 80, 360}, {1, 420, 320}, {0, 720, 360}},
          {0, 130, 40, 450, 1}},
     };
     return defs;
@@ -138,20 +168,21 @@ Raster figure(int size, uint32_t colour) {
 }
 
 std::vector<uint8_t> playerPack() {
-    static const char* const kSheets[] = {"yellowP.png", "cuteGirl.png", "greenP.png", "conKhiP.png", "rocketer.png",
-                                          "robot.png",   "ga.png",       "tazz.png",   "apache.png",  "cowg.png"};
+    static const char* const kSheets[] = {"yellowP.png",  "cuteGirl.png", "greenP.png", "conKhiP.png",
+                                          "rocketer.png", "robot.png",    "ga.png",     "tazz.png",
+                                          "apache.png",   "cowg.png"};
     vk2pack::PackWriter pack;
     for (size_t c = 0; c < 10; ++c) pack.add(kSheets[c], characterSheet(kClassColour[c]).encodePng());
     pack.add("magenta.png", characterSheet(0xD63AF9).encodePng());
     pack.add("bosssmall.png", figure(32, 0x555555).encodePng());
     pack.add("bossbig.png", figure(64, 0x444444).encodePng());
     // The named pictures of the bosses and their effects: a small figure each, tinted apart.
-    static const char* const kNamed[] = {"bug_gun.png", "bug_body.png", "bug_leg.png", "fire.png", "arm.png",
-                                         "leg.png", "body.png", "body_injured.png", "bossrobot.png", "UFO.png",
-                                         "UFOFire.png", "khicau.png", "gun.png", "bomb.png", "fan1.png", "fan2.png",
-                                         "gunbig.png", "mainGun.png", "eye.png", "ma.png", "ma2.png",
-                                         "back_fan.png", "front_fan.png", "injured.png", "spider.png",
-                                         "diamond.png"};
+    static const char* const kNamed[] = {
+        "bug_gun.png", "bug_body.png",     "bug_leg.png",   "fire.png",     "arm.png",       "leg.png",
+        "body.png",    "body_injured.png", "bossrobot.png", "UFO.png",      "UFOFire.png",   "khicau.png",
+        "gun.png",     "bomb.png",         "fan1.png",      "fan2.png",     "gunbig.png",    "mainGun.png",
+        "eye.png",     "ma.png",           "ma2.png",       "back_fan.png", "front_fan.png", "injured.png",
+        "spider.png",  "diamond.png"};
     uint32_t tint = 0x6A5ACD;
     for (const char* name : kNamed) {
         pack.add(name, figure(24, tint).encodePng());
@@ -184,7 +215,8 @@ std::vector<uint8_t> equipPack() {
                     p.dy[size_t(f)] = -kCell;
                 }
                 // Five (value, percent) bonuses: the better piece adds more.
-                for (size_t a = 0; a < 5; ++a) p.attributes[a * 2] = int8_t((a == size_t(t % 5)) ? 3 + 5 * k : k);
+                for (size_t a = 0; a < 5; ++a)
+                    p.attributes[a * 2] = int8_t((a == size_t(t % 5)) ? 3 + 5 * k : k);
                 type.pieces.push_back(p);
             }
             cls.types.push_back(std::move(type));

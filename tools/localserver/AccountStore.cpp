@@ -71,7 +71,8 @@ std::optional<std::string> AccountStore::registerAccount(const std::string& name
         return std::string("Tên nhân vật phải dài từ 3 đến 20 ký tự, không có dấu cách.");
     if (printableLength(contact) < 0 || contact.size() > 64)
         return std::string("Email hoặc số điện thoại không hợp lệ.");
-    if (password.size() < 4 || password.size() > 64) return std::string("Mật khẩu phải dài từ 4 đến 64 ký tự.");
+    if (password.size() < 4 || password.size() > 64)
+        return std::string("Mật khẩu phải dài từ 4 đến 64 ký tự.");
     {
         std::lock_guard lock(mutex_);
         if (byKey_.count(key(name))) return std::string("Tên nhân vật đã có người dùng.");
@@ -125,9 +126,9 @@ void AccountStore::load() {
         const auto f = splitTabs(line);
         Account a;
         int gun = 0;
-        if (f.size() != 7 || !parseNumber(f[0], a.id) || printableLength(f[1]) < 1 || !parseNumber(f[4], a.xu) ||
-            !parseNumber(f[5], a.luong) || !parseNumber(f[6], gun) || gun < 0 || gun > 9 ||
-            f[3].rfind("$argon2", 0) != 0)
+        if (f.size() != 7 || !parseNumber(f[0], a.id) || printableLength(f[1]) < 1 ||
+            !parseNumber(f[4], a.xu) || !parseNumber(f[5], a.luong) || !parseNumber(f[6], gun) || gun < 0 ||
+            gun > 9 || f[3].rfind("$argon2", 0) != 0)
             continue;
         a.name = f[1];
         a.contact = f[2];
@@ -145,8 +146,8 @@ bool AccountStore::save() const {
     {
         std::ofstream out(temp, std::ios::trunc);
         for (const auto& [k, a] : byKey_)
-            out << a.id << '\t' << a.name << '\t' << a.contact << '\t' << a.passwordHash << '\t' << a.xu << '\t'
-                << a.luong << '\t' << int(a.gun) << '\n';
+            out << a.id << '\t' << a.name << '\t' << a.contact << '\t' << a.passwordHash << '\t' << a.xu
+                << '\t' << a.luong << '\t' << int(a.gun) << '\n';
         out.flush();
         if (!out) return false;
     }

@@ -27,7 +27,8 @@ constexpr int kClasses = 10;
 GameServer::GameServer(ServerConfig config)
     : config_(std::move(config)),
       accounts_(config_.dataDir),
-      packs_(config_.packsDir.empty() ? DataPackStore::defaultDir() : std::filesystem::path(config_.packsDir)),
+      packs_(config_.packsDir.empty() ? DataPackStore::defaultDir()
+                                      : std::filesystem::path(config_.packsDir)),
       lobby_(packs_.mapIds()),
       server_(config_) {
     install();
@@ -69,8 +70,8 @@ std::vector<uint8_t> GameServer::gameConfiguration() {
     for (int c = 0; c < kClasses; ++c) w.byte(60 + 4 * c);  // power
     w.byte(kClasses);
     for (int c = 0; c < kClasses; ++c) w.byte(1 + c % 2);  // shots per turn
-    w.byte(8);  // roster size
-    w.byte(0);  // no boss maps yet
+    w.byte(8);                                             // roster size
+    w.byte(0);                                             // no boss maps yet
     w.byte(8);
     return w.bytes();
 }
@@ -106,7 +107,8 @@ void GameServer::onRegister(ServerConnection& c, Message& m) {
     w.boolean(!refusal);
     if (refusal) w.text(*refusal);
     c.send(kRegisterResult, w.bytes());
-    server_.log("client " + std::to_string(c.id()) + (refusal ? ": registration refused" : ": registered " + name));
+    server_.log("client " + std::to_string(c.id()) +
+                (refusal ? ": registration refused" : ": registered " + name));
 }
 
 void GameServer::onLogin(ServerConnection& c, Message& m) {
@@ -179,7 +181,8 @@ void GameServer::install() {
         return lobby_.areaList(clientId);
     });
     lobbyHandler(-19, [this](int clientId, Message&) { return lobby_.areaNames(clientId); });
-    lobbyHandler(7, [this](int clientId, Message& m) { return lobby_.boardList(clientId, m.reader()->readByte()); });
+    lobbyHandler(
+        7, [this](int clientId, Message& m) { return lobby_.boardList(clientId, m.reader()->readByte()); });
 
     // Rooms.
     lobbyHandler(8, [this](int clientId, Message& m) -> Outbox {
@@ -195,12 +198,17 @@ void GameServer::install() {
         return player ? lobby_.joinAny(*player) : Outbox{};
     });
     lobbyHandler(15, [this](int clientId, Message&) { return lobby_.leave(clientId); });
-    lobbyHandler(16, [this](int clientId, Message& m) { return lobby_.ready(clientId, m.reader()->readBoolean()); });
-    lobbyHandler(19, [this](int clientId, Message& m) { return lobby_.setMoney(clientId, m.reader()->readInt()); });
+    lobbyHandler(
+        16, [this](int clientId, Message& m) { return lobby_.ready(clientId, m.reader()->readBoolean()); });
+    lobbyHandler(
+        19, [this](int clientId, Message& m) { return lobby_.setMoney(clientId, m.reader()->readInt()); });
     lobbyHandler(71, [this](int clientId, Message&) { return lobby_.changeTeam(clientId); });
-    lobbyHandler(9, [this](int clientId, Message& m) { return lobby_.chat(clientId, m.reader()->readUTF()); });
-    lobbyHandler(11, [this](int clientId, Message& m) { return lobby_.kick(clientId, m.reader()->readInt()); });
-    lobbyHandler(75, [this](int clientId, Message& m) { return lobby_.selectMap(clientId, m.reader()->readByte()); });
+    lobbyHandler(9,
+                 [this](int clientId, Message& m) { return lobby_.chat(clientId, m.reader()->readUTF()); });
+    lobbyHandler(11,
+                 [this](int clientId, Message& m) { return lobby_.kick(clientId, m.reader()->readInt()); });
+    lobbyHandler(
+        75, [this](int clientId, Message& m) { return lobby_.selectMap(clientId, m.reader()->readByte()); });
     lobbyHandler(18, [this](int clientId, Message& m) -> Outbox {
         lobby_.setPassword(clientId, m.reader()->readUTF());
         return {};

@@ -19,8 +19,8 @@
 
 #include "AccountStore.h"
 #include "DataPackStore.h"
-#include "LocalServer.h"
 #include "Lobby.h"
+#include "LocalServer.h"
 #include "ServerConfig.h"
 
 namespace localserver {

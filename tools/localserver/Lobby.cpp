@@ -35,8 +35,8 @@ struct AreaDef {
     int8_t level;
     const char* name;
 };
-constexpr AreaDef kAreas[] = {{1, 0, "Khu tân binh"}, {2, 0, "Khu luyện tập"}, {3, 1, "Khu đồng đội"},
-                              {4, 1, "Khu chiến binh"}, {5, 2, "Khu cao thủ"}, {6, 2, "Khu huyền thoại"}};
+constexpr AreaDef kAreas[] = {{1, 0, "Khu tân binh"},   {2, 0, "Khu luyện tập"}, {3, 1, "Khu đồng đội"},
+                              {4, 1, "Khu chiến binh"}, {5, 2, "Khu cao thủ"},   {6, 2, "Khu huyền thoại"}};
 constexpr int kBoardsPerArea = 12;
 
 // Area type captions by level: (Vietnamese, English).
@@ -181,8 +181,14 @@ Outbox Lobby::boardList(int clientId, int8_t areaId) const {
     PayloadWriter w;
     w.byte(area->id);
     for (const Board& b : area->boards)
-        w.byte(b.id).byte(b.players()).byte(b.maxPlayer).boolean(!b.password.empty()).intValue(b.money)
-            .boolean(false).text(b.name).byte(b.mode);
+        w.byte(b.id)
+            .byte(b.players())
+            .byte(b.maxPlayer)
+            .boolean(!b.password.empty())
+            .intValue(b.money)
+            .boolean(false)
+            .text(b.name)
+            .byte(b.mode);
     return {to(clientId, kBoardList, w)};
 }
 
@@ -322,7 +328,8 @@ Outbox Lobby::changeTeam(int clientId) {
     b->seats[size_t(seat)].reset();
     places_[clientId].seat = target;
     Outbox out;
-    toBoard(*b, out, kSeatChanged, PayloadWriter().intValue(b->seats[size_t(target)]->id).byte(target).bytes());
+    toBoard(*b, out, kSeatChanged,
+            PayloadWriter().intValue(b->seats[size_t(target)]->id).byte(target).bytes());
     return out;
 }
 
@@ -333,7 +340,10 @@ Outbox Lobby::chat(int clientId, const std::string& text) {
     if (!b || text.empty()) return {};
     Outbox out;
     toBoard(*b, out, kChat,
-            PayloadWriter().intValue(b->seats[size_t(seat)]->id).text(PayloadWriter::cut(text, kMaxChatBytes)).bytes());
+            PayloadWriter()
+                .intValue(b->seats[size_t(seat)]->id)
+                .text(PayloadWriter::cut(text, kMaxChatBytes))
+                .bytes());
     return out;
 }
 
@@ -380,7 +390,8 @@ void Lobby::setBoardName(int clientId, const std::string& name) {
     std::lock_guard lock(mutex_);
     int seat = 0;
     Board* b = boardOf(clientId, &seat);
-    if (b && b->seats[size_t(seat)]->id == b->ownerId && !name.empty()) b->name = PayloadWriter::cut(name, 60);
+    if (b && b->seats[size_t(seat)]->id == b->ownerId && !name.empty())
+        b->name = PayloadWriter::cut(name, 60);
 }
 
 }  // namespace localserver

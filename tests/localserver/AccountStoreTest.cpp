@@ -1,0 +1,118 @@
+// The local server's accounts: registration rules, login, and what the account file keeps.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "AccountStore.h"
+#include "PasswordHash.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using localserver::AccountStore;
+
+class AccountFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vk2-accounts-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string fileText() const {
+        std::ifstream in(dir / "accounts.txt", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir;
+};
+
+TEST(PasswordHashTest, SaltedAndVerified) {
+    const std::string a = localserver::PasswordHash::make("mật khẩu");
+    const std::string b = localserver::PasswordHash::make("mật khẩu");
+    EXPECT_NE(a, b);  // a fresh salt each time
+    EXPECT_EQ(a.find("mật khẩu"), std::string::npos);
+    EXPECT_TRUE(localserver::PasswordHash::verify(a, "mật khẩu"));
+    EXPECT_FALSE(localserver::PasswordHash::verify(a, "mật khẩU"));
+    EXPECT_FALSE(localserver::PasswordHash::verify("not a hash", "mật khẩu"));
+}
+
+TEST(AccountStoreTest, RegistrationRulesAndLogin) {
+    AccountStore store;
+    ASSERT_EQ(store.registerAccount("Vorq", "a@b.vn", "secret1"), std::nullopt);
+    struct Case {
+        const char* name;
+        const char* contact;
+        const char* password;
+    };
+    // Each refused with a reason: taken (any ASCII case), too short, a space, a control
+    // character, broken UTF-8, a short password, a contact with a tab.
+    for (const Case& c :
+         {Case{"vORQ", "", "secret2"}, Case{"ab", "", "secret2"}, Case{"a b c", "", "secret2"},
+          Case{"abc\n", "", "secret2"}, Case{"abc\xC3", "", "secret2"}, Case{"Lina", "", "abc"},
+          Case{"Lina", "x\ty", "secret2"}}) {
+        SCOPED_TRACE(c.name);
+        const auto reason = store.registerAccount(c.name, c.contact, c.password);
+        ASSERT_TRUE(reason.has_value());
+        EXPECT_FALSE(reason->empty());
+    }
+    EXPECT_EQ(store.size(), 1u);
+
+    const auto a = store.login("vorq", "secret1");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->name, "Vorq");
+    EXPECT_EQ(a->xu, AccountStore::kStartXu);
+    EXPECT_EQ(store.find(a->id)->name, "Vorq");
+    EXPECT_FALSE(store.login("Vorq", "secret2"));
+    EXPECT_FALSE(store.login("Nobody", "secret1"));
+    EXPECT_EQ(store.registerAccount("Thủy_Tề", "", "1234"), std::nullopt);  // Vietnamese names are fine
+    EXPECT_TRUE(store.login("Thủy_Tề", "1234"));
+}
+
+TEST_F(AccountFolder, AccountsSurviveARestartAndTheFileHoldsNoPassword) {
+    {
+        AccountStore store(dir);
+        ASSERT_EQ(store.registerAccount("Vorq", "0901234567", "hunter22"), std::nullopt);
+        ASSERT_EQ(store.registerAccount("Lina", "", "pa55word"), std::nullopt);
+    }
+    const std::string text = fileText();
+    EXPECT_EQ(text.find("hunter22"), std::string::npos);
+    EXPECT_EQ(text.find("pa55word"), std::string::npos);
+    EXPECT_NE(text.find("$argon2"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "accounts.txt.tmp"));
+
+    AccountStore again(dir);
+    EXPECT_EQ(again.size(), 2u);
+    const auto vorq = again.login("Vorq", "hunter22");
+    ASSERT_TRUE(vorq);
+    EXPECT_EQ(vorq->contact, "0901234567");
+    EXPECT_FALSE(again.login("Lina", "hunter22"));
+    // New ids continue after the loaded ones.
+    ASSERT_EQ(again.registerAccount("Mai", "", "1234"), std::nullopt);
+    EXPECT_GT(again.login("Mai", "1234")->id, std::max(vorq->id, again.login("Lina", "pa55word")->id));
+}
+
+TEST_F(AccountFolder, MalformedLinesAreSkipped) {
+    fs::create_directories(dir);
+    {
+        std::ofstream out(dir / "accounts.txt");
+        out << "garbage\n"
+            << "12\tNoHash\t\tplain-password\t1\t1\t0\n"
+            << "13\tBadGun\t\t" << localserver::PasswordHash::make("1234") << "\t1\t1\t42\n"
+            << "14\tGood\t\t" << localserver::PasswordHash::make("1234") << "\t5\t6\t3\n";
+    }
+    AccountStore store(dir);
+    EXPECT_EQ(store.size(), 1u);
+    const auto good = store.login("Good", "1234");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->id, 14);
+    EXPECT_EQ(good->xu, 5);
+    EXPECT_EQ(good->gun, 3);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// The data packs the resource generator wrote for the local server, read with the client's own
+// format readers, and the answers the server builds from them.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "DataPackStore.h"
+#include "model/DataPackFormat.h"
+#include "model/FilePack.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using localserver::DataPackStore;
+
+bool isPng(const std::vector<uint8_t>& b) {
+    return b.size() > 8 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G';
+}
+
+class DataPackStoreTest : public ::testing::Test {
+protected:
+    DataPackStore store{DataPackStore::defaultDir()};
+};
+
+TEST_F(DataPackStoreTest, ValuesPackListsPlayableMapsWithTheirPreviewsInTheIconPack) {
+    codec::DataInputStream in(store.pack(2));
+    const int32_t n = vk2data::readMapCount(in);
+    ASSERT_GE(n, 3);
+    FilePack icons(store.pack(1));
+    ASSERT_TRUE(icons.isLoaded());
+    for (int32_t i = 0; i < n; ++i) {
+        const vk2data::MapEntry m = vk2data::readMapEntry(in);
+        SCOPED_TRACE(m.name);
+        EXPECT_FALSE(m.name.empty());
+        EXPECT_TRUE(isPng(icons.loadFile(m.fileName + ".png")));
+        // The map file: a size and at least one tile inside it.
+        codec::DataInputStream file(m.file);
+        const int w = file.readUnsignedShort(), h = file.readUnsignedShort();
+        const int tiles = file.readByte();
+        ASSERT_GT(tiles, 0);
+        EXPECT_EQ(file.available(), size_t(tiles) * vk2data::kMapTileSize);
+        file.readByte();
+        EXPECT_LT(file.readUnsignedShort(), w);
+        EXPECT_LT(file.readUnsignedShort(), h);
+    }
+    EXPECT_EQ(in.available(), 0u);
+    EXPECT_EQ(store.mapIds().size(), size_t(n));
+    EXPECT_TRUE(isPng(icons.loadFile("khungmap.png")));
+}
+
+TEST_F(DataPackStoreTest, EquipmentPackHasTenClassesAndTenBulletsAndNoVipIndex) {
+    codec::DataInputStream in(store.pack(4));
+    const int32_t classes = vk2data::readClassCount(in);
+    EXPECT_EQ(classes, 10);
+    for (int32_t c = 0; c < classes; ++c) {
+        vk2data::EquipClass head;
+        vk2data::readClassHead(in, head);
+        EXPECT_EQ(head.id, c);
+        const int32_t types = vk2data::readTypeCount(in);
+        EXPECT_EQ(types, 5);
+        for (int32_t t = 0; t < types; ++t) {
+            const int8_t typeId = in.readByte();
+            const int32_t pieces = vk2data::readPieceCount(in);
+            for (int32_t p = 0; p < pieces; ++p) {
+                const auto piece = vk2data::readPiece(in, typeId);
+                // The login answer's starting outfit names the first piece of each type.
+                if (p == 0) {
+                    EXPECT_EQ(piece.id, c * 100 + typeId * 10);
+                }
+            }
+        }
+    }
+    vk2data::skipBlob(in);
+    for (int k = 0; k < 10; ++k) EXPECT_TRUE(isPng(vk2data::readBlock(in, "bullet"))) << k;
+    EXPECT_EQ(in.available(), 0u);
+    EXPECT_EQ(store.bigImageCount(), 10u);
+}
+
+TEST_F(DataPackStoreTest, RankCaptionsAndCharacterSprites) {
+    const auto ranks = vk2data::readRanks(store.pack(5));
+    ASSERT_TRUE(ranks);
+    ASSERT_GT(ranks->size(), 3u);
+    EXPECT_EQ(ranks->back().level, 0);
+    FilePack sprites(store.pack(3));
+    for (const char* name : {"yellowP.png", "cowg.png", "bossbig.png", "diamond.png", "mainGun.png"})
+        EXPECT_TRUE(isPng(sprites.loadFile(name))) << name;
+}
+
+TEST_F(DataPackStoreTest, AnswersCarryPackNumberVersionAndLength) {
+    for (int pack = 1; pack <= 5; ++pack) {
+        SCOPED_TRACE(pack);
+        const auto answer = store.packAnswer(pack);
+        ASSERT_TRUE(answer);
+        codec::DataInputStream in(*answer);
+        EXPECT_EQ(in.readByte(), pack);
+        EXPECT_EQ(in.readByte(), store.version(pack));
+        const size_t len = pack == 4 ? size_t(in.readInt()) : size_t(in.readUnsignedShort());
+        EXPECT_EQ(len, store.pack(pack).size());
+        EXPECT_EQ(in.available(), len);
+    }
+    for (int other : {0, 6, -1}) EXPECT_FALSE(store.packAnswer(other));
+
+    const auto image = store.bigImageAnswer(7, 3);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->clientId, 7);
+    EXPECT_EQ(image->command, 120);
+    codec::DataInputStream in(image->payload);
+    EXPECT_EQ(in.readByte(), 3);
+    std::vector<uint8_t> png(size_t(in.readUnsignedShort()));
+    in.readFully(png);
+    EXPECT_TRUE(isPng(png));
+    EXPECT_FALSE(store.bigImageAnswer(7, 10));
+    EXPECT_FALSE(store.bigImageAnswer(7, -1));
+}
+
+TEST(DataPackStoreFolderTest, AMissingOrCutPackIsRefusedByName) {
+    const fs::path dir = fs::temp_directory_path() / ("vk2-packs-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(DataPackStore::defaultDir(), dir);
+    fs::remove(dir / "level.pack");
+    try {
+        DataPackStore store(dir);
+        ADD_FAILURE() << "a missing pack was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("level.pack"), std::string::npos);
+    }
+    fs::copy_file(DataPackStore::defaultDir() / "level.pack", dir / "level.pack");
+    std::ofstream(dir / "values.pack", std::ios::trunc) << '\x01' << '\x05';  // five maps, none there
+    EXPECT_THROW(DataPackStore{dir}, std::runtime_error);
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// The local game server end to end over loopback, driven by a scripted client: registration and
+// login, the data-pack exchange, the lobby lists and two players meeting at one board.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "GameServer.h"
+#include "ScriptedClient.h"
+
+namespace {
+
+using localserver::GameServer;
+using testing_client::ScriptedClient;
+
+class GameServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { startServer(0); }
+    // The server's threads log into the fixture: stopped before the fixture goes.
+    void TearDown() override { game.reset(); }
+
+    void startServer(int row) {
+        if (game) game->stop();
+        localserver::ServerConfig config;
+        config.port = 0;
+        config.httpPort = -1;
+        config.serverRow = row;
+        game = std::make_unique<GameServer>(config);
+        game->server().setLogSink([this](const std::string& line) {
+            std::lock_guard lock(logMutex);
+            log.push_back(line);
+        });
+        game->start();
+    }
+
+    std::unique_ptr<ScriptedClient> connect() {
+        return std::make_unique<ScriptedClient>(game->server().port());
+    }
+
+    static void registerAccount(ScriptedClient& c, const std::string& name, const std::string& password) {
+        c.send(121, [&](codec::DataOutputStream& o) {
+            o.writeUTF(name);
+            o.writeUTF("");
+            o.writeUTF(password);
+        });
+        codec::DataInputStream in(c.waitFor(-101).payload);
+        ASSERT_TRUE(in.readBoolean());
+    }
+
+    static void login(ScriptedClient& c, const std::string& name, const std::string& password) {
+        c.send(1, [&](codec::DataOutputStream& o) {
+            o.writeUTF(name);
+            o.writeUTF(password);
+            o.writeUTF("2.0-zu12");
+        });
+    }
+
+    // A client registered and logged in as `name`; returns its player id.
+    int32_t enter(ScriptedClient& c, const std::string& name) {
+        registerAccount(c, name, "pw-" + name);
+        login(c, name, "pw-" + name);
+        codec::DataInputStream in(c.waitFor(3).payload);
+        return in.readInt();
+    }
+
+    std::vector<std::string> logLines() {
+        std::lock_guard lock(logMutex);
+        return log;
+    }
+
+    std::unique_ptr<GameServer> game;
+    std::mutex logMutex;
+    std::vector<std::string> log;
+};
+
+TEST_F(GameServerTest, RegisterThenLoginGetsTheFullProfileThenTheGameConfiguration) {
+    auto c = connect();
+    registerAccount(*c, "Vorq", "hunter22");
+    c->send(121, [](codec::DataOutputStream& o) {
+        o.writeUTF("vorq");
+        o.writeUTF("");
+        o.writeUTF("other-pass");
+    });
+    codec::DataInputStream again(c->waitFor(-101).payload);
+    EXPECT_FALSE(again.readBoolean());
+    EXPECT_EQ(again.readUTF(), "Tên nhân vật đã có người dùng.");
+
+    login(*c, "Vorq", "hunter22");
+    const codec::Frame answer = c->waitFor(3);
+    codec::DataInputStream in(answer.payload);
+    const int32_t id = in.readInt();  // server row 0: no name field first
+    EXPECT_EQ(game->accounts().login("Vorq", "hunter22")->id, id);
+    EXPECT_EQ(in.readInt(), localserver::AccountStore::kStartXu);
+    EXPECT_EQ(in.readInt(), localserver::AccountStore::kStartLuong);
+    EXPECT_EQ(in.readByte(), 0);  // character
+    in.readShort();
+    in.readByte();
+    for (int c = 0; c < 10; ++c) {
+        EXPECT_FALSE(in.readBoolean());
+        EXPECT_EQ(in.readShort(), c * 100) << c;  // the gun of the starting outfit
+        in.skipBytes(8);
+    }
+    in.skipBytes(36 * 9 + 7 * 5);
+    EXPECT_EQ(in.readUTF(), "Sự kiện");
+    in.readUTF();
+    in.readUTF();
+    EXPECT_EQ(in.available(), 0u);
+    c->waitFor(64);
+
+    // Neither the password nor the payloads of 1 and 121 reach the log.
+    for (const auto& line : logLines()) {
+        EXPECT_EQ(line.find("hunter22"), std::string::npos) << line;
+        EXPECT_EQ(line.find("bytes", line.find("cmd 1 ")), std::string::npos) << line;
+    }
+}
+
+TEST_F(GameServerTest, ServerRowTwoPutsTheNameFirst) {
+    startServer(2);
+    auto c = connect();
+    registerAccount(*c, "Lina", "pa55word");
+    login(*c, "Lina", "pa55word");
+    codec::DataInputStream in(c->waitFor(3).payload);
+    EXPECT_EQ(in.readUTF(), "Lina");
+    EXPECT_EQ(in.readInt(), game->accounts().login("Lina", "pa55word")->id);
+}
+
+TEST_F(GameServerTest, AWrongPasswordOrUnknownNameIsRefusedWithAReason) {
+    auto c = connect();
+    registerAccount(*c, "Vorq", "hunter22");
+    for (const auto& [name, password] : {std::pair{"Vorq", "hunter23"}, std::pair{"Nobody", "hunter22"}}) {
+        login(*c, name, password);
+        codec::DataInputStream in(c->waitFor(4).payload);
+        EXPECT_EQ(in.readUTF(), "Sai tên đăng nhập hoặc mật khẩu.");
+    }
+    // Not logged in: lobby requests go unanswered, the next login works.
+    c->send(6, [](codec::DataOutputStream& o) { o.writeByte(0); });
+    login(*c, "Vorq", "hunter22");
+    c->waitFor(3);
+    for (const auto& f : c->skipped) EXPECT_NE(f.command, 6);
+}
+
+TEST_F(GameServerTest, DataPackExchangeAndBigImages) {
+    auto c = connect();
+    enter(*c, "Vorq");
+    // The chain as the client runs it: 2, 1, 3, 4, 5, then the big images, then 6 ends it.
+    for (int pack : {2, 1, 3, 4, 5}) {
+        c->send(90, [pack](codec::DataOutputStream& o) {
+            o.writeByte(pack);
+            o.writeByte(0);
+        });
+        const codec::Frame f = c->waitFor(90);
+        SCOPED_TRACE(pack);
+        EXPECT_TRUE(f.bulk);
+        EXPECT_EQ(f.payload, *game->packs().packAnswer(pack));
+    }
+    for (int id = 0; id < 10; ++id) {
+        c->send(120, [id](codec::DataOutputStream& o) { o.writeByte(id); });
+        const codec::Frame f = c->waitFor(120);
+        EXPECT_FALSE(f.bulk);
+        EXPECT_EQ(f.payload[0], id);
+    }
+    c->send(90, [](codec::DataOutputStream& o) {
+        o.writeByte(6);
+        o.writeByte(0);
+    });
+    // Nothing answers 6; the keep-alive still does, and comes next.
+    c->send(42, [](codec::DataOutputStream& o) { o.writeInt(1); });
+    EXPECT_EQ(c->next()->command, 42);
+}
+
+TEST_F(GameServerTest, AreaAndBoardLists) {
+    auto c = connect();
+    enter(*c, "Vorq");
+    c->send(6, [](codec::DataOutputStream& o) { o.writeByte(0); });
+    c->waitFor(88);
+    codec::DataInputStream areas(c->waitFor(6).payload);
+    EXPECT_EQ(areas.readByte(), 1);
+    c->send(-19);
+    codec::DataInputStream names(c->waitFor(-19).payload);
+    EXPECT_EQ(names.readByte(), 6);
+    c->send(6, [](codec::DataOutputStream& o) {
+        o.writeByte(1);
+        o.writeByte(2);
+    });
+    codec::DataInputStream zones(c->waitFor(-28).payload);
+    zones.readByte();
+    EXPECT_EQ(zones.readByte(), -1);
+    EXPECT_EQ(zones.readUTF(), "Khu cao thủ");
+    c->send(7, [](codec::DataOutputStream& o) { o.writeByte(4); });
+    codec::DataInputStream boards(c->waitFor(7).payload);
+    EXPECT_EQ(boards.readByte(), 4);
+    EXPECT_EQ(boards.readByte(), 0);
+}
+
+TEST_F(GameServerTest, TwoPlayersAtOneBoardSeeEachOtherJoinReadyAndLeave) {
+    auto a = connect();
+    auto b = connect();
+    const int32_t idA = enter(*a, "Vorq");
+    const int32_t idB = enter(*b, "Lina");
+    auto join = [](ScriptedClient& c) {
+        c.send(8, [](codec::DataOutputStream& o) {
+            o.writeByte(2);
+            o.writeByte(5);
+            o.writeUTF("");
+        });
+    };
+    join(*a);
+    codec::DataInputStream roomA(a->waitFor(8).payload);
+    EXPECT_EQ(roomA.readInt(), idA);
+    join(*b);
+    codec::DataInputStream roomB(b->waitFor(8).payload);
+    EXPECT_EQ(roomB.readInt(), idA);  // A owns the board
+    roomB.skipBytes(4 + 1 + 1);
+    EXPECT_EQ(roomB.readInt(), idA);
+
+    codec::DataInputStream joined(a->waitFor(12).payload);
+    EXPECT_EQ(joined.readByte(), 1);
+    EXPECT_EQ(joined.readInt(), idB);
+    joined.readShort();
+    EXPECT_EQ(joined.readUTF(), "Lina");
+
+    b->send(16, [](codec::DataOutputStream& o) { o.writeBoolean(true); });
+    for (ScriptedClient* c : {a.get(), b.get()}) {
+        codec::DataInputStream ready(c->waitFor(16).payload);
+        EXPECT_EQ(ready.readInt(), idB);
+        EXPECT_TRUE(ready.readBoolean());
+    }
+    a->send(9, [](codec::DataOutputStream& o) { o.writeUTF("Chào bạn"); });
+    codec::DataInputStream chat(b->waitFor(9).payload);
+    EXPECT_EQ(chat.readInt(), idA);
+    EXPECT_EQ(chat.readUTF(), "Chào bạn");
+
+    b->send(15);
+    codec::DataInputStream left(a->waitFor(14).payload);
+    EXPECT_EQ(left.readInt(), idB);
+    EXPECT_EQ(left.readInt(), idA);
+
+    // B comes back; A's connection ends: B is told and owns the board.
+    join(*b);
+    b->waitFor(8);
+    a->close();
+    codec::DataInputStream gone(b->waitFor(14).payload);
+    EXPECT_EQ(gone.readInt(), idA);
+    EXPECT_EQ(gone.readInt(), idB);
+}
+
+TEST_F(GameServerTest, ASecondLoginEndsTheFirstConnection) {
+    auto first = connect();
+    enter(*first, "Vorq");
+    auto second = connect();
+    login(*second, "Vorq", "pw-Vorq");
+    second->waitFor(3);
+    // The first connection is closed by the server (after what was already on its way: 64).
+    while (auto f = first->next()) EXPECT_EQ(f->command, 64);
+    EXPECT_TRUE(first->closedByServer());
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// The lobby's lists and room events, checked on the messages it decides to send.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Lobby.h"
+#include "codec/DataInputStream.h"
+
+namespace {
+
+using localserver::Lobby;
+using localserver::Outbox;
+using localserver::PlayerCard;
+
+PlayerCard player(int clientId, int32_t id, const std::string& name, int64_t xu = 5000) {
+    PlayerCard p;
+    p.clientId = clientId;
+    p.id = id;
+    p.name = name;
+    p.xu = xu;
+    p.gun = 2;
+    p.equip = {200, 210, 220, 230, 240};
+    return p;
+}
+
+// The commands sent to one client, in order.
+std::vector<int> commandsTo(const Outbox& out, int clientId) {
+    std::vector<int> c;
+    for (const auto& o : out)
+        if (o.clientId == clientId) c.push_back(o.command);
+    return c;
+}
+
+const std::vector<uint8_t>& payloadTo(const Outbox& out, int clientId, int8_t command) {
+    for (const auto& o : out)
+        if (o.clientId == clientId && o.command == command) return o.payload;
+    throw std::runtime_error("no message " + std::to_string(command) + " to " + std::to_string(clientId));
+}
+
+class LobbyTest : public ::testing::Test {
+protected:
+    Lobby lobby{{0, 1, 2}};
+    PlayerCard a = player(1, 1001, "Vorq");
+    PlayerCard b = player(2, 1002, "Lina");
+    PlayerCard c = player(3, 1003, "Mai");
+};
+
+TEST_F(LobbyTest, AreaListComesWithItsCaptionsAndCountsBoards) {
+    lobby.join(a, 1, 0, "");
+    const Outbox out = lobby.areaList(9);
+    EXPECT_EQ(commandsTo(out, 9), (std::vector<int>{88, 6}));
+    codec::DataInputStream captions(payloadTo(out, 9, 88));
+    EXPECT_EQ(captions.readByte(), 3);
+    EXPECT_EQ(captions.readUTF(), "Sơ cấp");
+    EXPECT_EQ(captions.readUTF(), "Beginner");
+
+    codec::DataInputStream list(payloadTo(out, 9, 6));
+    // Area 1: one board waiting, the other eleven free; level 0.
+    EXPECT_EQ(list.readByte(), 1);
+    EXPECT_EQ(list.readByte(), 11);
+    EXPECT_EQ(list.readByte(), 1);
+    EXPECT_EQ(list.readByte(), 0);
+    int areas = 1;
+    for (; list.available() >= 4; ++areas) list.skipBytes(4);
+    EXPECT_EQ(areas, 6);
+    EXPECT_EQ(list.available(), 0u);
+}
+
+TEST_F(LobbyTest, BoardListAndFreeBoardZones) {
+    lobby.join(a, 3, 2, "");
+    codec::DataInputStream boards(payloadTo(lobby.boardList(9, 3), 9, 7));
+    EXPECT_EQ(boards.readByte(), 3);
+    for (int skipped = 0; skipped < 2; ++skipped) {  // boards 0 and 1
+        boards.skipBytes(1 + 1 + 1 + 1 + 4 + 1);
+        boards.readUTF();
+        boards.readByte();
+    }
+    EXPECT_EQ(boards.readByte(), 2);  // board id
+    EXPECT_EQ(boards.readByte(), 1);  // players
+    EXPECT_EQ(boards.readByte(), 4);  // seats
+    EXPECT_FALSE(boards.readBoolean());
+    EXPECT_EQ(boards.readInt(), 0);
+    EXPECT_FALSE(boards.readBoolean());
+    EXPECT_EQ(boards.readUTF(), "Phòng 3");
+    EXPECT_TRUE(lobby.boardList(9, 99).empty());
+
+    // Free boards of level 1 (areas 3 and 4): a zone header per area, then its boards.
+    codec::DataInputStream zones(payloadTo(lobby.freeBoardsOfLevel(9, 1), 9, -28));
+    zones.readByte();
+    EXPECT_EQ(zones.readByte(), -1);
+    EXPECT_EQ(zones.readUTF(), "Khu đồng đội");
+    EXPECT_EQ(zones.readByte(), 3);  // area
+    EXPECT_EQ(zones.readByte(), 0);  // board
+    // By number, and a number that names nothing gives an empty list.
+    EXPECT_GT(payloadTo(lobby.freeBoardsOfArea(9, "5"), 9, -28).size(), 1u);
+    EXPECT_EQ(payloadTo(lobby.freeBoardsOfArea(9, "5x"), 9, -28).size(), 1u);
+    EXPECT_EQ(payloadTo(lobby.freeBoardsOfArea(9, "77"), 9, -28).size(), 1u);
+}
+
+TEST_F(LobbyTest, JoiningShowsTheRoomToTheNewcomerAndTheNewcomerToTheRoom) {
+    const Outbox first = lobby.join(a, 1, 4, "");
+    EXPECT_EQ(commandsTo(first, 1), (std::vector<int>{8}));
+    const Outbox second = lobby.join(b, 1, 4, "");
+    EXPECT_EQ(commandsTo(second, 1), (std::vector<int>{12}));
+    EXPECT_EQ(commandsTo(second, 2), (std::vector<int>{8}));
+
+    codec::DataInputStream joined(payloadTo(second, 1, 12));
+    EXPECT_EQ(joined.readByte(), 1);  // seat
+    EXPECT_EQ(joined.readInt(), 1002);
+    joined.readShort();
+    EXPECT_EQ(joined.readUTF(), "Lina");
+
+    codec::DataInputStream room(payloadTo(second, 2, 8));
+    EXPECT_EQ(room.readInt(), 1001);  // owner: the first to join
+    EXPECT_EQ(room.readInt(), 0);
+    EXPECT_EQ(room.readByte(), 1);  // board 4's map: the maps taken in turn
+    room.readByte();
+    EXPECT_EQ(room.readInt(), 1001);
+    room.readShort();
+    EXPECT_EQ(room.readUTF(), "Vorq");
+    EXPECT_EQ(room.readInt(), 5000);
+    EXPECT_EQ(room.readUnsignedByte(), 1);
+    EXPECT_EQ(room.readByte(), 2);
+    for (int e : {200, 210, 220, 230, 240}) EXPECT_EQ(room.readShort(), e);
+    EXPECT_FALSE(room.readBoolean());
+    EXPECT_EQ(room.readInt(), 1002);
+    room.skipBytes(2 + 2 + 4 + 4 + 1 + 1 + 10 + 1);
+    EXPECT_EQ(room.readInt(), -1);  // empty seats carry nothing more
+    EXPECT_EQ(room.readInt(), -1);
+    EXPECT_EQ(room.available(), 0u);
+}
+
+TEST_F(LobbyTest, RefusedJoins) {
+    lobby.join(a, 1, 0, "");
+    lobby.setPassword(1, "kín");
+    struct Case {
+        int8_t area, board;
+        const char* password;
+    };
+    for (const Case& k :
+         {Case{1, 0, ""}, Case{1, 0, "sai"}, Case{9, 0, ""}, Case{1, 12, ""}, Case{1, -1, ""}}) {
+        const Outbox out = lobby.join(b, k.area, k.board, k.password);
+        EXPECT_EQ(commandsTo(out, 2), (std::vector<int>{45})) << int(k.area) << "/" << int(k.board);
+        EXPECT_FALSE(lobby.placeOf(2));
+    }
+    EXPECT_EQ(commandsTo(lobby.join(b, 1, 0, "kín"), 2), (std::vector<int>{8}));
+    lobby.join(c, 1, 0, "kín");
+    lobby.join(player(4, 1004, "Bốn"), 1, 0, "kín");
+    EXPECT_EQ(commandsTo(lobby.join(player(5, 1005, "Năm"), 1, 0, "kín"), 5),
+              (std::vector<int>{45}));  // full
+}
+
+TEST_F(LobbyTest, ReadyChatTeamAndLeaveReachEveryoneAtTheBoard) {
+    lobby.join(a, 2, 1, "");
+    lobby.join(b, 2, 1, "");
+    lobby.join(c, 2, 7, "");  // another board: hears nothing
+
+    const Outbox ready = lobby.ready(2, true);
+    EXPECT_EQ(commandsTo(ready, 1), (std::vector<int>{16}));
+    EXPECT_EQ(commandsTo(ready, 2), (std::vector<int>{16}));
+    EXPECT_TRUE(commandsTo(ready, 3).empty());
+    codec::DataInputStream r(payloadTo(ready, 1, 16));
+    EXPECT_EQ(r.readInt(), 1002);
+    EXPECT_TRUE(r.readBoolean());
+
+    codec::DataInputStream chat(payloadTo(lobby.chat(1, std::string(400, 'x')), 2, 9));
+    EXPECT_EQ(chat.readInt(), 1001);
+    EXPECT_EQ(chat.readUTF().size(), 300u);  // long lines are cut
+
+    // Seat 1 (odd team) moves to the first free even seat.
+    codec::DataInputStream team(payloadTo(lobby.changeTeam(2), 1, 71));
+    EXPECT_EQ(team.readInt(), 1002);
+    EXPECT_EQ(team.readByte(), 2);
+    EXPECT_EQ(lobby.placeOf(2)->seat, 2);
+
+    // The owner leaves: the other player owns the board now.
+    const Outbox left = lobby.leave(1);
+    codec::DataInputStream l(payloadTo(left, 2, 14));
+    EXPECT_EQ(l.readInt(), 1001);
+    EXPECT_EQ(l.readInt(), 1002);
+    EXPECT_FALSE(lobby.placeOf(1));
+    EXPECT_TRUE(lobby.leave(1).empty());
+    // The last one leaves: nobody to tell, and the board starts afresh.
+    EXPECT_TRUE(lobby.leave(2).empty());
+    EXPECT_EQ(commandsTo(lobby.join(a, 2, 1, ""), 1), (std::vector<int>{8}));
+}
+
+TEST_F(LobbyTest, OnlyTheOwnerSetsStakeMapAndKicks) {
+    lobby.join(a, 1, 3, "");
+    lobby.join(b, 1, 3, "");
+
+    EXPECT_TRUE(lobby.setMoney(2, 100).empty());
+    EXPECT_TRUE(lobby.selectMap(2, 0).empty());
+    EXPECT_TRUE(lobby.kick(2, 1001).empty());
+
+    EXPECT_EQ(commandsTo(lobby.setMoney(1, -5), 1), (std::vector<int>{10}));
+    EXPECT_EQ(commandsTo(lobby.setMoney(1, 6000), 1), (std::vector<int>{10}));  // more than he has
+    codec::DataInputStream stake(payloadTo(lobby.setMoney(1, 300), 2, 19));
+    stake.readShort();
+    EXPECT_EQ(stake.readInt(), 300);
+
+    EXPECT_TRUE(lobby.selectMap(1, 9).empty());  // not a map of the pack
+    lobby.ready(2, true);
+    EXPECT_EQ(payloadTo(lobby.selectMap(1, Lobby::kRandomMap), 2, 75), std::vector<uint8_t>{100});
+    codec::DataInputStream room(payloadTo(lobby.join(c, 1, 3, ""), 3, 8));
+    room.skipBytes(4 + 4 + 1 + 1);
+    room.skipBytes(4 + 2 + 2 + 4 + 4 + 1 + 1 + 10 + 1);
+    room.skipBytes(4 + 2 + 2 + 4 + 4 + 1 + 1 + 10);
+    EXPECT_FALSE(room.readBoolean());  // a new map cleared the ready flag
+
+    const Outbox kicked = lobby.kick(1, 1002);
+    for (int client : {1, 2, 3}) EXPECT_EQ(commandsTo(kicked, client), (std::vector<int>{11})) << client;
+    EXPECT_FALSE(lobby.placeOf(2));
+    EXPECT_TRUE(lobby.kick(1, 1001).empty());  // not himself
+}
+
+TEST_F(LobbyTest, QuickJoinNamesTheBoardFirst) {
+    const Outbox out = lobby.joinAny(a);
+    EXPECT_EQ(commandsTo(out, 1), (std::vector<int>{76, 8}));
+    codec::DataInputStream chosen(payloadTo(out, 1, 76));
+    EXPECT_EQ(chosen.readByte(), 1);
+    EXPECT_EQ(chosen.readByte(), 0);
+    EXPECT_EQ(chosen.readUTF(), "Phòng 1");
+    EXPECT_EQ(chosen.readByte(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#pragma once
+// A minimal game client for driving the local server in tests: a blocking loopback socket, the key
+// exchange, scrambled frames both ways with the shared codec, and reads that give up after a few
+// seconds (so a missing answer fails the test instead of hanging it). No game classes involved.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "SocketStream.h"
+#include "codec/DataInputStream.h"
+#include "codec/Frame.h"
+#include "codec/FrameReader.h"
+#include "codec/FrameWriter.h"
+#include "codec/Scrambler.h"
+#include "network/Message.h"
+
+namespace testing_client {
+
+class ScriptedClient {
+public:
+    explicit ScriptedClient(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        timeval timeout{5, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+            throw std::runtime_error("cannot connect");
+        write(codec::FrameWriter::frame(-27, {}, nullptr));
+        localserver::SocketInputStream in(fd_);
+        codec::Frame key;
+        if (codec::FrameReader(false).read(in, nullptr, key) != codec::FrameReader::Status::Ok ||
+            key.command != -27)
+            throw std::runtime_error("no key answer");
+        const auto k = codec::Scrambler::keyFromAnswer(key.payload);
+        if (!k) throw std::runtime_error("bad key answer");
+        read_.emplace(*k);
+        write_.emplace(*k);
+    }
+    ~ScriptedClient() { close(); }
+    ScriptedClient(const ScriptedClient&) = delete;
+    ScriptedClient& operator=(const ScriptedClient&) = delete;
+
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+    void send(int8_t command, const std::function<void(codec::DataOutputStream&)>& payload = {}) {
+        Message m(command);
+        if (payload) payload(*m.writer());
+        write(codec::FrameWriter::frame(command, m.getData(), &*write_));
+    }
+
+    // The next frame from the server, or nullopt when none comes within the time-out.
+    std::optional<codec::Frame> next() {
+        localserver::SocketInputStream in(fd_);
+        codec::Frame f;
+        try {
+            if (codec::FrameReader(true).read(in, &*read_, f) != codec::FrameReader::Status::Ok)
+                return std::nullopt;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        return f;
+    }
+
+    // True when the server has closed the connection (and no byte is left to read); false when
+    // bytes wait or nothing came within the time-out.
+    bool closedByServer() {
+        uint8_t b;
+        return ::recv(fd_, &b, 1, MSG_PEEK) == 0;
+    }
+
+    // Reads until a frame with `command` arrives; the frames before it are kept in `skipped`.
+    codec::Frame waitFor(int8_t command) {
+        while (auto f = next()) {
+            if (f->command == command) return *f;
+            skipped.push_back(*f);
+        }
+        throw std::runtime_error("no message " + std::to_string(command));
+    }
+
+    std::vector<codec::Frame> skipped;
+
+private:
+    void write(const std::vector<uint8_t>& bytes) {
+        localserver::SocketOutputStream(fd_).write(bytes.data(), bytes.size());
+    }
+
+    int fd_ = -1;
+    std::optional<codec::Scrambler> read_, write_;
+};
+
+}  // namespace testing_client
