@@ -3,15 +3,81 @@
 #include <exception>
 #include <memory>
 
+#include "CLib/RMS.h"
+#include "CLib/mImage.h"
+#include "CLib/mSound.h"
+#include "CLib/mSystem.h"
+#include "app/ServerList.h"
+#include "coreLG/CCanvas.h"
+#include "coreLG/TerrainMidlet.h"
+#include "gdx/Credentials.h"
 #include "model/CRes.h"
 #include "model/IAction.h"
+#include "model/InfoPopup.h"
+#include "model/InputDlg.h"
 #include "model/Language.h"
+#include "model/MsgDlg.h"
+#include "model/MsgInfo.h"
+#include "model/MsgPopup.h"
+#include "model/PlayerInfo.h"
+#include "model/TField.h"
+#include "network/Command.h"
+#include "network/GameService.h"
 #include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
+#include "screen/BoardListScr.h"
+#include "screen/ListScr.h"
+#include "screen/MenuScr.h"
+#include "screen/MsgScreen.h"
+#include "screen/PrepareScr.h"
 
 namespace {
 std::unique_ptr<GameLogicHandler> instance;
+
+std::shared_ptr<IAction> closeDialog() {
+    return IAction::of([] { CCanvas::endDlg(); });
 }
+
+std::shared_ptr<Command> command(const std::string& caption, std::shared_ptr<IAction> action) {
+    return std::make_shared<Command>(caption, std::move(action));
+}
+
+void showMessage(const std::string& text, std::shared_ptr<Command> left, std::shared_ptr<Command> center,
+                 std::shared_ptr<Command> right) {
+    CCanvas::msgdlg->setInfo(text, std::move(left), std::move(center), std::move(right));
+    CCanvas::msgdlg->show();
+}
+
+bool isCurrent(const std::shared_ptr<CScreen>& screen) {
+    return screen && CCanvas::curScr == screen;
+}
+
+std::shared_ptr<MenuScr> menuScreen() {
+    if (!CCanvas::menuScr) CCanvas::menuScr = std::make_shared<MenuScr>();
+    return CCanvas::menuScr;
+}
+
+std::shared_ptr<ListScr> listScreen() {
+    if (!ListScr::instance) ListScr::instance = std::make_shared<ListScr>();
+    return ListScr::instance;
+}
+
+// The friend and invitation lists show over the room or the main menu, whichever is current; over
+// any other screen the list is only installed.
+void showOverRoomOrMenu(const std::shared_ptr<ListScr>& list) {
+    if (isCurrent(PrepareScr::instance)) {
+        list->show(PrepareScr::instance);
+    } else if (isCurrent(CCanvas::menuScr)) {
+        list->show(CCanvas::menuScr);
+    }
+}
+
+bool isOwnId(int32_t id) {
+    return TerrainMidlet::myInfo && TerrainMidlet::myInfo->IDDB == id;
+}
+}  // namespace
+
+bool GameLogicHandler::isServerThongBao = false;
 
 GameLogicHandler* GameLogicHandler::gI() {
     if (!instance) instance = std::make_unique<GameLogicHandler>();
@@ -20,36 +86,313 @@ GameLogicHandler* GameLogicHandler::gI() {
 
 void GameLogicHandler::reset() {
     instance.reset();
+    isServerThongBao = false;
+}
+
+// Account and connection.
+
+void GameLogicHandler::onLoginSuccess() {
+    CRes::out("========> Login thangh cong nha ae!!!!!!!");
+    // On server row 2 the name came with the login answer; elsewhere it is the typed user name.
+    if (ServerList::server != 2 && TerrainMidlet::myInfo)
+        TerrainMidlet::myInfo->name = NetworkStandIns::loginUser;
+    gdx::Credentials& store = gdx::Credentials::instance();
+    if (NetworkStandIns::loginRemember == 1) {
+        CRes::saveRMS_String(USER_RECORD, NetworkStandIns::loginUser);
+        if (!store.set(PASSWORD_ENTRY, NetworkStandIns::loginPass))
+            CRes::err("GameLogicHandler: the credential store refused the remembered password");
+    } else {
+        CRes::saveRMS_String(USER_RECORD, "");
+        store.remove(PASSWORD_ENTRY);
+    }
+    menuScreen()->show();
+    if (CCanvas::msgScr && !NetworkStandIns::inbox.empty()) CCanvas::msgScr->show(CCanvas::menuScr);
+}
+
+void GameLogicHandler::onLoginFail(const std::string& reason) {
+    CCanvas::startOKDlg(reason);
 }
 
 void GameLogicHandler::onConnectOK() {
-    if (NetworkStandIns::startWaitDlgWithoutCancel)
-        NetworkStandIns::startWaitDlgWithoutCancel(Language::pleaseWait(), 10000);
+    CCanvas::startWaitDlgWithoutCancel(Language::pleaseWait(), 10000);
 }
 
 void GameLogicHandler::onConnectFail() {
-    if (NetworkStandIns::startOKDlg)
-        NetworkStandIns::startOKDlg(Language::connectFail(),
-                                    IAction::of([] { GameLogicHandler::gI()->onResetGame(); }));
+    CCanvas::startOKDlg(Language::connectFail(), IAction::of([] { GameLogicHandler::gI()->onResetGame(); }));
 }
 
 void GameLogicHandler::onDisconnect() {
     onResetGame();
 }
 
+void GameLogicHandler::onRegisterInfo2(const std::string& smsText, bool ok, const std::string& smsNumber,
+                                       const std::string& question) {
+    if (!ok) {
+        CCanvas::startOKDlg(Language::ExistsNick());
+        return;
+    }
+    onChargeMoneySms(smsText, smsNumber, question);
+}
+
+void GameLogicHandler::onChargeMoneySms(const std::string& smsText, const std::string& smsNumber,
+                                        const std::string& question) {
+    CCanvas::startYesNoDlg(question, IAction::of([smsText, smsNumber] {
+                               TerrainMidlet::sendSMS(smsText, "sms://" + smsNumber, IAction::of([] {}),
+                                                      IAction::of([] {}));
+                           }),
+                           closeDialog());
+}
+
+// Boards and rooms.
+
+void GameLogicHandler::onJoinGameSuccess(int32_t ownerId, int32_t money, const Players&, int8_t map) {
+    CRes::out("GameLogicHandler onJoinGameSuccess ownerID/money/map  " + std::to_string(ownerId) + "/" +
+              std::to_string(money) + "/" + std::to_string(map));
+}
+
+void GameLogicHandler::onJoinGameFail(const std::string& text) {
+    showMessage(text, nullptr, command("OK", IAction::of([] {
+                                           CCanvas::endDlg();
+                                           CCanvas::startWaitDlg(Language::getRoomlist());
+                                           GameService::gI()->requestRoomList();
+                                       })),
+                nullptr);
+}
+
+void GameLogicHandler::onSomeOneJoinBoard(int32_t, const std::shared_ptr<PlayerInfo>&) {
+    // A failed sound leaves the vibration out; neither ends the message.
+    try {
+        mSound::playSound(3, mSound::volumeSound, 1);
+        if (NetworkStandIns::vibrate) NetworkStandIns::vibrate();
+    } catch (const std::exception&) {
+    }
+}
+
+void GameLogicHandler::onSomeOneReady(int32_t id, bool ready) {
+    if (isOwnId(id)) CCanvas::endDlg();
+    PrepareScr::instance->setReady(id, ready);
+}
+
+void GameLogicHandler::onChatFromBoard(const std::string& text, int32_t fromId) {
+    const auto& room = PrepareScr::instance;
+    if (room && room->isShowing()) {
+        if (PrepareScr::currLevel != 7) room->showChat(fromId, text, 90);
+        return;
+    }
+    const bool inBattle = NetworkStandIns::isGameScrShowing && NetworkStandIns::isGameScrShowing();
+    if (inBattle && !isOwnId(fromId)) {
+        if (NetworkStandIns::gameShowChat) NetworkStandIns::gameShowChat(fromId, text, 90);
+        const std::string name = NetworkStandIns::nameOf ? NetworkStandIns::nameOf(fromId) : "?";
+        if (NetworkStandIns::addFightMsg) NetworkStandIns::addFightMsg(name + ": " + text);
+    }
+}
+
+void GameLogicHandler::onKicked(int32_t id, const std::string& text) {
+    PrepareScr::instance->playerLeave(id);
+    if (isOwnId(id)) {
+        if (!BoardListScr::instance) BoardListScr::instance = std::make_shared<BoardListScr>();
+        if (PrepareScr::currLevel == 7) {
+            BoardListScr::instance->show();
+            return;
+        }
+        if (BoardListScr::boardList) {
+            BoardListScr::instance->show();
+        } else {
+            menuScreen()->show();
+        }
+        showMessage(text, nullptr, command("OK", closeDialog()), nullptr);
+    } else if (NetworkStandIns::battlePlayerKicked) {
+        NetworkStandIns::battlePlayerKicked(id);
+    }
+}
+
+void GameLogicHandler::onMapChanged(int8_t map) {
+    CCanvas::endDlg();
+    PrepareScr::onMapChanged(map);
+}
+
+void GameLogicHandler::onChangeTeam(int32_t id, int8_t seat) {
+    CCanvas::endDlg();
+    PrepareScr::instance->onChangeTeam(id, seat);
+}
+
+void GameLogicHandler::onSetMoneyError(const std::string& text) {
+    isServerThongBao = true;
+    CCanvas::startOKDlg(text, IAction::of([] { isServerThongBao = false; }));
+}
+
+// Lists, friends and messages.
+
+void GameLogicHandler::onStrongestList(int32_t page, const Players& players) {
+    auto list = listScreen();
+    CCanvas::endDlg();
+    list->setList(1, players);
+    list->isVorq2 = true;
+    list->page = page;
+    list->show(menuScreen());
+}
+
+void GameLogicHandler::onXepHanglist(int8_t type, int8_t page, const Players& players,
+                                     const std::string& title) {
+    auto list = listScreen();
+    CCanvas::endDlg();
+    list->setList(type, players);
+    list->isVorq2 = true;
+    list->typeList = title;
+    list->page = page;
+    list->show(menuScreen());
+}
+
+void GameLogicHandler::onFriendList(const Players& players) {
+    auto list = listScreen();
+    CCanvas::endDlg();
+    list->setList(2, players);
+    list->isVorq2 = true;
+    showOverRoomOrMenu(list);
+}
+
+void GameLogicHandler::onClanMemberList(int8_t page, const Players& players) {
+    auto list = listScreen();
+    CCanvas::endDlg();
+    list->setList(5, players);
+    list->isVorq2 = true;
+    list->page = page;
+    // The clan screen comes with the clans' subsystem; until then the list returns to the menu.
+    list->show(menuScreen());
+}
+
+void GameLogicHandler::onInviteList(const Players& players) {
+    auto list = listScreen();
+    CCanvas::endDlg();
+    list->setInviteList(3, players);
+    list->isVorq2 = true;
+    showOverRoomOrMenu(list);
+}
+
+void GameLogicHandler::onSearchResult(const Players& players) {
+    if (players.empty()) {
+        CCanvas::startOKDlg(Language::notFindID());
+        return;
+    }
+    const std::string typed =
+        CCanvas::inputDlg && CCanvas::inputDlg->tfInput ? CCanvas::inputDlg->tfInput->getText() : "";
+    for (const auto& p : players) {
+        if (p && p->name == typed) {
+            CCanvas::startWaitDlg(Language::them() + " " + p->name + " " + Language::vao());
+            GameService::gI()->addFriend(p->IDDB);
+        }
+    }
+}
+
+void GameLogicHandler::onAddFriendResult(int8_t result) {
+    auto list = listScreen();
+    if (result == 2) {
+        CCanvas::startOKDlg(Language::cannotaddFriend());
+    } else if (result == 0) {
+        CCanvas::startOKDlg(Language::addFriendSuccess());
+        if (isCurrent(list) && list->type == 2) GameService::gI()->requestFriendList();
+    } else {
+        CCanvas::startOKDlg(Language::isExist());
+    }
+}
+
+void GameLogicHandler::onDelFriendResult(int8_t result) {
+    if (result != 0) {
+        CCanvas::startOKDlg(Language::cannotdelete());
+        return;
+    }
+    CCanvas::startOKDlg(Language::deleteFriendSc());
+    GameService::gI()->requestFriendList();
+}
+
+void GameLogicHandler::onChatFrom(const std::shared_ptr<MsgInfo>& message) {
+    const bool inboxShowing = NetworkStandIns::isInboxCurrent && NetworkStandIns::isInboxCurrent();
+    if (!inboxShowing && CCanvas::msgPopup) {
+        CCanvas::msgPopup->nMessage += 1;
+        CCanvas::msgPopup->show();
+    }
+    NetworkStandIns::inbox.push_back(message);
+    if (NetworkStandIns::isGameScrShowing && NetworkStandIns::isGameScrShowing()) {
+        if (NetworkStandIns::addFightMsg)
+            NetworkStandIns::addFightMsg("Thư " + message->fromName + ": " + message->message);
+        NetworkStandIns::fightPmUnread += 1;
+    }
+}
+
+// Server notices and links.
+
+void GameLogicHandler::onServerMessage(const std::string& text) {
+    CCanvas::startOKDlg(text);
+}
+
+void GameLogicHandler::onServerInfo(const std::string& text) {
+    if (!CCanvas::infoPopup) CCanvas::infoPopup = std::make_shared<InfoPopup>();
+    CCanvas::infoPopup->setInfo(text);
+    CCanvas::infoPopup->show();
+}
+
+void GameLogicHandler::onVersion(const std::string& text, const std::string& link) {
+    // The download starts in the background and the dialog stays open.
+    auto download = IAction::of([link] { mSystem::connectHTTP(link); });
+    showMessage(text, command("Download", download), command("", download),
+                command(Language::close(), closeDialog()));
+}
+
+void GameLogicHandler::onURL(const std::string& text, const std::string&, int8_t kind) {
+    auto onKind = IAction::of([kind] {
+        if (kind == 2) {
+            CCanvas::endDlg();
+        } else if (kind == 0) {
+            auto nothing = IAction::of([] {});
+            showMessage(Language::Question(), command(Language::exit(), nothing), command("", nothing),
+                        command(Language::no(), closeDialog()));
+        }
+    });
+    showMessage(text, command("OK", onKind), command("", onKind), command(Language::no(), closeDialog()));
+}
+
+void GameLogicHandler::onAdminCommandResponse(const std::string&) {}
+
 void GameLogicHandler::onGetImage(int16_t clanId, std::shared_ptr<Image> img) {
+    if (PrepareScr::instance && isCurrent(PrepareScr::instance))
+        PrepareScr::instance->getPlayerIcon(clanId, std::make_shared<mImage>(img));
     if (NetworkStandIns::onGetImage) NetworkStandIns::onGetImage(clanId, std::move(img));
 }
+
+// Reset and records.
 
 void GameLogicHandler::onResetGame() {
     try {
         Session_ME::gI()->close(1534);
         Session_ME::gI()->start = true;
-        if (NetworkStandIns::endDlg) NetworkStandIns::endDlg();
+        CCanvas::endDlg();
+        mSystem::my_Gc();
     } catch (const std::exception& e) {
         CRes::err(std::string("onResetGame: ") + e.what());
     }
     Session_ME::gI()->connected = false;
     NetworkStandIns::pingCount = 0;
     if (NetworkStandIns::rebuildScreens) NetworkStandIns::rebuildScreens();
+}
+
+std::optional<std::string> GameLogicHandler::loadIP() {
+    const auto data = loadRMS(SERVER_RECORD);
+    if (!data) return std::nullopt;
+    return std::string(data->begin(), data->end());
+}
+
+void GameLogicHandler::saveIP(const std::string& text) {
+    saveRMS(SERVER_RECORD, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::optional<std::vector<uint8_t>> GameLogicHandler::loadRMS(const std::string& name) {
+    return RMS::loadRMS(name);
+}
+
+void GameLogicHandler::saveRMS(const std::string& name, const std::vector<uint8_t>& data) {
+    try {
+        RMS::saveRMS(name, data);
+    } catch (const std::exception& e) {
+        CRes::err("GameLogicHandler: saving " + name + ": " + e.what());
+    }
 }

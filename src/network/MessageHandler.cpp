@@ -2,17 +2,80 @@
 
 #include <exception>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
-#include "gdx/Clock.h"
+#include "CLib/mSystem.h"
+#include "app/ServerList.h"
+#include "codec/DataInputStream.h"
+#include "codec/Utf.h"
+#include "coreLG/CCanvas.h"
+#include "coreLG/DataPack.h"
+#include "coreLG/TerrainMidlet.h"
 #include "model/CRes.h"
+#include "model/IAction.h"
+#include "model/InputDlg.h"
+#include "model/Language.h"
+#include "model/MsgDlg.h"
+#include "model/PlayerInfo.h"
+#include "model/TField.h"
+#include "network/Command.h"
+#include "network/GameLogicHandler.h"
+#include "network/GameService.h"
 #include "network/IGameLogicHandler.h"
 #include "network/Message.h"
 #include "network/NetworkStandIns.h"
+#include "screen/ChangePlayerCSr.h"
+#include "screen/QuangCao.h"
+#include "shop/ShopItem.h"
 
 namespace {
 std::unique_ptr<MessageHandler> instance;
+
+// Upper case of one code point: ASCII, Latin-1, Latin Extended-A pairs, the horned o and u, and
+// the Vietnamese letters of Latin Extended Additional.
+char32_t upperOf(char32_t c) {
+    if (c >= U'a' && c <= U'z') return c - 32;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    if (c >= 0x100 && c <= 0x137 && (c & 1)) return c - 1;
+    if (c >= 0x139 && c <= 0x148 && !(c & 1)) return c - 1;
+    if (c >= 0x14A && c <= 0x177 && (c & 1)) return c - 1;
+    if (c == 0x1A1 || c == 0x1B0) return c - 1;
+    if (c >= 0x1EA0 && c <= 0x1EF9 && (c & 1)) return c - 1;
+    return c;
 }
 
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::shared_ptr<IAction> closeDialog() {
+    return IAction::of([] { CCanvas::endDlg(); });
+}
+}  // namespace
+
+namespace {
+void dressWithOutfit(PlayerInfo& player, int32_t tag) {
+    player.getMyEquip(tag);
+}
+}  // namespace
+
+bool MessageHandler::nextTurnFlag = false;
+std::function<void(PlayerInfo&, int32_t)> MessageHandler::buildOutfit = dressWithOutfit;
 int64_t MessageHandler::timePing = 0;
 
 MessageHandler* MessageHandler::gI() {
@@ -22,7 +85,9 @@ MessageHandler* MessageHandler::gI() {
 
 void MessageHandler::reset() {
     instance.reset();
+    nextTurnFlag = false;
     timePing = 0;
+    buildOutfit = dressWithOutfit;
 }
 
 void MessageHandler::onConnectOK() {
@@ -37,21 +102,270 @@ void MessageHandler::onDisconnected() {
     if (gameLogicHandler) gameLogicHandler->onDisconnect();
 }
 
-void MessageHandler::onMessage(Message& message) {
-    try {
-        switch (message.command) {
-            case 42: {
-                // The keep-alive answer: half the round trip is shown as the ping.
-                const int64_t now = gdx::Clock::current()->wallMillis();
-                NetworkStandIns::timePingPaint = static_cast<int32_t>((now - timePing) / 2);
-                NetworkStandIns::ping = true;
-                NetworkStandIns::isReconnect = false;
-                break;
-            }
-            default:
-                break;
+IGameLogicHandler& MessageHandler::callbacks() {
+    return gameLogicHandler ? *gameLogicHandler : *GameLogicHandler::gI();
+}
+
+int32_t MessageHandler::checkedCount(codec::DataInputStream& in, int32_t count, int32_t minEntryBytes) {
+    if (count < 0) throw std::length_error("negative count " + std::to_string(count));
+    if (static_cast<int64_t>(count) * minEntryBytes > static_cast<int64_t>(in.available()))
+        throw std::length_error("count " + std::to_string(count) + " beyond the payload");
+    return count;
+}
+
+std::string MessageHandler::toUpper(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        if (i + len > text.size()) {
+            out.append(text, i, std::string::npos);
+            break;
         }
+        char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+        for (size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        appendUtf8(out, upperOf(c));
+        i += len;
+    }
+    return out;
+}
+
+void MessageHandler::onMessage(Message& message) {
+    const int8_t command = message.command;
+    codec::DataInputStream* reader = message.reader();
+    if (!reader) return;
+    // -121..-128 and 127 have no meaning here.
+    if (command < -120 || command > 126) return;
+    try {
+        codec::DataInputStream& in = *reader;
+        if (onConnectionAndAccount(command, in)) return;
+        if (onLobbyAndRoom(command, in)) return;
+        if (onBattleMessage(message)) return;
+        if (onPlayerMessage(message)) return;
+        onShopMessage(message);
     } catch (const std::exception& e) {
-        CRes::err("MessageHandler: cmd " + std::to_string(message.command) + ": " + e.what());
+        CRes::err("MessageHandler: command " + std::to_string(command) + " failed: " + e.what());
+    }
+}
+
+bool MessageHandler::onConnectionAndAccount(int8_t command, codec::DataInputStream& in) {
+    IGameLogicHandler& logic = callbacks();
+    switch (command) {
+        case 42: {
+            // The keep-alive answer: half the round trip is shown as the ping.
+            const int64_t now = mSystem::currentTimeMillis();
+            NetworkStandIns::timePingPaint = static_cast<int32_t>((now - timePing) / 2);
+            NetworkStandIns::ping = true;
+            NetworkStandIns::isReconnect = false;
+            return true;
+        }
+        case -26: {
+            const std::string agent = in.readUTF();
+            const int8_t provider = in.readByte();
+            CRes::out("==============> agent= " + agent + " provider= " + std::to_string(provider));
+            TerrainMidlet::PROVIDER = provider;
+            CRes::saveRMSInt("provider", provider);
+            TerrainMidlet::AGENT = agent;
+            CRes::saveRMS_String("agent", agent);
+            return true;
+        }
+        case 3:
+            onLoginAnswer(in);
+            return true;
+        case 4:
+            logic.onLoginFail(in.readUTF());
+            return true;
+        case -101: {
+            const bool ok = in.readBoolean();
+            if (ok) {
+                CCanvas::msgdlg->setInfo(
+                    "Đăng ký thành công! Bấm OK để vào game.", nullptr,
+                    std::make_shared<Command>("OK", IAction::of([] {
+                                                  CCanvas::endDlg();
+                                                  if (NetworkStandIns::loginAfterRegister)
+                                                      NetworkStandIns::loginAfterRegister();
+                                              })),
+                    nullptr);
+            } else {
+                CCanvas::msgdlg->setInfo(in.readUTF(), nullptr,
+                                         std::make_shared<Command>("OK", closeDialog()), nullptr);
+            }
+            CCanvas::msgdlg->show();
+            return true;
+        }
+        case 121: {
+            const bool ok = in.readBoolean();
+            if (ok) {
+                CCanvas::startOKDlg(Language::dangkySucceed(), IAction::of([] {
+                                        const bool onLogin = NetworkStandIns::isLoginScreenCurrent &&
+                                                             NetworkStandIns::isLoginScreenCurrent();
+                                        if (onLogin && NetworkStandIns::setLogin) NetworkStandIns::setLogin();
+                                    }));
+            } else {
+                CCanvas::startOKDlg(in.readUTF());
+            }
+            return true;
+        }
+        case -93: {
+            const bool ok = in.readBoolean();
+            const std::string smsText = in.readUTF();
+            const std::string smsNumber = in.readUTF();
+            const std::string question = in.readUTF();
+            logic.onRegisterInfo2(smsText, ok, smsNumber, question);
+            return true;
+        }
+        case -103: {
+            const int8_t kind = in.readByte();
+            const std::string text = in.readUTF();
+            if (kind != 0) {
+                CCanvas::startOKDlg(text);
+                return true;
+            }
+            CCanvas::startOKDlg(text, IAction::of([] {
+                                    if (!CCanvas::inputDlg) CCanvas::inputDlg = std::make_shared<InputDlg>();
+                                    CCanvas::inputDlg->setInfo(
+                                        Language::createCharName(), IAction::of([] {
+                                            const std::string name = CCanvas::inputDlg->tfInput->getText();
+                                            if (!name.empty()) GameService::gI()->onSendChangeRequest(name);
+                                        }),
+                                        nullptr, 1);
+                                    CCanvas::inputDlg->show();
+                                }));
+            return true;
+        }
+        case 45:
+            logic.onServerMessage(in.readUTF());
+            return true;
+        case 46:
+            logic.onServerInfo(in.readUTF());
+            return true;
+        case 47:
+            logic.onAdminCommandResponse(in.readUTF());
+            return true;
+        case 48:
+            // A new client version is offered as a courtesy: any failure is dropped silently.
+            try {
+                const std::string text = in.readUTF();
+                const std::string link = in.readUTF();
+                logic.onVersion(text, link);
+            } catch (const std::exception&) {
+            }
+            return true;
+        case 86: {
+            const std::string text = in.readUTF();
+            const std::string link = in.readUTF();
+            logic.onURL(text, link, in.readByte());
+            return true;
+        }
+        case 87:
+            if (!TerrainMidlet::myInfo) throw std::logic_error("display name before login");
+            TerrainMidlet::myInfo->name = in.readUTF();
+            return true;
+        case 10:
+            logic.onSetMoneyError(in.readUTF());
+            return true;
+        case 63: {
+            const std::string question = in.readUTF();
+            const std::string smsText = in.readUTF();
+            const std::string smsNumber = in.readUTF();
+            CRes::out(smsText);
+            CRes::out("sms://" + smsNumber);
+            CCanvas::startYesNoDlg(question, IAction::of([smsText, smsNumber] {
+                                       TerrainMidlet::sendSMS(
+                                           smsText, "sms://" + smsNumber,
+                                           IAction::of([] { CCanvas::startOKDlg(Language::sendSuccess()); }),
+                                           IAction::of([] { CCanvas::startOKDlg(Language::sendFail()); }));
+                                   }),
+                                   closeDialog());
+            return true;
+        }
+        case -100: {
+            CRes::out("Quang cao" + std::string(83, '-'));
+            const std::string game = in.readUTF();
+            const std::string content = in.readUTF();
+            const std::string link = in.readUTF();
+            if (NetworkStandIns::getIdMenu) NetworkStandIns::getIdMenu(1);
+            NetworkStandIns::menuQuangCao = toUpper(game);
+            NetworkStandIns::gameContent = content;
+            NetworkStandIns::gameLink = link;
+            if (!QuangCao::instance) QuangCao::instance = std::make_shared<QuangCao>();
+            QuangCao::content = content;
+            QuangCao::link = link;
+            QuangCao::instance->getCommand();
+            CRes::out("game = " + game + " strContent= " + content + " linkGame= " + link);
+            return true;
+        }
+        case -92:
+        case 70:
+            // Accepted and ignored.
+            return true;
+        default:
+            return false;
+    }
+}
+
+void MessageHandler::onLoginAnswer(codec::DataInputStream& in) {
+    CRes::out("=========> Cmd_Server2Client.LOGIN_SUCESS:");
+    GameService::gI()->platform_request();
+    GameService::gI()->bangxephang(-1, -1);
+    auto me = std::make_shared<PlayerInfo>();
+    TerrainMidlet::myInfo = me;
+    // Server row 2 sends the display name first; elsewhere the login form's name is used.
+    if (ServerList::server == 2) me->name = in.readUTF();
+    me->IDDB = in.readInt();
+    me->xu = in.readInt();
+    me->luong = in.readInt();
+    const int8_t gun = in.readByte();
+    CRes::out(" TerrainMidlet.myInfo.gun " + std::to_string(gun));
+    // A character index outside the ten characters is not taken.
+    if (gun >= 0 && gun < static_cast<int8_t>(me->equipID.size())) me->gun = gun;
+    me->clanID = in.readShort();
+    me->isMaster = in.readByte();
+
+    for (size_t c = 0; c < me->equipID.size(); ++c) {
+        const bool vip = in.readBoolean();
+        TerrainMidlet::isVip[c] = vip;
+        if (vip) {
+            for (auto& id : me->equipVipID[c]) id = in.readShort();
+        }
+        for (auto& id : me->equipID[c]) id = in.readShort();
+    }
+
+    std::vector<ShopItem::Offer> items;
+    for (int32_t t = 0; t < 36; ++t) {
+        ShopItem::Offer offer;
+        offer.id = t;
+        offer.num = in.readByte();
+        offer.price = in.readInt();
+        offer.price2 = in.readInt();
+        items.push_back(offer);
+    }
+    ShopItem::setItemVector(std::move(items));
+
+    for (size_t c = 0; c < ChangePlayerCSr::isUnlock.size(); ++c) {
+        if (c <= 2) {
+            ChangePlayerCSr::isUnlock[c] = 1;
+            ChangePlayerCSr::gunXu[c] = 0;
+            ChangePlayerCSr::gunLuong[c] = 0;
+            continue;
+        }
+        ChangePlayerCSr::isUnlock[c] = in.readByte();
+        ChangePlayerCSr::gunXu[c] = in.readShort() * 1000;
+        ChangePlayerCSr::gunLuong[c] = in.readShort();
+    }
+
+    NetworkStandIns::suKienStr = toUpper(in.readUTF());
+    NetworkStandIns::linkWapStr = toUpper(in.readUTF());
+    NetworkStandIns::linkTeam = toUpper(in.readUTF());
+    if (NetworkStandIns::getIdMenu) NetworkStandIns::getIdMenu(0);
+    NetworkStandIns::menuSuKien = NetworkStandIns::suKienStr;
+
+    if (NetworkStandIns::isLoadData) {
+        GameService::gI()->sendVersion(5, 0);
+        GameLogicHandler::gI()->onLoginSuccess();
+    } else {
+        DataPack::sendMapData();
     }
 }

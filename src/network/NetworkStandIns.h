@@ -10,10 +10,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Image;
 class Message;
 class IAction;
+class MsgInfo;
+class mImage;
 
 // The terrain's record of one hole (moves to the map manager's HoleInfo).
 struct HoleInfo {
@@ -61,6 +64,56 @@ public:
 
     // CrashLog: records a caught failure with a short context text.
     static std::function<void(const std::string& what, const std::string& context)> crashRecord;
+
+    // LoginScr: the game data was loaded in this run (the main menu sets it), the sign-in form's
+    // user name, password and remember choice (1: remember), and the two calls the registration
+    // answers make (log in with the new account; switch the screen to its login form).
+    static bool isLoadData;
+    static std::string loginUser;
+    static std::string loginPass;
+    static int8_t loginRemember;
+    static std::function<void()> loginAfterRegister;
+    static std::function<void()> setLogin;
+    // The login screen is the current screen.
+    static std::function<bool()> isLoginScreenCurrent;
+
+    // MenuScr: the event caption and links of the login answer, the advert of another game, and
+    // the rebuilding of the main-menu rows (0 after login, 1 with the advert row).
+    static std::string suKienStr;
+    static std::string linkWapStr;
+    static std::string linkTeam;
+    static std::string menuSuKien;
+    static std::string menuQuangCao;
+    static std::string gameContent;
+    static std::string gameLink;
+    static std::function<void(int32_t kind)> getIdMenu;
+
+    // GameScr: the last battle's result text (empty while a battle runs), the battle's chat bubble,
+    // log line and private-message count, the name of a combatant, and the release of a finished
+    // battle's terrain; the battle screen is showing.
+    static std::string gameRes;
+    static std::function<bool()> isGameScrShowing;
+    static std::function<void(int32_t id, const std::string& text, int32_t time)> gameShowChat;
+    static std::function<void(const std::string& line)> addFightMsg;
+    static std::function<std::string(int32_t id)> nameOf;
+    static int32_t fightPmUnread;
+    static std::function<void()> releaseBattle;
+    // PM / CPlayer: someone left during a battle (empty the seat in level-7 areas, else mark the
+    // combatant dead), the camera follows the current player, the kicked player's combatant loses
+    // its id, the bosses of a board take their places.
+    static std::function<void(int32_t id, bool emptySeat)> battlePlayerLeft;
+    static std::function<void()> followCurrentPlayer;
+    static std::function<void(int32_t id)> battlePlayerKicked;
+    static std::function<void(const std::vector<int16_t>& x, const std::vector<int16_t>& y)> initBoss;
+    // MM: clears the terrain and loads a map (throws when the map is missing or damaged).
+    static std::function<void(int8_t map)> createMap;
+
+    // MsgScreen: the private messages received; the inbox is the current screen.
+    static std::vector<std::shared_ptr<MsgInfo>> inbox;
+    static std::function<bool()> isInboxCurrent;
+
+    // MainGame / ConfigScr: vibrates the device for the chosen setting.
+    static std::function<void()> vibrate;
 
     // Bullet: the bullet kinds 17 and 19 send a second power byte.
     static bool isDoubleBull(int32_t bullet) { return (bullet & ~2) == 17; }

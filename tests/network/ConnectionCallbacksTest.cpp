@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "codec/CodecError.h"
+#include "coreLG/CCanvas.h"
 #include "gdx/Clock.h"
 #include "gdx/VirtualClock.h"
 #include "model/IAction.h"
 #include "model/Language.h"
+#include "model/MsgDlg.h"
+#include "network/Command.h"
 #include "network/GameLogicHandler.h"
 #include "network/Message.h"
 #include "network/MessageHandler.h"
@@ -24,41 +27,45 @@ protected:
     void SetUp() override {
         Session_ME::reset();
         NetworkStandIns::reset();
+        CCanvas::reset();
+        CCanvas::width = 240;
         MessageHandler::gI()->setGameLogicHandler(GameLogicHandler::gI());
-        NetworkStandIns::startWaitDlgWithoutCancel = [this](const std::string& text, int32_t id) {
-            dialogs.push_back("wait " + text + " " + std::to_string(id));
-        };
-        NetworkStandIns::startOKDlg = [this](const std::string& text, std::shared_ptr<IAction> action) {
-            dialogs.push_back("ok " + text);
-            okAction = std::move(action);
-        };
         NetworkStandIns::rebuildScreens = [this] { ++rebuilt; };
     }
     void TearDown() override {
         Session_ME::reset();
         NetworkStandIns::reset();
+        CCanvas::reset();
         MessageHandler::reset();
         GameLogicHandler::reset();
         gdx::Clock::reset();
     }
 
-    std::vector<std::string> dialogs;
-    std::shared_ptr<IAction> okAction;
+    // The open message dialog's text, its lines joined by blanks.
+    static std::string dialogText() {
+        if (CCanvas::currentDialog != CCanvas::msgdlg || !CCanvas::msgdlg->info) return "";
+        std::string text;
+        for (const auto& line : *CCanvas::msgdlg->info) text += (text.empty() ? "" : " ") + line;
+        return text;
+    }
+
     int rebuilt = 0;
 };
 
 TEST_F(ConnectionCallbacksTest, ConnectedShowsTheWaitBox) {
     MessageHandler::gI()->onConnectOK();
-    EXPECT_EQ(dialogs, (std::vector<std::string>{"wait " + Language::pleaseWait() + " 10000"}));
+    EXPECT_EQ(dialogText(), Language::pleaseWait());
+    EXPECT_EQ(CCanvas::msgdlg->center, nullptr);
 }
 
 TEST_F(ConnectionCallbacksTest, FailureAsksBeforeTheResetLossResetsAtOnce) {
     Session_ME::gI()->start = false;
     MessageHandler::gI()->onConnectionFail();
-    ASSERT_EQ(dialogs, (std::vector<std::string>{"ok " + Language::connectFail()}));
+    ASSERT_EQ(dialogText(), Language::connectFail());
     EXPECT_EQ(rebuilt, 0);
-    okAction->perform();
+    CCanvas::msgdlg->center->perform();
     EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(CCanvas::currentDialog, nullptr);
     EXPECT_TRUE(Session_ME::gI()->start);
     EXPECT_FALSE(Session_ME::gI()->isConnected());
 

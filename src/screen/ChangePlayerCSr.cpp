@@ -1,0 +1,11 @@
+#include "screen/ChangePlayerCSr.h"
+
+std::array<int8_t, 10> ChangePlayerCSr::isUnlock{};
+std::array<int32_t, 10> ChangePlayerCSr::gunXu{};
+std::array<int32_t, 10> ChangePlayerCSr::gunLuong{};
+
+void ChangePlayerCSr::reset() {
+    isUnlock.fill(0);
+    gunXu.fill(0);
+    gunLuong.fill(0);
+}

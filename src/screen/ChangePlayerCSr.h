@@ -1,0 +1,16 @@
+#pragma once
+// The character (gun) screen. Stand-in: only the per-character ownership and prices the login
+// answer fills; the character screens' subsystem completes the class. Render thread.
+
+#include <array>
+#include <cstdint>
+
+class ChangePlayerCSr {
+public:
+    // Per character: owned (1) or not, and the prices in xu and luong.
+    static std::array<int8_t, 10> isUnlock;
+    static std::array<int32_t, 10> gunXu;
+    static std::array<int32_t, 10> gunLuong;
+
+    static void reset();
+};

@@ -1,0 +1,3 @@
+#include "shop/ShopItem.h"
+
+std::vector<ShopItem::Offer> ShopItem::items;

@@ -1,0 +1,312 @@
+// The dispatcher frame and the connection, account, lobby and room messages.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "HandlerFixture.h"
+#include "model/BoardInfo.h"
+#include "model/RoomInfo.h"
+#include "screen/MenuScr.h"
+
+namespace handlertest {
+namespace {
+
+using MessageHandlerTest = HandlerFixture;
+
+// A login answer: optional name, id 77, 1000 xu, 5 luong, character `gun`, clan 3, not master;
+// character 1 is VIP; no item owned; characters 3 to 9 locked at 2 (thousand) xu and 9 luong.
+Payload loginAnswer(bool withName, int gun) {
+    Payload p;
+    if (withName) p.U("Tên Máy Chủ");
+    p.I(77).I(1000).I(5).B(gun).S(3).B(0);
+    for (int c = 0; c < 10; ++c) {
+        p.Z(c == 1);
+        if (c == 1) p.S5(90, 91, 92, 93, 94);
+        p.S5(static_cast<int16_t>(c * 10), 1, 2, 3, 4);
+    }
+    for (int t = 0; t < 36; ++t) p.B(0).I(t).I(t * 2);
+    for (int c = 3; c < 10; ++c) p.B(0).S(2).S(9);
+    return p.U("sự kiện đặc biệt").U("http://a").U("team");
+}
+
+// A seat of the board-joined message.
+Payload& seat(Payload& p, int32_t id, const std::string& name, int gun, bool ready) {
+    return p.I(id).S(0).U(name).I(100).B(12).B(gun).S5(1, 2, 3, 4, 5).Z(ready);
+}
+
+TEST_F(MessageHandlerTest, CodesWithoutHandlerOrOutsideTheRangeAreIgnoredUnread) {
+    const std::vector<uint8_t> payload{0, 4, 't', 'e', 'x', 't'};
+    // 1 and 13 have no handler; -121 and 127 lie outside the table; -92 and 70 are accepted and do
+    // nothing; 22 and 90 belong to families not handled yet.
+    for (int command : {1, 13, -121, -128, 127, -92, 70, 22, 90, 115}) {
+        Message m(static_cast<int8_t>(command), payload);
+        MessageHandler::gI()->onMessage(m);
+        EXPECT_EQ(m.reader()->available(), payload.size()) << command;
+    }
+    EXPECT_TRUE(session.sent.empty());
+    EXPECT_EQ(CCanvas::currentDialog, nullptr);
+    EXPECT_EQ(TerrainMidlet::myInfo, nullptr);
+}
+
+TEST_F(MessageHandlerTest, AFailureEndsOnlyItsMessageAndKeepsWhatItDid) {
+    // The login answer stops inside the luong field: the own record and the two requests stay.
+    dispatch(3, Payload().I(77).I(1000).S(0));
+    ASSERT_NE(TerrainMidlet::myInfo, nullptr);
+    EXPECT_EQ(TerrainMidlet::myInfo->IDDB, 77);
+    EXPECT_EQ(TerrainMidlet::myInfo->xu, 1000);
+    EXPECT_EQ(session.commands(), (std::vector<int>{114, -14}));
+
+    dispatch(87, Payload().U("Lan"));
+    EXPECT_EQ(TerrainMidlet::myInfo->name, "Lan");
+}
+
+TEST_F(MessageHandlerTest, LoginAnswerFillsTheOwnRecordAndStartsTheDataExchange) {
+    struct Case {
+        int8_t server;
+        bool loadedBefore;
+        int gun;
+    };
+    for (const Case c : {Case{2, false, 4}, Case{0, false, 4}, Case{1, true, 12}}) {
+        SCOPED_TRACE(std::to_string(c.server) + " " + std::to_string(c.gun));
+        resetAll();
+        GameService::gI()->setSession(&session);
+        session.sent.clear();
+        ServerList::server = c.server;
+        NetworkStandIns::isLoadData = c.loadedBefore;
+        NetworkStandIns::loginUser = "lan";
+
+        dispatch(3, loginAnswer(c.server == 2, c.gun));
+
+        const auto& me = TerrainMidlet::myInfo;
+        ASSERT_NE(me, nullptr);
+        EXPECT_EQ(me->IDDB, 77);
+        EXPECT_EQ(me->luong, 5);
+        EXPECT_EQ(me->clanID, 3);
+        // A character index outside 0..9 is not taken.
+        EXPECT_EQ(me->gun, c.gun < 10 ? c.gun : 0);
+        EXPECT_TRUE(TerrainMidlet::isVip[1]);
+        EXPECT_EQ(me->equipVipID[1][4], 94);
+        EXPECT_EQ(me->equipID[9][0], 90);
+        EXPECT_EQ(ShopItem::items.size(), 36u);
+        EXPECT_EQ(ShopItem::items[35].price2, 70);
+        EXPECT_EQ(ChangePlayerCSr::isUnlock[2], 1);
+        EXPECT_EQ(ChangePlayerCSr::gunXu[3], 2000);
+        EXPECT_EQ(ChangePlayerCSr::gunLuong[9], 9);
+        EXPECT_EQ(NetworkStandIns::suKienStr, "SỰ KIỆN ĐẶC BIỆT");
+        EXPECT_EQ(NetworkStandIns::menuSuKien, "SỰ KIỆN ĐẶC BIỆT");
+
+        const auto sent = session.commands();
+        ASSERT_GE(sent.size(), 3u);
+        EXPECT_EQ(sent[0], 114);
+        EXPECT_EQ(sent[1], -14);
+        // A later login of the run only reports; the first opens the exchange with the values pack.
+        EXPECT_EQ(sent[2], 90);
+        EXPECT_EQ(session.sent[2]->getData()[0], c.loadedBefore ? 5 : 2);
+        if (c.loadedBefore) {
+            EXPECT_EQ(CCanvas::curScr, CCanvas::menuScr);
+            EXPECT_EQ(me->name, "lan");
+        } else if (c.server == 2) {
+            EXPECT_EQ(me->name, "Tên Máy Chủ");
+        }
+    }
+}
+
+TEST_F(MessageHandlerTest, AreaListStartsACaptionRowAtEveryChangeOfType) {
+    Payload p;
+    const int levels[] = {0, 0, 1, 0};
+    for (int i = 0; i < 4; ++i) p.B(i + 1).B(3).B(2).B(levels[i]);
+    dispatch(6, p);
+
+    ASSERT_NE(RoomListScr2::instance, nullptr);
+    std::vector<std::string> rows;
+    for (const auto& r : RoomListScr2::instance->roomList)
+        rows.push_back(r->id == -1 ? "header " + std::to_string(r->lv) : "area " + std::to_string(r->id));
+    EXPECT_EQ(rows, (std::vector<std::string>{"header 0", "area 1", "area 2", "header 1", "area 3",
+                                              "header 0", "area 4"}));
+    EXPECT_EQ(RoomListScr2::instance->roomList[0]->name, "PHÒNG SƠ CẤP");
+    EXPECT_FALSE(RoomListScr2::instance->isEmptyRoom);
+    EXPECT_EQ(CCanvas::curScr, RoomListScr2::instance);
+    EXPECT_EQ(session.commands(), (std::vector<int>{-19}));
+
+    // The names that answer the request rename the areas; the captions of 88 replace the built-in ones.
+    dispatch(-19, Payload().B(1).B(3).U("Khu Ba").B(0));
+    EXPECT_EQ(RoomListScr2::instance->roomList[4]->name, "Khu Ba");
+    dispatch(88, Payload().B(2).U("Sơ").U("Novice").U("").U("Middle"));
+    EXPECT_EQ(RoomListScr2::roomTypeName(0), "Sơ");
+    EXPECT_EQ(RoomListScr2::roomTypeName(1), "PHÒNG TRUNG CẤP");
+    EXPECT_EQ(RoomListScr2::roomTypeName(7), "PHÒNG");
+}
+
+TEST_F(MessageHandlerTest, ZonedAreaListNamesBoardsByScreenWidth) {
+    MM::mapName = {"Đồi", "Biển"};
+    struct Case {
+        int32_t width;
+        int map;
+        std::string name;
+    };
+    const Case cases[] = {
+        {200, 1, "P3-5 "},
+        {201, 1, "P3-5 (Biển)"},
+        {240, 100, "P3-5 (" + Language::random() + ")"},
+    };
+    for (const auto& c : cases) {
+        CCanvas::width = c.width;
+        dispatch(-28, Payload().B(0).B(-1).U("Khu A").B(3).B(5).B(c.map).B(1).B(4).I(500));
+        const auto& rows = RoomListScr2::instance->roomList;
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0]->name, "Khu A");
+        EXPECT_EQ(rows[1]->name, Language::createZone());
+        EXPECT_EQ(rows[1]->boardID, -1);
+        EXPECT_EQ(rows[1]->lv, 0);
+        EXPECT_EQ(rows[2]->name, c.name) << c.width;
+        EXPECT_EQ(rows[2]->playerMax, "1/4");
+        EXPECT_EQ(rows[2]->lv, 0);
+        EXPECT_TRUE(RoomListScr2::instance->isEmptyRoom);
+    }
+}
+
+TEST_F(MessageHandlerTest, BoardListIsShownUnlessTheRoomIsCurrent) {
+    Payload boards;
+    boards.B(4).B(1).B(2).B(4).Z(true).I(1000).Z(false).U("Bàn một").B(0);
+    dispatch(7, boards);
+    ASSERT_TRUE(BoardListScr::boardList);
+    ASSERT_EQ(BoardListScr::boardList->size(), 1u);
+    EXPECT_EQ((*BoardListScr::boardList)[0]->name, "Bàn một");
+    EXPECT_TRUE((*BoardListScr::boardList)[0]->isPass);
+    EXPECT_EQ(BoardListScr::instance->roomID, 4);
+    EXPECT_EQ(CCanvas::curScr, BoardListScr::instance);
+
+    PrepareScr::instance = std::make_shared<PrepareScr>();
+    PrepareScr::instance->show();
+    Message stale(static_cast<int8_t>(7), boards.bytes());
+    MessageHandler::gI()->onMessage(stale);
+    EXPECT_EQ(stale.reader()->available(), boards.bytes().size());
+    EXPECT_EQ(CCanvas::curScr, PrepareScr::instance);
+}
+
+TEST_F(MessageHandlerTest, BoardJoinedSeatsEveryPlayerEmptySeatsReadNothingMore) {
+    Payload p;
+    p.I(10).I(500).B(3).B(0);
+    p.I(-1);
+    seat(p, 10, "Chủ", 2, false);
+    seat(p, 11, "Khách", 15, true);
+    dispatch(8, p);
+
+    ASSERT_NE(PrepareScr::instance, nullptr);
+    const auto& seats = PrepareScr::instance->players;
+    ASSERT_EQ(seats.size(), 3u);
+    EXPECT_EQ(seats[0]->IDDB, -1);
+    EXPECT_EQ(seats[0]->name, "");
+    EXPECT_EQ(seats[1]->name, "Chủ");
+    EXPECT_TRUE(seats[1]->isReady);  // the owner
+    EXPECT_EQ(seats[1]->equipID[2][4], 5);
+    EXPECT_NE(seats[1]->myEquip, nullptr);
+    // A character outside the table gets no outfit and is still seated.
+    EXPECT_EQ(seats[2]->name, "Khách");
+    EXPECT_EQ(seats[2]->myEquip, nullptr);
+    EXPECT_EQ(PrepareScr::instance->ownerId, 10);
+    EXPECT_EQ(PrepareScr::instance->money, 500);
+    EXPECT_EQ(CCanvas::curScr, PrepareScr::instance);
+    EXPECT_TRUE(crashes.empty());
+}
+
+TEST_F(MessageHandlerTest, OneSeatsFailedOutfitIsRecordedAndTheRestIsRead) {
+    MessageHandler::buildOutfit = [](PlayerInfo& p, int32_t) {
+        if (p.name == "Hỏng") throw std::runtime_error("outfit");
+        p.getMyEquip(1);
+    };
+    Payload p;
+    p.I(10).I(0).B(3).B(0);
+    seat(p, 10, "Hỏng", 1, true);
+    seat(p, 11, "Lành", 1, false);
+    dispatch(8, p);
+
+    ASSERT_EQ(PrepareScr::instance->players.size(), 2u);
+    EXPECT_EQ(PrepareScr::instance->players[1]->name, "Lành");
+    EXPECT_NE(PrepareScr::instance->players[1]->myEquip, nullptr);
+    EXPECT_EQ(crashes, (std::vector<std::string>{"Vào phòng (đồ của Hỏng): outfit"}));
+
+    dispatch(12, Payload().B(2).I(12).S(0).U("Hỏng").B(1).B(1).S5(1, 2, 3, 4, 5));
+    EXPECT_EQ(crashes.back(), "Người vào phòng (Hỏng): outfit");
+    ASSERT_EQ(PrepareScr::instance->players.size(), 3u);
+    EXPECT_EQ(PrepareScr::instance->players[2]->IDDB, 12);
+}
+
+TEST_F(MessageHandlerTest, RoomFollowsJoinsReadinessSeatsStakeAndLeaving) {
+    TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
+    TerrainMidlet::myInfo->IDDB = 10;
+    Payload joined;
+    joined.I(10).I(100).B(0).B(0);
+    seat(joined, 10, "Chủ", 0, false);
+    dispatch(8, joined);
+
+    dispatch(12, Payload().B(1).I(11).S(7).U("Khách").B(3).B(0).S5(0, 0, 0, 0, 0));
+    auto& room = *PrepareScr::instance;
+    ASSERT_NE(room.playerOf(11), nullptr);
+    EXPECT_FALSE(room.playerOf(11)->isReady);
+    EXPECT_EQ(session.commands().back(), 115);  // the newcomer's clan icon
+
+    dispatch(16, Payload().I(11).Z(true));
+    EXPECT_TRUE(room.playerOf(11)->isReady);
+    dispatch(71, Payload().I(11).B(3));
+    EXPECT_EQ(room.players[3]->IDDB, 11);
+    EXPECT_EQ(room.players[1]->IDDB, -1);
+    dispatch(19, Payload().S(0).I(900));
+    EXPECT_EQ(room.money, 900);
+    EXPECT_FALSE(room.playerOf(11)->isReady);
+
+    Session_ME::receiveSynchronized = 1;
+    dispatch(14, Payload().I(10).I(11));
+    EXPECT_EQ(room.playerOf(10), nullptr);
+    EXPECT_EQ(room.ownerId, 11);
+    EXPECT_TRUE(room.playerOf(11)->isReady);
+    EXPECT_EQ(Session_ME::receiveSynchronized, 0);
+}
+
+TEST_F(MessageHandlerTest, CountsThePayloadCannotHoldAreRefused) {
+    struct Case {
+        const char* what;
+        int command;
+        std::vector<uint8_t> payload;
+    };
+    const Case cases[] = {
+        {"negative caption count", 88, Payload().B(-1).bytes()},
+        {"caption count past the payload", 88, Payload().B(100).U("a").U("b").bytes()},
+        {"negative boss count", 89, Payload().B(-3).bytes()},
+        {"invitation count past the payload", 78, Payload().Z(true).B(50).bytes()},
+    };
+    for (const auto& c : cases) {
+        dispatch(c.command, c.payload);
+        EXPECT_FALSE(RoomListScr2::roomLevelText) << c.what;
+        EXPECT_TRUE(!PrepareScr::instance || PrepareScr::instance->bossInfos.empty()) << c.what;
+        EXPECT_EQ(ListScr::instance, nullptr) << c.what;
+    }
+}
+
+TEST_F(MessageHandlerTest, BossesOfKinds23And24HoldTheGate) {
+    for (int kind : {22, 23, 24}) {
+        Session_ME::receiveSynchronized = 0;
+        dispatch(89, Payload().B(1).I(900).U("Trùm").I(5000).B(kind).S(10).S(20));
+        EXPECT_EQ(Session_ME::receiveSynchronized, kind == 22 ? 0 : 1) << kind;
+    }
+    ASSERT_EQ(PrepareScr::instance->bossInfos.size(), 3u);
+    EXPECT_TRUE(PrepareScr::instance->bossInfos[0]->isBoss);
+    EXPECT_EQ(PrepareScr::instance->bossInfos[2]->gun, 24);
+}
+
+TEST_F(MessageHandlerTest, AccountNoticesReachTheirDialogs) {
+    dispatch(4, Payload().U("Sai mật khẩu"));
+    EXPECT_EQ(dialogText(), "Sai mật khẩu");
+    dispatch(45, Payload().U("Bảo trì"));
+    EXPECT_EQ(dialogText(), "Bảo trì");
+    dispatch(121, Payload().Z(false).U("Tên đã có"));
+    EXPECT_EQ(dialogText(), "Tên đã có");
+    dispatch(-26, Payload().U("dl1").B(7));
+    EXPECT_EQ(TerrainMidlet::PROVIDER, 7);
+    EXPECT_EQ(TerrainMidlet::AGENT, "dl1");
+    EXPECT_EQ(RMS::loadRMSInt("provider"), 7);
+}
+
+}  // namespace
+}  // namespace handlertest
