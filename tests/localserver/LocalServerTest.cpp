@@ -33,14 +33,27 @@ TEST(ServerConfigTest, OptionsOverrideTheEnvironmentWhichOverridesDefaults) {
     EXPECT_EQ(c.serverName, "Thử");
     EXPECT_TRUE(c.quiet);
     EXPECT_EQ(c.advertisedHost(), "game.example");
+    const ServerConfig data =
+        ServerConfig::fromArgs({"--data-dir", "/tmp/a", "--packs-dir", "/tmp/p", "--server-row", "2"}, env);
+    EXPECT_EQ(data.dataDir, "/tmp/a");
+    EXPECT_EQ(data.packsDir, "/tmp/p");
+    EXPECT_EQ(data.serverRow, 2);
+    EXPECT_EQ(ServerConfig().dataDir, "");  // accounts in memory unless asked
     EXPECT_EQ(ServerConfig().port, 8122);
     EXPECT_EQ(ServerConfig().advertisedHost(), "127.0.0.1");
 }
 
 TEST(ServerConfigTest, BadOptionsAreRefused) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--port"},       {"--port", "x"},       {"--port", "70000"},
-        {"--port", "-1"}, {"--http-port", "-2"}, {"--what", "1"},
+        {"--port"},
+        {"--port", "x"},
+        {"--port", "70000"},
+        {"--port", "-1"},
+        {"--http-port", "-2"},
+        {"--what", "1"},
+        {"--server-row", "-1"},
+        {"--server-row", "two"},
+        {"--data-dir"},
     };
     for (const auto& args : bad)
         EXPECT_THROW(ServerConfig::fromArgs(args, ServerConfig()), std::invalid_argument);

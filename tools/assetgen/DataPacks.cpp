@@ -98,8 +98,10 @@ Raster mapPreview(const MapDef& d) {
     const int w = 72, h = 44;
     Raster r(w, h, opaque(0x9FD3F5));
     for (const auto& t : d.tiles) {
-        const int x = t.x * w / d.width, y = t.y * h / d.height;
-        r.fillRoundRect(x, y, 300 * w / d.width, h - y, 3, opaque(d.ground));
+        const int x = t.x * w / d.width, y = t.y * h / d.height, tw = 300 * w / d.width;
+        r.fillRoundRect(x, y, tw, h - y, 3, opaque(d.ground));
+        // A darker top edge, so that pale ground stands out from the sky.
+        r.fillRect(x + 1, y, tw - 2, 2, opaque((d.ground >> 1) & 0x7F7F7F));
     }
     if (d.values[4] >= 0) r.fillRect(0, d.values[3] * h / d.height, w, h, opaque(0x2A6FD6));
     r.frameRect(0, 0, w, h, opaque(0x333333));

@@ -131,26 +131,39 @@ void GameServer::onLogin(ServerConnection& c, Message& m) {
     }
     // One connection per account: an earlier one is ended (its leave handler cleans up).
     for (int other : others) server_.closeClient(other);
-    send(lobby_.leave(c.id()));
+    {
+        std::lock_guard order(eventOrder_);
+        send(lobby_.leave(c.id()));
+    }
     c.send(kLoginOk, loginAnswer(*account, config_.serverRow == 2));
     c.send(kGameConfiguration, gameConfiguration());
     server_.log("client " + std::to_string(c.id()) + ": logged in as " + account->name);
 }
 
 void GameServer::onSignOut(int clientId) {
-    send(lobby_.leave(clientId));
+    {
+        std::lock_guard order(eventOrder_);
+        send(lobby_.leave(clientId));
+    }
     std::lock_guard lock(sessionsMutex_);
     sessions_.erase(clientId);
 }
 
-void GameServer::lobbyHandler(int8_t command, std::function<Outbox(int clientId, Message&)> handler) {
-    server_.setHandler(command, [this, handler = std::move(handler)](ServerConnection& c, Message& m) {
-        {
-            std::lock_guard lock(sessionsMutex_);
-            if (!sessions_.count(c.id())) return;
-        }
-        send(handler(c.id(), m));
-    });
+void GameServer::lobbyHandler(int8_t command, std::function<Outbox(int clientId, Message&)> handler,
+                              bool ordered) {
+    server_.setHandler(command,
+                       [this, ordered, handler = std::move(handler)](ServerConnection& c, Message& m) {
+                           {
+                               std::lock_guard lock(sessionsMutex_);
+                               if (!sessions_.count(c.id())) return;
+                           }
+                           if (!ordered) {
+                               send(handler(c.id(), m));
+                               return;
+                           }
+                           std::lock_guard order(eventOrder_);
+                           send(handler(c.id(), m));
+                       });
 }
 
 void GameServer::install() {
@@ -160,18 +173,24 @@ void GameServer::install() {
     server_.setLeaveHandler([this](int clientId) { onSignOut(clientId); });
 
     // The data-pack exchange: each request names the pack wanted; 6 ends the exchange unanswered.
-    lobbyHandler(kDataPack, [this](int clientId, Message& m) -> Outbox {
-        const int pack = m.reader()->readByte();
-        m.reader()->readByte();  // the version the client holds (see DataPackStore::packAnswer)
-        const auto answer = packs_.packAnswer(pack);
-        if (!answer) return {};
-        return {{clientId, kDataPack, *answer}};
-    });
-    lobbyHandler(kBigImage, [this](int clientId, Message& m) -> Outbox {
-        const auto answer = packs_.bigImageAnswer(clientId, m.reader()->readByte());
-        if (!answer) return {};
-        return {*answer};
-    });
+    lobbyHandler(
+        kDataPack,
+        [this](int clientId, Message& m) -> Outbox {
+            const int pack = m.reader()->readByte();
+            m.reader()->readByte();  // the version the client holds (see DataPackStore::packAnswer)
+            const auto answer = packs_.packAnswer(pack);
+            if (!answer) return {};
+            return {{clientId, kDataPack, *answer}};
+        },
+        false);
+    lobbyHandler(
+        kBigImage,
+        [this](int clientId, Message& m) -> Outbox {
+            const auto answer = packs_.bigImageAnswer(clientId, m.reader()->readByte());
+            if (!answer) return {};
+            return {*answer};
+        },
+        false);
 
     // Areas and boards.
     lobbyHandler(6, [this](int clientId, Message& m) -> Outbox {

@@ -7,8 +7,8 @@
 // ends leaves its board. A second login to an account ends the first one's connection.
 //
 // Started and stopped by one owner thread; handlers run on the client threads, so the session
-// table has its own mutex, taken only briefly and never while another lock is held. Passwords and
-// the payloads of 1 and 121 are never logged.
+// table has its own mutex, taken only briefly and never while another lock is held, and lobby
+// events are made and sent one at a time. Passwords and the payloads of 1 and 121 are never logged.
 
 #include <array>
 #include <functional>
@@ -58,8 +58,10 @@ private:
     void onLogin(ServerConnection& c, Message& m);
     void onRegister(ServerConnection& c, Message& m);
     void onSignOut(int clientId);
-    // Installs a handler that runs only for logged-in clients.
-    void lobbyHandler(int8_t command, std::function<Outbox(int clientId, Message&)> handler);
+    // Installs a handler that runs only for logged-in clients; an ordered one makes and sends its
+    // messages under eventOrder_ (everything but the data-pack answers, which touch no shared state).
+    void lobbyHandler(int8_t command, std::function<Outbox(int clientId, Message&)> handler,
+                      bool ordered = true);
 
     ServerConfig config_;
     AccountStore accounts_;
@@ -67,6 +69,9 @@ private:
     Lobby lobby_;
     std::mutex sessionsMutex_;
     std::map<int, Account> sessions_;  // logged-in clients by connection id
+    // Held while a lobby change is made and its messages are sent, so that every client receives
+    // the room events in the order they happened (a join before the ready flags that follow it).
+    std::mutex eventOrder_;
     // Declared last: stopped and destroyed first, so no handler outlives the state above.
     LocalServer server_;
 };
