@@ -1,0 +1,196 @@
+// The game-logic callbacks: the saved login, removal from a board, room and battle chat, link
+// notices, the stake-refused flag, private messages and the last-server record.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "HandlerFixture.h"
+#include "model/CRes.h"
+#include "model/MsgInfo.h"
+#include "model/MsgPopup.h"
+#include "network/Command.h"
+#include "screen/MenuScr.h"
+
+namespace handlertest {
+namespace {
+
+class GameLogicHandlerTest : public HandlerFixture {
+protected:
+    void SetUp() override {
+        HandlerFixture::SetUp();
+        TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
+        TerrainMidlet::myInfo->IDDB = 10;
+        TerrainMidlet::myInfo->name = "Tên Máy Chủ";
+        PrepareScr::instance = std::make_shared<PrepareScr>();
+        auto me = std::make_shared<PlayerInfo>();
+        me->IDDB = 10;
+        auto other = std::make_shared<PlayerInfo>();
+        other->IDDB = 11;
+        PrepareScr::instance->setPlayers(10, 0, {me, other});
+    }
+
+    // Every byte of every record file.
+    std::string allRecords() const {
+        std::string all;
+        for (const auto& e : fs::recursive_directory_iterator(root / "local")) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return all;
+    }
+
+    GameLogicHandler& logic() { return *GameLogicHandler::gI(); }
+};
+
+TEST_F(GameLogicHandlerTest, LoginSuccessRemembersTheNameInARecordAndThePasswordOnlyInTheStore) {
+    struct Case {
+        int8_t server;
+        int8_t remember;
+        std::string savedName;
+        bool passwordKept;
+        std::string displayName;
+    };
+    const Case cases[] = {
+        {0, 1, "lan", true, "lan"},
+        {2, 1, "lan", true, "Tên Máy Chủ"},
+        {0, 0, "", false, "lan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.server) + " " + std::to_string(c.remember));
+        TerrainMidlet::myInfo->name = "Tên Máy Chủ";
+        ServerList::server = c.server;
+        NetworkStandIns::loginUser = "lan";
+        NetworkStandIns::loginPass = "mật-khẩu-9";
+        NetworkStandIns::loginRemember = c.remember;
+
+        logic().onLoginSuccess();
+
+        EXPECT_EQ(TerrainMidlet::myInfo->name, c.displayName);
+        EXPECT_EQ(CRes::loadRMS_String(GameLogicHandler::USER_RECORD), c.savedName);
+        const auto stored = gdx::Credentials::instance().get(GameLogicHandler::PASSWORD_ENTRY);
+        EXPECT_EQ(stored.has_value(), c.passwordKept);
+        if (stored) {
+            EXPECT_EQ(*stored, "mật-khẩu-9");
+        }
+        EXPECT_EQ(allRecords().find("mật-khẩu-9"), std::string::npos);
+        ASSERT_NE(CCanvas::menuScr, nullptr);
+        EXPECT_EQ(CCanvas::curScr, CCanvas::menuScr);
+    }
+}
+
+TEST_F(GameLogicHandlerTest, KickedFromTheBoard) {
+    struct Case {
+        int32_t id;
+        int8_t level;
+        bool boardListKnown;
+        const char* screen;
+        std::string dialog;
+    };
+    const Case cases[] = {
+        {10, 7, true, "boards", ""},
+        {10, 0, true, "boards", "Chủ phòng mời ra"},
+        {10, 0, false, "menu", "Chủ phòng mời ra"},
+        {11, 0, true, "room", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(c.level));
+        CCanvas::endDlg();
+        PrepareScr::instance->show();
+        PrepareScr::currLevel = c.level;
+        BoardListScr::boardList.reset();
+        if (c.boardListKnown) BoardListScr::setBoardList({});
+        int32_t leftBattle = -1;
+        NetworkStandIns::battlePlayerKicked = [&](int32_t id) { leftBattle = id; };
+
+        logic().onKicked(c.id, "Chủ phòng mời ra");
+
+        EXPECT_EQ(PrepareScr::instance->playerOf(c.id), nullptr);
+        const std::string screen = CCanvas::curScr == PrepareScr::instance     ? "room"
+                                   : CCanvas::curScr == CCanvas::menuScr       ? "menu"
+                                   : CCanvas::curScr == BoardListScr::instance ? "boards"
+                                                                               : "?";
+        EXPECT_EQ(screen, c.screen);
+        EXPECT_EQ(dialogText(), c.dialog);
+        EXPECT_EQ(leftBattle, c.id == 10 ? -1 : 11);
+        // Seat the player again for the next case.
+        auto p = std::make_shared<PlayerInfo>();
+        p->IDDB = c.id;
+        PrepareScr::instance->setAt(c.id - 10, p);
+    }
+}
+
+TEST_F(GameLogicHandlerTest, BoardChatShowsInTheRoomExceptLevel7AndInBattleExceptOwnLines) {
+    PrepareScr::instance->show();
+    PrepareScr::currLevel = 7;
+    logic().onChatFromBoard("chào", 11);
+    EXPECT_EQ(PrepareScr::instance->chatFrom, -1);
+    PrepareScr::currLevel = 0;
+    logic().onChatFromBoard("chào", 11);
+    EXPECT_EQ(PrepareScr::instance->chatFrom, 11);
+    EXPECT_EQ(PrepareScr::instance->chatTime, 90);
+
+    CCanvas::curScr.reset();
+    std::vector<std::string> log;
+    NetworkStandIns::isGameScrShowing = [] { return true; };
+    NetworkStandIns::addFightMsg = [&](const std::string& line) { log.push_back(line); };
+    NetworkStandIns::nameOf = [](int32_t id) { return id == 11 ? std::string("Khách") : std::string("?"); };
+    logic().onChatFromBoard("bắn đi", 10);
+    logic().onChatFromBoard("bắn đi", 11);
+    EXPECT_EQ(log, (std::vector<std::string>{"Khách: bắn đi"}));
+}
+
+TEST_F(GameLogicHandlerTest, LinkNoticeActsByKind) {
+    struct Case {
+        int8_t kind;
+        std::string after;
+    };
+    const Case cases[] = {{1, "Tin"}, {2, ""}, {0, Language::Question()}};
+    for (const auto& c : cases) {
+        logic().onURL("Tin", "http://x", c.kind);
+        ASSERT_EQ(dialogText(), "Tin");
+        CCanvas::msgdlg->left->perform();
+        EXPECT_EQ(dialogText(), c.after) << int(c.kind);
+        if (!dialogText().empty()) {
+            CCanvas::msgdlg->right->perform();
+            EXPECT_EQ(CCanvas::currentDialog, nullptr);
+        }
+    }
+}
+
+TEST_F(GameLogicHandlerTest, StakeRefusedFlagLastsWhileItsDialogIsOpen) {
+    logic().onSetMoneyError("Không đủ tiền");
+    EXPECT_TRUE(GameLogicHandler::getServerThongBao());
+    CCanvas::msgdlg->center->perform();
+    EXPECT_FALSE(GameLogicHandler::getServerThongBao());
+    EXPECT_EQ(CCanvas::currentDialog, nullptr);
+}
+
+TEST_F(GameLogicHandlerTest, PrivateMessagesGoToTheInboxTheBadgeAndTheBattleLog) {
+    CCanvas::msgPopup = std::make_shared<MsgPopup>();
+    std::vector<std::string> log;
+    NetworkStandIns::isGameScrShowing = [] { return true; };
+    NetworkStandIns::addFightMsg = [&](const std::string& line) { log.push_back(line); };
+    dispatch(5, Payload().I(3).U("Lan").U("hi"));
+    EXPECT_EQ(CCanvas::msgPopup->nMessage, 1);
+    ASSERT_EQ(NetworkStandIns::inbox.size(), 1u);
+    EXPECT_EQ(NetworkStandIns::inbox[0]->fromID, 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"Thư Lan: hi"}));
+    EXPECT_EQ(NetworkStandIns::fightPmUnread, 1);
+
+    dispatch(123, Payload().U("Đội").U("lên"));
+    EXPECT_EQ(NetworkStandIns::inbox[1]->fromName, "Đội " + Language::chatAll());
+    EXPECT_EQ(NetworkStandIns::inbox[1]->fromID, 0);
+}
+
+TEST_F(GameLogicHandlerTest, LastServerIsWrittenAndReadUnderOneRecordName) {
+    EXPECT_FALSE(GameLogicHandler::loadIP());
+    GameLogicHandler::saveIP("10.0.0.2:8122");
+    EXPECT_EQ(GameLogicHandler::loadIP(), "10.0.0.2:8122");
+    EXPECT_TRUE(fs::exists(root / "local" / "rms" / GameLogicHandler::SERVER_RECORD));
+}
+
+}  // namespace
+}  // namespace handlertest
