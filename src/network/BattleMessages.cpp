@@ -315,8 +315,11 @@ void onShot(DataInputStream& in) {
 }  // namespace
 
 bool BattleMessages::handle(Message& message) {
-    DataInputStream& in = *message.reader();
-    switch (message.command) {
+    return handle(message.command, *message.reader());
+}
+
+bool BattleMessages::handle(int8_t command, DataInputStream& in) {
+    switch (command) {
         case 64:
             onConfig(in);
             break;
@@ -426,11 +429,11 @@ bool BattleMessages::handle(Message& message) {
         case 100:
         case 108: {
             const int32_t slot = rosterSlot(in.readByte());
-            const char* call = message.command == 59   ? "GameScr.checkVampire "
-                               : message.command == 80 ? "GameScr.checkInvisible2 "
-                               : message.command == 100 ? "CPlayer.lucky "
+            const char* call = command == 59   ? "GameScr.checkVampire "
+                               : command == 80 ? "GameScr.checkInvisible2 "
+                               : command == 100 ? "CPlayer.lucky "
                                                         : "GameScr.checkPostion ";
-            if (message.command == 100 && !DS::roster[static_cast<size_t>(slot)]) break;
+            if (command == 100 && !DS::roster[static_cast<size_t>(slot)]) break;
             DS::event(call + str(slot));
             break;
         }
@@ -456,7 +459,7 @@ bool BattleMessages::handle(Message& message) {
         case 107: {
             const int8_t state = in.readByte();
             const int32_t slot = rosterSlot(in.readByte());
-            DS::event((message.command == 106 ? "GameScr.checkEyeSmoke " : "GameScr.checkFreeze ") + str(slot) +
+            DS::event((command == 106 ? "GameScr.checkEyeSmoke " : "GameScr.checkFreeze ") + str(slot) +
                       " " + str(state));
             break;
         }

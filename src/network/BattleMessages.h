@@ -9,6 +9,9 @@
 #include <cstdint>
 
 class Message;
+namespace codec {
+class DataInputStream;
+}
 
 class BattleMessages {
 public:
@@ -17,6 +20,7 @@ public:
     // Set by the battle start; the first next turn clears it and closes the open dialog.
     static bool nextTurnFlag;
 
+    static bool handle(int8_t command, codec::DataInputStream& in);
     static bool handle(Message& message);
 
     static void reset() { nextTurnFlag = false; }

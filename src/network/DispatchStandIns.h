@@ -23,6 +23,7 @@ class Clan;
 class ClanItem;
 class Equip;
 class Fomula;
+class IGameLogicHandler;
 class IAction;
 class LuckyGift;
 class Mission;
@@ -50,6 +51,10 @@ public:
 
 class DispatchStandIns {
 public:
+    // MessageHandler's callback target: `logicHandler` when set, else GameLogicHandler::gI().
+    static IGameLogicHandler* logicHandler;
+    static IGameLogicHandler* logic();
+
     // The calls recorded so far.
     static std::vector<std::string> events;
     static void event(std::string line);

@@ -75,7 +75,7 @@ void completeLogin() {
     DS::bigImagesPending = false;
     GameService::gI()->sendVersion(6, 0);
     endDlg();
-    GameLogicHandler::gI()->onLoginSuccess();
+    DS::logic()->onLoginSuccess();
 }
 
 void requestBigImages() {
@@ -278,7 +278,7 @@ void onClanIcon(DataInputStream& in) {
     clan->id = clanId;
     clan->icon = img;
     DS::event("CCanvas.iconMn.addIcon " + str(clanId));
-    GameLogicHandler::gI()->onGetImage(clanId, img ? img->image : nullptr);
+    DS::logic()->onGetImage(clanId, img ? img->image : nullptr);
 }
 
 // The worn pieces' database keys (-7 and the tail of 101).
@@ -505,14 +505,17 @@ void onMaterials(DataInputStream& in) {
 }  // namespace
 
 bool PlayerMessages::handle(Message& message) {
-    DataInputStream& in = *message.reader();
-    switch (message.command) {
+    return handle(message.command, *message.reader());
+}
+
+bool PlayerMessages::handle(int8_t command, DataInputStream& in) {
+    switch (command) {
         case 90:
             onDataPack(in);
             break;
         case 120:
         case -120:
-            onBigImage(in, message.command == -120);
+            onBigImage(in, command == -120);
             break;
         case -67: {
             const int16_t id = in.readShort();

@@ -6,9 +6,15 @@
 // returns false for a command of another family; a bad id, slot or length throws (the dispatcher
 // logs it and ends the message). Render thread.
 
+#include <cstdint>
+
 class Message;
+namespace codec {
+class DataInputStream;
+}
 
 class PlayerMessages {
 public:
+    static bool handle(int8_t command, codec::DataInputStream& in);
     static bool handle(Message& message);
 };

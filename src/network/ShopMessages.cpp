@@ -158,7 +158,7 @@ void onClanMembers(DataInputStream& in) {
         p->clanContribute2 = in.readUTF();
         list.push_back(p);
     }
-    GameLogicHandler::gI()->onClanMemberList(page, list);
+    DS::logic()->onClanMemberList(page, list);
 }
 
 void onFriends(DataInputStream& in) {
@@ -177,7 +177,7 @@ void onFriends(DataInputStream& in) {
         readOutfit(in, *p, 3);
         list.push_back(p);
     }
-    GameLogicHandler::gI()->onFriendList(list);
+    DS::logic()->onFriendList(list);
 }
 
 void onPlayerInfo(DataInputStream& in) {
@@ -245,7 +245,7 @@ void onRanking(DataInputStream& in) {
         p->getMyEquip(8);
         list.push_back(p);
     }
-    GameLogicHandler::gI()->onXepHanglist(static_cast<int8_t>(-type), static_cast<int8_t>(n), list, title);
+    DS::logic()->onXepHanglist(static_cast<int8_t>(-type), static_cast<int8_t>(n), list, title);
 }
 
 void onFomulas(DataInputStream& in) {
@@ -333,8 +333,7 @@ void onLuckyGift(DataInputStream& in) {
 
 }  // namespace
 
-void ShopMessages::onMoneyInfo(Message& message, int32_t versionByte) {
-    DataInputStream& in = *message.reader();
+void ShopMessages::onMoneyInfo(DataInputStream& in, int32_t versionByte) {
     try {
         std::vector<std::shared_ptr<MoneyInfo>> list;
         if (versionByte >= 240) {
@@ -349,7 +348,7 @@ void ShopMessages::onMoneyInfo(Message& message, int32_t versionByte) {
                 const std::string a = in.readUTF();
                 const std::string b = in.readUTF();
                 const std::string c = in.readUTF();
-                GameLogicHandler::gI()->onChargeMoneySms(a, b, c);
+                DS::logic()->onChargeMoneySms(a, b, c);
                 return;
             }
             if (kind != 0) return;
@@ -368,8 +367,11 @@ void ShopMessages::onMoneyInfo(Message& message, int32_t versionByte) {
 }
 
 bool ShopMessages::handle(Message& message) {
-    DataInputStream& in = *message.reader();
-    switch (message.command) {
+    return handle(message.command, *message.reader());
+}
+
+bool ShopMessages::handle(int8_t command, DataInputStream& in) {
+    switch (command) {
         case 103:
             onEquipShop(in);
             break;
@@ -429,7 +431,7 @@ bool ShopMessages::handle(Message& message) {
             }
             break;
         case 122:
-            onMoneyInfo(message, GameMidlet::versionByte);
+            onMoneyInfo(in, GameMidlet::versionByte);
             break;
         case 116: {
             endDlg();
@@ -482,10 +484,10 @@ bool ShopMessages::handle(Message& message) {
             onFriends(in);
             break;
         case 32:
-            GameLogicHandler::gI()->onAddFriendResult(in.readByte());
+            DS::logic()->onAddFriendResult(in.readByte());
             break;
         case 33:
-            GameLogicHandler::gI()->onDelFriendResult(in.readByte());
+            DS::logic()->onDelFriendResult(in.readByte());
             break;
         case 36: {
             Players list;
@@ -495,7 +497,7 @@ bool ShopMessages::handle(Message& message) {
                 p->name = in.readUTF();
                 list.push_back(p);
             }
-            GameLogicHandler::gI()->onSearchResult(list);
+            DS::logic()->onSearchResult(list);
             break;
         }
         case 34:

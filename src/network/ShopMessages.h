@@ -9,10 +9,14 @@
 #include <cstdint>
 
 class Message;
+namespace codec {
+class DataInputStream;
+}
 
 class ShopMessages {
 public:
+    static bool handle(int8_t command, codec::DataInputStream& in);
     static bool handle(Message& message);
     // The top-up options in the layout of that client build (240 and later: a single web row).
-    static void onMoneyInfo(Message& message, int32_t versionByte);
+    static void onMoneyInfo(codec::DataInputStream& in, int32_t versionByte);
 };
