@@ -285,6 +285,10 @@ void SpriteBatch::flush() {
     }
     renderer_ = nullptr;
     quads_.clear();
+    // Forget the texture: once its quads are drawn it may be freed, and a new texture made at the same
+    // address must not be taken for it (its SDL handle would be stale).
+    texture_ = nullptr;
+    handle_ = nullptr;
 }
 
 bool SpriteBatch::drawExact(const Quad& q, const float (&sx)[4], const float (&sy)[4]) {
@@ -315,14 +319,20 @@ bool SpriteBatch::drawExact(const Quad& q, const float (&sx)[4], const float (&s
 
     // SDL turns the destination rectangle about its centre; a quarter turn swaps its sides.
     const float w = static_cast<float>(x1 - x0), h = static_cast<float>(y1 - y0);
+    // Keep the destination on whole pixels: for a quarter turn, lay the h x w rectangle at the corner
+    // and turn it about (w/2, w/2), which lands it exactly on the w x h cells (a centre turn would put
+    // it on half pixels whenever w and h differ by an odd number, and SDL would round it off by one).
     SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), w, h};
-    if (o->angle != 0)
-        dst = SDL_FRect{static_cast<float>(x0) + (w - h) / 2, static_cast<float>(y0) + (h - w) / 2, h, w};
+    SDL_FPoint centre{w / 2, h / 2};
+    if (o->angle != 0) {
+        dst = SDL_FRect{static_cast<float>(x0), static_cast<float>(y0), h, w};
+        centre = SDL_FPoint{w / 2, w / 2};
+    }
 
     submitGeometry();
     SDL_SetTextureColorMod(handle_, q.r, q.g, q.b);
     SDL_SetTextureAlphaMod(handle_, q.a);
-    SDL_RenderCopyExF(renderer_, handle_, &src, &dst, o->angle, nullptr,
+    SDL_RenderCopyExF(renderer_, handle_, &src, &dst, o->angle, &centre,
                       static_cast<SDL_RendererFlip>(o->flip));
     return true;
 }
