@@ -133,4 +133,25 @@ TEST(DataPackStoreFolderTest, AMissingOrCutPackIsRefusedByName) {
     fs::remove_all(dir);
 }
 
+TEST(DataPackStoreFolderTest, AnImageTooLargeForAnOrdinaryFrameGoesAsTheBulkCommand) {
+    const fs::path dir = fs::temp_directory_path() / ("vk2-packs-hd-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(DataPackStore::defaultDir(), dir);
+    for (const auto& [id, size] : {std::pair{1, 65532}, std::pair{2, 65533}})
+        std::ofstream(dir / ("bigImage" + std::to_string(id) + ".png"), std::ios::binary | std::ios::trunc)
+            << std::string(size_t(size), 'x');
+    const DataPackStore store(dir);
+    fs::remove_all(dir);
+
+    const auto fits = store.bigImageAnswer(1, 1);
+    EXPECT_EQ(fits->command, 120);
+    EXPECT_EQ(fits->payload.size(), 65535u);
+    const auto large = store.bigImageAnswer(1, 2);
+    EXPECT_EQ(large->command, -120);
+    codec::DataInputStream in(large->payload);
+    EXPECT_EQ(in.readByte(), 2);
+    EXPECT_EQ(in.readInt(), 65533);
+    EXPECT_EQ(in.available(), 65533u);
+}
+
 }  // namespace
