@@ -1,17 +1,24 @@
-// The client's entry point: reads the command line, starts the windowed or the headless backend and
-// runs the application until it ends.
+// The client's entry point, in place of the phone launcher: installs the handlers that report a
+// failure nothing caught (a terminate handler, and handlers of the fatal signals that write the
+// crash report with async-signal-safe calls), marks the device as iOS so the client speaks to
+// servers exactly as that client does, switches the on-screen keypad on, reads the command line and
+// runs the game in a window or headless until it ends.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
 
+#include "app/GameMidlet.h"
+#include "app/MainGame.h"
 #include "gdx/Application.h"
 #include "gdx/HeadlessApplication.h"
 #include "gdx/LaunchOptions.h"
 #include "gdx/WindowApplication.h"
-#include "launcher/PlaceholderListener.h"
+#include "model/CrashLog.h"
+#include "model/Keypad.h"
 
 namespace {
 
@@ -22,6 +29,37 @@ std::filesystem::path defaultResDir() {
 #else
     return "res";
 #endif
+}
+
+std::terminate_handler previousTerminate = nullptr;
+
+// A failure that escaped every guard: reported, then handed to the previous handler.
+[[noreturn]] void onTerminate() {
+    CrashLog::writeUncaught(std::current_exception());
+    if (previousTerminate != nullptr) previousTerminate();
+    std::_Exit(2);
+}
+
+constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+struct sigaction previousActions[sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]];
+
+// Writes the report, restores the previous action and raises the signal again.
+void onFatalSignal(int signal) {
+    CrashLog::writeSignalReport(signal);
+    for (size_t i = 0; i < sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]; ++i) {
+        if (FATAL_SIGNALS[i] == signal) sigaction(signal, &previousActions[i], nullptr);
+    }
+    raise(signal);
+}
+
+void installCrashHandlers() {
+    previousTerminate = std::set_terminate(onTerminate);
+    struct sigaction action {};
+    action.sa_handler = onFatalSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (size_t i = 0; i < sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]; ++i)
+        sigaction(FATAL_SIGNALS[i], &action, &previousActions[i]);
 }
 
 }  // namespace
@@ -38,14 +76,19 @@ int main(int argc, char** argv) {
         std::fputs(gdx::LaunchOptions::usage(argv[0]).c_str(), stdout);
         return 0;
     }
+    installCrashHandlers();
+    GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;
+    Keypad::enabled = true;
     try {
         gdx::ApplicationConfig config = options.toConfig(defaultResDir());
-        PlaceholderListener listener;
+        MainGame listener;
         std::unique_ptr<gdx::Application> app;
         if (options.headless)
             app = std::make_unique<gdx::HeadlessApplication>(listener, std::move(config));
         else
             app = std::make_unique<gdx::WindowApplication>(listener, std::move(config));
+        // The local storage is known now: fix the crash file's path for the signal handlers.
+        CrashLog::prepareSignalReport();
         return app->run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vukovorq2: %s\n", e.what());

@@ -1,0 +1,218 @@
+#include "model/FreezeWatch.h"
+
+#include <cxxabi.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "CLib/mSystem.h"
+#include "app/GameMidlet.h"
+#include "coreLG/CCanvas.h"
+#include "gdx/Files.h"
+#include "gdx/Gdx.h"
+#include "model/Dialog.h"
+#include "model/GameSpeed.h"
+#include "network/NetworkStandIns.h"
+#include "network/Session_ME.h"
+#include "screen/CScreen.h"
+#include "screen/GameScr.h"
+
+std::atomic<int64_t> FreezeWatch::lastFrameAt{0};
+std::atomic<bool> FreezeWatch::paused{false};
+std::atomic<bool> FreezeWatch::marked{false};
+std::atomic<bool> FreezeWatch::releaseStuck{false};
+std::atomic<const std::type_info*> FreezeWatch::screenType{nullptr};
+std::atomic<const std::type_info*> FreezeWatch::dialogType{nullptr};
+std::atomic<bool> FreezeWatch::battleCurrent{false};
+std::atomic<int32_t> FreezeWatch::speedTenths{10};
+bool FreezeWatch::started = false;
+std::optional<std::string> FreezeWatch::pending;
+int64_t FreezeWatch::stuckSince = 0;
+
+namespace {
+
+constexpr const char* LAST_RUN_NOTICE = "Lần trước game bị đứng phải tắt (chụp màn hình gửi admin):\n";
+constexpr size_t SHOW_LAST_RUN = 700;
+
+// The watchdog thread's stop request; the thread holds it too, so it outlives a reset.
+struct Stop {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool requested = false;
+};
+std::shared_ptr<Stop> stop;
+
+std::string typeName(const std::type_info* type) {
+    if (type == nullptr) return "-";
+    int status = 0;
+    char* out = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && out ? out : type->name();
+    std::free(out);
+    const size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+std::string trim(const std::string& s) {
+    const char* blanks = " \t\r\n\f\v";
+    const size_t b = s.find_first_not_of(blanks);
+    if (b == std::string::npos) return "";
+    return s.substr(b, s.find_last_not_of(blanks) - b + 1);
+}
+
+std::string firstChars(const std::string& s, size_t n) {
+    size_t seen = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && seen++ == n) return s.substr(0, i);
+    }
+    return s;
+}
+
+}  // namespace
+
+void FreezeWatch::publish() {
+    const std::shared_ptr<CScreen> screen = CCanvas::curScr;
+    const std::shared_ptr<Dialog> dialog = CCanvas::currentDialog;
+    screenType = screen ? &typeid(*screen) : nullptr;
+    dialogType = dialog ? &typeid(*dialog) : nullptr;
+    battleCurrent = screen != nullptr && screen.get() == CCanvas::gameScr.get();
+    speedTenths = GameSpeed::tenths;
+}
+
+void FreezeWatch::frame() {
+    lastFrameAt = mSystem::currentTimeMillis();
+    if (marked.exchange(false)) {
+        try {
+            if (gdx::Gdx::files != nullptr) gdx::Gdx::files->local(FILE).remove();
+        } catch (...) {
+        }
+    }
+    if (releaseStuck.exchange(false)) {
+        Session_ME::receiveSynchronized = 0;
+        NetworkStandIns::lockNotify = false;
+        NetworkStandIns::tNotify = 0;
+    }
+    publish();
+    if (!started) {
+        started = true;
+        startWatchdog();
+    }
+}
+
+void FreezeWatch::setPaused(bool isPaused) {
+    paused = isPaused;
+    lastFrameAt = mSystem::currentTimeMillis();
+}
+
+void FreezeWatch::startWatchdog() {
+    stop = std::make_shared<Stop>();
+    std::thread([s = stop] {
+        pthread_setname_np(pthread_self(), "canh-dung-game");
+        // The lowest priority this thread may take.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+        std::unique_lock lock(s->mutex);
+        while (!s->wake.wait_for(lock, std::chrono::milliseconds(POLL_MS), [&] { return s->requested; })) {
+            lock.unlock();
+            poll(mSystem::currentTimeMillis());
+            lock.lock();
+        }
+    }).detach();
+}
+
+std::string FreezeWatch::report(int64_t gapMs) {
+    std::string state;
+    try {
+        state = "Màn " + typeName(screenType.load());
+        if (const std::type_info* dialog = dialogType.load()) state += ", hộp " + typeName(dialog);
+        state += ", tin chờ " + std::to_string(Session_ME::recieveMsg.size());
+        if (Session_ME::receiveSynchronized == 1) state += " (đang giữ)";
+        state += ", tốc độ x" + GameSpeed::text(speedTenths);
+        if (!Session_ME::gI()->isConnected()) state += ", mất kết nối";
+        state += ".";
+    } catch (...) {
+        state.clear();
+    }
+    // The render thread's own call stack is not read from here: the stack text stays empty.
+    return "Game đứng " + std::to_string(gapMs / 1000) + " giây (không vẽ được). " + state;
+}
+
+void FreezeWatch::poll(int64_t now) {
+    if (paused) {
+        stuckSince = 0;
+        return;
+    }
+    const int64_t gap = now - lastFrameAt;
+    if (gap >= FREEZE_MS && !marked) {
+        try {
+            if (gdx::Gdx::files != nullptr) {
+                gdx::Gdx::files->local(FILE).writeString(report(gap));
+                marked = true;
+            }
+        } catch (...) {
+            // Not marked: the next poll tries again.
+        }
+    }
+    bool held = false;
+    try {
+        held = battleCurrent && Session_ME::receiveSynchronized == 1 && Session_ME::recieveMsg.size() >= 1;
+    } catch (...) {
+    }
+    if (!held || gap >= DRAWING_MS) {
+        stuckSince = 0;
+        return;
+    }
+    if (stuckSince == 0) {
+        stuckSince = now;
+    } else if (now - stuckSince > STUCK_MS) {
+        stuckSince = 0;
+        releaseStuck = true;
+    }
+}
+
+void FreezeWatch::checkLastRun() {
+    try {
+        if (gdx::Gdx::files == nullptr) return;
+        const gdx::FileHandle file = gdx::Gdx::files->local(FILE);
+        if (!file.exists()) return;
+        const std::string t = trim(file.readString());
+        file.moveTo(gdx::Gdx::files->local(LAST_FILE));
+        if (t.empty()) return;
+        pending = LAST_RUN_NOTICE + firstChars(t, SHOW_LAST_RUN);
+    } catch (...) {
+    }
+}
+
+void FreezeWatch::showPending() {
+    try {
+        if (!pending || GameMidlet::gameCanvas == nullptr || CCanvas::currentDialog) return;
+        const std::string notice = std::move(*pending);
+        pending.reset();
+        CCanvas::startOKDlg(notice);
+    } catch (...) {
+    }
+}
+
+void FreezeWatch::reset() {
+    if (stop) {
+        std::lock_guard lock(stop->mutex);
+        stop->requested = true;
+        stop->wake.notify_all();
+    }
+    stop.reset();
+    lastFrameAt = 0;
+    paused = false;
+    marked = false;
+    releaseStuck = false;
+    screenType = nullptr;
+    dialogType = nullptr;
+    battleCurrent = false;
+    speedTenths = 10;
+    started = false;
+    pending.reset();
+    stuckSince = 0;
+}
