@@ -1,0 +1,327 @@
+// The player-data family through the dispatcher: the data-pack chain of the login, big images
+// stored under "bigImage"+id and the step that completes the login, icons and clan icons, the own
+// player's data (99's optional 64-bit block by the bytes left), outfit and inventory messages, and
+// the lengths and ids that end a message.
+
+#include <string>
+#include <vector>
+
+#include "CLib/RMS.h"
+#include "DispatchFixture.h"
+#include "model/CRes.h"
+#include "model/ImageIcon.h"
+#include "model/Language.h"
+#include "screen/ChangePlayerCSr.h"
+#include "support/HeadlessFixture.h"
+#include "support/PngBuilder.h"
+
+namespace {
+
+using vk2test::DispatchTest;
+using vk2test::Out;
+using DS = DispatchStandIns;
+using Bytes = std::vector<uint8_t>;
+
+Bytes png() {
+    vk2test::PngSpec spec;
+    spec.width = 1;
+    spec.height = 1;
+    spec.rows = {1, 2, 3, 255};
+    return vk2test::buildPng(spec);
+}
+
+class PlayerMessagesTest : public DispatchTest {
+protected:
+    vk2test::HeadlessFixture headless;
+
+    void pack(int number, int version, const std::function<void(Out&)>& body = {}) {
+        feed(90, [&](Out& o) {
+            o.writeByte(number);
+            o.writeByte(version);
+            if (body) body(o);
+        });
+    }
+    void bigImage(int id, const Bytes& bytes, bool hd = false) {
+        feed(hd ? -120 : 120, [&](Out& o) {
+            o.writeByte(id);
+            if (hd)
+                o.writeInt(static_cast<int32_t>(bytes.size()));
+            else
+                o.writeShort(static_cast<int32_t>(bytes.size()));
+            o.write(bytes);
+        });
+    }
+    // The packs and versions the requests asked for, as "pack:version".
+    std::vector<std::string> versionRequests() const {
+        std::vector<std::string> out;
+        for (const auto& m : session.sent) {
+            if (m->command != 90) continue;
+            const auto d = m->getData();
+            out.push_back(std::to_string(static_cast<int8_t>(d[0])) + ":" + std::to_string(static_cast<int8_t>(d[1])));
+        }
+        return out;
+    }
+    std::vector<int> bigImageRequests() const {
+        std::vector<int> out;
+        for (const auto& m : session.sent)
+            if (m->command == 120) out.push_back(static_cast<int8_t>(m->getData()[0]));
+        return out;
+    }
+};
+
+TEST_F(PlayerMessagesTest, PackNumbersOutsideTheChainAreIgnored) {
+    for (int n : {0, 6, -1}) pack(n, 1);
+    EXPECT_TRUE(session.sent.empty());
+}
+
+TEST_F(PlayerMessagesTest, ChainAsksForTheNextPackAtEachStep) {
+    DataPack::mapValuesVersion = 4;
+    DataPack::mapIconVersion = 2;
+    DataPack::playerVersion = 3;
+    DataPack::equipVersion = 5;
+    pack(2, 4, [](Out& o) { o.writeShort(999); });  // held version: the bytes after it are not read
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"wait " + Language::pleaseWait() + " 5"}));
+    EXPECT_FALSE(DS::loginIsWait);
+    EXPECT_EQ(DS::loginMaxTime, 30);
+    pack(1, 2);
+    pack(3, 3);
+    // Pack 4 with a new version reads a 32-bit length; a pack the parser refuses is not stored.
+    pack(4, 6, [](Out& o) {
+        o.writeInt(3);
+        o.write(Bytes{1, 2, 3});
+    });
+    EXPECT_EQ(DataPack::loadData(DataPack::EQUIP_DATA), std::nullopt);
+    EXPECT_EQ(DS::loginMaxTime, 90);
+    EXPECT_EQ(versionRequests(), (std::vector<std::string>{"1:0", "3:2", "4:5", "5:5"}));
+    // A pack 4 whose length runs past the payload ends the message: nothing is asked for.
+    session.sent.clear();
+    pack(4, 7, [](Out& o) { o.writeInt(1000); });
+    EXPECT_TRUE(session.sent.empty());
+}
+
+TEST_F(PlayerMessagesTest, RankCaptionPackShorterThanTwoBytesGoesToTheVersionCheck) {
+    DataPack::levelCVersion = 2;
+    DataPack::nBigImage = 0;
+    pack(5, 2, [](Out& o) { o.writeByte(1); });
+    EXPECT_EQ(DataPack::loadData(DataPack::LEVEL_DATA), std::nullopt);
+    // No big images to fetch: the login completes at once.
+    EXPECT_EQ(logic.loginSuccess, 1);
+    EXPECT_EQ(versionRequests(), (std::vector<std::string>{"6:0"}));
+}
+
+TEST_F(PlayerMessagesTest, ChangedRankVersionFetchesEveryBigImageThenCompletes) {
+    DataPack::levelCVersion = 1;
+    DataPack::nBigImage = 3;
+    for (int id = 0; id < 3; ++id) RMS::saveRMS("bigImage" + std::to_string(id), png());
+    pack(5, 2);
+    EXPECT_EQ(bigImageRequests(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(logic.loginSuccess, 0);
+
+    session.sent.clear();
+    bigImage(2, png());
+    bigImage(0, Bytes{9, 9, 9});  // corrupt: asked for again, nothing stored
+    EXPECT_EQ(bigImageRequests(), (std::vector<int>{0}));
+    EXPECT_EQ(DS::loginMaxTime, 90);
+    bigImage(1, png(), true);
+    EXPECT_EQ(logic.loginSuccess, 0);
+    bigImage(0, png());
+    EXPECT_EQ(logic.loginSuccess, 1);
+    EXPECT_EQ(RMS::loadRMS("bigImage0"), png());
+    ASSERT_TRUE(DS::imgData);
+    EXPECT_EQ(DS::imgData->size(), 3u);
+    // A later image (a re-request) does not log in again.
+    bigImage(1, png());
+    EXPECT_EQ(logic.loginSuccess, 1);
+}
+
+TEST_F(PlayerMessagesTest, HeldRankVersionUsesTheBigImageCache) {
+    DataPack::levelCVersion = 2;
+    DataPack::nBigImage = 2;
+    RMS::saveRMS("bigImage0", png());
+    RMS::saveRMS("bigImage1", png());
+    pack(5, 2);
+    EXPECT_EQ(logic.loginSuccess, 1);
+    EXPECT_TRUE(bigImageRequests().empty());
+
+    // A cached image that does not decode drops the whole cache and asks for every image.
+    RMS::saveRMS("bigImage1", Bytes{1, 2});
+    session.sent.clear();
+    pack(5, 2);
+    EXPECT_EQ(logic.loginSuccess, 1);
+    EXPECT_EQ(bigImageRequests(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(RMS::loadRMS("bigImage0"), std::nullopt);
+}
+
+TEST_F(PlayerMessagesTest, BigImageIdsAndLengthsAreChecked) {
+    bigImage(-3, png());
+    bigImage(100, png());
+    EXPECT_FALSE(DS::imgData);
+    feed(120, [](Out& o) { o.writeByte(0), o.writeShort(50), o.writeByte(1); });  // cut short
+    EXPECT_FALSE(DS::imgData);
+    feed(-120, [](Out& o) { o.writeByte(0), o.writeInt(-1); });
+    EXPECT_FALSE(DS::imgData);
+}
+
+TEST_F(PlayerMessagesTest, IconsTakeSignedOrUnsignedIds) {
+    feed(126, [](Out& o) { o.writeByte(2), o.writeByte(200), o.writeShort(0); });
+    EXPECT_TRUE(hasEvent("MM.addImage 200 0"));
+    feed(126, [](Out& o) { o.writeByte(0), o.writeByte(200), o.writeShort(2), o.writeByte(1); });
+    EXPECT_TRUE(MaterialIconMn::isExistIcon(-56));
+    EXPECT_TRUE(hasEvent("EquipScreen.getMaterialIcon -56"));
+    // A negative length is refused.
+    DS::events.clear();
+    feed(126, [](Out& o) { o.writeByte(2), o.writeByte(1), o.writeShort(-5); });
+    EXPECT_TRUE(DS::events.empty());
+    // Kind 4 adds an icon only once.
+    for (int i = 0; i < 2; ++i) feed(126, [](Out& o) { o.writeByte(4), o.writeByte(7), o.writeShort(0), o.writeByte(0); });
+    EXPECT_EQ(MaterialIconMn::icons.size(), 2u);
+}
+
+TEST_F(PlayerMessagesTest, ClanIconOfOneByteIsThePlaceholder) {
+    feed(115, [](Out& o) { o.writeShort(12), o.writeShort(1); });
+    EXPECT_EQ(logic.calls, (std::vector<std::string>{std::string("image 12") + (CRes::empty ? " set" : " none")}));
+    logic.calls.clear();
+    const Bytes p = png();
+    feed(115, [&](Out& o) { o.writeShort(13), o.writeShort(static_cast<int32_t>(p.size())), o.write(p); });
+    EXPECT_EQ(logic.calls, (std::vector<std::string>{"image 13 set"}));
+}
+
+TEST_F(PlayerMessagesTest, CharacterInfoReadsTheSixtyFourBitBlockByBytesLeft) {
+    auto head = [](Out& o) {
+        o.writeByte(200), o.writeByte(40), o.writeShort(6);
+        for (int i = 0; i < 5; ++i) o.writeShort(10 + i);
+        o.writeInt(100), o.writeInt(200), o.writeInt(7);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Out&)> tail;
+        int64_t pointBig;
+        std::optional<int64_t> ability0;
+        int64_t vstatMult;
+        int dispSeq;
+    };
+    const std::vector<Case> cases = {
+        {"fewer than 28", [](Out& o) { o.writeInt(1); }, -1, std::nullopt, 1, 0},
+        {"exactly 28",
+         [](Out& o) {
+             o.writeLong(50);
+             for (int i = 0; i < 5; ++i) o.writeInt(i + 1);
+         },
+         50, 1, 1, 0},
+        {"all",
+         [](Out& o) {
+             o.writeLong(50);
+             for (int i = 0; i < 5; ++i) o.writeInt(i + 1);
+             for (int i = 0; i < 5; ++i) o.writeLong(5'000'000'000 + i);
+             o.writeLong(0);
+             for (int i = 0; i < 5; ++i) o.writeLong(9);
+         },
+         50, 5'000'000'000, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& me = makeMe();
+        me.abilityBig = std::array<int64_t, 5>{};
+        feed(99, [&](Out& o) {
+            head(o);
+            c.tail(o);
+        });
+        EXPECT_EQ(me.level2, 200);
+        EXPECT_EQ(me.cup, 7);
+        EXPECT_EQ(me.ability[4], 14);
+        EXPECT_EQ(me.pointBig, c.pointBig);
+        EXPECT_EQ(me.abilityBig ? std::optional<int64_t>((*me.abilityBig)[0]) : std::nullopt, c.ability0);
+        EXPECT_EQ(me.vstatMult, c.vstatMult);
+        EXPECT_EQ(me.dispSeq, c.dispSeq);
+    }
+}
+
+TEST_F(PlayerMessagesTest, OwnMoneyLevelAuraAndCharacters) {
+    auto& me = makeMe(5);
+    feed(-74, [](Out& o) { o.writeByte(-4), o.writeByte(2), o.writeByte(9), o.writeByte(3); });
+    EXPECT_EQ(me.aura, 0);
+    EXPECT_EQ(me.auraNeed, 9);
+    feed(-66, [](Out& o) { o.writeLong(6'000'000'000), o.writeLong(-1); });
+    EXPECT_EQ(me.xu, 6'000'000'000);
+    feed(105, [](Out& o) { o.writeInt(-7), o.writeInt(8); });
+    EXPECT_EQ(me.xu, -7);
+    EXPECT_EQ(me.luong, 8);
+    feed(-61, [](Out& o) { o.writeUTF("Cấp 9"), o.writeByte(12); });
+    EXPECT_EQ(me.levelText, "Cấp 9");
+    feed(69, [](Out& o) { o.writeInt(5), o.writeByte(3); });
+    EXPECT_EQ(me.gun, 3);
+    feed(69, [](Out& o) { o.writeInt(6), o.writeByte(4); });
+    EXPECT_EQ(me.gun, 3);
+    feed(74, [](Out& o) { o.writeByte(2); });
+    EXPECT_EQ(ChangePlayerCSr::isUnlock[2], 1);
+    feed(74, [](Out& o) { o.writeByte(40); });  // outside the table: refused
+    feed(97, [](Out& o) { o.writeInt(5), o.writeInt(60), o.writeInt(90), o.writeByte(1), o.writeByte(21),
+                          o.writeByte(3), o.writeShort(4); });
+    EXPECT_EQ(me.level2, 21);
+    EXPECT_EQ(me.point, 4);
+    feed(-7, [](Out& o) {
+        for (int i = 0; i < 5; ++i) o.writeInt(100 + i);
+    });
+    EXPECT_EQ(me.dbKey[4], 104);
+}
+
+TEST_F(PlayerMessagesTest, OutfitSavedResults) {
+    makeMe();
+    feed(102, [](Out& o) { o.writeByte(0); });
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"ok Chưa lưu được trang bị (món đang mặc sẵn, hết hạn hoặc chưa đủ "
+                                                 "cấp). Mở lại Trang bị để chọn lại."}));
+    feed(102, [](Out& o) {
+        o.writeByte(2);
+        for (int i = 0; i < 50; ++i) o.writeShort(i);
+    });
+    EXPECT_EQ(TerrainMidlet::myInfo->equipID[9][4], 49);
+}
+
+TEST_F(PlayerMessagesTest, InventoryPurchasesAndUpdates) {
+    makeMe();
+    makeCatalogue(1, 2, {30});
+    auto record = [](Out& o, int key, int id, int level2) {
+        o.writeInt(key), o.writeByte(1), o.writeByte(2), o.writeShort(id), o.writeUTF("Giáp");
+        o.writeByte(2), o.writeByte(5), o.writeByte(10);
+        o.writeByte(7), o.writeByte(0), o.writeByte(0), o.writeByte(level2);
+    };
+    feed(101, [&](Out& o) {
+        o.writeByte(2);
+        record(o, 900, 30, 3);
+        record(o, 901, 31, 0);  // not in the catalogue: skipped
+        for (int i = 0; i < 5; ++i) o.writeInt(-1);
+    });
+    ASSERT_EQ(EquipScreen::inventory.size(), 1u);
+    auto piece = std::static_pointer_cast<ServerPiece>(EquipScreen::inventory[0]);
+    EXPECT_EQ(piece->name, "Giáp 3");
+    EXPECT_EQ(piece->dbKey, 900);
+    EXPECT_EQ(piece->date, 7);
+    EXPECT_EQ(piece->level, 3);
+
+    feed(104, [](Out& o) {
+        o.writeByte(0), o.writeInt(902), o.writeByte(1), o.writeByte(2), o.writeShort(30), o.writeUTF("Mới");
+        o.writeByte(0), o.writeByte(5), o.writeByte(1), o.writeByte(0);
+    });
+    ASSERT_EQ(EquipScreen::inventory.size(), 2u);
+    EXPECT_EQ(EquipScreen::inventory[0]->dbKey, 902);
+    EXPECT_EQ(std::static_pointer_cast<ServerPiece>(EquipScreen::inventory[0])->slot, 3);
+
+    feed(27, [](Out& o) {
+        o.writeByte(3);
+        o.writeByte(3), o.writeByte(4), o.writeByte(2), o.writeUTF("Đá"), o.writeUTF("vật liệu");
+        o.writeByte(0), o.writeInt(900), o.writeByte(1);
+        o.writeByte(2), o.writeInt(902), o.writeByte(0), o.writeByte(1), o.writeByte(9);
+    });
+    ASSERT_EQ(EquipScreen::inventory.size(), 2u);
+    EXPECT_EQ(EquipScreen::inventory[0]->dbKey, 902);
+    EXPECT_EQ(std::static_pointer_cast<ServerPiece>(EquipScreen::inventory[0])->date, 9);
+    EXPECT_TRUE(EquipScreen::inventory[1]->isMaterial);
+    EXPECT_TRUE(hasEvent("Inventory.removeEquip 900 1"));
+
+    feed(125, [](Out& o) {
+        o.writeByte(0), o.writeByte(1), o.writeByte(8), o.writeInt(12), o.writeUTF("Gỗ"), o.writeUTF("");
+    });
+    EXPECT_EQ(std::static_pointer_cast<ServerPiece>(EquipScreen::inventory.back())->num, 12);
+}
+
+}  // namespace
