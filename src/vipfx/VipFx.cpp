@@ -1,3 +1,15 @@
 #include "vipfx/VipFx.h"
 
-void VipFx::readIndex(codec::DataInputStream&) {}
+#include "codec/DataInputStream.h"
+
+std::optional<std::vector<uint8_t>> VipFx::index;
+
+void VipFx::readIndex(codec::DataInputStream& in) {
+    std::vector<uint8_t> bytes(in.available());
+    in.readFully(bytes);
+    index = std::move(bytes);
+}
+
+void VipFx::reset() {
+    index.reset();
+}

@@ -1,6 +1,10 @@
 #pragma once
-// The VIP cosmetic effects. Stand-in: only the index reader the equipment pack calls; the VIP
-// effects subsystem completes the class later. Render thread.
+// The VIP cosmetic effects. Stand-in: only the index reader the equipment pack calls, which keeps the
+// index bytes unread; the VIP effects subsystem completes the class later. Render thread.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace codec {
 class DataInputStream;
@@ -8,7 +12,11 @@ class DataInputStream;
 
 class VipFx {
 public:
-    // Reads the VIP effect index that follows the bullet images of an equipment pack (nothing yet:
-    // the rest of the pack is left unread).
+    // Reads the VIP effect index that follows the bullet images of an equipment pack: here the
+    // rest of the pack is taken as it stands.
     static void readIndex(codec::DataInputStream& in);
+    // The index bytes of the last equipment pack that carried one.
+    static std::optional<std::vector<uint8_t>> index;
+
+    static void reset();
 };

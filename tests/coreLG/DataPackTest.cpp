@@ -25,6 +25,7 @@
 #include "screen/PrepareScr.h"
 #include "support/HeadlessFixture.h"
 #include "support/PngBuilder.h"
+#include "vipfx/VipFx.h"
 
 namespace fs = std::filesystem;
 
@@ -96,6 +97,7 @@ protected:
         PlayerInfo::reset();
         PrepareScr::reset();
         TerrainMidlet::reset();
+        VipFx::reset();
     }
 
     // The (pack, version) of every 90 request sent.
@@ -242,13 +244,19 @@ TEST_F(DataPackTest, EquipmentPackReadsTheBulletByteOnlyForGuns) {
     EXPECT_EQ(hat->glass, 0);
 }
 
-TEST_F(DataPackTest, EquipmentPackParsedTwiceRefillsTheBulletSlots) {
+TEST_F(DataPackTest, EquipmentPackParsedTwiceRefillsTheBulletSlotsAndReadsAnIndexOnlyWhenPresent) {
+    // The first pack ends right after the tenth bullet image (no VIP index), the second carries one.
     for (const Bytes& vip : {Bytes{}, Bytes{0x01, 0x02}}) {
         PlayerEquip::bullets = {};
+        VipFx::reset();
         ASSERT_TRUE(
             DataPack::readMess(vk2data::writeEquipPack(catalogue(), tail(vip)), DataPack::TYPE_EQUIP));
         fixture_.frame();
         for (const auto& b : PlayerEquip::bullets) EXPECT_TRUE(b && b->image && b->image->texture);
+        EXPECT_EQ(VipFx::index.has_value(), !vip.empty());
+        if (!vip.empty()) {
+            EXPECT_EQ(VipFx::index, vip);
+        }
     }
 }
 
