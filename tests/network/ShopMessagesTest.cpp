@@ -1,0 +1,277 @@
+// The shop family through the dispatcher: equipment, misc and clan shops, slot items, top-up rows in
+// both layouts, clans, friends, search, player information, rankings, missions, formulas, the lucky
+// gift boxes and the wheel, and the counts and boxes that end a message.
+
+#include <string>
+#include <vector>
+
+#include "DispatchFixture.h"
+#include "model/Clan.h"
+#include "model/ClanItem.h"
+#include "model/Fomula.h"
+#include "model/ImageIcon.h"
+#include "model/Language.h"
+#include "model/LuckyGift.h"
+#include "model/Mission.h"
+#include "model/MoneyInfo.h"
+
+namespace {
+
+using vk2test::DispatchTest;
+using vk2test::Out;
+using DS = DispatchStandIns;
+
+class ShopMessagesTest : public DispatchTest {
+protected:
+    std::vector<std::string> iconRequests() const {
+        std::vector<std::string> out;
+        for (const auto& m : session.sent) {
+            if (m->command != 126) continue;
+            std::string s;
+            for (uint8_t b : m->getData()) s += std::to_string(static_cast<int8_t>(b)) + ",";
+            out.push_back(s);
+        }
+        return out;
+    }
+};
+
+TEST_F(ShopMessagesTest, EquipmentShopSkipsMissingPiecesButCountsThem) {
+    makeCatalogue(0, 1, {5, 7});
+    feed(103, [](Out& o) {
+        o.writeShort(3);
+        for (int id : {5, 6, 7}) {
+            o.writeByte(0), o.writeByte(1), o.writeShort(id), o.writeUTF("Nón " + std::to_string(id));
+            o.writeInt(100 * id), o.writeInt(id), o.writeByte(30), o.writeByte(4);
+        }
+    });
+    ASSERT_EQ(DS::shopEquips.size(), 2u);
+    auto second = std::static_pointer_cast<ServerPiece>(DS::shopEquips[1]);
+    EXPECT_EQ(second->id, 7);
+    EXPECT_EQ(second->index, 2);
+    EXPECT_EQ(second->xu, 700);
+    EXPECT_EQ(second->name, "Nón 7");
+    EXPECT_EQ(dialogsClosed, 1);
+    // A negative count is refused.
+    feed(103, [](Out& o) { o.writeShort(-1); });
+    EXPECT_EQ(DS::shopEquips.size(), 2u);
+}
+
+TEST_F(ShopMessagesTest, MiscShopAsksForMissingIconsAndQuantities) {
+    feed(-3, [](Out& o) {
+        for (int flag : {0, 1}) {
+            o.writeByte(4 + flag), o.writeUTF("Đá"), o.writeUTF("mô tả"), o.writeInt(10), o.writeInt(1);
+            o.writeByte(3), o.writeByte(flag);
+        }
+    });
+    ASSERT_EQ(DS::shopMisc.size(), 2u);
+    EXPECT_TRUE(std::static_pointer_cast<ServerPiece>(DS::shopMisc[0])->isBuyNum);
+    EXPECT_FALSE(std::static_pointer_cast<ServerPiece>(DS::shopMisc[1])->isBuyNum);
+    EXPECT_EQ(iconRequests(), (std::vector<std::string>{"1,4,", "1,5,"}));
+}
+
+TEST_F(ShopMessagesTest, ClanShopSlotItemsAndPurchases) {
+    auto& me = makeMe();
+    feed(-12, [](Out& o) {
+        o.writeByte(1), o.writeByte(2), o.writeUTF("Cờ"), o.writeInt(5), o.writeInt(6), o.writeByte(7), o.writeByte(8);
+    });
+    ASSERT_EQ(DS::clanItems.size(), 1u);
+    EXPECT_EQ(DS::clanItems[0]->levelRequire, 8);
+    feed(112, [](Out& o) { o.writeByte(1), o.writeByte(2), o.writeByte(3), o.writeByte(4); });
+    ASSERT_EQ(ShopItem::items.size(), 4u);
+    EXPECT_EQ(ShopItem::items[3].id, 15);
+    EXPECT_EQ(ShopItem::items[3].num, 4);
+    feed(72, [](Out& o) { o.writeByte(1), o.writeByte(3), o.writeByte(2), o.writeInt(90), o.writeInt(9); });
+    EXPECT_EQ(me.xu, 90);
+    EXPECT_TRUE(hasEvent("ShopItem.receiveAItemBuy 3x2"));
+}
+
+TEST_F(ShopMessagesTest, TopUpLayoutFollowsTheVersionByte) {
+    auto run = [](int32_t version, const std::function<void(Out&)>& body) {
+        auto bytes = bytesOf(body);
+        codec::DataInputStream in(bytes);
+        ShopMessages::onMoneyInfo(in, version);
+    };
+    run(230, [](Out& o) {
+        o.writeByte(0);
+        o.writeUTF("a"), o.writeUTF("10k"), o.writeUTF("NAP A");
+        o.writeUTF("b"), o.writeUTF("20k"), o.writeUTF("NAP B");
+    });
+    ASSERT_EQ(DS::moneyInfo.size(), 2u);
+    EXPECT_EQ(DS::moneyInfo[1]->smsContent, "NAP B");
+    // Kind 1 changes nothing.
+    run(230, [](Out& o) { o.writeByte(1), o.writeUTF("x"); });
+    EXPECT_EQ(DS::moneyInfo.size(), 2u);
+    // 240: the single web row whatever follows.
+    run(240, [](Out& o) { o.writeUTF("Nạp qua web"), o.writeUTF("https://nap.example"), o.writeByte(0); });
+    ASSERT_EQ(DS::moneyInfo.size(), 1u);
+    EXPECT_EQ(DS::moneyInfo[0]->id, "napWeb");
+    EXPECT_EQ(DS::urlNap, "https://nap.example");
+    run(230, [](Out& o) { o.writeByte(2), o.writeUTF("a"), o.writeUTF("b"), o.writeUTF("c"); });
+    EXPECT_EQ(logic.calls, (std::vector<std::string>{"sms a|b|c"}));
+}
+
+TEST_F(ShopMessagesTest, ClansAndMembers) {
+    auto clanHead = [](Out& o, int id) {
+        o.writeShort(id), o.writeUTF("Rồng"), o.writeByte(10), o.writeByte(30), o.writeUTF("Chủ");
+        o.writeInt(1), o.writeInt(2), o.writeInt(3);
+    };
+    feed(116, [](Out& o) { o.writeByte(0); });
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"ok " + Language::clanSize()}));
+    feed(116, [&](Out& o) {
+        o.writeByte(2);
+        clanHead(o, 9);
+        o.writeByte(4), o.writeByte(50), o.writeUTF("khẩu hiệu");
+    });
+    ASSERT_EQ(DS::topClans.size(), 1u);
+    EXPECT_EQ(DS::topClans[0]->slogan, "khẩu hiệu");
+
+    feed(117, [&](Out& o) {
+        clanHead(o, 9);
+        o.writeInt(40), o.writeInt(80), o.writeByte(4), o.writeByte(50), o.writeUTF("s"), o.writeUTF("d");
+        o.writeByte(1), o.writeUTF("x2"), o.writeInt(60);
+    });
+    ASSERT_TRUE(DS::shownClan);
+    EXPECT_EQ(DS::shownClan->time, std::vector<int32_t>{60});
+    feed(-22, [](Out& o) { o.writeInt(500), o.writeInt(600); });
+    EXPECT_EQ(DS::shownClan->money2, 600);
+
+    // 118 ignores the text after the page byte.
+    feed(118, [](Out& o) {
+        o.writeByte(1), o.writeUTF("bỏ qua");
+        o.writeInt(3), o.writeUTF("Ba"), o.writeInt(-1), o.writeByte(2), o.writeByte(1);
+        o.writeByte(5), o.writeByte(6), o.writeByte(7), o.writeInt(8);
+        for (int i = 0; i < 5; ++i) o.writeShort(-1);
+        o.writeUTF("c1"), o.writeUTF("c2");
+    });
+    ASSERT_EQ(logic.players.size(), 1u);
+    EXPECT_EQ(logic.players[0]->xu, -1);
+    EXPECT_EQ(logic.players[0]->STT, 7);
+    EXPECT_EQ(logic.players[0]->clanContribute2, "c2");
+    EXPECT_EQ(logic.calls.back(), "members 1");
+}
+
+TEST_F(ShopMessagesTest, FriendsSearchAndRankings) {
+    feed(29, [](Out& o) {
+        o.writeInt(4), o.writeUTF("Bốn"), o.writeInt(10), o.writeByte(1), o.writeShort(3), o.writeByte(0);
+        o.writeByte(9), o.writeByte(1);
+        for (int i = 0; i < 5; ++i) o.writeShort(-1);
+    });
+    ASSERT_EQ(logic.players.size(), 1u);
+    EXPECT_EQ(logic.players[0]->clanID, 3);
+    EXPECT_FALSE(logic.players[0]->isReady);
+    feed(32, [](Out& o) { o.writeByte(1); });
+    feed(33, [](Out& o) { o.writeByte(0); });
+    feed(36, [](Out& o) { o.writeInt(1), o.writeUTF("a"), o.writeInt(2), o.writeUTF("b"); });
+    EXPECT_EQ(logic.players.size(), 2u);
+    feed(-14, [](Out& o) {
+        o.writeByte(3), o.writeByte(1), o.writeUTF("Cao thủ");
+        o.writeInt(1), o.writeUTF("a"), o.writeByte(0), o.writeShort(0), o.writeByte(2), o.writeByte(3);
+        o.writeByte(1);
+        for (int i = 0; i < 5; ++i) o.writeShort(-1);
+        o.writeUTF("aa");
+    });
+    feed(-14, [](Out& o) { o.writeByte(-1), o.writeByte(2), o.writeUTF("xu"), o.writeUTF("cup"); });
+    EXPECT_EQ(DS::rankingCategories, (std::vector<std::string>{"XU", "CUP"}));
+    EXPECT_EQ(logic.calls,
+              (std::vector<std::string>{"friends", "add 1", "del 0", "search", "ranking -3 1 Cao thủ"}));
+    // A gun outside the ten characters ends the list message.
+    logic.calls.clear();
+    feed(29, [](Out& o) {
+        o.writeInt(4), o.writeUTF("x"), o.writeInt(0), o.writeByte(12), o.writeShort(0), o.writeByte(0);
+        o.writeByte(0), o.writeByte(0), o.writeShort(1);
+    });
+    EXPECT_TRUE(logic.calls.empty());
+}
+
+TEST_F(ShopMessagesTest, PlayerInformation) {
+    makeMe();
+    feed(34, [](Out& o) { o.writeInt(-1); });
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"ok " + Language::cantsee()}));
+    dialogs.clear();
+    auto info = [](Out& o) {
+        o.writeInt(8), o.writeUTF("Tám"), o.writeInt(100), o.writeByte(5), o.writeByte(20), o.writeInt(3);
+        o.writeInt(1), o.writeInt(2), o.writeInt(3), o.writeUTF("Đại úy");
+    };
+    // Outside the room the achievements screen opens.
+    feed(34, info);
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(hasEvent("ArchScreen.show"));
+    // In the room the summary shows in an OK dialog.
+    PrepareScr::instance = std::make_shared<PrepareScr>();
+    CCanvas::curScr = PrepareScr::instance;
+    feed(34, info);
+    CCanvas::curScr.reset();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0], "ok " + Language::name() + ": Tám. " + Language::money() + ": 100" + Language::xu() + "-3" +
+                              Language::luong() + ". Level:5+20%");
+}
+
+TEST_F(ShopMessagesTest, MissionsExtensionAndFormulas) {
+    feed(-23, [](Out& o) {
+        o.writeByte(1), o.writeByte(2), o.writeUTF("Thắng"), o.writeUTF("100 xu"), o.writeInt(5), o.writeInt(3);
+        o.writeBoolean(true);
+    });
+    ASSERT_EQ(DS::missions.size(), 1u);
+    EXPECT_TRUE(DS::missions[0]->isComplete);
+
+    feed(-25, [](Out& o) { o.writeInt(321), o.writeUTF("Gia hạn?"); });
+    ASSERT_TRUE(DS::yesAction);
+    session.sent.clear();
+    DS::yesAction->perform();
+    ASSERT_EQ(session.sent.size(), 1u);
+
+    makeCatalogue(1, 0, {4, 6});
+    MaterialIconMn::addIcon(std::make_shared<ImageIcon>(11, nullptr));
+    session.sent.clear();
+    feed(-18, [](Out& o) {
+        o.writeByte(1), o.writeByte(9), o.writeByte(1);
+        o.writeByte(6), o.writeUTF("Súng mới"), o.writeByte(10), o.writeByte(1), o.writeByte(0);
+        o.writeByte(2);
+        o.writeByte(11), o.writeUTF("Sắt"), o.writeByte(5), o.writeByte(2);
+        o.writeByte(12), o.writeUTF("Gỗ"), o.writeByte(200), o.writeByte(1);
+        o.writeByte(4), o.writeUTF("Súng cũ"), o.writeByte(2), o.writeBoolean(true), o.writeBoolean(false);
+        o.writeByte(0);
+    });
+    ASSERT_EQ(DS::fomulas.size(), 1u);
+    const auto& f = *DS::fomulas[0];
+    EXPECT_EQ(f.ID, 9);
+    EXPECT_EQ(f.numMaterial, (std::vector<std::string>{"2/5", "1/200"}));
+    EXPECT_EQ(f.h1, 0);
+    ASSERT_TRUE(f.e && f.equipRequire);
+    EXPECT_EQ(f.e->name, "Súng mới");
+    EXPECT_EQ(f.equipRequire->name, "Súng cũ 2");
+    EXPECT_EQ(iconRequests(), (std::vector<std::string>{"4,12,0,"}));
+}
+
+TEST_F(ShopMessagesTest, LuckyGiftsAndWheel) {
+    feed(-17, [](Out& o) { o.writeByte(0), o.writeByte(3), o.writeByte(2), o.writeByte(40), o.writeUTF("Giáp"); });
+    ASSERT_TRUE(DS::gifts[3]);
+    EXPECT_TRUE(DS::gifts[3]->isServerSend);
+    EXPECT_EQ(iconRequests(), (std::vector<std::string>{"3,40,3,"}));
+    // A box outside the twelve is refused.
+    feed(-17, [](Out& o) { o.writeByte(0), o.writeByte(12), o.writeByte(0), o.writeByte(1), o.writeUTF("x"); });
+    // All twelve revealed as -1: nothing changes, the screen still shows.
+    feed(-17, [](Out& o) {
+        o.writeByte(-2);
+        for (int i = 0; i < 12; ++i) o.writeByte(-1);
+    });
+    EXPECT_TRUE(hasEvent("LuckyGifrScreen.showAll"));
+    EXPECT_EQ(DS::gifts[3]->info, "Giáp");
+    // Action -1 during a battle reads nothing more.
+    DS::battleCurrent = true;
+    feed(-17, [](Out& o) { o.writeByte(-1); });
+    EXPECT_FALSE(hasEvent("LuckyGifrScreen.open"));
+
+    // The wheel reads exactly ten prizes and the sector, and holds the dispatch.
+    feed(110, [](Out& o) {
+        for (int i = 0; i < 10; ++i) o.writeByte(i % 3), o.writeByte(i), o.writeInt(i * 10);
+        o.writeByte(7);
+        o.writeByte(99);  // anything after the sector is left unread
+    });
+    ASSERT_EQ(DS::wheel.size(), 10u);
+    EXPECT_EQ(DS::wheel[9][2], 90);
+    EXPECT_EQ(DS::wheelSector, 7);
+    EXPECT_EQ(Session_ME::receiveSynchronized.load(), 1);
+}
+
+}  // namespace
