@@ -1,12 +1,122 @@
 #include "coreLG/CCanvas.h"
 
+#include "CLib/mSound.h"
 #include "app/GameMidlet.h"
+#include "app/ServerList.h"
+#include "map/Background.h"
+#include "model/IconManager.h"
+#include "model/InfoPopup.h"
+#include "model/InputDlg.h"
+#include "model/Menu.h"
+#include "model/MsgDlg.h"
+#include "model/MsgPopup.h"
+#include "model/PauseMenu.h"
+#include "screen/CScreen.h"
+#include "screen/EquipScreen.h"
+#include "screen/GameScr.h"
+#include "screen/Inventory.h"
+#include "screen/ListScr.h"
+#include "screen/MsgScreen.h"
+#include "screen/PrepareScr.h"
+#include "screen/ServerListScreen.h"
+#include "screen/ShopEquipment.h"
+#include "screen/SplashScr.h"
 
 int32_t CCanvas::width = 0;
 int32_t CCanvas::hieght = 0;
 int32_t CCanvas::hw = 0;
 int32_t CCanvas::hh = 0;
 java::Random CCanvas::r;
+std::shared_ptr<SplashScr> CCanvas::splashScr;
+std::shared_ptr<ServerListScreen> CCanvas::serverListScreen;
+std::shared_ptr<ListScr> CCanvas::listScr;
+std::shared_ptr<PrepareScr> CCanvas::prepareScr;
+std::shared_ptr<Inventory> CCanvas::inventory;
+std::shared_ptr<EquipScreen> CCanvas::equipScreen;
+std::shared_ptr<ShopEquipment> CCanvas::shopEquipScr;
+std::shared_ptr<IconManager> CCanvas::iconMn;
+bool CCanvas::isBB = false;
+int64_t CCanvas::lastKeepAlivePing = 0;
+int32_t CCanvas::waitSendMessage = 0;
+int32_t CCanvas::countNotify = 0;
+
+CCanvas::CCanvas() {
+    timeHold = 0;
+    isTouch = true;
+    // The network code reaches the canvas through these until it calls it directly.
+    NetworkStandIns::startWaitDlgWithoutCancel = [](const std::string& text, int32_t id) {
+        startWaitDlgWithoutCancel(text, id);
+    };
+    NetworkStandIns::startOKDlg = [](const std::string& text, std::shared_ptr<IAction> action) {
+        startOKDlg(text, std::move(action));
+    };
+    NetworkStandIns::endDlg = [] { endDlg(); };
+    NetworkStandIns::rebuildScreens = [] { rebuildAfterReset(); };
+    screenInit(true);
+    CScreen::cmdH = 35;
+    mSound::init();
+}
+
+CCanvas::~CCanvas() = default;
+
+void CCanvas::screenInit(bool) {
+    width = MotherCanvas::w;
+    hieght = MotherCanvas::h;
+    hh = MotherCanvas::hh;
+    hw = MotherCanvas::hw;
+    splashScr = std::make_shared<SplashScr>();
+    isTouch = true;
+    splashScr->show();
+    CScreen::w = width;
+    CScreen::h = hieght;
+    loadScreen();
+}
+
+void CCanvas::loadScreen() {
+    // The screens of the shops, clans, gifts, crafting, achievements and top-up join this list with
+    // their subsystem; so do the map manager and its hole masks.
+    shopEquipScr = std::make_shared<ShopEquipment>();
+    listScr = std::make_shared<ListScr>();
+    msgScr = std::make_shared<MsgScreen>();
+    infoPopup = std::make_shared<InfoPopup>();
+    prepareScr = std::make_shared<PrepareScr>();
+    inputDlg = std::make_shared<InputDlg>();
+    msgPopup = std::make_shared<MsgPopup>();
+    // The server list keeps its one instance (a game reset drops it first, so this is a new one).
+    serverListScreen = ServerListScreen::instance();
+    inventory = std::make_shared<Inventory>();
+    equipScreen = std::make_shared<EquipScreen>();
+    pausemenu = std::make_shared<PauseMenu>();
+    menu = std::make_shared<Menu>();
+    iconMn = std::make_shared<IconManager>();
+}
+
+void CCanvas::onClearCCanvas() {
+    shopEquipScr.reset();
+    listScr.reset();
+    msgScr.reset();
+    infoPopup.reset();
+    prepareScr.reset();
+    inputDlg.reset();
+    msgPopup.reset();
+    serverListScreen.reset();
+    inventory.reset();
+    equipScreen.reset();
+    gameScr.reset();
+    pausemenu.reset();
+    msgdlg = std::make_shared<MsgDlg>();
+    currentDialog.reset();
+    arrPopups.removeAllElements();
+}
+
+void CCanvas::rebuildAfterReset() {
+    onClearCCanvas();
+    ServerList::reset();
+    ServerListScreen::reset();
+    Background::reset();
+    loadScreen();
+    serverListScreen->show();
+}
 
 bool CCanvas::isPc() {
     return GameMidlet::DEVICE == GameMidlet::DEVICE_PC;
@@ -35,6 +145,17 @@ int32_t CCanvas::random(int32_t a, int32_t b) {
 
 void CCanvas::reset() {
     width = hieght = hw = hh = 0;
+    splashScr.reset();
+    serverListScreen.reset();
+    listScr.reset();
+    prepareScr.reset();
+    inventory.reset();
+    equipScreen.reset();
+    shopEquipScr.reset();
+    iconMn.reset();
+    lastKeepAlivePing = 0;
+    waitSendMessage = 0;
+    countNotify = 0;
     r = java::Random();
     resetScreens();
 }

@@ -3,12 +3,14 @@
 // the long-lived screens, runs the paced logic step, the per-frame work and the drawing of a frame,
 // and routes input. Everything else reaches it through its static members.
 //
-// So far it holds the static services the rest of the game leans on from the start (the logical
-// screen size, the platform predicates, the resource-path rule, the shared random numbers, the image
-// cutting and rotation helpers, defined beside the drawing code), and the screen, dialog, menu and
-// popup slots with the input state, the dialog calls, the frame's logic step, per-frame work and
-// drawing, and the input routing (defined in CCanvasScreens.cpp). The long-lived screens, the
-// keep-alive and the start-up join it as they are built. Render thread only.
+// The application object builds the one instance at start (GameMidlet::gameCanvas); its constructor
+// shows the splash screen and builds the long-lived screens and dialogs, which the game reset builds
+// again. Its logic step also sends the keep-alive ping every 30 s, offers a reconnection while no
+// ping answer has come, and counts the steps that release the message dispatch gate. Besides, it
+// holds the static services the rest of the game leans on (the logical screen size, the platform
+// predicates, the resource-path rule, the shared random numbers, the image cutting and rotation
+// helpers, defined beside the drawing code). The frame's work and the input routing are defined
+// in CCanvasScreens.cpp. Render thread only.
 
 #include <array>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "CLib/mVector.h"
 #include "app/MotherCanvas.h"
 #include "codec/JavaRandom.h"
+#include "network/NetworkStandIns.h"
 
 class Image;
 class mImage;
@@ -37,6 +40,14 @@ class GameScr;
 class LoginScr;
 class MenuScr;
 class MsgScreen;
+class SplashScr;
+class ServerListScreen;
+class ListScr;
+class PrepareScr;
+class Inventory;
+class EquipScreen;
+class ShopEquipment;
+class IconManager;
 
 class CCanvas : public MotherCanvas {
 public:
@@ -93,6 +104,49 @@ public:
     static std::shared_ptr<MsgScreen> msgScr;
     static std::shared_ptr<MenuScr> menuScr;
     static std::shared_ptr<LoginScr> loginScr;
+    // The splash screen (the first screen; the login screen drops it), and the long-lived screens
+    // that loadScreen builds, at start and after every game reset.
+    static std::shared_ptr<SplashScr> splashScr;
+    static std::shared_ptr<ServerListScreen> serverListScreen;
+    static std::shared_ptr<ListScr> listScr;
+    static std::shared_ptr<PrepareScr> prepareScr;
+    static std::shared_ptr<Inventory> inventory;
+    static std::shared_ptr<EquipScreen> equipScreen;
+    static std::shared_ptr<ShopEquipment> shopEquipScr;
+    // The clan-icon cache.
+    static std::shared_ptr<IconManager> iconMn;
+
+    // A legacy device flag, never set.
+    static bool isBB;
+    // Wall-clock time of the last keep-alive ping.
+    static int64_t lastKeepAlivePing;
+    // The reconnect offer has been made and not answered (shared with the ping answer's handler).
+    static inline bool& isReconnect = NetworkStandIns::isReconnect;
+    // Anti-flood countdown of the private-message screen, lowered by one per step.
+    static int32_t waitSendMessage;
+    // An animation ended: the dispatch gate opens three steps later (tNotify counts them). Shared
+    // with the session and the battle code.
+    static inline bool& lockNotify = NetworkStandIns::lockNotify;
+    static inline int32_t& tNotify = NetworkStandIns::tNotify;
+    // Steps spent with the dispatch gate closed, counted across holds; the 3001st opens it.
+    static int32_t countNotify;
+    static constexpr int64_t KEEP_ALIVE_MS = 30000;
+    static constexpr int32_t GATE_RELEASE_STEPS = 3001;
+
+    // Builds the canvas: the zoom level and logical size, the splash screen, the long-lived screens,
+    // and the hooks through which the network code reaches the canvas.
+    CCanvas();
+    ~CCanvas() override;
+    // Copies the screen size, shows the splash screen and builds the long-lived screens.
+    void screenInit(bool unused);
+    // Builds the long-lived screens, dialogs and popups (start and game reset).
+    static void loadScreen();
+    // Drops them and makes a fresh message dialog and popup list (game reset, before loadScreen).
+    static void onClearCCanvas();
+    // The screen part of the game reset: rebuilt screens, the server list shown.
+    static void rebuildAfterReset();
+    // The reconnect offer of the logic step (a yes/no dialog while no ping answer has come).
+    static void offerReconnect();
 
     // The device has a touch screen (always, here): screens lay out touch controls.
     static bool isTouch;

@@ -3,7 +3,10 @@
 
 #include "CLib/mGraphics.h"
 #include "CLib/mSystem.h"
+#include "app/GameMidlet.h"
+#include "app/MainGame.h"
 #include "coreLG/CCanvas.h"
+#include "coreLG/TerrainMidlet.h"
 #include "model/CRes.h"
 #include "model/DesktopKeyboard.h"
 #include "model/Dialog.h"
@@ -17,6 +20,9 @@
 #include "model/PauseMenu.h"
 #include "model/Popup.h"
 #include "network/Command.h"
+#include "network/GameLogicHandler.h"
+#include "network/GameService.h"
+#include "network/Session_ME.h"
 #include "screen/CScreen.h"
 #include "screen/GameScr.h"
 #include "screen/LoginScr.h"
@@ -188,12 +194,64 @@ void CCanvas::endDlg() {
 
 void CCanvas::update() {
     if (++gameTick >= 10001) gameTick = 0;
+    const bool connected = Session_ME::gI()->isConnected();
+    if (gameTick % 50 == 0 && connected) ++GameMidlet::pingCount;
+    if (connected && TerrainMidlet::myInfo) {
+        const int64_t now = mSystem::currentTimeMillis();
+        if (now - lastKeepAlivePing > KEEP_ALIVE_MS) {
+            lastKeepAlivePing = now;
+            GameService::gI()->ping(gameTick, -1);
+        }
+    }
+    if (GameMidlet::server == -1 && GameMidlet::pingCount >= 16 && !isReconnect && connected)
+        offerReconnect();
+    if (waitSendMessage >= 1) --waitSendMessage;
+    if (lockNotify && ++tNotify >= 3) {
+        tNotify = 0;
+        lockNotify = false;
+        Session_ME::receiveSynchronized = 0;
+    }
+    if (Session_ME::receiveSynchronized == 1 && ++countNotify >= GATE_RELEASE_STEPS) {
+        countNotify = 0;
+        Session_ME::receiveSynchronized = 0;
+    }
     if (const std::shared_ptr<Dialog> dialog = currentDialog) dialog->update();
     // A popup may leave the list while it updates: the size is read again for every element.
     for (int32_t i = 0; i < arrPopups.size(); ++i) {
         if (const std::shared_ptr<Popup> popup = arrPopups.elementAt(i)) popup->update();
     }
     if (const std::shared_ptr<CScreen> screen = curScr) screen->update();
+}
+
+namespace {
+
+// Yes of the reconnect offer: closes the dialog only while it is still the offer (never another
+// dialog that has replaced it), and starts the count again so the offer does not come back at once.
+class WaitForConnection final : public IAction, public std::enable_shared_from_this<WaitForConnection> {
+public:
+    void perform() override {
+        const std::shared_ptr<Dialog> dialog = CCanvas::currentDialog;
+        if (dialog && dialog == CCanvas::msgdlg && dialog->left && dialog->left->action == shared_from_this())
+            CCanvas::endDlg();
+        GameMidlet::pingCount = 0;
+        CCanvas::isReconnect = false;
+    }
+};
+
+}  // namespace
+
+void CCanvas::offerReconnect() {
+    isReconnect = true;
+    if (GameMidlet::ping) {
+        // A ping answer came in this run: the connection lives. No offer, and the dialog the player
+        // may have open stays as it is.
+        GameMidlet::pingCount = 0;
+        return;
+    }
+    startYesNoDlg(Language::reConnect(), std::make_shared<WaitForConnection>(), IAction::of([] {
+                      GameLogicHandler::gI()->onResetGame();
+                      isReconnect = false;
+                  }));
 }
 
 void CCanvas::mainLoop() {
@@ -203,7 +261,12 @@ void CCanvas::mainLoop() {
 
 void CCanvas::paint(mGraphics& g) {
     if (const std::shared_ptr<CScreen> screen = curScr) screen->paint(g);
-    if (const std::shared_ptr<Dialog> dialog = currentDialog) dialog->paint(g);
+    if (const std::shared_ptr<Dialog> dialog = currentDialog) {
+        // Left set when the dialog's paint fails: the frame loop then drops the dialog.
+        MainGame::paintingDialog = true;
+        dialog->paint(g);
+        MainGame::paintingDialog = false;
+    }
     if (menu && menu->showMenu) {
         menu->paintMenu(g);
     } else if (pausemenu && pausemenu->isShow) {

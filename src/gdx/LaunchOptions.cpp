@@ -53,6 +53,10 @@ LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) {
             o.dataDir = value();
         } else if (a == "--res-dir") {
             o.resDir = value();
+        } else if (a == "--server-list-url") {
+            o.serverListUrl = value();
+        } else if (a == "--server-host") {
+            o.serverHost = value();
         } else if (a == "--size") {
             parseSize(value(), o.width, o.height);
             o.sizeGiven = true;
@@ -83,6 +87,8 @@ std::string LaunchOptions::usage(const std::string& program) {
            "  --data-dir DIR        per-user data folder (default $XDG_DATA_HOME/vukovorq2)\n"
            "  --res-dir DIR         resources folder (default $VK2_RES_DIR or the built one)\n"
            "  --size WxH            screen size in pixels (default 720x1280)\n"
+           "  --server-list-url URL address of the game server list (\"/server.txt\")\n"
+           "  --server-host HOST    game server of the built-in one-entry list\n"
            "  --help                show this help\n";
 }
 

@@ -8,6 +8,8 @@
 //   --data-dir DIR        per-user data folder (default $XDG_DATA_HOME/vukovorq2)
 //   --res-dir DIR         read-only resources (default $VK2_RES_DIR, else the build's resources)
 //   --size WxH            back-buffer / window size in pixels (default 720x1280)
+//   --server-list-url URL the game's server-list address (passed on to the game)
+//   --server-host HOST    the host of the game's built-in server entry (passed on to the game)
 //   --help                print this and exit
 // A value type; parsing is pure (no files are read).
 
@@ -36,6 +38,9 @@ struct LaunchOptions {
     int width = 720;
     int height = 1280;
     bool sizeGiven = false;
+    // Settings the launcher hands to the game; empty keeps the game's own.
+    std::string serverListUrl;
+    std::string serverHost;
 
     // Throws LaunchOptionsError with a message fit for the user.
     static LaunchOptions parse(const std::vector<std::string>& args);

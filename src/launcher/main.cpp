@@ -13,6 +13,7 @@
 
 #include "app/GameMidlet.h"
 #include "app/MainGame.h"
+#include "app/ServerList.h"
 #include "gdx/Application.h"
 #include "gdx/HeadlessApplication.h"
 #include "gdx/LaunchOptions.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
         std::fputs(gdx::LaunchOptions::usage(argv[0]).c_str(), stdout);
         return 0;
     }
+    ServerList::configure(options.serverListUrl, options.serverHost);
     installCrashHandlers();
     GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;
     Keypad::enabled = true;

@@ -33,7 +33,11 @@ void SplashScr::update() {
         isPaint = true;
         ++i;
     } else if (i == SHOW_LIST_AT) {
-        ServerListScreen::instance()->show();
+        if (CCanvas::serverListScreen) {
+            CCanvas::serverListScreen->show();
+        } else {
+            ServerListScreen::instance()->show();
+        }
     } else {
         ++i;
     }

@@ -61,7 +61,7 @@ TEST_F(SplashScrTest, LogoOpensHoldsClosesThenTheServerListShowsAtStep56) {
     expected.insert(expected.end(), {2, 1, 0, -1});  // closes at i = 50, 51, 52, gone at the next
     expected.insert(expected.end(), {-1, -1});
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(CCanvas::curScr, ServerListScreen::instance());
+    EXPECT_EQ(CCanvas::curScr, std::static_pointer_cast<CScreen>(CCanvas::serverListScreen));
     EXPECT_EQ(ServerListScreen::nameServer, std::vector<std::string>{"A"});
     // The counter stays at 55 and shows the list again on later steps.
     splash->update();
