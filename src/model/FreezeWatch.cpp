@@ -18,7 +18,6 @@
 #include "gdx/Gdx.h"
 #include "model/Dialog.h"
 #include "model/GameSpeed.h"
-#include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "screen/CScreen.h"
 #include "screen/GameScr.h"
@@ -94,8 +93,8 @@ void FreezeWatch::frame() {
     }
     if (releaseStuck.exchange(false)) {
         Session_ME::receiveSynchronized = 0;
-        NetworkStandIns::lockNotify = false;
-        NetworkStandIns::tNotify = 0;
+        CCanvas::lockNotify = false;
+        CCanvas::tNotify = 0;
     }
     publish();
     if (!started) {

@@ -102,6 +102,8 @@ TEST_F(MainGameTest, CreateBuildsTheCanvasOnTheGameArea) {
     EXPECT_EQ(MainGame::getHeight(), 489);
     EXPECT_EQ(MotherCanvas::w, 360);
     EXPECT_EQ(MotherCanvas::h, 489);
+    EXPECT_EQ(CCanvas::width, 360);
+    EXPECT_EQ(CCanvas::hieght, 489);
     char name[32] = {};
     pthread_getname_np(pthread_self(), name, sizeof name);
     EXPECT_STREQ(name, "Main");
@@ -154,6 +156,13 @@ TEST_F(MainGameTest, GuardContextsOfPerFrameWorkAndDrawing) {
     EXPECT_EQ(CrashLog::lastKey.rfind("Vẽ 10: runtime_error - paint", 0), 0u) << CrashLog::lastKey;
     // A screen's drawing failure leaves the dialog open.
     EXPECT_TRUE(CCanvas::currentDialog);
+    // One raised while the dialog paints drops the dialog.
+    s->failPaint = false;
+    CCanvas::currentDialog = std::make_shared<PaintFailingDialog>();
+    frame();
+    EXPECT_EQ(CrashLog::lastKey.rfind("Vẽ 10: runtime_error - dialog paint", 0), 0u) << CrashLog::lastKey;
+    // (The notice of the failure then opens in its place.)
+    EXPECT_EQ(dynamic_cast<PaintFailingDialog*>(CCanvas::currentDialog.get()), nullptr);
 }
 
 TEST_F(MainGameTest, ClockSetBackResumesSteppingAtOnce) {
