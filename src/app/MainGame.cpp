@@ -277,6 +277,7 @@ void MainGame::resume() {
 
 void MainGame::dispose() {
     Session_ME::gI()->close(1111);
+    FreezeWatch::stopWatchdog();
     if (gdx::Gdx::input != nullptr && gdx::Gdx::input->getInputProcessor() == input.get())
         gdx::Gdx::input->setInputProcessor(nullptr);
 }

@@ -44,6 +44,7 @@ struct Stop {
     std::mutex mutex;
     std::condition_variable wake;
     bool requested = false;
+    bool finished = false;
 };
 std::shared_ptr<Stop> stop;
 
@@ -120,6 +121,8 @@ void FreezeWatch::startWatchdog() {
             poll(mSystem::currentTimeMillis());
             lock.lock();
         }
+        s->finished = true;
+        s->wake.notify_all();
     }).detach();
 }
 
@@ -196,13 +199,20 @@ void FreezeWatch::showPending() {
     }
 }
 
-void FreezeWatch::reset() {
-    if (stop) {
-        std::lock_guard lock(stop->mutex);
+void FreezeWatch::stopWatchdog() {
+    if (!stop) return;
+    {
+        // Waits for a poll under way to end, so nothing the poll reads goes away beneath it.
+        std::unique_lock lock(stop->mutex);
         stop->requested = true;
         stop->wake.notify_all();
+        stop->wake.wait_for(lock, std::chrono::seconds(2), [] { return stop->finished; });
     }
     stop.reset();
+}
+
+void FreezeWatch::reset() {
+    stopWatchdog();
     lastFrameAt = 0;
     paused = false;
     marked = false;

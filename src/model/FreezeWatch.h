@@ -56,6 +56,8 @@ public:
     // The report text for a gap of `gapMs` without frames.
     static std::string report(int64_t gapMs);
 
+    // Stops the watchdog thread (the application ends) and waits for a poll under way.
+    static void stopWatchdog();
     // Stops the watchdog thread and restores the start-up state (tests).
     static void reset();
 
