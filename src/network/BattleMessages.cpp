@@ -16,6 +16,7 @@
 #include "model/PlayerInfo.h"
 #include "network/DispatchStandIns.h"
 #include "network/Message.h"
+#include "network/MessageHandler.h"
 #include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "network/ShotPath.h"
@@ -23,8 +24,6 @@
 #include "screen/CScreen.h"
 #include "screen/PrepareScr.h"
 #include "shop/ShopItem.h"
-
-bool BattleMessages::nextTurnFlag = false;
 
 namespace {
 
@@ -123,7 +122,7 @@ void onBattleStart(DataInputStream& in) {
         }
     }
     std::vector<int64_t> maxHp64;
-    if (!training && in.available() >= 76 && in.readInt() == BattleMessages::HP64_MAGIC) {
+    if (!training && in.available() >= 76 && in.readInt() == MessageHandler::HP64_MAGIC) {
         const int64_t bonus64 = in.readLong();
         bonus = static_cast<int32_t>(std::clamp<int64_t>(bonus64, 0, std::numeric_limits<int32_t>::max()));
         for (int i = 0; i < 8; ++i) maxHp64.push_back(in.readLong());
@@ -168,7 +167,7 @@ void onBattleStart(DataInputStream& in) {
     endDlg();
     DS::event("BM.removeTornado");
     CScreen::isSetClip = false;
-    BattleMessages::nextTurnFlag = true;
+    MessageHandler::nextTurnFlag = true;
 }
 
 void onMove(DataInputStream& in) {
@@ -195,7 +194,7 @@ void onHitPoints(DataInputStream& in) {
     int64_t hp = in.readUnsignedShort();
     const int8_t bar = in.readByte();
     int64_t maxHp = 0;
-    if (in.available() >= 20 && in.readInt() == BattleMessages::HP64_MAGIC) {
+    if (in.available() >= 20 && in.readInt() == MessageHandler::HP64_MAGIC) {
         hp = in.readLong();
         maxHp = in.readLong();
     }
@@ -370,8 +369,8 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
             GameSpeed::onNextTurn();
             DS::curTurn = static_cast<int8_t>(slot);
             PM::curP = static_cast<int8_t>(slot);
-            if (nextTurnFlag) {
-                nextTurnFlag = false;
+            if (MessageHandler::nextTurnFlag) {
+                MessageHandler::nextTurnFlag = false;
                 endDlg();
             }
             break;

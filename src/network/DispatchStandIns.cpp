@@ -12,15 +12,10 @@
 #include "model/Mission.h"
 #include "model/MoneyInfo.h"
 #include "Equipment/Equip.h"
-#include "network/GameLogicHandler.h"
 #include "network/ShotPath.h"
 
-IGameLogicHandler* DispatchStandIns::logicHandler = nullptr;
 std::vector<std::string> DispatchStandIns::events;
 
-IGameLogicHandler* DispatchStandIns::logic() {
-    return logicHandler ? logicHandler : GameLogicHandler::gI();
-}
 std::array<std::optional<DispatchStandIns::Combatant>, DispatchStandIns::ROSTER> DispatchStandIns::roster;
 std::function<bool(int32_t, int16_t, int16_t)> DispatchStandIns::movePlayer;
 bool DispatchStandIns::gameScrExists = false;
@@ -83,7 +78,6 @@ DispatchStandIns::Combatant& DispatchStandIns::combatant(int32_t slot) {
 }
 
 void DispatchStandIns::reset() {
-    logicHandler = nullptr;
     events.clear();
     roster = {};
     movePlayer = nullptr;

@@ -23,7 +23,6 @@ class Clan;
 class ClanItem;
 class Equip;
 class Fomula;
-class IGameLogicHandler;
 class IAction;
 class LuckyGift;
 class Mission;
@@ -51,10 +50,6 @@ public:
 
 class DispatchStandIns {
 public:
-    // MessageHandler's callback target: `logicHandler` when set, else GameLogicHandler::gI().
-    static IGameLogicHandler* logicHandler;
-    static IGameLogicHandler* logic();
-
     // The calls recorded so far.
     static std::vector<std::string> events;
     static void event(std::string line);

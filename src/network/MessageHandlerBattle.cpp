@@ -1,8 +1,8 @@
+#include "network/BattleMessages.h"
 #include "network/Message.h"
 #include "network/MessageHandler.h"
 
-// Battle and shot messages: none is handled yet, so every code of the family is left to
-// the dispatcher, which ignores it unread.
-bool MessageHandler::onBattleMessage(Message&) {
-    return false;
+// Battle and shot messages (BattleMessages); false for a code of another family.
+bool MessageHandler::onBattleMessage(Message& message) {
+    return BattleMessages::handle(message);
 }

@@ -1,8 +1,9 @@
 #include "network/Message.h"
 #include "network/MessageHandler.h"
+#include "network/PlayerMessages.h"
 
-// Own player data, equipment and bulk data messages: none is handled yet, so every code of the family is left
-// to the dispatcher, which ignores it unread.
-bool MessageHandler::onPlayerMessage(Message&) {
-    return false;
+// Own player data, equipment and bulk data messages (PlayerMessages); false for a code of another
+// family.
+bool MessageHandler::onPlayerMessage(Message& message) {
+    return PlayerMessages::handle(message, callbacks());
 }

@@ -1,8 +1,9 @@
 #include "network/Message.h"
 #include "network/MessageHandler.h"
+#include "network/ShopMessages.h"
 
-// Shop, clan, friend, ranking and reward messages: none is handled yet, so every code of the family is left
-// to the dispatcher, which ignores it unread.
-bool MessageHandler::onShopMessage(Message&) {
-    return false;
+// Shop, clan, friend, ranking and reward messages (ShopMessages); false for a code of another
+// family.
+bool MessageHandler::onShopMessage(Message& message) {
+    return ShopMessages::handle(message, callbacks());
 }

@@ -35,6 +35,24 @@
 namespace {
 
 using DS = DispatchStandIns;
+
+// The callback target of the message being handled.
+IGameLogicHandler* logicTarget = nullptr;
+IGameLogicHandler& logic() {
+    return logicTarget ? *logicTarget : *GameLogicHandler::gI();
+}
+
+// Points the callbacks at the target of one message for as long as it is handled.
+class CallbackScope {
+public:
+    explicit CallbackScope(IGameLogicHandler& target) : previous(logicTarget) { logicTarget = &target; }
+    ~CallbackScope() { logicTarget = previous; }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+
+private:
+    IGameLogicHandler* previous;
+};
 using codec::DataInputStream;
 
 // Big equipment images at most: one per character class.
@@ -75,7 +93,7 @@ void completeLogin() {
     DS::bigImagesPending = false;
     GameService::gI()->sendVersion(6, 0);
     endDlg();
-    DS::logic()->onLoginSuccess();
+    logic().onLoginSuccess();
 }
 
 void requestBigImages() {
@@ -278,7 +296,7 @@ void onClanIcon(DataInputStream& in) {
     clan->id = clanId;
     clan->icon = img;
     DS::event("CCanvas.iconMn.addIcon " + str(clanId));
-    DS::logic()->onGetImage(clanId, img ? img->image : nullptr);
+    logic().onGetImage(clanId, img ? img->image : nullptr);
 }
 
 // The worn pieces' database keys (-7 and the tail of 101).
@@ -504,11 +522,12 @@ void onMaterials(DataInputStream& in) {
 
 }  // namespace
 
-bool PlayerMessages::handle(Message& message) {
-    return handle(message.command, *message.reader());
+bool PlayerMessages::handle(Message& message, IGameLogicHandler& callbacks) {
+    return handle(message.command, *message.reader(), callbacks);
 }
 
-bool PlayerMessages::handle(int8_t command, DataInputStream& in) {
+bool PlayerMessages::handle(int8_t command, DataInputStream& in, IGameLogicHandler& callbacks) {
+    const CallbackScope scope(callbacks);
     switch (command) {
         case 90:
             onDataPack(in);

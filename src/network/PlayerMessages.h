@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class IGameLogicHandler;
 class Message;
 namespace codec {
 class DataInputStream;
@@ -15,6 +16,7 @@ class DataInputStream;
 
 class PlayerMessages {
 public:
-    static bool handle(int8_t command, codec::DataInputStream& in);
-    static bool handle(Message& message);
+    // `callbacks` receives the game-logic callbacks the messages make.
+    static bool handle(int8_t command, codec::DataInputStream& in, IGameLogicHandler& callbacks);
+    static bool handle(Message& message, IGameLogicHandler& callbacks);
 };

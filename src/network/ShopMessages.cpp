@@ -38,6 +38,24 @@
 namespace {
 
 using DS = DispatchStandIns;
+
+// The callback target of the message being handled.
+IGameLogicHandler* logicTarget = nullptr;
+IGameLogicHandler& logic() {
+    return logicTarget ? *logicTarget : *GameLogicHandler::gI();
+}
+
+// Points the callbacks at the target of one message for as long as it is handled.
+class CallbackScope {
+public:
+    explicit CallbackScope(IGameLogicHandler& target) : previous(logicTarget) { logicTarget = &target; }
+    ~CallbackScope() { logicTarget = previous; }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+
+private:
+    IGameLogicHandler* previous;
+};
 using codec::DataInputStream;
 using Players = IGameLogicHandler::Players;
 
@@ -158,7 +176,7 @@ void onClanMembers(DataInputStream& in) {
         p->clanContribute2 = in.readUTF();
         list.push_back(p);
     }
-    DS::logic()->onClanMemberList(page, list);
+    logic().onClanMemberList(page, list);
 }
 
 void onFriends(DataInputStream& in) {
@@ -177,7 +195,7 @@ void onFriends(DataInputStream& in) {
         readOutfit(in, *p, 3);
         list.push_back(p);
     }
-    DS::logic()->onFriendList(list);
+    logic().onFriendList(list);
 }
 
 void onPlayerInfo(DataInputStream& in) {
@@ -245,7 +263,7 @@ void onRanking(DataInputStream& in) {
         p->getMyEquip(8);
         list.push_back(p);
     }
-    DS::logic()->onXepHanglist(static_cast<int8_t>(-type), static_cast<int8_t>(n), list, title);
+    logic().onXepHanglist(static_cast<int8_t>(-type), static_cast<int8_t>(n), list, title);
 }
 
 void onFomulas(DataInputStream& in) {
@@ -333,7 +351,8 @@ void onLuckyGift(DataInputStream& in) {
 
 }  // namespace
 
-void ShopMessages::onMoneyInfo(DataInputStream& in, int32_t versionByte) {
+void ShopMessages::onMoneyInfo(DataInputStream& in, int32_t versionByte, IGameLogicHandler& callbacks) {
+    const CallbackScope scope(callbacks);
     try {
         std::vector<std::shared_ptr<MoneyInfo>> list;
         if (versionByte >= 240) {
@@ -348,7 +367,7 @@ void ShopMessages::onMoneyInfo(DataInputStream& in, int32_t versionByte) {
                 const std::string a = in.readUTF();
                 const std::string b = in.readUTF();
                 const std::string c = in.readUTF();
-                DS::logic()->onChargeMoneySms(a, b, c);
+                logic().onChargeMoneySms(a, b, c);
                 return;
             }
             if (kind != 0) return;
@@ -366,11 +385,12 @@ void ShopMessages::onMoneyInfo(DataInputStream& in, int32_t versionByte) {
     }
 }
 
-bool ShopMessages::handle(Message& message) {
-    return handle(message.command, *message.reader());
+bool ShopMessages::handle(Message& message, IGameLogicHandler& callbacks) {
+    return handle(message.command, *message.reader(), callbacks);
 }
 
-bool ShopMessages::handle(int8_t command, DataInputStream& in) {
+bool ShopMessages::handle(int8_t command, DataInputStream& in, IGameLogicHandler& callbacks) {
+    const CallbackScope scope(callbacks);
     switch (command) {
         case 103:
             onEquipShop(in);
@@ -431,7 +451,7 @@ bool ShopMessages::handle(int8_t command, DataInputStream& in) {
             }
             break;
         case 122:
-            onMoneyInfo(in, GameMidlet::versionByte);
+            onMoneyInfo(in, GameMidlet::versionByte, callbacks);
             break;
         case 116: {
             endDlg();
@@ -484,10 +504,10 @@ bool ShopMessages::handle(int8_t command, DataInputStream& in) {
             onFriends(in);
             break;
         case 32:
-            DS::logic()->onAddFriendResult(in.readByte());
+            logic().onAddFriendResult(in.readByte());
             break;
         case 33:
-            DS::logic()->onDelFriendResult(in.readByte());
+            logic().onDelFriendResult(in.readByte());
             break;
         case 36: {
             Players list;
@@ -497,7 +517,7 @@ bool ShopMessages::handle(int8_t command, DataInputStream& in) {
                 p->name = in.readUTF();
                 list.push_back(p);
             }
-            DS::logic()->onSearchResult(list);
+            logic().onSearchResult(list);
             break;
         }
         case 34:

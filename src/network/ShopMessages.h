@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class IGameLogicHandler;
 class Message;
 namespace codec {
 class DataInputStream;
@@ -15,8 +16,9 @@ class DataInputStream;
 
 class ShopMessages {
 public:
-    static bool handle(int8_t command, codec::DataInputStream& in);
-    static bool handle(Message& message);
+    // `callbacks` receives the game-logic callbacks the messages make.
+    static bool handle(int8_t command, codec::DataInputStream& in, IGameLogicHandler& callbacks);
+    static bool handle(Message& message, IGameLogicHandler& callbacks);
     // The top-up options in the layout of that client build (240 and later: a single web row).
-    static void onMoneyInfo(codec::DataInputStream& in, int32_t versionByte);
+    static void onMoneyInfo(codec::DataInputStream& in, int32_t versionByte, IGameLogicHandler& callbacks);
 };

@@ -17,7 +17,7 @@ using vk2test::DispatchTest;
 using vk2test::Out;
 using DS = DispatchStandIns;
 
-constexpr int32_t MAGIC = BattleMessages::HP64_MAGIC;
+constexpr int32_t MAGIC = MessageHandler::HP64_MAGIC;
 
 class BattleMessagesTest : public DispatchTest {
 protected:
@@ -58,7 +58,7 @@ TEST_F(BattleMessagesTest, BattleStartSeatsTheRosterAndArmsTheFirstTurn) {
     EXPECT_EQ(DS::roster[1]->hp, 1200);
     EXPECT_EQ(DS::startBonus, 500);
     EXPECT_EQ(DS::turnTime, 30);
-    EXPECT_TRUE(BattleMessages::nextTurnFlag);
+    EXPECT_TRUE(MessageHandler::nextTurnFlag);
     EXPECT_FALSE(CScreen::isSetClip);
     // Slot items 4 and 6 were chosen: one unit each, never below 0; slot 5 was not.
     EXPECT_EQ(ShopItem::items[0].num, 2);
@@ -70,7 +70,7 @@ TEST_F(BattleMessagesTest, BattleStartSeatsTheRosterAndArmsTheFirstTurn) {
     feed(24, [](Out& o) { o.writeByte(1); });
     EXPECT_EQ(DS::curTurn, 1);
     EXPECT_EQ(dialogsClosed, closed + 1);
-    EXPECT_FALSE(BattleMessages::nextTurnFlag);
+    EXPECT_FALSE(MessageHandler::nextTurnFlag);
     feed(24, [](Out& o) { o.writeByte(0); });
     EXPECT_EQ(dialogsClosed, closed + 1);
 }
@@ -88,7 +88,6 @@ TEST_F(BattleMessagesTest, BattleStartSixtyFourBitBlock) {
                           Case{"other tag", 0x12345678, 9000, 500, 1000}}) {
         SCOPED_TRACE(c.name);
         DS::reset();
-        DS::logicHandler = &logic;
         start([&](Out& o) { hp64Block(o, c.tag, c.bonus, 5'000'000'000); });
         EXPECT_EQ(DS::startBonus, c.wantBonus);
         ASSERT_TRUE(DS::roster[0]);
@@ -118,7 +117,7 @@ TEST_F(BattleMessagesTest, LevelSevenRoomSendsItsSeatCount) {
 
     // A seat count beyond the roster ends the message before anything is set up.
     DS::reset();
-    BattleMessages::reset();
+    MessageHandler::nextTurnFlag = false;
     feed(20, [](Out& o) {
         o.writeByte(0);
         o.writeByte(20);
@@ -126,7 +125,7 @@ TEST_F(BattleMessagesTest, LevelSevenRoomSendsItsSeatCount) {
         o.writeByte(9);
     });
     EXPECT_FALSE(DS::gameScrExists);
-    EXPECT_FALSE(BattleMessages::nextTurnFlag);
+    EXPECT_FALSE(MessageHandler::nextTurnFlag);
 }
 
 TEST_F(BattleMessagesTest, MovesAndTheDispatchGate) {

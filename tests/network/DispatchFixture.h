@@ -1,7 +1,6 @@
 #pragma once
 // Shared fixture of the dispatcher's handler tests: builds server messages with the codec's writer,
-// feeds them to the battle, player-data and shop handlers under a failure guard like the
-// dispatcher's (a failure ends the message), keeps the requests the handlers send and the
+// feeds them to MessageHandler::gI()->onMessage, keeps the requests the handlers send and the
 // dialogs they open, and resets every static the handlers touch.
 
 #include <gtest/gtest.h>
@@ -24,9 +23,6 @@
 #include "model/IAction.h"
 #include "model/MaterialIconMn.h"
 #include "model/PlayerInfo.h"
-#include "network/BattleMessages.h"
-#include "network/PlayerMessages.h"
-#include "network/ShopMessages.h"
 #include "network/DispatchStandIns.h"
 #include "network/GameLogicHandler.h"
 #include "network/GameService.h"
@@ -86,7 +82,6 @@ protected:
         resetAll();
         GameService::gI()->setSession(&session);
         MessageHandler::gI()->setGameLogicHandler(&logic);
-        DispatchStandIns::logicHandler = &logic;
         NetworkStandIns::startOKDlg = [this](const std::string& text, std::shared_ptr<IAction>) {
             dialogs.push_back("ok " + text);
         };
@@ -101,7 +96,6 @@ protected:
         Session_ME::reset();
         NetworkStandIns::reset();
         DispatchStandIns::reset();
-        BattleMessages::reset();
         MessageHandler::reset();
         GameService::reset();
         PM::reset();
@@ -125,10 +119,7 @@ protected:
     }
     void feedBytes(int command, std::vector<uint8_t> payload) {
         Message m(static_cast<int8_t>(command), std::move(payload));
-        try {
-            (void)(BattleMessages::handle(m) || PlayerMessages::handle(m) || ShopMessages::handle(m));
-        } catch (const std::exception&) {
-        }
+        MessageHandler::gI()->onMessage(m);
     }
     // The payload `fill` writes, as bytes.
     static std::vector<uint8_t> bytesOf(const std::function<void(Out&)>& fill) {

@@ -14,6 +14,7 @@
 #include "model/LuckyGift.h"
 #include "model/Mission.h"
 #include "model/MoneyInfo.h"
+#include "network/ShopMessages.h"
 
 namespace {
 
@@ -86,10 +87,10 @@ TEST_F(ShopMessagesTest, ClanShopSlotItemsAndPurchases) {
 }
 
 TEST_F(ShopMessagesTest, TopUpLayoutFollowsTheVersionByte) {
-    auto run = [](int32_t version, const std::function<void(Out&)>& body) {
+    auto run = [this](int32_t version, const std::function<void(Out&)>& body) {
         auto bytes = bytesOf(body);
         codec::DataInputStream in(bytes);
-        ShopMessages::onMoneyInfo(in, version);
+        ShopMessages::onMoneyInfo(in, version, logic);
     };
     run(230, [](Out& o) {
         o.writeByte(0);
