@@ -114,6 +114,18 @@ std::optional<Account> AccountStore::find(int32_t id) const {
     return std::nullopt;
 }
 
+std::optional<int64_t> AccountStore::addXu(int32_t id, int64_t delta) {
+    std::lock_guard lock(mutex_);
+    for (auto& [k, a] : byKey_)
+        if (a.id == id) {
+            // Money never goes below nothing, and a failed save only loses the change on disk.
+            a.xu = delta < 0 && a.xu + delta < 0 ? 0 : a.xu + delta;
+            save();
+            return a.xu;
+        }
+    return std::nullopt;
+}
+
 size_t AccountStore::size() const {
     std::lock_guard lock(mutex_);
     return byKey_.size();

@@ -45,6 +45,9 @@ public:
     std::optional<Account> login(const std::string& name, const std::string& password) const;
     std::optional<Account> find(int32_t id) const;
     size_t size() const;
+    // Adds `delta` coins to the account (never below 0) and keeps the file up to date; the new
+    // amount, or nullopt for an unknown id.
+    std::optional<int64_t> addXu(int32_t id, int64_t delta);
 
     // The file accounts are kept in (empty when in memory only).
     std::filesystem::path file() const { return file_; }

@@ -1,5 +1,6 @@
 #include "DataPackStore.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -53,10 +54,40 @@ DataPackStore::DataPackStore(const fs::path& dir) {
     try {
         codec::DataInputStream in(packs_[1]);
         const int32_t n = vk2data::readMapCount(in);
-        for (int32_t i = 0; i < n; ++i) mapIds_.push_back(vk2data::readMapEntry(in).id);
+        for (int32_t i = 0; i < n; ++i) {
+            const vk2data::MapEntry e = vk2data::readMapEntry(in);
+            mapIds_.push_back(e.id);
+            fields_[e.id] = fieldOf(e.file);
+        }
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("malformed values pack: ") + e.what());
     }
+}
+
+Battlefield DataPackStore::fieldOf(const std::vector<uint8_t>& mapFile) {
+    // A map file: width and height (unsigned 16-bit), the tile count, then (id, x, y) per tile.
+    // The server's level ground lies at the lowest tile top, where every tile still has ground.
+    codec::DataInputStream in(mapFile);
+    Battlefield f;
+    f.width = in.readUnsignedShort();
+    f.height = in.readUnsignedShort();
+    const int32_t tiles = in.readByte();
+    f.groundY = f.height * 3 / 4;
+    int32_t lowestTop = -1;
+    for (int32_t t = 0; t < tiles; ++t) {
+        in.readByte();
+        in.readShort();
+        lowestTop = std::max<int32_t>(lowestTop, in.readShort());
+    }
+    if (lowestTop > 0 && lowestTop < f.height) f.groundY = lowestTop;
+    if (f.width < 200 || f.height < 200) throw std::runtime_error("map too small for a battle");
+    return f;
+}
+
+Battlefield DataPackStore::battlefield(int8_t mapId) const {
+    const auto it = fields_.find(mapId);
+    if (it != fields_.end()) return it->second;
+    return fields_.empty() ? Battlefield{} : fields_.begin()->second;
 }
 
 std::optional<std::vector<uint8_t>> DataPackStore::packAnswer(int pack) const {

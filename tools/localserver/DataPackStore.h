@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "Outbox.h"
+#include "ShotSim.h"
 
 namespace localserver {
 
@@ -39,12 +41,18 @@ public:
     size_t bigImageCount() const { return bigImages_.size(); }
     // The map ids of the values pack.
     const std::vector<int8_t>& mapIds() const { return mapIds_; }
+    // The battlefield of a map of the values pack (its size and level ground); an unknown id gets
+    // the first map's.
+    Battlefield battlefield(int8_t mapId) const;
 
 private:
     std::array<int8_t, kPacks> versions_{};
     std::array<std::vector<uint8_t>, kPacks> packs_;
     std::vector<std::vector<uint8_t>> bigImages_;
     std::vector<int8_t> mapIds_;
+    std::map<int8_t, Battlefield> fields_;
+
+    static Battlefield fieldOf(const std::vector<uint8_t>& mapFile);
 };
 
 }  // namespace localserver

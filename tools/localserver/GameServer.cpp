@@ -143,6 +143,9 @@ void GameServer::onLogin(ServerConnection& c, Message& m) {
 void GameServer::onSignOut(int clientId) {
     {
         std::lock_guard order(eventOrder_);
+        Outbox out;
+        leaveBattle(clientId, out);
+        send(out);
         send(lobby_.leave(clientId));
     }
     std::lock_guard lock(sessionsMutex_);
@@ -216,14 +219,23 @@ void GameServer::install() {
         const auto player = playerOf(clientId);
         return player ? lobby_.joinAny(*player) : Outbox{};
     });
-    lobbyHandler(15, [this](int clientId, Message&) { return lobby_.leave(clientId); });
+    lobbyHandler(15, [this](int clientId, Message&) {
+        Outbox out;
+        leaveBattle(clientId, out);
+        Outbox left = lobby_.leave(clientId);
+        out.insert(out.end(), left.begin(), left.end());
+        return out;
+    });
     lobbyHandler(
         16, [this](int clientId, Message& m) { return lobby_.ready(clientId, m.reader()->readBoolean()); });
     lobbyHandler(
         19, [this](int clientId, Message& m) { return lobby_.setMoney(clientId, m.reader()->readInt()); });
     lobbyHandler(71, [this](int clientId, Message&) { return lobby_.changeTeam(clientId); });
-    lobbyHandler(9,
-                 [this](int clientId, Message& m) { return lobby_.chat(clientId, m.reader()->readUTF()); });
+    lobbyHandler(9, [this](int clientId, Message& m) {
+        const std::string text = m.reader()->readUTF();
+        if (auto bots = lobby_.botRequest(clientId, text)) return *bots;
+        return lobby_.chat(clientId, text);
+    });
     lobbyHandler(11,
                  [this](int clientId, Message& m) { return lobby_.kick(clientId, m.reader()->readInt()); });
     lobbyHandler(
@@ -236,6 +248,8 @@ void GameServer::install() {
         lobby_.setBoardName(clientId, m.reader()->readUTF());
         return {};
     });
+    installBattle();
+    installSampleData();
 }
 
 }  // namespace localserver

@@ -3,8 +3,12 @@
 // game's handlers. It registers and logs in accounts (121, 1: answers -101, 3 or 4, then the game
 // configuration 64), runs the data-pack exchange (90) and serves the big equipment images (120),
 // and lets logged-in players list areas and boards and meet in rooms (6, -19, 7, 8, 28, 15, 16,
-// 19, 71, 9, 11, 75, 18, 54), through the Lobby. A client that signs out (-4) or whose connection
-// ends leaves its board. A second login to an account ends the first one's connection.
+// 19, 71, 9, 11, 75, 18, 54), through the Lobby. The owner's start (20) begins a Battle at his
+// board, which then takes the players' moves, items, shots and skips (21, 53, 26, 22, 84, 49);
+// "bot" in the room chat seats computer-controlled players. SampleData answers the requests for
+// player data, shops, clans, friends, rankings, missions, formulas, lucky games and top-up. A client that
+// signs out (-4) or whose connection ends leaves its board. A second login to an account ends the first one's
+// connection.
 //
 // Started and stopped by one owner thread; handlers run on the client threads, so the session
 // table has its own mutex, taken only briefly and never while another lock is held, and lobby
@@ -13,11 +17,13 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include "AccountStore.h"
+#include "Battle.h"
 #include "DataPackStore.h"
 #include "Lobby.h"
 #include "LocalServer.h"
@@ -60,6 +66,14 @@ private:
     void onSignOut(int clientId);
     // Installs a handler that runs only for logged-in clients; an ordered one makes and sends its
     // messages under eventOrder_ (everything but the data-pack answers, which touch no shared state).
+    // Battles, under eventOrder_.
+    Battle* battleOf(int clientId);
+    void startBattle(int clientId, Outbox& out);
+    void afterBattleStep(int clientId, Outbox& out);
+    void leaveBattle(int clientId, Outbox& out);
+    Progress settle(int32_t playerId, int64_t xu, int32_t cup, int32_t exp);
+    void installBattle();
+    void installSampleData();
     void lobbyHandler(int8_t command, std::function<Outbox(int clientId, Message&)> handler,
                       bool ordered = true);
 
@@ -72,6 +86,17 @@ private:
     // Held while a lobby change is made and its messages are sent, so that every client receives
     // the room events in the order they happened (a join before the ready flags that follow it).
     std::mutex eventOrder_;
+    // Battles by board (area << 8 | board) and the board of every player in one; the cups and
+    // experience players gained (in memory). All under eventOrder_.
+    struct Running {
+        int8_t area = 0;
+        int8_t board = 0;
+        std::unique_ptr<Battle> battle;
+    };
+    std::map<int, Running> battles_;
+    std::map<int, int> battleOfClient_;
+    std::map<int32_t, Progress> progress_;
+    uint32_t battleSeed_ = 1;
     // Declared last: stopped and destroyed first, so no handler outlives the state above.
     LocalServer server_;
 };

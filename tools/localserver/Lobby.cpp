@@ -61,6 +61,10 @@ int Lobby::Board::players() const {
     return int(std::count_if(seats.begin(), seats.end(), [](const auto& s) { return s.has_value(); }));
 }
 
+int Lobby::Board::humans() const {
+    return int(std::count_if(seats.begin(), seats.end(), [](const auto& s) { return s && s->clientId > 0; }));
+}
+
 Lobby::Lobby(std::vector<int8_t> mapIds) : mapIds_(std::move(mapIds)) {
     for (const AreaDef& d : kAreas) {
         Area a;
@@ -84,6 +88,8 @@ void Lobby::resetBoard(Board& b) const {
     b.money = 0;
     b.maxPlayer = 4;
     b.ownerId = -1;
+    b.playing = false;
+    b.seats = {};
 }
 
 Lobby::Area* Lobby::findArea(int8_t id) {
@@ -116,7 +122,7 @@ std::optional<Lobby::Place> Lobby::placeOf(int clientId) const {
 
 void Lobby::toBoard(const Board& b, Outbox& out, int8_t command, const std::vector<uint8_t>& payload) {
     for (const auto& s : b.seats)
-        if (s) out.push_back({s->clientId, command, payload});
+        if (s && s->clientId > 0) out.push_back({s->clientId, command, payload});
 }
 
 // ---- lists ----
@@ -186,7 +192,7 @@ Outbox Lobby::boardList(int clientId, int8_t areaId) const {
             .byte(b.maxPlayer)
             .boolean(!b.password.empty())
             .intValue(b.money)
-            .boolean(false)
+            .boolean(b.playing)
             .text(b.name)
             .byte(b.mode);
     return {to(clientId, kBoardList, w)};
@@ -212,7 +218,7 @@ Outbox Lobby::joinAny(const PlayerCard& player) {
     Outbox out = leaveLocked(player.clientId);
     for (Area& a : areas_)
         for (Board& b : a.boards) {
-            if (b.players() >= b.maxPlayer || !b.password.empty()) continue;
+            if (b.players() >= b.maxPlayer || !b.password.empty() || b.playing) continue;
             out.push_back(to(player.clientId, kBoardChosen,
                              PayloadWriter().byte(a.id).byte(b.id).text(b.name).byte(a.level)));
             Outbox joined = joinLocked(player, a, b, "");
@@ -224,6 +230,7 @@ Outbox Lobby::joinAny(const PlayerCard& player) {
 }
 
 Outbox Lobby::joinLocked(const PlayerCard& player, Area& area, Board& b, const std::string& password) {
+    if (b.playing) return {to(player.clientId, kServerMessage, PayloadWriter().text("Phòng đang chơi."))};
     if (!b.password.empty() && password != b.password)
         return {to(player.clientId, kServerMessage, PayloadWriter().text("Sai mật khẩu phòng."))};
     int seat = -1;
@@ -275,13 +282,13 @@ Outbox Lobby::leaveLocked(int clientId) {
     const int32_t leftId = b->seats[size_t(seat)]->id;
     b->seats[size_t(seat)].reset();
     places_.erase(clientId);
-    if (b->players() == 0) {
+    if (b->humans() == 0) {
         resetBoard(*b);
         return {};
     }
     if (b->ownerId == leftId)
         for (const auto& s : b->seats)
-            if (s) {
+            if (s && s->clientId > 0) {
                 b->ownerId = s->id;
                 break;
             }
@@ -376,6 +383,100 @@ Outbox Lobby::selectMap(int clientId, int8_t map) {
         if (s) s->ready = false;
     Outbox out;
     toBoard(*b, out, kMapChosen, PayloadWriter().byte(map).bytes());
+    return out;
+}
+
+std::optional<Outbox> Lobby::botRequest(int clientId, const std::string& text) {
+    int count = 0;
+    if (text == "bot") {
+        count = 1;
+    } else if (text.rfind("bot ", 0) == 0) {
+        const std::string n = text.substr(4);
+        const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), count);
+        if (ec != std::errc() || end != n.data() + n.size()) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    std::lock_guard lock(mutex_);
+    int seat = 0;
+    Board* b = boardOf(clientId, &seat);
+    if (!b || b->seats[size_t(seat)]->id != b->ownerId || b->playing) return Outbox{};
+    const Place place = places_[clientId];
+    Area* area = findArea(place.area);
+    if (!area || area->level == 5 || area->level == 6) return Outbox{};
+    Outbox out;
+    for (int i = 0; i < std::clamp(count, 0, 7); ++i) {
+        PlayerCard bot;
+        bot.clientId = -nextBot_;
+        bot.id = kFirstBotId + nextBot_;
+        ++nextBot_;
+        bot.gun = 0;
+        bot.level = 1;
+        bot.name = "Bot " + std::to_string(bot.id - kFirstBotId + 1);
+        bot.equip = {0, 10, 20, 30, 40};
+        int free = -1;
+        for (int s = 0; s < b->maxPlayer && free < 0; ++s)
+            if (!b->seats[size_t(s)]) free = s;
+        if (free < 0) break;
+        PayloadWriter joined;
+        joined.byte(free);
+        writePlayerHead(joined, bot);
+        joined.byte(bot.level).byte(bot.gun);
+        writeEquip(joined, bot);
+        toBoard(*b, out, kSomeoneJoined, joined.bytes());
+        // A bot is always ready.
+        bot.ready = true;
+        b->seats[size_t(free)] = bot;
+        toBoard(*b, out, kReady, PayloadWriter().intValue(bot.id).boolean(true).bytes());
+    }
+    return out;
+}
+
+std::optional<Lobby::BattleStart> Lobby::startBattle(int clientId, Outbox& refusal) {
+    std::lock_guard lock(mutex_);
+    int seat = 0;
+    Board* b = boardOf(clientId, &seat);
+    if (!b || b->playing) return std::nullopt;
+    auto refuse = [&](const char* text) -> std::optional<BattleStart> {
+        refusal.push_back(to(clientId, kServerMessage, PayloadWriter().text(text)));
+        return std::nullopt;
+    };
+    if (b->seats[size_t(seat)]->id != b->ownerId) return refuse("Chỉ chủ phòng mới được bắt đầu.");
+    bool teams[2] = {false, false};
+    for (int s = 0; s < kSeats; ++s) {
+        const auto& p = b->seats[size_t(s)];
+        if (!p) continue;
+        teams[s % 2] = true;
+        if (!p->ready && p->id != b->ownerId) return refuse("Còn người chơi chưa sẵn sàng.");
+    }
+    if (!teams[0] || !teams[1]) return refuse("Cần người chơi ở cả hai đội.");
+    const Place place = places_[clientId];
+    BattleStart start;
+    start.area = place.area;
+    start.board = b->id;
+    start.level = findArea(place.area)->level;
+    start.stake = b->money;
+    start.seats = b->seats;
+    start.map = b->map;
+    if (start.map == kRandomMap && !mapIds_.empty()) start.map = mapIds_[nextRandomMap_++ % mapIds_.size()];
+    b->playing = true;
+    return start;
+}
+
+Outbox Lobby::endBattle(int8_t areaId, int8_t boardId) {
+    std::lock_guard lock(mutex_);
+    Area* area = findArea(areaId);
+    if (!area || boardId < 0 || size_t(boardId) >= area->boards.size()) return {};
+    Board& b = area->boards[size_t(boardId)];
+    b.playing = false;
+    for (auto& s : b.seats)
+        if (s) s->ready = s->clientId <= 0;
+    if (b.map != kRandomMap && !mapIds_.empty()) {
+        const auto it = std::find(mapIds_.begin(), mapIds_.end(), b.map);
+        b.map = it == mapIds_.end() || it + 1 == mapIds_.end() ? mapIds_.front() : *(it + 1);
+    }
+    Outbox out;
+    toBoard(b, out, kMapChosen, PayloadWriter().byte(b.map).bytes());
     return out;
 }
 

@@ -62,6 +62,25 @@ public:
     Outbox chat(int clientId, const std::string& text);
     Outbox kick(int clientId, int32_t playerId);
     Outbox selectMap(int clientId, int8_t map);
+    // The owner's "bot" or "bot N" in the room chat: seats N (1 to 7) computer-controlled players.
+    // Empty (nothing happens) when the text asks for none.
+    std::optional<Outbox> botRequest(int clientId, const std::string& text);
+
+    // Battles. The owner's start: with everyone else ready and both teams seated, the board is
+    // marked playing and its seats are returned; otherwise `refusal` gets the reason.
+    struct BattleStart {
+        int8_t area = 0;
+        int8_t board = 0;
+        int8_t map = 0;
+        int8_t level = 0;
+        int32_t stake = 0;
+        std::array<std::optional<PlayerCard>, kSeats> seats;
+    };
+    std::optional<BattleStart> startBattle(int clientId, Outbox& refusal);
+    // The battle at that board is over: everyone is asked to confirm again, the board moves on to
+    // its next map and every player hears of it (75), which takes him back to the room.
+    Outbox endBattle(int8_t area, int8_t board);
+
     // Owner settings that need no answer.
     void setPassword(int clientId, const std::string& password);
     void setBoardName(int clientId, const std::string& name);
@@ -84,8 +103,10 @@ private:
         int8_t map = 0;
         int maxPlayer = 4;
         int32_t ownerId = -1;
+        bool playing = false;
         std::array<std::optional<PlayerCard>, kSeats> seats;
         int players() const;
+        int humans() const;
     };
     struct Area {
         int8_t id = 0;
@@ -108,6 +129,11 @@ private:
     mutable std::mutex mutex_;
     std::vector<Area> areas_;
     std::map<int, Place> places_;
+    // Bots get client ids 0, -1, -2, ... (no connection) and player ids from kFirstBotId.
+    static constexpr int32_t kFirstBotId = 900000;
+    int nextBot_ = 0;
+    // Turns through the maps for boards that play a random one.
+    size_t nextRandomMap_ = 0;
 };
 
 }  // namespace localserver

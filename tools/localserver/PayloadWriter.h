@@ -34,6 +34,10 @@ public:
         out_.writeInt(v);
         return *this;
     }
+    PayloadWriter& longValue(int64_t v) {
+        out_.writeLong(v);
+        return *this;
+    }
     // A 64-bit amount in a 32-bit field, saturated to the int range.
     PayloadWriter& saturatedInt(int64_t v) {
         out_.writeInt(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v));

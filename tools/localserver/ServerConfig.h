@@ -26,6 +26,10 @@ struct ServerConfig {
     // The row this server has in the client's server list. Clients put an extra name field first
     // in the login answer of row 2, so the server does too.
     int serverRow = 0;
+    // Battles: whether the start and hit points carry the 64-bit block, and the path encoding of
+    // shots (0 steps, 1 absolute points, -1 steps whenever they fit in a byte).
+    bool hp64 = true;
+    int pathMode = -1;
 
     // The defaults with the environment's overrides applied. Throws std::invalid_argument on a
     // value that does not parse.

@@ -1,0 +1,262 @@
+// One battle driven directly: the start with and without the 64-bit block, turns and wind, moves
+// and items, shots with their paths in both encodings, hit points, bots, the result and rewards.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "Battle.h"
+#include "codec/DataInputStream.h"
+#include "codec/DataOutputStream.h"
+#include "codec/OutputStream.h"
+#include "network/ShotPath.h"
+
+namespace {
+
+using localserver::Battle;
+using localserver::BattleSetup;
+using localserver::FireRequest;
+using localserver::Outbox;
+using localserver::PlayerCard;
+using localserver::Progress;
+
+PlayerCard human(int clientId, int32_t id) {
+    PlayerCard p;
+    p.clientId = clientId;
+    p.id = id;
+    p.name = "p" + std::to_string(id);
+    return p;
+}
+
+PlayerCard bot(int clientId, int32_t id) {
+    PlayerCard p = human(clientId, id);
+    p.name = "Bot";
+    return p;
+}
+
+// Seats 0 and 1 are two players on opposite teams; more seats may be added by the test.
+BattleSetup twoPlayers(bool hp64 = true, int pathMode = -1) {
+    BattleSetup s;
+    s.map = 2;
+    s.stake = 500;
+    s.seats[0] = human(11, 1001);
+    s.seats[1] = human(12, 1002);
+    s.hp64 = hp64;
+    s.pathMode = pathMode;
+    return s;
+}
+
+std::vector<localserver::Outgoing> of(const Outbox& out, int clientId, int8_t command) {
+    std::vector<localserver::Outgoing> found;
+    for (const auto& o : out)
+        if (o.clientId == clientId && o.command == command) found.push_back(o);
+    return found;
+}
+
+struct Settled {
+    std::map<int32_t, int64_t> xu;
+    Battle::Settle fn() {
+        return [this](int32_t id, int64_t delta, int32_t cup, int32_t exp) {
+            xu[id] += delta;
+            return Progress{10000 + xu[id], 5 + cup, exp, 1000, int8_t(exp / 10)};
+        };
+    }
+};
+
+TEST(BattleTest, StartCarriesSeatsThenWindAndTheFirstTurn) {
+    for (const bool hp64 : {true, false}) {
+        Battle b(twoPlayers(hp64), {});
+        const Outbox out = b.start();
+        for (int client : {11, 12}) {
+            const auto start = of(out, client, 20);
+            ASSERT_EQ(start.size(), 1u);
+            codec::DataInputStream in(start[0].payload);
+            EXPECT_EQ(in.readByte(), 2);   // map
+            EXPECT_EQ(in.readByte(), 30);  // turn time
+            EXPECT_EQ(in.readUnsignedShort(), 500);
+            for (int seat = 0; seat < 8; ++seat) {
+                const int16_t x = in.readShort();
+                if (seat >= 2) {
+                    EXPECT_EQ(x, -1) << seat;
+                    continue;
+                }
+                EXPECT_GE(x, 0);
+                EXPECT_EQ(in.readShort(), 420);  // the map's ground
+                EXPECT_EQ(in.readShort(), Battle::kStartHp);
+            }
+            if (hp64) {
+                ASSERT_EQ(in.available(), 76);
+                EXPECT_EQ(in.readInt(), Battle::kHp64Magic);
+                EXPECT_EQ(in.readLong(), 500);
+                EXPECT_EQ(in.readLong(), Battle::kStartHp);
+                EXPECT_EQ(in.readLong(), Battle::kStartHp);
+                for (int seat = 2; seat < 8; ++seat) EXPECT_EQ(in.readLong(), 0);
+            }
+            EXPECT_EQ(in.available(), 0);
+            ASSERT_EQ(of(out, client, 25).size(), 1u);
+            const auto turn = of(out, client, 24);
+            ASSERT_EQ(turn.size(), 1u);
+            EXPECT_EQ(turn[0].payload, std::vector<uint8_t>{0});
+        }
+        EXPECT_EQ(b.turn(), 0);
+    }
+}
+
+TEST(BattleTest, OnlyThePlayerWhoseTurnItIsActs) {
+    Battle b(twoPlayers(), {});
+    b.start();
+    FireRequest r{0, 100, 420, 45, 20, 0, 1};
+    EXPECT_TRUE(b.fire(12, r, 22).empty());
+    EXPECT_TRUE(b.move(12, 50, 420, false).empty());
+    EXPECT_TRUE(b.useItem(12, 3).empty());
+    EXPECT_TRUE(b.skip(99).empty());
+
+    const Outbox moved = b.move(11, 80, 420, false);
+    ASSERT_EQ(of(moved, 12, 21).size(), 1u);
+    EXPECT_EQ(of(moved, 12, 21)[0].payload, (std::vector<uint8_t>{0, 0, 80, 1, 164}));
+    // A position fix is taken from anyone still standing, and goes out as 53.
+    EXPECT_EQ(of(b.move(12, 900, 430, true), 11, 53).size(), 1u);
+    EXPECT_EQ(of(b.useItem(11, 3), 12, 26)[0].payload, (std::vector<uint8_t>{0, 3}));
+
+    const Outbox skipped = b.skip(11);
+    EXPECT_EQ(of(skipped, 12, 24)[0].payload, std::vector<uint8_t>{1});
+    EXPECT_EQ(b.turn(), 1);
+}
+
+TEST(BattleTest, ShotPathsDecodeToTheSamePointsInBothModes) {
+    const FireRequest r{11, 100, 420, 50, 25, 0, 1};  // a mortar salvo: five paths
+    std::vector<ShotPath> decoded;
+    for (int mode : {0, 1}) {
+        Battle b(twoPlayers(true, mode), {});
+        b.start();
+        const Outbox out = b.fire(11, r, 22);
+        const auto shots = of(out, 12, 22);
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_EQ(shots[0].payload, of(out, 11, 22)[0].payload);
+        codec::DataInputStream in(shots[0].payload);
+        decoded.push_back(ShotPath::decode(in));
+        EXPECT_EQ(in.available(), 0);
+        EXPECT_EQ(decoded.back().mode, mode);
+    }
+    ASSERT_EQ(decoded[0].nOrbit(), 5);
+    EXPECT_EQ(decoded[0].pathX, decoded[1].pathX);
+    EXPECT_EQ(decoded[0].pathY, decoded[1].pathY);
+    EXPECT_EQ(decoded[0].shooter, 0);
+    EXPECT_EQ(decoded[0].kind, 11);
+    EXPECT_EQ(decoded[0].angle, 50);
+}
+
+TEST(BattleTest, AutomaticModeSendsAbsolutePointsWhenAStepIsTooLongForAByte) {
+    // Fired straight down from high above, the shell falls faster than 127 pixels a step.
+    struct Case {
+        int16_t y;
+        int8_t mode;
+    };
+    for (const Case& c : {Case{300, 0}, Case{-1000, 1}}) {
+        Battle b(twoPlayers(), {});
+        b.start();
+        const ShotPath shot = b.shotOf(0, FireRequest{0, 500, c.y, 270, 127, 0, 1});
+        EXPECT_EQ(shot.mode, c.mode) << c.y;
+    }
+}
+
+TEST(BattleTest, KindsWithExtrasKeepTheirLayout) {
+    Battle b(twoPlayers(), {});
+    b.start();
+    for (const int8_t kind : {int8_t(17), int8_t(14), int8_t(44), int8_t(48), int8_t(49)}) {
+        const ShotPath shot = b.shotOf(0, FireRequest{kind, 100, 420, 60, 20, 7, 1});
+        auto bytes = std::make_shared<codec::ByteArrayOutputStream>();
+        codec::DataOutputStream data(bytes);
+        shot.encode(data);
+        codec::DataInputStream in(bytes->toByteArray());
+        const ShotPath back = ShotPath::decode(in);
+        EXPECT_EQ(in.available(), 0) << int(kind);
+        EXPECT_EQ(back.pathX, shot.pathX) << int(kind);
+        if (kind == 17) {
+            EXPECT_EQ(back.force2, 7);
+        }
+        if (kind == 48) {
+            EXPECT_TRUE(back.hitX[0]);
+        }
+    }
+}
+
+TEST(BattleTest, AHitTakesHitPointsWithAndWithoutTheBlock) {
+    for (const bool hp64 : {true, false}) {
+        Battle b(twoPlayers(hp64), {});
+        b.start();
+        // Aim at the opponent the way the bots do, then fire it as the player.
+        int16_t walkX = 0;
+        FireRequest aim = b.botAim(0, walkX);
+        const Outbox out = b.fire(11, aim, 22);
+        const auto hp = of(out, 11, 51);
+        ASSERT_FALSE(hp.empty());
+        codec::DataInputStream in(hp.back().payload);
+        EXPECT_EQ(in.readByte(), 1);
+        const int32_t left = in.readUnsignedShort();
+        EXPECT_LT(left, Battle::kStartHp);
+        EXPECT_EQ(in.readByte(), left * 30 / Battle::kStartHp);
+        if (hp64) {
+            EXPECT_EQ(in.readInt(), Battle::kHp64Magic);
+            EXPECT_EQ(in.readLong(), left);
+            EXPECT_EQ(in.readLong(), Battle::kStartHp);
+        }
+        EXPECT_EQ(in.available(), 0);
+    }
+}
+
+TEST(BattleTest, BotsPlayTheirTurnsUntilTheResultAndRewards) {
+    BattleSetup s = twoPlayers();
+    s.seats[1] = bot(0, 900000);
+    Settled settled;
+    Battle b(s, settled.fn());
+    b.start();
+    // The player only skips: the bot walks toward him and fires until he falls.
+    Outbox all;
+    for (int guard = 0; guard < 100 && !b.over(); ++guard) {
+        const Outbox out = b.skip(11);
+        all.insert(all.end(), out.begin(), out.end());
+    }
+    ASSERT_TRUE(b.over());
+    EXPECT_FALSE(of(all, 11, 21).empty());  // the bot walked
+    EXPECT_FALSE(of(all, 11, 22).empty());  // and fired
+    const auto result = of(all, 11, 50);
+    ASSERT_EQ(result.size(), 1u);
+    codec::DataInputStream in(result[0].payload);
+    EXPECT_EQ(in.readByte(), 0);  // lost
+    EXPECT_EQ(in.readByte(), 0);
+    EXPECT_EQ(in.readInt(), -500);
+    EXPECT_EQ(settled.xu[1001], -500);
+
+    codec::DataInputStream money(of(all, 11, 52).at(0).payload);
+    EXPECT_EQ(money.readInt(), 1001);
+    EXPECT_EQ(money.readInt(), -500);
+    EXPECT_EQ(money.readInt(), 9500);
+    codec::DataInputStream cup(of(all, 11, -24).at(0).payload);
+    EXPECT_EQ(cup.readByte(), -1);
+    EXPECT_EQ(cup.readInt(), 4);
+    codec::DataInputStream exp(of(all, 11, 97).at(0).payload);
+    EXPECT_EQ(exp.readInt(), 10);
+    EXPECT_FALSE(of(all, 11, 119).empty());
+    // Nothing is sent to the bot, and nothing happens after the result.
+    for (const auto& o : all) EXPECT_GT(o.clientId, 0);
+    EXPECT_TRUE(b.skip(11).empty());
+}
+
+TEST(BattleTest, APlayerWhoLeavesFallsAndTheOtherTeamWins) {
+    Settled settled;
+    Battle b(twoPlayers(), settled.fn());
+    b.start();
+    const Outbox out = b.leave(11);
+    EXPECT_TRUE(b.over());
+    EXPECT_TRUE(of(out, 11, 51).empty());
+    ASSERT_EQ(of(out, 12, 51).size(), 1u);
+    const auto result = of(out, 12, 50);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result[0].payload[0], 1);
+    EXPECT_EQ(settled.xu[1002], 600);
+    EXPECT_EQ(settled.xu.count(1001), 0u);
+}
+
+}  // namespace

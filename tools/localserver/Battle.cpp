@@ -1,0 +1,397 @@
+#include "Battle.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "PayloadWriter.h"
+#include "codec/DataOutputStream.h"
+#include "codec/OutputStream.h"
+#include "network/ShotPath.h"
+
+namespace localserver {
+
+namespace {
+
+constexpr int8_t kStart = 20;
+constexpr int8_t kMove = 21;
+constexpr int8_t kTurn = 24;
+constexpr int8_t kWind = 25;
+constexpr int8_t kItemUsed = 26;
+constexpr int8_t kResult = 50;
+constexpr int8_t kHitPoints = 51;
+constexpr int8_t kMoney = 52;
+constexpr int8_t kFix = 53;
+constexpr int8_t kExperience = 97;
+constexpr int8_t kGift = 119;
+constexpr int8_t kCup = -24;
+
+// Damage of a direct hit, and of a blast within kBlast pixels, falling off with distance.
+constexpr int32_t kDirectHit = 250;
+constexpr int32_t kBlast = 40;
+constexpr int32_t kBlastPerPixel = 4;
+// What a battle pays: the winners' bonus on top of the stake, and experience and cups.
+constexpr int32_t kWinBonus = 100;
+constexpr int32_t kWinExp = 30;
+constexpr int32_t kLoseExp = 10;
+// The hit-point bar is this many pixels long when full.
+constexpr int32_t kBarPixels = 30;
+// The wind blows up to this strength either way.
+constexpr int kWindMax = 30;
+// How far a bot walks in one turn at most.
+constexpr int kBotWalk = 30;
+
+}  // namespace
+
+Battle::Battle(BattleSetup setup, Settle settle)
+    : setup_(std::move(setup)), settle_(std::move(settle)), random_(setup_.seed) {
+    const auto& f = setup_.field;
+    for (int s = 0; s < Lobby::kSeats; ++s) {
+        if (!setup_.seats[size_t(s)]) continue;
+        Seat seat;
+        seat.card = *setup_.seats[size_t(s)];
+        seat.team = s % 2;
+        // Seats spread over the field, the two teams mixed; everyone stands on the ground.
+        seat.x = int16_t(60 + s * (f.width - 120) / (Lobby::kSeats - 1));
+        seat.y = int16_t(f.groundY);
+        seats_[size_t(s)] = seat;
+    }
+}
+
+bool Battle::hasHumans() const {
+    return std::any_of(seats_.begin(), seats_.end(), [](const auto& s) { return s && !s->bot(); });
+}
+
+int Battle::slotOf(int clientId) const {
+    if (clientId <= 0) return -1;
+    for (int s = 0; s < Lobby::kSeats; ++s)
+        if (seats_[size_t(s)] && seats_[size_t(s)]->card.clientId == clientId) return s;
+    return -1;
+}
+
+bool Battle::isTurnOf(int clientId) const {
+    const int slot = slotOf(clientId);
+    return !over_ && slot >= 0 && slot == turn_ && seats_[size_t(slot)]->alive;
+}
+
+void Battle::toAll(Outbox& out, int8_t command, const std::vector<uint8_t>& payload) const {
+    for (const auto& s : seats_)
+        if (s && !s->bot()) out.push_back({s->card.clientId, command, payload});
+}
+
+std::vector<Target> Battle::targets(int shooter) const {
+    std::vector<Target> t(Lobby::kSeats);
+    for (int s = 0; s < Lobby::kSeats; ++s) {
+        const auto& seat = seats_[size_t(s)];
+        // A shell leaves from inside its shooter's box: he never stops his own shot.
+        t[size_t(s)] = seat ? Target{seat->x, seat->y, seat->alive && s != shooter} : Target{0, 0, false};
+    }
+    return t;
+}
+
+Outbox Battle::start() {
+    Outbox out;
+    PayloadWriter w;
+    w.byte(setup_.map).byte(setup_.turnTime).shortValue(std::clamp(setup_.stake, 0, 65535));
+    if (setup_.areaLevel == 7) w.byte(Lobby::kSeats);
+    // Per seat: x (-1 for an empty seat), then y and the starting hit points.
+    for (const auto& s : seats_) {
+        if (!s) {
+            w.shortValue(-1);
+            continue;
+        }
+        w.shortValue(s->x).shortValue(s->y).shortValue(s->hp);
+    }
+    if (setup_.hp64) {
+        // The stake as a 64-bit bonus, then the maximum hit points of every seat.
+        w.intValue(kHp64Magic).longValue(setup_.stake);
+        for (const auto& s : seats_) w.longValue(s ? s->maxHp : 0);
+    }
+    toAll(out, kStart, w.bytes());
+    advance(out);
+    return out;
+}
+
+Outbox Battle::move(int clientId, int16_t x, int16_t y, bool fix) {
+    if (!isTurnOf(clientId) && !fix) return {};
+    const int slot = slotOf(clientId);
+    if (slot < 0 || !seats_[size_t(slot)]->alive || over_) return {};
+    Seat& s = *seats_[size_t(slot)];
+    s.x = int16_t(std::clamp<int32_t>(x, 0, setup_.field.width - 1));
+    s.y = y;
+    Outbox out;
+    toAll(out, fix ? kFix : kMove, PayloadWriter().byte(slot).shortValue(s.x).shortValue(s.y).bytes());
+    return out;
+}
+
+Outbox Battle::useItem(int clientId, int8_t item) {
+    if (!isTurnOf(clientId)) return {};
+    Outbox out;
+    toAll(out, kItemUsed, PayloadWriter().byte(turn_).byte(item).bytes());
+    return out;
+}
+
+Outbox Battle::fire(int clientId, const FireRequest& request, int8_t command) {
+    if (!isTurnOf(clientId)) return {};
+    Outbox out;
+    shoot(turn_, request, command, out);
+    advance(out);
+    return out;
+}
+
+Outbox Battle::skip(int clientId) {
+    if (!isTurnOf(clientId)) return {};
+    Outbox out;
+    advance(out);
+    return out;
+}
+
+Outbox Battle::leave(int clientId) {
+    const int slot = slotOf(clientId);
+    if (slot < 0 || over_) return {};
+    Outbox out;
+    // The leaver is taken out of the seats first, so no message goes to him any more.
+    Seat& s = *seats_[size_t(slot)];
+    s.card.clientId = 0;
+    if (s.alive) hurt(slot, s.hp, out);
+    if (!hasHumans()) {
+        over_ = true;
+        return out;
+    }
+    if (slot == turn_)
+        advance(out);
+    else if (const auto team = winningTeam())
+        finish(*team, out);
+    return out;
+}
+
+std::vector<uint8_t> Battle::hitPoints(int slot) const {
+    const Seat& s = *seats_[size_t(slot)];
+    PayloadWriter w;
+    w.byte(slot).shortValue(std::clamp(s.hp, 0, 65535)).byte(s.maxHp > 0 ? s.hp * kBarPixels / s.maxHp : 0);
+    if (setup_.hp64) {
+        w.intValue(kHp64Magic).longValue(s.hp).longValue(s.maxHp);
+    }
+    return w.bytes();
+}
+
+void Battle::hurt(int slot, int32_t damage, Outbox& out) {
+    Seat& s = *seats_[size_t(slot)];
+    s.hp = std::max(0, s.hp - damage);
+    if (s.hp == 0) s.alive = false;
+    toAll(out, kHitPoints, hitPoints(slot));
+}
+
+ShotPath Battle::shotOf(int slot, const FireRequest& r) const {
+    ShotInput in;
+    in.kind = r.kind;
+    in.x = r.x;
+    in.y = r.y;
+    in.angle = r.angle;
+    in.force = r.force;
+    in.numShoot = r.numShoot;
+    in.windX = windX_;
+    in.windY = windY_;
+    const auto flights = ShotSim::simulate(setup_.field, targets(slot), in);
+
+    ShotPath shot;
+    shot.shooter = int8_t(slot);
+    shot.kind = r.kind;
+    shot.x = r.x;
+    shot.y = r.y;
+    shot.angle = r.angle;
+    if (ShotPath::hasForce2(r.kind)) shot.force2 = r.force2;
+    if (ShotPath::hasAngleAndForce(r.kind)) {
+        shot.bmAngle = int8_t(r.angle);
+        shot.bmForce = r.force;
+    } else if (ShotPath::hasAngleOnly(r.kind)) {
+        shot.bmAngle = int8_t(r.angle);
+    }
+    shot.numShoot = int8_t(std::clamp<int>(r.numShoot, 1, 2));
+    bool stepsFit = true;
+    for (const Flight& f : flights) {
+        for (size_t j = 1; j < f.xs.size(); ++j)
+            if (std::abs(f.xs[j] - f.xs[j - 1]) > 127 || std::abs(f.ys[j] - f.ys[j - 1]) > 127)
+                stepsFit = false;
+        shot.pathX.push_back(f.xs);
+        shot.pathY.push_back(f.ys);
+        if (r.kind == ShotPath::KIND_HIT_LIST) {
+            shot.hitX.emplace_back(std::vector<int16_t>{});
+            shot.hitY.emplace_back(std::vector<int16_t>{});
+        }
+    }
+    shot.mode = int8_t(setup_.pathMode == 0 || setup_.pathMode == 1 ? setup_.pathMode : stepsFit ? 0 : 1);
+    return shot;
+}
+
+void Battle::shoot(int slot, const FireRequest& r, int8_t command, Outbox& out) {
+    Seat& shooter = *seats_[size_t(slot)];
+    shooter.x = int16_t(std::clamp<int32_t>(r.x, 0, setup_.field.width - 1));
+    shooter.y = r.y;
+    FireRequest request = r;
+    request.x = shooter.x;
+    const ShotPath shot = shotOf(slot, request);
+    auto bytes = std::make_shared<codec::ByteArrayOutputStream>();
+    codec::DataOutputStream data(bytes);
+    shot.encode(data);
+    toAll(out, command, bytes->toByteArray());
+
+    // Damage where each bullet came down: a direct hit, and the blast around its end point.
+    const auto flights = ShotSim::simulate(
+        setup_.field, targets(slot),
+        {request.kind, request.x, request.y, request.angle, request.force, request.numShoot, windX_, windY_});
+    std::array<int32_t, Lobby::kSeats> damage{};
+    for (const Flight& f : flights) {
+        if (!f.hitGround && !f.hitTarget) continue;
+        const int32_t ex = f.xs.back(), ey = f.ys.back();
+        for (int s = 0; s < Lobby::kSeats; ++s) {
+            const auto& seat = seats_[size_t(s)];
+            if (!seat || !seat->alive) continue;
+            if (f.hitTarget == s) {
+                damage[size_t(s)] += kDirectHit;
+                continue;
+            }
+            const int32_t d = std::max(std::abs(seat->x - ex), std::abs(seat->y - Target::kHeight / 2 - ey));
+            if (d < kBlast) damage[size_t(s)] += (kBlast - d) * kBlastPerPixel;
+        }
+    }
+    for (int s = 0; s < Lobby::kSeats; ++s)
+        if (damage[size_t(s)] > 0) hurt(s, damage[size_t(s)], out);
+}
+
+std::optional<int> Battle::winningTeam() const {
+    bool standing[2] = {false, false};
+    for (const auto& s : seats_)
+        if (s && s->alive) standing[s->team] = true;
+    if (standing[0] && standing[1]) return std::nullopt;
+    return standing[0] ? 0 : 1;
+}
+
+void Battle::advance(Outbox& out) {
+    while (!over_) {
+        if (const auto team = winningTeam()) {
+            finish(*team, out);
+            return;
+        }
+        if (botTurns_ >= kMaxBotTurns) {
+            int32_t left[2] = {0, 0};
+            for (const auto& s : seats_)
+                if (s && s->alive) left[s->team] += s->hp;
+            finish(left[1] > left[0] ? 1 : 0, out);
+            return;
+        }
+        nextTurn(out);
+        if (!seats_[size_t(turn_)]->bot()) {
+            botTurns_ = 0;
+            return;
+        }
+        ++botTurns_;
+        botTurn(out);
+    }
+}
+
+void Battle::nextTurn(Outbox& out) {
+    for (int i = 1; i <= Lobby::kSeats; ++i) {
+        const int s = (turn_ + i + Lobby::kSeats) % Lobby::kSeats;
+        if (seats_[size_t(s)] && seats_[size_t(s)]->alive) {
+            turn_ = s;
+            break;
+        }
+    }
+    std::uniform_int_distribution<int> wind(-kWindMax, kWindMax);
+    windX_ = int8_t(wind(random_));
+    windY_ = int8_t(wind(random_) / 3);
+    toAll(out, kWind, PayloadWriter().byte(windX_).byte(windY_).bytes());
+    toAll(out, kTurn, PayloadWriter().byte(turn_).bytes());
+}
+
+FireRequest Battle::botAim(int slot, int16_t& walkX) const {
+    const Seat& me = *seats_[size_t(slot)];
+    const Seat* target = nullptr;
+    for (const auto& s : seats_)
+        if (s && s->alive && s->team != me.team &&
+            (!target || std::abs(s->x - me.x) < std::abs(target->x - me.x)))
+            target = &*s;
+    walkX = me.x;
+    FireRequest best;
+    if (!target) return best;
+    const int dir = target->x >= me.x ? 1 : -1;
+    walkX = int16_t(std::clamp<int32_t>(
+        me.x + dir * std::min<int32_t>(kBotWalk, std::abs(target->x - me.x) / 3), 0, setup_.field.width - 1));
+    best.kind = 0;
+    best.x = walkX;
+    best.y = me.y;
+    best.angle = int16_t(dir > 0 ? 55 : 125);
+    // Tries every power and keeps the one whose shell lands nearest the target.
+    int32_t bestMiss = INT32_MAX;
+    const auto field = targets(slot);
+    for (int force = 5; force <= 40; ++force) {
+        const auto flights =
+            ShotSim::simulate(setup_.field, field, {0, walkX, me.y, best.angle, force, 1, windX_, windY_});
+        const int32_t miss = std::abs(flights.front().xs.back() - target->x);
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            best.force = int8_t(force);
+        }
+    }
+    return best;
+}
+
+void Battle::botTurn(Outbox& out) {
+    const int slot = turn_;
+    int16_t walkX = 0;
+    const FireRequest aim = botAim(slot, walkX);
+    Seat& me = *seats_[size_t(slot)];
+    if (walkX != me.x) {
+        me.x = walkX;
+        toAll(out, kMove, PayloadWriter().byte(slot).shortValue(me.x).shortValue(me.y).bytes());
+    }
+    shoot(slot, aim, 22, out);
+}
+
+void Battle::finish(int team, Outbox& out) {
+    over_ = true;
+    struct Reward {
+        int slot;
+        int32_t playerId;
+        int32_t xu;
+        int32_t cup;
+        int32_t exp;
+        Progress after;
+    };
+    std::vector<Reward> rewards;
+    for (int s = 0; s < Lobby::kSeats; ++s) {
+        const auto& seat = seats_[size_t(s)];
+        if (!seat || seat->bot()) continue;
+        const bool won = seat->team == team;
+        Reward r{s,
+                 seat->card.id,
+                 won ? setup_.stake + kWinBonus : -setup_.stake,
+                 won ? 1 : -1,
+                 won ? kWinExp : kLoseExp,
+                 {}};
+        r.after = settle_ ? settle_(r.playerId, r.xu, r.cup, r.exp) : Progress{};
+        rewards.push_back(r);
+        out.push_back(
+            {seat->card.clientId, kResult, PayloadWriter().byte(won ? 1 : 0).byte(0).intValue(r.xu).bytes()});
+    }
+    for (const Reward& r : rewards) {
+        toAll(out, kMoney,
+              PayloadWriter().intValue(r.playerId).intValue(r.xu).saturatedInt(r.after.xu).bytes());
+        const int clientId = seats_[size_t(r.slot)]->card.clientId;
+        out.push_back({clientId, kCup, PayloadWriter().byte(r.cup).intValue(r.after.cup).bytes()});
+        out.push_back({clientId, kExperience,
+                       PayloadWriter()
+                           .intValue(r.exp)
+                           .intValue(r.after.exp)
+                           .intValue(r.after.nextExp)
+                           .byte(0)
+                           .byte(r.after.levelPercent)
+                           .bytes()});
+        // The gift notices over the battle: the coins won and the experience.
+        if (r.xu > 0)
+            toAll(out, kGift, PayloadWriter().byte(0).byte(r.slot).byte(0).shortValue(r.xu).bytes());
+        toAll(out, kGift, PayloadWriter().byte(0).byte(r.slot).byte(3).byte(r.exp).bytes());
+    }
+}
+
+}  // namespace localserver

@@ -1,0 +1,136 @@
+#pragma once
+// One battle at one board, from the owner's start to the result: the seats with their positions
+// and hit points, whose turn it is, the wind, and the messages every step sends to the players
+// seated there (start 20, wind 25, turn 24, moves 21 and fixes 53, items 26, shots 22 with the
+// paths the server computed, hit points 51, then the result 50 with the rewards 52, -24, 97 and
+// 119). Computer-controlled seats (a PlayerCard whose clientId is 0 or less) take their turns at
+// once: they walk a little toward the nearest opponent and fire at him.
+//
+// Even seats are one team, odd seats the other; the battle ends when one team has no combatant
+// standing (or, should bots alone go on without end, after a bounded number of bot turns, to the
+// team with more hit points left). Each call returns the messages it made, for the caller to send;
+// the caller (GameServer) serialises calls under its event lock, so the class has no lock itself.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "Lobby.h"
+#include "Outbox.h"
+#include "ShotSim.h"
+#include "network/ShotPath.h"
+
+namespace localserver {
+
+struct BattleSetup {
+    int8_t map = 0;
+    int8_t areaLevel = 0;
+    int32_t stake = 0;
+    int8_t turnTime = 30;
+    std::array<std::optional<PlayerCard>, Lobby::kSeats> seats;
+    Battlefield field;
+    // Whether the start and hit points carry the 64-bit block.
+    bool hp64 = true;
+    // Path encoding of the shots: 0 or 1, or -1 to send steps (mode 0) whenever every step fits
+    // in a byte and absolute points (mode 1) otherwise.
+    int pathMode = -1;
+    uint32_t seed = 1;
+};
+
+// A fire request (22 or 84) as the client sends it.
+struct FireRequest {
+    int8_t kind = 0;
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t angle = 0;
+    int8_t force = 0;
+    int8_t force2 = 0;
+    int8_t numShoot = 1;
+};
+
+// What the end of a battle changes in a player's record, as the caller keeps it.
+struct Progress {
+    int64_t xu = 0;
+    int32_t cup = 0;
+    int32_t exp = 0;
+    int32_t nextExp = 0;
+    int8_t levelPercent = 0;
+};
+
+class Battle {
+public:
+    static constexpr int32_t kStartHp = 1000;
+    static constexpr int32_t kHp64Magic = 0x565A5531;  // "VZU1"
+    // Bot turns in a row after which the battle is decided by the hit points left.
+    static constexpr int kMaxBotTurns = 60;
+
+    // Applies a player's rewards (money change, cup change, experience gained) to his record and
+    // returns the record after it.
+    using Settle = std::function<Progress(int32_t playerId, int64_t xu, int32_t cup, int32_t exp)>;
+
+    Battle(BattleSetup setup, Settle settle);
+
+    // The start (20) to every player, the first wind and turn, and the bots' turns that follow.
+    Outbox start();
+
+    // Requests of the seated players; a request out of turn, or from someone not seated or out of
+    // the battle, is ignored.
+    Outbox move(int clientId, int16_t x, int16_t y, bool fix);
+    Outbox useItem(int clientId, int8_t item);
+    Outbox fire(int clientId, const FireRequest& request, int8_t command);
+    Outbox skip(int clientId);
+    // A player who leaves falls where he stands.
+    Outbox leave(int clientId);
+
+    bool over() const { return over_; }
+    bool hasHumans() const;
+    int turn() const { return turn_; }
+    int8_t wind() const { return windX_; }
+
+    // The shot message for a request at the current state, and its flights (tests and bots).
+    ShotPath shotOf(int slot, const FireRequest& request) const;
+    // The bot's choice for the seat whose turn it is: where it walks and what it fires.
+    FireRequest botAim(int slot, int16_t& walkX) const;
+
+private:
+    struct Seat {
+        PlayerCard card;
+        int16_t x = 0;
+        int16_t y = 0;
+        int32_t hp = kStartHp;
+        int32_t maxHp = kStartHp;
+        bool alive = true;
+        bool bot() const { return card.clientId <= 0; }
+        int team = 0;
+    };
+
+    int slotOf(int clientId) const;
+    bool isTurnOf(int clientId) const;
+    void toAll(Outbox& out, int8_t command, const std::vector<uint8_t>& payload) const;
+    // The combatants' boxes a shot of `shooter` can strike.
+    std::vector<Target> targets(int shooter) const;
+    std::vector<uint8_t> hitPoints(int slot) const;
+    void hurt(int slot, int32_t damage, Outbox& out);
+    // After a shot or a skip: the result, or the next turn and the bots' turns.
+    void advance(Outbox& out);
+    void nextTurn(Outbox& out);
+    void botTurn(Outbox& out);
+    void shoot(int slot, const FireRequest& request, int8_t command, Outbox& out);
+    std::optional<int> winningTeam() const;
+    void finish(int team, Outbox& out);
+
+    BattleSetup setup_;
+    Settle settle_;
+    std::array<std::optional<Seat>, Lobby::kSeats> seats_;
+    std::mt19937 random_;
+    int turn_ = -1;
+    int8_t windX_ = 0;
+    int8_t windY_ = 0;
+    int botTurns_ = 0;
+    bool over_ = false;
+};
+
+}  // namespace localserver

@@ -1,0 +1,140 @@
+// GameServer: the battle requests and their life at a board.
+
+#include "GameServer.h"
+#include "ServerConnection.h"
+#include "network/Message.h"
+
+namespace localserver {
+
+namespace {
+
+constexpr int8_t kStart = 20;
+constexpr int8_t kMove = 21;
+constexpr int8_t kFire = 22;
+constexpr int8_t kShotOver = 23;
+constexpr int8_t kUseItem = 26;
+constexpr int8_t kSkip = 49;
+constexpr int8_t kFix = 53;
+constexpr int8_t kTrainingFire = 84;
+
+int boardKey(int8_t area, int8_t board) {
+    return (int(area) << 8) | uint8_t(board);
+}
+
+// Experience needed for the next level: the same for every level of the local server.
+constexpr int32_t kLevelExp = 1000;
+
+}  // namespace
+
+Battle* GameServer::battleOf(int clientId) {
+    const auto it = battleOfClient_.find(clientId);
+    if (it == battleOfClient_.end()) return nullptr;
+    const auto b = battles_.find(it->second);
+    return b == battles_.end() ? nullptr : b->second.battle.get();
+}
+
+Progress GameServer::settle(int32_t playerId, int64_t xu, int32_t cup, int32_t exp) {
+    Progress& p = progress_[playerId];
+    if (const auto money = accounts_.addXu(playerId, xu)) p.xu = *money;
+    p.cup = std::max(0, p.cup + cup);
+    p.exp += exp;
+    p.nextExp = (p.exp / kLevelExp + 1) * kLevelExp;
+    p.levelPercent = int8_t(p.exp % kLevelExp * 100 / kLevelExp);
+    return p;
+}
+
+void GameServer::startBattle(int clientId, Outbox& out) {
+    const auto start = lobby_.startBattle(clientId, out);
+    if (!start) return;
+    BattleSetup setup;
+    setup.map = start->map;
+    setup.areaLevel = start->level;
+    setup.stake = start->stake;
+    setup.seats = start->seats;
+    setup.field = packs_.battlefield(start->map);
+    setup.hp64 = config_.hp64;
+    setup.pathMode = config_.pathMode;
+    setup.seed = battleSeed_++;
+    const int key = boardKey(start->area, start->board);
+    Running& r = battles_[key];
+    r.area = start->area;
+    r.board = start->board;
+    r.battle = std::make_unique<Battle>(
+        setup, [this](int32_t id, int64_t xu, int32_t cup, int32_t exp) { return settle(id, xu, cup, exp); });
+    for (const auto& s : start->seats)
+        if (s && s->clientId > 0) battleOfClient_[s->clientId] = key;
+    server_.log("battle at area " + std::to_string(start->area) + " board " + std::to_string(start->board) +
+                " on map " + std::to_string(start->map));
+    const Outbox started = r.battle->start();
+    out.insert(out.end(), started.begin(), started.end());
+    afterBattleStep(clientId, out);
+}
+
+// A battle that is over is forgotten, and its board goes back to the room with its next map.
+void GameServer::afterBattleStep(int clientId, Outbox& out) {
+    const auto it = battleOfClient_.find(clientId);
+    if (it == battleOfClient_.end()) return;
+    const int key = it->second;
+    Running& r = battles_[key];
+    if (!r.battle || !r.battle->over()) return;
+    const Outbox back = lobby_.endBattle(r.area, r.board);
+    out.insert(out.end(), back.begin(), back.end());
+    for (auto c = battleOfClient_.begin(); c != battleOfClient_.end();)
+        c = c->second == key ? battleOfClient_.erase(c) : std::next(c);
+    battles_.erase(key);
+}
+
+void GameServer::leaveBattle(int clientId, Outbox& out) {
+    Battle* battle = battleOf(clientId);
+    if (!battle) return;
+    const Outbox left = battle->leave(clientId);
+    out.insert(out.end(), left.begin(), left.end());
+    afterBattleStep(clientId, out);
+    battleOfClient_.erase(clientId);
+}
+
+void GameServer::installBattle() {
+    lobbyHandler(kStart, [this](int clientId, Message&) {
+        Outbox out;
+        if (!battleOf(clientId)) startBattle(clientId, out);
+        return out;
+    });
+    // Every battle request goes to the player's battle, then a finished battle is closed.
+    auto battleHandler = [this](int8_t command, std::function<Outbox(Battle&, int, Message&)> step) {
+        lobbyHandler(command, [this, step = std::move(step)](int clientId, Message& m) {
+            Outbox out;
+            Battle* battle = battleOf(clientId);
+            if (!battle) return out;
+            out = step(*battle, clientId, m);
+            afterBattleStep(clientId, out);
+            return out;
+        });
+    };
+    for (const int8_t command : {kMove, kFix})
+        battleHandler(command, [command](Battle& b, int clientId, Message& m) {
+            const int16_t x = m.reader()->readShort();
+            const int16_t y = m.reader()->readShort();
+            return b.move(clientId, x, y, command == kFix);
+        });
+    battleHandler(kUseItem, [](Battle& b, int clientId, Message& m) {
+        return b.useItem(clientId, m.reader()->readByte());
+    });
+    for (const int8_t command : {kFire, kTrainingFire})
+        battleHandler(command, [command](Battle& b, int clientId, Message& m) {
+            auto* in = m.reader();
+            FireRequest r;
+            r.kind = in->readByte();
+            r.x = in->readShort();
+            r.y = in->readShort();
+            r.angle = in->readShort();
+            r.force = in->readByte();
+            if (ShotPath::hasForce2(r.kind)) r.force2 = in->readByte();
+            r.numShoot = in->readByte();
+            return b.fire(clientId, r, command);
+        });
+    battleHandler(kSkip, [](Battle& b, int clientId, Message&) { return b.skip(clientId); });
+    // The end of a shot's animation needs no answer: the server moved on when it sent the shot.
+    lobbyHandler(kShotOver, [](int, Message&) { return Outbox{}; });
+}
+
+}  // namespace localserver
