@@ -48,7 +48,8 @@ void holdGateInBattle() {
 
 // A server-supplied slot of the roster (the combatant may be absent).
 int32_t rosterSlot(int32_t slot) {
-    if (slot < 0 || slot >= static_cast<int32_t>(DS::ROSTER)) throw std::out_of_range("roster slot " + str(slot));
+    if (slot < 0 || slot >= static_cast<int32_t>(DS::ROSTER))
+        throw std::out_of_range("roster slot " + str(slot));
     return slot;
 }
 
@@ -111,7 +112,8 @@ void onBattleStart(DataInputStream& in) {
     const int8_t turnTime = in.readByte();
     int32_t bonus = in.readUnsignedShort();
     const int32_t seats = PrepareScr::currLevel == 7 ? in.readByte() : 8;
-    if (seats < 0 || seats > static_cast<int32_t>(DS::ROSTER)) throw std::out_of_range("seat count " + str(seats));
+    if (seats < 0 || seats > static_cast<int32_t>(DS::ROSTER))
+        throw std::out_of_range("seat count " + str(seats));
     // Per seat: x (-1 for an empty seat), then y and the starting hit points.
     std::vector<int16_t> xs(static_cast<size_t>(seats)), ys(xs.size()), hps(xs.size());
     for (int32_t i = 0; i < seats; ++i) {
@@ -282,8 +284,8 @@ void onAutoFight(DataInputStream& in) {
     std::string l;
     for (auto v : loadout) l += " " + str(v);
     DS::event("AutoVipMenu.onItems " + str(buy) + l + names);
-    DS::event("AutoVipMenu.onData " + str(vip) + " " + str(days) + " " + str(on) + settings + " " + str(price7) +
-              " " + str(price30) + " " + str(mode) + " " + msg);
+    DS::event("AutoVipMenu.onData " + str(vip) + " " + str(days) + " " + str(on) + settings + " " +
+              str(price7) + " " + str(price30) + " " + str(mode) + " " + msg);
 }
 
 // Shots of the battle (22) and of training (84).
@@ -428,10 +430,10 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
         case 100:
         case 108: {
             const int32_t slot = rosterSlot(in.readByte());
-            const char* call = command == 59   ? "GameScr.checkVampire "
-                               : command == 80 ? "GameScr.checkInvisible2 "
+            const char* call = command == 59    ? "GameScr.checkVampire "
+                               : command == 80  ? "GameScr.checkInvisible2 "
                                : command == 100 ? "CPlayer.lucky "
-                                                        : "GameScr.checkPostion ";
+                                                : "GameScr.checkPostion ";
             if (command == 100 && !DS::roster[static_cast<size_t>(slot)]) break;
             DS::event(call + str(slot));
             break;
@@ -458,8 +460,8 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
         case 107: {
             const int8_t state = in.readByte();
             const int32_t slot = rosterSlot(in.readByte());
-            DS::event((command == 106 ? "GameScr.checkEyeSmoke " : "GameScr.checkFreeze ") + str(slot) +
-                      " " + str(state));
+            DS::event((command == 106 ? "GameScr.checkEyeSmoke " : "GameScr.checkFreeze ") + str(slot) + " " +
+                      str(state));
             break;
         }
         case 113: {

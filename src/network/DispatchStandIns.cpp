@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "CLib/mImage.h"
+#include "Equipment/Equip.h"
 #include "model/Clan.h"
 #include "model/ClanItem.h"
 #include "model/Fomula.h"
@@ -11,7 +12,6 @@
 #include "model/LuckyGift.h"
 #include "model/Mission.h"
 #include "model/MoneyInfo.h"
-#include "Equipment/Equip.h"
 #include "network/ShotPath.h"
 
 std::vector<std::string> DispatchStandIns::events;

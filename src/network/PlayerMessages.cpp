@@ -72,7 +72,8 @@ PlayerInfo& me() {
 }
 
 std::vector<uint8_t> readBlock(DataInputStream& in, int64_t len) {
-    if (len < 0 || static_cast<uint64_t>(len) > in.available()) throw codec::CodecError("block length " + str(len));
+    if (len < 0 || static_cast<uint64_t>(len) > in.available())
+        throw codec::CodecError("block length " + str(len));
     std::vector<uint8_t> bytes(static_cast<size_t>(len));
     in.readFully(bytes);
     return bytes;
@@ -98,7 +99,8 @@ void completeLogin() {
 
 void requestBigImages() {
     DS::bigImagesPending = true;
-    for (int32_t id = 0; id < DataPack::nBigImage; ++id) GameService::gI()->getBigImage(static_cast<int8_t>(id));
+    for (int32_t id = 0; id < DataPack::nBigImage; ++id)
+        GameService::gI()->getBigImage(static_cast<int8_t>(id));
 }
 
 // True when every big image of the cache loaded into the image table.
@@ -110,7 +112,8 @@ bool loadBigImageCache() {
         if (!bytes) return false;
         auto img = mImage::createImage(*bytes, 0, static_cast<int32_t>(bytes->size()), bigImageKey(id));
         if (!img || !img->image) {
-            CRes::err("MessageHandler ================> bigImage" + str(id) + " cache is corrupt, treating as missing");
+            CRes::err("MessageHandler ================> bigImage" + str(id) +
+                      " cache is corrupt, treating as missing");
             return false;
         }
         (*DS::imgData)[static_cast<size_t>(id)] = img;
@@ -197,7 +200,8 @@ void onDataPack(DataInputStream& in) {
             }
             if (DataPack::nBigImage <= 0) {
                 // Nothing to fetch: the login completes at once.
-                if (version != DataPack::levelCVersion) DataPack::saveVersion(DataPack::LEVEL_VERSION, version);
+                if (version != DataPack::levelCVersion)
+                    DataPack::saveVersion(DataPack::LEVEL_VERSION, version);
                 completeLogin();
             } else if (version != DataPack::levelCVersion) {
                 DataPack::saveVersion(DataPack::LEVEL_VERSION, version);
@@ -207,7 +211,8 @@ void onDataPack(DataInputStream& in) {
             } else {
                 for (int32_t id = 0; id < DataPack::nBigImage; ++id) RMS::clearRMS(bigImageKey(id));
                 CRes::err(
-                    "MessageHandler ================> SUB_FILEPACK_6 local cache missing/corrupt, requesting big "
+                    "MessageHandler ================> SUB_FILEPACK_6 local cache missing/corrupt, requesting "
+                    "big "
                     "images individually");
                 requestBigImages();
             }
@@ -232,8 +237,9 @@ void onBigImage(DataInputStream& in, bool hd) {
         DataPack::saveData(bigImageKey(id), bytes);
         (*table)[static_cast<size_t>(id)] = img;
     } else {
-        CRes::err("MessageHandler ================> bigImage" + str(id) +
-                  (hd ? " (HD) received corrupt data, re-requesting" : " received corrupt data, re-requesting"));
+        CRes::err(
+            "MessageHandler ================> bigImage" + str(id) +
+            (hd ? " (HD) received corrupt data, re-requesting" : " received corrupt data, re-requesting"));
         GameService::gI()->getBigImage(static_cast<int8_t>(id));
     }
     DS::loginMaxTime = id + 90;
@@ -256,7 +262,8 @@ void onIcon(DataInputStream& in) {
         case 0:
         case 1:
             MaterialIconMn::addIcon(std::make_shared<ImageIcon>(id, bytes, len));
-            DS::event((kind == 0 ? "EquipScreen.getMaterialIcon " : "ShopLinhTinh.getMaterialIcon ") + str(id));
+            DS::event((kind == 0 ? "EquipScreen.getMaterialIcon " : "ShopLinhTinh.getMaterialIcon ") +
+                      str(id));
             break;
         case 2:
             DS::event("MM.addImage " + str(id) + " " + str(len));
@@ -271,7 +278,8 @@ void onIcon(DataInputStream& in) {
         }
         case 4:
             in.readByte();
-            if (!MaterialIconMn::isExistIcon(id)) MaterialIconMn::addIcon(std::make_shared<ImageIcon>(id, bytes, len));
+            if (!MaterialIconMn::isExistIcon(id))
+                MaterialIconMn::addIcon(std::make_shared<ImageIcon>(id, bytes, len));
             DS::event("FomulaScreen.refreshMaterialIcon " + str(id));
             break;
         default:
@@ -415,7 +423,8 @@ void onEquipBought(DataInputStream& in) {
 
 std::shared_ptr<ServerPiece> findOwned(int32_t key) {
     for (const auto& e : EquipScreen::inventory)
-        if (e && (e->isMaterial ? e->id == key : e->dbKey == key)) return std::static_pointer_cast<ServerPiece>(e);
+        if (e && (e->isMaterial ? e->id == key : e->dbKey == key))
+            return std::static_pointer_cast<ServerPiece>(e);
     return nullptr;
 }
 
@@ -654,7 +663,8 @@ bool PlayerMessages::handle(int8_t command, DataInputStream& in, IGameLogicHandl
                 DS::event("EquipScreen.resetEquip");
                 if (NetworkStandIns::startOKDlg)
                     NetworkStandIns::startOKDlg(
-                        "Chưa lưu được trang bị (món đang mặc sẵn, hết hạn hoặc chưa đủ cấp). Mở lại Trang bị để "
+                        "Chưa lưu được trang bị (món đang mặc sẵn, hết hạn hoặc chưa đủ cấp). Mở lại Trang "
+                        "bị để "
                         "chọn lại.",
                         nullptr);
             } else if (result == 1) {

@@ -219,8 +219,8 @@ void onPlayerInfo(DataInputStream& in) {
         if (!cached) GameService::gI()->getClanIcon(clan);
     }
     const std::string summary = Language::name() + ": " + name + ". " + Language::money() + ": " + str(xu) +
-                                Language::xu() + "-" + str(luong) + Language::luong() + ". Level:" + str(level) + "+" +
-                                str(percen) + "%";
+                                Language::xu() + "-" + str(luong) + Language::luong() +
+                                ". Level:" + str(level) + "+" + str(percen) + "%";
     DS::event("ArchScreen " + name + " " + str(exp) + "/" + str(nextExp) + " cup " + str(cup) + " " + rank);
     // In the room the summary is enough; elsewhere the achievements screen opens.
     if (PrepareScr::instance && CCanvas::curScr == PrepareScr::instance) {
@@ -307,14 +307,16 @@ void onFomulas(DataInputStream& in) {
         f->h1 = 18 * a;
         f->equipRequire = PlayerEquip::createEquip(gun, equipType, requiredId);
         if (f->equipRequire)
-            f->equipRequire->name = requiredLevel != 0 ? requiredName + " " + str(requiredLevel) : requiredName;
+            f->equipRequire->name =
+                requiredLevel != 0 ? requiredName + " " + str(requiredLevel) : requiredName;
         DS::fomulas.push_back(f);
     }
 }
 
 // A revealed prize of a gift box (its image is asked for when it has one).
 void setGift(int32_t box, int8_t type, int8_t itemId, const std::string& info) {
-    if (box < 0 || box >= static_cast<int32_t>(DS::gifts.size())) throw std::out_of_range("gift box " + str(box));
+    if (box < 0 || box >= static_cast<int32_t>(DS::gifts.size()))
+        throw std::out_of_range("gift box " + str(box));
     auto g = std::make_shared<LuckyGift>();
     g->id = box;
     g->type = type;

@@ -83,9 +83,10 @@ TEST_F(BattleMessagesTest, BattleStartSixtyFourBitBlock) {
         int32_t wantBonus;
         int64_t wantHp0;
     };
-    for (const Case& c : {Case{"tag", MAGIC, 9000, 9000, 5'000'000'000}, Case{"negative bonus", MAGIC, -5, 0, 5'000'000'000},
-                          Case{"huge bonus", MAGIC, 3'000'000'000, 2147483647, 5'000'000'000},
-                          Case{"other tag", 0x12345678, 9000, 500, 1000}}) {
+    for (const Case& c :
+         {Case{"tag", MAGIC, 9000, 9000, 5'000'000'000}, Case{"negative bonus", MAGIC, -5, 0, 5'000'000'000},
+          Case{"huge bonus", MAGIC, 3'000'000'000, 2147483647, 5'000'000'000},
+          Case{"other tag", 0x12345678, 9000, 500, 1000}}) {
         SCOPED_TRACE(c.name);
         DS::reset();
         start([&](Out& o) { hp64Block(o, c.tag, c.bonus, 5'000'000'000); });
@@ -199,13 +200,13 @@ TEST_F(BattleMessagesTest, WindItemsAndConfiguration) {
     });
     EXPECT_EQ(DS::itemNum[7], 8);
     feed(64, [](Out& o) {
-        o.writeByte(2), o.writeByte(5), o.writeByte(6);       // wind influence
-        o.writeByte(1), o.writeShort(-12);                    // angle locks
-        o.writeByte(1), o.writeByte(9);                       // power
-        o.writeByte(0);                                       // number
-        o.writeByte(6);                                       // max player
-        o.writeByte(1), o.writeByte(3), o.writeByte(4);       // boss maps and bosses
-        o.writeByte(4);                                       // numb player
+        o.writeByte(2), o.writeByte(5), o.writeByte(6);  // wind influence
+        o.writeByte(1), o.writeShort(-12);               // angle locks
+        o.writeByte(1), o.writeByte(9);                  // power
+        o.writeByte(0);                                  // number
+        o.writeByte(6);                                  // max player
+        o.writeByte(1), o.writeByte(3), o.writeByte(4);  // boss maps and bosses
+        o.writeByte(4);                                  // numb player
     });
     EXPECT_EQ(DS::windAffect, (std::vector<int8_t>{5, 6}));
     EXPECT_EQ(DS::angleLock, (std::vector<int16_t>{-12}));
@@ -351,9 +352,10 @@ TEST_F(BattleMessagesTest, StatusEffectsTakeTheirSlots) {
         std::vector<int> payload;
         std::string event;
     };
-    for (const Case& c : {Case{106, {1, 0}, "GameScr.checkEyeSmoke 0 1"}, Case{107, {0, 1}, "GameScr.checkFreeze 1 0"},
-                          Case{59, {1}, "GameScr.checkVampire 1"}, Case{113, {0, 4}, "CPlayer.updateAngry 0 4"},
-                          Case{95, {0, 1}, "CPlayer.capture 0 1"}, Case{109, {1, 6}, "GameScr.explodeTimeBomb 6"}}) {
+    for (const Case& c :
+         {Case{106, {1, 0}, "GameScr.checkEyeSmoke 0 1"}, Case{107, {0, 1}, "GameScr.checkFreeze 1 0"},
+          Case{59, {1}, "GameScr.checkVampire 1"}, Case{113, {0, 4}, "CPlayer.updateAngry 0 4"},
+          Case{95, {0, 1}, "CPlayer.capture 0 1"}, Case{109, {1, 6}, "GameScr.explodeTimeBomb 6"}}) {
         feed(c.command, [&](Out& o) {
             for (int b : c.payload) o.writeByte(b);
         });

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "Equipment/Equip.h"
+#include "Equipment/EquipGlass.h"
+#include "Equipment/PlayerEquip.h"
+#include "Equipment/TypeEquip.h"
 #include "codec/DataOutputStream.h"
 #include "codec/OutputStream.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/DataPack.h"
 #include "coreLG/TerrainMidlet.h"
-#include "Equipment/Equip.h"
-#include "Equipment/EquipGlass.h"
-#include "Equipment/PlayerEquip.h"
-#include "Equipment/TypeEquip.h"
 #include "model/EquipStats64.h"
 #include "model/IAction.h"
 #include "model/MaterialIconMn.h"

@@ -55,7 +55,8 @@ inline size_t replayDispatch(const uint8_t* data, size_t size) {
     TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
     TerrainMidlet::myInfo->IDDB = 1;
     PrepareScr::instance = std::make_shared<PrepareScr>();
-    for (size_t i = 0; i < DispatchStandIns::ROSTER; i += 2) DispatchStandIns::roster[i] = DispatchStandIns::Combatant{};
+    for (size_t i = 0; i < DispatchStandIns::ROSTER; i += 2)
+        DispatchStandIns::roster[i] = DispatchStandIns::Combatant{};
     DispatchStandIns::gameScrExists = DispatchStandIns::battleCurrent = true;
     PM::inBattle = true;
 

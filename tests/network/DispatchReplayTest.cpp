@@ -36,7 +36,8 @@ std::vector<Bytes> seeds() {
     Bytes battle;
     append(battle, 20, [](Out& o) {
         o.writeByte(0), o.writeByte(30), o.writeShort(10);
-        for (int i = 0; i < 8; ++i) o.writeShort(i < 3 ? 100 * i : -1), i < 3 ? (o.writeShort(50), o.writeShort(900)) : void();
+        for (int i = 0; i < 8; ++i)
+            o.writeShort(i < 3 ? 100 * i : -1), i < 3 ? (o.writeShort(50), o.writeShort(900)) : void();
     });
     append(battle, 24, [](Out& o) { o.writeByte(1); });
     append(battle, 25, [](Out& o) { o.writeByte(3), o.writeByte(-2); });
@@ -68,19 +69,26 @@ std::vector<Bytes> seeds() {
     append(player, 99, [](Out& o) {
         for (int i = 0; i < 30; ++i) o.writeInt(i);
     });
-    append(player, 101, [](Out& o) { o.writeByte(1), o.writeInt(1), o.writeInt(0), o.writeUTF("a"), o.writeByte(0); });
-    append(player, 27, [](Out& o) { o.writeByte(1), o.writeByte(3), o.writeByte(1), o.writeByte(2), o.writeUTF("m"), o.writeUTF("d"); });
-    append(player, 126, [](Out& o) { o.writeByte(3), o.writeByte(1), o.writeShort(2), o.writeShort(0), o.writeByte(0); });
+    append(player, 101,
+           [](Out& o) { o.writeByte(1), o.writeInt(1), o.writeInt(0), o.writeUTF("a"), o.writeByte(0); });
+    append(player, 27, [](Out& o) {
+        o.writeByte(1), o.writeByte(3), o.writeByte(1), o.writeByte(2), o.writeUTF("m"), o.writeUTF("d");
+    });
+    append(player, 126,
+           [](Out& o) { o.writeByte(3), o.writeByte(1), o.writeShort(2), o.writeShort(0), o.writeByte(0); });
     out.push_back(player);
 
     Bytes shop;
-    append(shop, -18, [](Out& o) { o.writeByte(1), o.writeByte(1), o.writeByte(1), o.writeByte(1), o.writeUTF("f"); });
+    append(shop, -18,
+           [](Out& o) { o.writeByte(1), o.writeByte(1), o.writeByte(1), o.writeByte(1), o.writeUTF("f"); });
     append(shop, -17, [](Out& o) { o.writeByte(-2), o.writeByte(2), o.writeByte(1), o.writeUTF("g"); });
     append(shop, 110, [](Out& o) {
         for (int i = 0; i < 10; ++i) o.writeByte(1), o.writeByte(i), o.writeInt(i);
         o.writeByte(3);
     });
-    append(shop, 118, [](Out& o) { o.writeByte(0), o.writeUTF(""), o.writeInt(1), o.writeUTF("n"), o.writeInt(0), o.writeByte(11); });
+    append(shop, 118, [](Out& o) {
+        o.writeByte(0), o.writeUTF(""), o.writeInt(1), o.writeUTF("n"), o.writeInt(0), o.writeByte(11);
+    });
     out.push_back(shop);
     return out;
 }

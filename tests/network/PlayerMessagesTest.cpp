@@ -57,7 +57,8 @@ protected:
         for (const auto& m : session.sent) {
             if (m->command != 90) continue;
             const auto d = m->getData();
-            out.push_back(std::to_string(static_cast<int8_t>(d[0])) + ":" + std::to_string(static_cast<int8_t>(d[1])));
+            out.push_back(std::to_string(static_cast<int8_t>(d[0])) + ":" +
+                          std::to_string(static_cast<int8_t>(d[1])));
         }
         return out;
     }
@@ -173,13 +174,15 @@ TEST_F(PlayerMessagesTest, IconsTakeSignedOrUnsignedIds) {
     feed(126, [](Out& o) { o.writeByte(2), o.writeByte(1), o.writeShort(-5); });
     EXPECT_TRUE(DS::events.empty());
     // Kind 4 adds an icon only once.
-    for (int i = 0; i < 2; ++i) feed(126, [](Out& o) { o.writeByte(4), o.writeByte(7), o.writeShort(0), o.writeByte(0); });
+    for (int i = 0; i < 2; ++i)
+        feed(126, [](Out& o) { o.writeByte(4), o.writeByte(7), o.writeShort(0), o.writeByte(0); });
     EXPECT_EQ(MaterialIconMn::icons.size(), 2u);
 }
 
 TEST_F(PlayerMessagesTest, ClanIconOfOneByteIsThePlaceholder) {
     feed(115, [](Out& o) { o.writeShort(12), o.writeShort(1); });
-    EXPECT_EQ(logic.calls, (std::vector<std::string>{std::string("image 12") + (CRes::empty ? " set" : " none")}));
+    EXPECT_EQ(logic.calls,
+              (std::vector<std::string>{std::string("image 12") + (CRes::empty ? " set" : " none")}));
     logic.calls.clear();
     const Bytes p = png();
     feed(115, [&](Out& o) { o.writeShort(13), o.writeShort(static_cast<int32_t>(p.size())), o.write(p); });
@@ -255,8 +258,10 @@ TEST_F(PlayerMessagesTest, OwnMoneyLevelAuraAndCharacters) {
     feed(74, [](Out& o) { o.writeByte(2); });
     EXPECT_EQ(ChangePlayerCSr::isUnlock[2], 1);
     feed(74, [](Out& o) { o.writeByte(40); });  // outside the table: refused
-    feed(97, [](Out& o) { o.writeInt(5), o.writeInt(60), o.writeInt(90), o.writeByte(1), o.writeByte(21),
-                          o.writeByte(3), o.writeShort(4); });
+    feed(97, [](Out& o) {
+        o.writeInt(5), o.writeInt(60), o.writeInt(90), o.writeByte(1), o.writeByte(21), o.writeByte(3),
+            o.writeShort(4);
+    });
     EXPECT_EQ(me.level2, 21);
     EXPECT_EQ(me.point, 4);
     feed(-7, [](Out& o) {
@@ -268,8 +273,9 @@ TEST_F(PlayerMessagesTest, OwnMoneyLevelAuraAndCharacters) {
 TEST_F(PlayerMessagesTest, OutfitSavedResults) {
     makeMe();
     feed(102, [](Out& o) { o.writeByte(0); });
-    EXPECT_EQ(dialogs, (std::vector<std::string>{"ok Chưa lưu được trang bị (món đang mặc sẵn, hết hạn hoặc chưa đủ "
-                                                 "cấp). Mở lại Trang bị để chọn lại."}));
+    EXPECT_EQ(dialogs,
+              (std::vector<std::string>{"ok Chưa lưu được trang bị (món đang mặc sẵn, hết hạn hoặc chưa đủ "
+                                        "cấp). Mở lại Trang bị để chọn lại."}));
     feed(102, [](Out& o) {
         o.writeByte(2);
         for (int i = 0; i < 50; ++i) o.writeShort(i);

@@ -73,7 +73,8 @@ TEST_F(ShopMessagesTest, MiscShopAsksForMissingIconsAndQuantities) {
 TEST_F(ShopMessagesTest, ClanShopSlotItemsAndPurchases) {
     auto& me = makeMe();
     feed(-12, [](Out& o) {
-        o.writeByte(1), o.writeByte(2), o.writeUTF("Cờ"), o.writeInt(5), o.writeInt(6), o.writeByte(7), o.writeByte(8);
+        o.writeByte(1), o.writeByte(2), o.writeUTF("Cờ"), o.writeInt(5), o.writeInt(6), o.writeByte(7),
+            o.writeByte(8);
     });
     ASSERT_EQ(DS::clanItems.size(), 1u);
     EXPECT_EQ(DS::clanItems[0]->levelRequire, 8);
@@ -203,13 +204,14 @@ TEST_F(ShopMessagesTest, PlayerInformation) {
     feed(34, info);
     CCanvas::curScr.reset();
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0], "ok " + Language::name() + ": Tám. " + Language::money() + ": 100" + Language::xu() + "-3" +
-                              Language::luong() + ". Level:5+20%");
+    EXPECT_EQ(dialogs[0], "ok " + Language::name() + ": Tám. " + Language::money() + ": 100" +
+                              Language::xu() + "-3" + Language::luong() + ". Level:5+20%");
 }
 
 TEST_F(ShopMessagesTest, MissionsExtensionAndFormulas) {
     feed(-23, [](Out& o) {
-        o.writeByte(1), o.writeByte(2), o.writeUTF("Thắng"), o.writeUTF("100 xu"), o.writeInt(5), o.writeInt(3);
+        o.writeByte(1), o.writeByte(2), o.writeUTF("Thắng"), o.writeUTF("100 xu"), o.writeInt(5),
+            o.writeInt(3);
         o.writeBoolean(true);
     });
     ASSERT_EQ(DS::missions.size(), 1u);
@@ -245,12 +247,14 @@ TEST_F(ShopMessagesTest, MissionsExtensionAndFormulas) {
 }
 
 TEST_F(ShopMessagesTest, LuckyGiftsAndWheel) {
-    feed(-17, [](Out& o) { o.writeByte(0), o.writeByte(3), o.writeByte(2), o.writeByte(40), o.writeUTF("Giáp"); });
+    feed(-17,
+         [](Out& o) { o.writeByte(0), o.writeByte(3), o.writeByte(2), o.writeByte(40), o.writeUTF("Giáp"); });
     ASSERT_TRUE(DS::gifts[3]);
     EXPECT_TRUE(DS::gifts[3]->isServerSend);
     EXPECT_EQ(iconRequests(), (std::vector<std::string>{"3,40,3,"}));
     // A box outside the twelve is refused.
-    feed(-17, [](Out& o) { o.writeByte(0), o.writeByte(12), o.writeByte(0), o.writeByte(1), o.writeUTF("x"); });
+    feed(-17,
+         [](Out& o) { o.writeByte(0), o.writeByte(12), o.writeByte(0), o.writeByte(1), o.writeUTF("x"); });
     // All twelve revealed as -1: nothing changes, the screen still shows.
     feed(-17, [](Out& o) {
         o.writeByte(-2);

@@ -101,11 +101,12 @@ TEST(ShotPath, RoundTripsEveryKindWithExtrasInBothModes) {
 
 TEST(ShotPath, ModeZeroLayoutAndSixteenBitWrap) {
     // n = 3 reads [S][S][B][B][B][B]; a step of 130 travels as -126.
-    const Bytes wire = {0, 0, 1, 0, 0, 10, 0, 20, 0, 45,  // mode, critical, shooter, kind, x, y, angle
-                        1, 1,                             // numShoot, nOrbit
-                        0, 3, 0x7F, 0xFF, 0, 5,           // n, x0 = 32767, y0 = 5
-                        1, 0xFF, 130, 3,                  // +1 wraps to -32768; 130 is -126
-                        0};                               // no super point
+    const Bytes wire = {0, 0,    1,    0,    0, 10,
+                        0, 20,   0,    45,          // mode, critical, shooter, kind, x, y, angle
+                        1, 1,                       // numShoot, nOrbit
+                        0, 3,    0x7F, 0xFF, 0, 5,  // n, x0 = 32767, y0 = 5
+                        1, 0xFF, 130,  3,           // +1 wraps to -32768; 130 is -126
+                        0};                         // no super point
     const ShotPath s = decode(wire);
     EXPECT_EQ(s.pathX[0], (std::vector<int16_t>{32767, -32768, -32768 - 126 + 65536}));
     EXPECT_EQ(s.pathY[0], (std::vector<int16_t>{5, 4, 7}));
@@ -121,7 +122,7 @@ TEST(ShotPath, ModeZeroLayoutAndSixteenBitWrap) {
 
 TEST(ShotPath, BeamEndsWithAnAbsolutePointAndADoubledStep) {
     // Kind 49, mode 0, n = 3: [S][S], one step [B][B], the absolute end [S][S], then the beam step.
-    const Bytes wire = {0, 0, 0, 49, 0, 1, 0, 2, 0, 30, 1, 1,  //
+    const Bytes wire = {0, 0, 0, 49,  0, 1,  0, 2,    0, 30,   1, 1,  //
                         0, 3, 0, 100, 0, 50, 2, 0xFE, 1, 0x2C, 0, 10, 3, 1, 0};
     const ShotPath s = decode(wire);
     EXPECT_EQ(s.pathX[0], (std::vector<int16_t>{100, 102, 300}));
@@ -149,10 +150,10 @@ TEST(ShotPath, BeamEndCutShortIsOnlyLogged) {
 }
 
 TEST(ShotPath, KindFortyEightCarriesAHitListAfterEveryPath) {
-    const Bytes wire = {1, 0, 0, 48, 0, 1, 0, 2, 0, 30, 1, 2,  //
-                        0, 1, 0, 5, 0, 6, 0,                     // path 0, empty hit list
-                        0, 1, 0, 7, 0, 8, 1, 0, 9, 0, 10,        // path 1, one hit
-                        1, 0, 11, 0, 12};                        // super point
+    const Bytes wire = {1, 0, 0,  48, 0, 1, 0, 2, 0, 30, 1,  2,  //
+                        0, 1, 0,  5,  0, 6, 0,                   // path 0, empty hit list
+                        0, 1, 0,  7,  0, 8, 1, 0, 9, 0,  10,     // path 1, one hit
+                        1, 0, 11, 0,  12};                       // super point
     const ShotPath s = decode(wire);
     ASSERT_EQ(s.hitX.size(), 2u);
     EXPECT_EQ(s.hitX[0], std::vector<int16_t>{});
@@ -169,11 +170,11 @@ TEST(ShotPath, RefusesBadCountsAndShortPayloads) {
         b.insert(b.end(), tail.begin(), tail.end());
         return b;
     };
-    EXPECT_THROW(decode(with({0})), codec::CodecError);                       // no path
-    EXPECT_THROW(decode(with({0xFF})), codec::CodecError);                    // negative path count
-    EXPECT_THROW(decode(with({1, 0, 0, 0})), codec::CodecError);              // a path without points
-    EXPECT_THROW(decode(with({1, 0xFF, 0xFF})), codec::CodecError);           // a negative point count
-    EXPECT_THROW(decode(with({1, 0, 2, 0, 1, 0, 2})), codec::EndOfStream);    // a step missing
+    EXPECT_THROW(decode(with({0})), codec::CodecError);                     // no path
+    EXPECT_THROW(decode(with({0xFF})), codec::CodecError);                  // negative path count
+    EXPECT_THROW(decode(with({1, 0, 0, 0})), codec::CodecError);            // a path without points
+    EXPECT_THROW(decode(with({1, 0xFF, 0xFF})), codec::CodecError);         // a negative point count
+    EXPECT_THROW(decode(with({1, 0, 2, 0, 1, 0, 2})), codec::EndOfStream);  // a step missing
     EXPECT_THROW(decode({0, 0}), codec::EndOfStream);
 }
 
