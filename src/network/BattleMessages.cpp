@@ -9,6 +9,7 @@
 
 #include "codec/CodecError.h"
 #include "codec/DataInputStream.h"
+#include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "model/CRes.h"
 #include "model/GameSpeed.h"
@@ -334,7 +335,10 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
         case -6: {
             const int8_t map = in.readByte();
             DS::event("MM.clearMaps");
-            if (DS::battleCurrent) DS::battleCurrent = false;
+            if (DS::battleCurrent) {
+                DS::battleCurrent = false;
+                CCanvas::curScr = PrepareScr::instance;
+            }
             if (NetworkStandIns::createMap) NetworkStandIns::createMap(map);
             endDlg();
             break;

@@ -67,6 +67,8 @@ std::vector<std::array<int32_t, 3>> DispatchStandIns::wheel;
 int8_t DispatchStandIns::wheelSector = -1;
 
 void DispatchStandIns::event(std::string line) {
+    // Only the recent calls are kept, so a long session does not grow the list without end.
+    if (events.size() >= MAX_EVENTS) events.erase(events.begin(), events.begin() + MAX_EVENTS / 2);
     events.push_back(std::move(line));
 }
 

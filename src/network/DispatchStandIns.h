@@ -50,7 +50,8 @@ public:
 
 class DispatchStandIns {
 public:
-    // The calls recorded so far.
+    // The calls recorded so far (the most recent MAX_EVENTS at most).
+    static constexpr size_t MAX_EVENTS = 512;
     static std::vector<std::string> events;
     static void event(std::string line);
 
