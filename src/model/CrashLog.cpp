@@ -208,6 +208,12 @@ std::vector<CrashLog::Frame> CrashLog::currentStack(int skip, int max) {
     return frames;
 }
 
+std::vector<CrashLog::Frame> CrashLog::framesAt(void* const* addresses, int count) {
+    std::vector<Frame> frames;
+    for (int i = 0; i < count; ++i) frames.push_back(frameAt(addresses[i]));
+    return frames;
+}
+
 std::string CrashLog::frameText(const Frame& frame) {
     return (frame.cls.empty() ? "" : frame.cls + ".") + frame.function + ":" + frame.place;
 }

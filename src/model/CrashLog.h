@@ -66,6 +66,8 @@ public:
     static Failure describe(std::exception_ptr failure, int skip);
     // Frames of the current call stack, innermost first.
     static std::vector<Frame> currentStack(int skip, int max);
+    // The frames of return addresses taken elsewhere (another thread's stack).
+    static std::vector<Frame> framesAt(void* const* addresses, int count);
     static std::string frameText(const Frame& frame);
 
     // Uncaught failures: the summary with "Luồng " and the thread's name, written straight to the

@@ -1,10 +1,14 @@
 #include "model/FreezeWatch.h"
 
 #include <cxxabi.h>
+#include <execinfo.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <ucontext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -16,6 +20,7 @@
 #include "coreLG/CCanvas.h"
 #include "gdx/Files.h"
 #include "gdx/Gdx.h"
+#include "model/CrashLog.h"
 #include "model/Dialog.h"
 #include "model/GameSpeed.h"
 #include "network/Session_ME.h"
@@ -47,6 +52,53 @@ struct Stop {
     bool finished = false;
 };
 std::shared_ptr<Stop> stop;
+
+// The render thread's stack is read by a signal sent to it: its handler takes the return
+// addresses into a fixed buffer (no allocation) and raises a flag the watchdog waits for.
+constexpr int STACK_FRAMES = 6;
+// Room for the handler's own frames and the signal trampoline in front of the interrupted ones.
+constexpr int BUFFER_FRAMES = STACK_FRAMES + 8;
+std::atomic<bool> haveRenderThread{false};
+pthread_t renderThread{};
+void* stackBuffer[BUFFER_FRAMES];
+void* interruptedAt = nullptr;
+std::atomic<int> stackCount{-1};
+
+int stackSignal() {
+    return SIGRTMIN + 3;
+}
+
+void takeStack(int, siginfo_t*, void* context) {
+#if defined(__x86_64__)
+    interruptedAt = reinterpret_cast<void*>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
+#else
+    (void)context;
+    interruptedAt = nullptr;
+#endif
+    stackCount.store(backtrace(stackBuffer, BUFFER_FRAMES), std::memory_order_release);
+}
+
+// Where the interrupted code's frames begin in the buffer: at the interrupted instruction when it
+// is found, else after the handler and the trampoline.
+int firstInterruptedFrame(int n) {
+    for (int i = 0; i < n; ++i) {
+        if (stackBuffer[i] == interruptedAt) return i;
+    }
+    return std::min(n, 2);
+}
+
+void captureRenderThread() {
+    renderThread = pthread_self();
+    struct sigaction action {};
+    action.sa_sigaction = takeStack;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    sigaction(stackSignal(), &action, nullptr);
+    // backtrace loads its unwinder on first use: not inside the handler.
+    void* warm[2];
+    backtrace(warm, 2);
+    haveRenderThread = true;
+}
 
 std::string typeName(const std::type_info* type) {
     if (type == nullptr) return "-";
@@ -100,6 +152,7 @@ void FreezeWatch::frame() {
     publish();
     if (!started) {
         started = true;
+        captureRenderThread();
         startWatchdog();
     }
 }
@@ -139,8 +192,29 @@ std::string FreezeWatch::report(int64_t gapMs) {
     } catch (...) {
         state.clear();
     }
-    // The render thread's own call stack is not read from here: the stack text stays empty.
-    return "Game đứng " + std::to_string(gapMs / 1000) + " giây (không vẽ được). " + state;
+    return "Game đứng " + std::to_string(gapMs / 1000) + " giây (không vẽ được). " + state +
+           renderThreadStack();
+}
+
+std::string FreezeWatch::renderThreadStack() {
+    try {
+        if (!haveRenderThread) return "";
+        stackCount = -1;
+        if (pthread_kill(renderThread, stackSignal()) != 0) return "";
+        for (int waited = 0; stackCount.load(std::memory_order_acquire) < 0; waited += 5) {
+            if (waited >= 500) return "";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const int n = stackCount.load(std::memory_order_acquire);
+        std::string text;
+        const int first = firstInterruptedFrame(n);
+        const int count = std::min(STACK_FRAMES, n - first);
+        for (const CrashLog::Frame& frame : CrashLog::framesAt(stackBuffer + first, count))
+            text += "\n" + CrashLog::frameText(frame);
+        return text;
+    } catch (...) {
+        return "";
+    }
 }
 
 void FreezeWatch::poll(int64_t now) {
@@ -213,6 +287,7 @@ void FreezeWatch::stopWatchdog() {
 
 void FreezeWatch::reset() {
     stopWatchdog();
+    haveRenderThread = false;
     lastFrameAt = 0;
     paused = false;
     marked = false;

@@ -53,8 +53,12 @@ public:
 
     // One poll of the watchdog at clock reading `now` (the thread runs it every POLL_MS).
     static void poll(int64_t now);
-    // The report text for a gap of `gapMs` without frames.
+    // The report text for a gap of `gapMs` without frames, with the render thread's current stack
+    // when it has been captured.
     static std::string report(int64_t gapMs);
+    // The first six frames of the render thread's current call stack, one per line, each line
+    // beginning with a line break; empty before the first frame or when the thread does not answer.
+    static std::string renderThreadStack();
 
     // Stops the watchdog thread (the application ends) and waits for a poll under way.
     static void stopWatchdog();

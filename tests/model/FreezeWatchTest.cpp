@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/GameMidlet.h"
 #include "coreLG/CCanvas.h"
@@ -171,6 +172,30 @@ TEST_F(FreezeWatchTest, PreviousRunIsShownWhenNoDialogIsOpen) {
     FreezeWatch::showPending();
     EXPECT_FALSE(FreezeWatch::pending);
     EXPECT_TRUE(CCanvas::currentDialog);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FreezeWatchStackTest, ReportCarriesTheRenderThreadsStack) {
+    EXPECT_EQ(FreezeWatch::renderThreadStack(), "") << "not captured before the first frame";
+    // This thread plays the render thread; the watchdog's report is made on another one.
+    FreezeWatch::frame();
+    FreezeWatch::stopWatchdog();
+    std::atomic<bool> done{false};
+    std::string stack;
+    std::thread watchdog([&] {
+        stack = FreezeWatch::renderThreadStack();
+        done = true;
+    });
+    while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    watchdog.join();
+    size_t lines = 0;
+    for (char c : stack) lines += c == '\n' ? 1 : 0;
+    EXPECT_GE(lines, 1u) << stack;
+    EXPECT_LE(lines, 6u) << stack;
+    EXPECT_EQ(stack.front(), '\n');
 }
 
 }  // namespace
