@@ -153,6 +153,12 @@ void onBattleStart(DataInputStream& in) {
             auto& seat = DS::roster[i];
             if (seat && maxHp64[i] > 0) seat->maxhp = seat->hp = maxHp64[i];
         }
+        // The own seat is where the room placed the local player.
+        if (PrepareScr::instance && TerrainMidlet::myInfo) {
+            const auto& room = PrepareScr::instance->players;
+            for (size_t i = 0; i < room.size() && i < DS::ROSTER; ++i)
+                if (room[i] && room[i]->IDDB == TerrainMidlet::myInfo->IDDB) PM::myIndex = static_cast<int8_t>(i);
+        }
         PM::inBattle = true;
         DS::battleCurrent = true;
         DS::event("GameScr.initGame " + str(a) + " " + str(turnTime) + " " + str(bonus));

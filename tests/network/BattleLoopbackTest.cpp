@@ -1,0 +1,193 @@
+// End to end on loopback: the game client, a second player on a scripted connection and a bot play
+// a battle on the local server to its result. The battle screen is not built yet, so the test checks
+// the dispatched state (turns, positions, hit points, shots, result, rewards) and plays the part of
+// the animations by releasing the dispatch gate a shot or a walk holds; then both are back in the
+// room, where the second player can get ready again.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "../localserver/ScriptedClient.h"
+#include "GameServer.h"
+#include "HandlerFixture.h"
+#include "model/BoardInfo.h"
+#include "model/RoomInfo.h"
+#include "network/DispatchStandIns.h"
+#include "network/ShotPath.h"
+#include "player/PM.h"
+#include "screen/MenuScr.h"
+
+namespace handlertest {
+namespace {
+
+using DS = DispatchStandIns;
+using testing_client::ScriptedClient;
+
+// Counts the server messages on their way to the dispatcher.
+class Counter : public IMessageHandler {
+public:
+    void onMessage(Message& m) override {
+        ++seen[static_cast<uint8_t>(m.command)];
+        MessageHandler::gI()->onMessage(m);
+    }
+    void onConnectionFail() override { MessageHandler::gI()->onConnectionFail(); }
+    void onDisconnected() override { MessageHandler::gI()->onDisconnected(); }
+    void onConnectOK() override { MessageHandler::gI()->onConnectOK(); }
+    int count(int8_t command) const { return seen[static_cast<uint8_t>(command)]; }
+
+private:
+    int seen[256] = {};
+};
+
+class BattleLoopbackTest : public HandlerFixture {
+protected:
+    void SetUp() override {
+        HandlerFixture::SetUp();
+        DS::reset();
+        PM::reset();
+        localserver::ServerConfig config;
+        config.port = 0;
+        config.httpPort = -1;
+        config.quiet = true;
+        game = std::make_unique<localserver::GameServer>(config);
+        game->server().setLogSink([](const std::string&) {});
+        game->start();
+        ASSERT_FALSE(game->accounts().registerAccount("lan", "", "mật-khẩu-9"));
+        ASSERT_FALSE(game->accounts().registerAccount("vorq", "", "pw-vorq"));
+        counter = std::make_unique<Counter>();
+        Session_ME::postToRenderThread = [this](std::function<void()> task) {
+            std::lock_guard lock(postedMutex);
+            posted.push_back(std::move(task));
+        };
+        Session_ME::gI()->setHandler(counter.get());
+        GameService::gI()->setSession(Session_ME::gI());
+        Session_ME::gI()->connect("127.0.0.1", game->server().port());
+        ASSERT_TRUE(pumpUntil([] { return Session_ME::gI()->getKeyComplete.load(); }));
+    }
+    void TearDown() override {
+        Session_ME::reset();
+        game.reset();
+        DS::reset();
+        PM::reset();
+        HandlerFixture::TearDown();
+    }
+
+    // The render thread's side: posted events, then dispatch, with every gate a shot or a walk
+    // holds released at once (the animations are not built yet); until pred holds or 20 s pass.
+    bool pumpUntil(const std::function<bool()>& pred) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::vector<std::function<void()>> tasks;
+            {
+                std::lock_guard lock(postedMutex);
+                tasks.swap(posted);
+            }
+            for (auto& t : tasks) t();
+            for (int i = 0; i < 50; ++i) {
+                Session_ME::update();
+                Session_ME::receiveSynchronized = 0;
+            }
+            if (pred()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return pred();
+    }
+
+    std::unique_ptr<localserver::GameServer> game;
+    std::unique_ptr<Counter> counter;
+    std::mutex postedMutex;
+    std::vector<std::function<void()>> posted;
+};
+
+TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) {
+    NetworkStandIns::loginUser = "lan";
+    NetworkStandIns::loginPass = "mật-khẩu-9";
+    GameService::gI()->login("lan", "mật-khẩu-9", GameMidlet::version);
+    ASSERT_TRUE(pumpUntil([] { return CCanvas::menuScr && CCanvas::curScr == CCanvas::menuScr; }));
+    const int32_t me = TerrainMidlet::myInfo->IDDB;
+
+    GameService::gI()->requestRoomList();
+    ASSERT_TRUE(pumpUntil([] { return RoomListScr2::instance && !RoomListScr2::instance->roomList.empty(); }));
+    int8_t area = -1;
+    for (const auto& r : RoomListScr2::instance->roomList)
+        if (r->id != -1 && area == -1) area = r->id;
+    GameService::gI()->requestBoardList(area);
+    ASSERT_TRUE(pumpUntil([] { return BoardListScr::boardList && !BoardListScr::boardList->empty(); }));
+    const int8_t board = (*BoardListScr::boardList)[0]->boardID;
+    GameService::gI()->joinBoard(area, board, "");
+    ASSERT_TRUE(pumpUntil([] { return PrepareScr::instance && CCanvas::curScr == PrepareScr::instance; }));
+    auto& room = *PrepareScr::instance;
+
+    ScriptedClient other(game->server().port());
+    other.send(1, [](codec::DataOutputStream& o) {
+        o.writeUTF("vorq");
+        o.writeUTF("pw-vorq");
+        o.writeUTF(GameMidlet::version);
+    });
+    const int32_t otherId = codec::DataInputStream(other.waitFor(3).payload).readInt();
+    other.send(8, [&](codec::DataOutputStream& o) {
+        o.writeByte(area);
+        o.writeByte(board);
+        o.writeUTF("");
+    });
+    other.waitFor(8);
+    ASSERT_TRUE(pumpUntil([&] { return room.playerOf(otherId) != nullptr; }));
+    GameService::gI()->chatToBoard("bot");
+    other.send(16, [](codec::DataOutputStream& o) { o.writeBoolean(true); });
+    ASSERT_TRUE(pumpUntil([&] { return room.playerOf(otherId)->isReady && room.players.size() >= 3; }));
+
+    GameService::gI()->startGame();
+    ASSERT_TRUE(pumpUntil([] { return PM::inBattle; }));
+    EXPECT_EQ(PM::myIndex, 0);
+    ASSERT_TRUE(DS::roster[0] && DS::roster[1] && DS::roster[2]);
+    EXPECT_FALSE(DS::roster[3]);
+    const auto start = DS::roster;
+
+    // Each new turn is played once: the client fires on its first turn and then skips, the second
+    // player skips, the bot is played by the server.
+    int turnsPlayed = 0;
+    bool fired = false;
+    std::vector<int8_t> turns;
+    ASSERT_TRUE(pumpUntil([&] {
+        if (DS::result) return true;
+        if (counter->count(24) > turnsPlayed) {
+            turnsPlayed = counter->count(24);
+            turns.push_back(DS::curTurn);
+            if (DS::curTurn == PM::myIndex && !fired) {
+                const auto& self = *DS::roster[static_cast<size_t>(PM::myIndex)];
+                GameService::gI()->waitForFIRE(0, self.x, self.y, 50, 20, 0, 1);
+                fired = true;
+            } else if (DS::curTurn == PM::myIndex) {
+                GameService::gI()->skipTurn();
+            } else if (DS::curTurn == 1) {
+                other.send(49);
+            }
+        }
+        return false;
+    }));
+
+    EXPECT_GE(turns.size(), 3u);
+    for (size_t i = 0; i + 1 < turns.size(); ++i) EXPECT_NE(turns[i], turns[i + 1]);
+    EXPECT_GT(counter->count(22), 0);
+    ASSERT_TRUE(DS::lastShot);
+    int hurt = 0;
+    for (size_t s = 0; s < 3; ++s) hurt += DS::roster[s]->hp < start[s]->hp;
+    EXPECT_GT(hurt, 0);
+    EXPECT_TRUE(DS::result->result == 0 || DS::result->result == 1);
+
+    // The rewards and the next map follow; back in the room the second player gets ready again.
+    ASSERT_TRUE(pumpUntil([&] { return counter->count(52) > 0 && counter->count(75) > 0; }));
+    other.send(16, [](codec::DataOutputStream& o) { o.writeBoolean(false); });
+    other.send(16, [](codec::DataOutputStream& o) { o.writeBoolean(true); });
+    ASSERT_TRUE(pumpUntil([&] { return room.playerOf(otherId) && room.playerOf(otherId)->isReady; }));
+    EXPECT_EQ(room.ownerId, me);
+}
+
+}  // namespace
+}  // namespace handlertest
