@@ -15,6 +15,7 @@
 #include "GameServer.h"
 #include "HandlerFixture.h"
 #include "model/BoardInfo.h"
+#include "model/CRes.h"
 #include "model/RoomInfo.h"
 #include "screen/MenuScr.h"
 
@@ -22,6 +23,20 @@ namespace handlertest {
 namespace {
 
 using testing_client::ScriptedClient;
+
+// The five packs' records, by pack number.
+struct PackRecords {
+    int pack;
+    const char* data;
+    const char* version;
+};
+const PackRecords packRecords[] = {
+    {1, DataPack::ICON_DATA, DataPack::ICON_VERSION},
+    {2, DataPack::VALUES_DATA, DataPack::VALUES_VERSION},
+    {3, DataPack::PLAYER_DATA, DataPack::PLAYER_VERSION},
+    {4, DataPack::EQUIP_DATA, DataPack::EQUIP_VERSION},
+    {5, DataPack::LEVEL_DATA, DataPack::LEVEL_VERSION},
+};
 
 // Sits between the session and the dispatcher and keeps every server message it passes on.
 class Tap : public IMessageHandler {
@@ -125,7 +140,29 @@ protected:
         return pred();
     }
 
+    fs::path record(const std::string& name) const { return root / "local" / "rms" / name; }
+
+    // Every byte of every record file.
+    std::string allRecords() const {
+        std::string all;
+        for (const auto& e : fs::recursive_directory_iterator(root / "local")) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return all;
+    }
+
     bool loggedIn() const { return CCanvas::menuScr && CCanvas::curScr == CCanvas::menuScr; }
+
+    // Logged in, and the server has heard the exchange's final report (pack 6), which follows the
+    // big images (or the cached ones found at pack 5).
+    bool loginEnded() {
+        if (!loggedIn()) return false;
+        for (const auto& [command, payload] : sent())
+            if (command == 90 && payload.at(0) == 6) return true;
+        return false;
+    }
 
     // The requests the client sent, in order.
     std::vector<std::pair<int8_t, std::vector<uint8_t>>> sent() {
@@ -141,6 +178,59 @@ protected:
     std::vector<std::pair<int8_t, std::vector<uint8_t>>> sentByClient;
 };
 
+TEST_F(LoginLoopbackTest, FirstLoginStoresEveryPackThenALaterLoginOnlyReports) {
+    login("lan", "mật-khẩu-9", 1);
+    ASSERT_TRUE(pumpUntil([this] { return loginEnded(); }));
+
+    for (const auto& r : packRecords) {
+        SCOPED_TRACE(r.data);
+        EXPECT_EQ(RMS::loadRMS(r.data), game->packs().pack(r.pack));
+        EXPECT_EQ(RMS::loadRMSInt(r.version), game->packs().version(r.pack));
+    }
+    std::vector<int> images;
+    for (const auto& [command, payload] : sent())
+        if (command == 120) images.push_back(payload.at(0));
+    ASSERT_EQ(images.size(), game->packs().bigImageCount());
+    for (size_t id = 0; id < images.size(); ++id) {
+        EXPECT_EQ(images[id], static_cast<int>(id));
+        EXPECT_TRUE(RMS::loadRMS("bigImage" + std::to_string(id)));
+    }
+    // The remembered login: the name in its record, the password only in the credential store.
+    EXPECT_EQ(CRes::loadRMS_String(GameLogicHandler::USER_RECORD), "lan");
+    EXPECT_EQ(gdx::Credentials::instance().get(GameLogicHandler::PASSWORD_ENTRY), "mật-khẩu-9");
+    EXPECT_EQ(allRecords().find("mật-khẩu-9"), std::string::npos);
+
+    // A later login of the run (the main menu marks the game data as loaded) asks for no pack but 5.
+    NetworkStandIns::isLoadData = true;
+    CCanvas::curScr.reset();
+    {
+        std::lock_guard lock(sentMutex);
+        sentByClient.clear();
+    }
+    login("lan", "mật-khẩu-9");
+    ASSERT_TRUE(pumpUntil([this] { return loginEnded(); }));
+    std::vector<std::vector<uint8_t>> versionReports;
+    for (const auto& [command, payload] : sent())
+        if (command == 90 && payload.at(0) <= 5) versionReports.push_back(payload);
+    EXPECT_EQ(versionReports, (std::vector<std::vector<uint8_t>>{{5, 0}}));
+}
+
+TEST_F(LoginLoopbackTest, RestartWithAFullCacheStoresNoPackAndAsksForNoImage) {
+    login("lan", "mật-khẩu-9");
+    ASSERT_TRUE(pumpUntil([this] { return loginEnded(); }));
+    // The rank captions are read and stored at every login; the other four packs only when their
+    // version changed.
+    std::vector<fs::file_time_type> written;
+    for (size_t i = 0; i < 4; ++i) written.push_back(fs::last_write_time(record(packRecords[i].data)));
+
+    startClient();
+    login("lan", "mật-khẩu-9");
+    ASSERT_TRUE(pumpUntil([this] { return loginEnded(); }));
+    for (size_t i = 0; i < written.size(); ++i)
+        EXPECT_EQ(fs::last_write_time(record(packRecords[i].data)), written[i]) << packRecords[i].data;
+    for (const auto& [command, payload] : sent()) EXPECT_NE(command, 120);
+}
+
 TEST_F(LoginLoopbackTest, WrongPasswordShowsTheServersReason) {
     login("lan", "sai");
     ASSERT_TRUE(pumpUntil([this] { return tap->got(4); }));
@@ -153,7 +243,7 @@ TEST_F(LoginLoopbackTest, TwoClientsAtOneBoardSeeEachOtherJoinReadyAndLeave) {
     // The game data counts as loaded, so the login completes without the pack exchange.
     NetworkStandIns::isLoadData = true;
     login("lan", "mật-khẩu-9");
-    ASSERT_TRUE(pumpUntil([this] { return loggedIn(); }));
+    ASSERT_TRUE(pumpUntil([this] { return loginEnded(); }));
     const int32_t me = TerrainMidlet::myInfo->IDDB;
 
     GameService::gI()->requestRoomList();
