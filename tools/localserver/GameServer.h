@@ -97,6 +97,9 @@ private:
     std::map<int, int> battleOfClient_;
     std::map<int32_t, Progress> progress_;
     uint32_t battleSeed_ = 1;
+    // Sample data: database keys of bought pieces, and the lucky wheel's spins.
+    int32_t nextEquipKey_ = 100;
+    uint32_t wheelSpins_ = 0;
     // Declared last: stopped and destroyed first, so no handler outlives the state above.
     LocalServer server_;
 };

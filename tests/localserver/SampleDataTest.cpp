@@ -1,0 +1,517 @@
+// The sample-data answers over loopback: every request gets its answer, laid out as the client
+// reads it (each decoder below walks the whole payload the way the client's handler does and
+// checks a few fields), and purchases are paid for.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "GameServer.h"
+#include "ScriptedClient.h"
+#include "gdx/Pixmap.h"
+
+namespace {
+
+using codec::DataInputStream;
+using codec::DataOutputStream;
+using localserver::GameServer;
+using testing_client::ScriptedClient;
+
+void outfit(DataInputStream& in) {
+    for (int t = 0; t < 5; ++t) in.readShort();
+}
+
+struct Case {
+    const char* what;
+    int8_t request;
+    std::function<void(DataOutputStream&)> payload;
+    int8_t answer;
+    std::function<void(DataInputStream&)> check;  // reads the whole payload
+};
+
+class SampleDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        localserver::ServerConfig config;
+        config.port = 0;
+        config.httpPort = -1;
+        config.quiet = true;
+        game = std::make_unique<GameServer>(config);
+        game->server().setLogSink([](const std::string&) {});
+        game->start();
+        client = std::make_unique<ScriptedClient>(game->server().port());
+        client->send(121, [](DataOutputStream& o) {
+            o.writeUTF("Vorq");
+            o.writeUTF("");
+            o.writeUTF("pw-Vorq");
+        });
+        client->waitFor(-101);
+        client->send(1, [](DataOutputStream& o) {
+            o.writeUTF("Vorq");
+            o.writeUTF("pw-Vorq");
+            o.writeUTF("2.0-zu12");
+        });
+        client->waitFor(64);
+    }
+    void TearDown() override {
+        client.reset();
+        game.reset();
+    }
+
+    // Request 0 marks an answer that follows the previous case's.
+    void run(const Case& c) {
+        SCOPED_TRACE(c.what);
+        if (c.request != 0) client->send(c.request, c.payload);
+        DataInputStream in(client->waitFor(c.answer).payload);
+        c.check(in);
+        EXPECT_EQ(in.available(), 0);
+    }
+
+    std::unique_ptr<GameServer> game;
+    std::unique_ptr<ScriptedClient> client;
+};
+
+TEST_F(SampleDataTest, PlayerDataAndEquipment) {
+    const Case cases[] = {
+        {"character info with the 64-bit block",
+         99,
+         {},
+         99,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readUnsignedByte(), 1);
+             in.readByte();
+             in.readShort();
+             for (int i = 0; i < 5; ++i) in.readShort();
+             in.readInt();
+             EXPECT_EQ(in.readInt(), 1000);  // next level's experience
+             in.readInt();
+             EXPECT_EQ(in.available(), 8 + 20 + 40 + 8 + 40);
+             in.skipBytes(in.available());
+         }},
+        {"inventory", 104, [](DataOutputStream& o) { o.writeByte(2); }, 101,
+         [](DataInputStream& in) {
+             const int n = in.readUnsignedByte();
+             EXPECT_EQ(n, 10);
+             for (int i = 0; i < n; ++i) {
+                 EXPECT_EQ(in.readInt(), i + 1);
+                 EXPECT_EQ(in.readByte(), 0);  // the account's class
+                 EXPECT_EQ(in.readByte(), i % 5);
+                 EXPECT_EQ(in.readShort(), i % 5 * 10 + i / 5);
+                 in.readUTF();
+                 in.skipBytes(in.readByte());
+                 in.skipBytes(4);
+             }
+             for (int t = 0; t < 5; ++t) EXPECT_EQ(in.readInt(), t + 1);
+         }},
+        {"all equipment ids",
+         0,
+         {},
+         104,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 2);
+             in.skipBytes(10 * 5 * 2);
+         }},
+        {"a piece bought", 104,
+         [](DataOutputStream& o) {
+             o.writeByte(0);
+             o.writeShort(121);
+             o.writeByte(0);
+             o.writeInt(1);
+         },
+         104,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 0);
+             in.readInt();
+             EXPECT_EQ(in.readByte(), 1);
+             EXPECT_EQ(in.readByte(), 2);
+             EXPECT_EQ(in.readShort(), 121);
+             EXPECT_FALSE(in.readUTF().empty());
+             in.skipBytes(in.readByte());
+             in.skipBytes(3);
+         }},
+        {"pieces sold", 104,
+         [](DataOutputStream& o) {
+             o.writeByte(1);
+             o.writeByte(2);
+             o.writeInt(6);
+             o.writeInt(7);
+         },
+         27,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 2);
+             for (int key : {6, 7}) {
+                 EXPECT_EQ(in.readByte(), 0);
+                 EXPECT_EQ(in.readInt(), key);
+                 EXPECT_EQ(in.readByte(), 1);
+             }
+         }},
+        {"outfit saved", 102,
+         [](DataOutputStream& o) {
+             for (int i = 1; i <= 5; ++i) o.writeInt(i);
+         },
+         102, [](DataInputStream& in) { EXPECT_EQ(in.readByte(), 1); }},
+        {"outfit refused", 102, [](DataOutputStream& o) { o.writeInt(1); }, 102,
+         [](DataInputStream& in) { EXPECT_EQ(in.readByte(), 0); }},
+        {"gift-box icon", 126,
+         [](DataOutputStream& o) {
+             o.writeByte(3);
+             o.writeByte(200);
+             o.writeByte(7);
+         },
+         126,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 3);
+             EXPECT_EQ(in.readUnsignedByte(), 200);
+             std::vector<uint8_t> png(size_t(in.readShort()));
+             in.readFully(png);
+             EXPECT_EQ(gdx::Pixmap::decodePng(png).getWidth(), 16);
+             EXPECT_EQ(in.readByte(), 7);
+         }},
+        {"clan icon", 115, [](DataOutputStream& o) { o.writeShort(2); }, 115,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readShort(), 2);
+             in.skipBytes(in.readShort());
+         }},
+    };
+    for (const Case& c : cases) run(c);
+}
+
+TEST_F(SampleDataTest, ShopsArePaidFor) {
+    const Case cases[] = {
+        {"equipment shop",
+         103,
+         {},
+         103,
+         [](DataInputStream& in) {
+             const int n = in.readShort();
+             EXPECT_EQ(n, 50);
+             for (int i = 0; i < n; ++i) {
+                 in.skipBytes(4);
+                 in.readUTF();
+                 in.skipBytes(10);
+             }
+         }},
+        {"misc shop", -3, [](DataOutputStream& o) { o.writeByte(0); }, -3,
+         [](DataInputStream& in) {
+             int goods = 0;
+             while (in.available() > 0) {
+                 in.readByte();
+                 in.readUTF();
+                 in.readUTF();
+                 in.skipBytes(10);
+                 ++goods;
+             }
+             EXPECT_EQ(goods, 4);
+         }},
+        {"misc goods bought", -3,
+         [](DataOutputStream& o) {
+             o.writeByte(1);
+             o.writeByte(1);
+             o.writeByte(0);
+             o.writeByte(2);
+             o.writeInt(2);
+         },
+         125,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 0);
+             EXPECT_EQ(in.readByte(), 1);
+             EXPECT_EQ(in.readByte(), 1);
+             EXPECT_EQ(in.readInt(), 2);
+             in.readUTF();
+             in.readUTF();
+         }},
+        {"coins after the goods",
+         0,
+         {},
+         105,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readInt(), 10000 - 2 * 500);
+             in.readInt();
+         }},
+        {"clan shop", -12, [](DataOutputStream& o) { o.writeByte(0); }, -12,
+         [](DataInputStream& in) {
+             const int n = in.readByte();
+             for (int i = 0; i < n; ++i) {
+                 in.readByte();
+                 in.readUTF();
+                 in.skipBytes(10);
+             }
+         }},
+        {"battle items bought", 72,
+         [](DataOutputStream& o) {
+             o.writeByte(1);
+             o.writeByte(0);
+             o.writeByte(3);
+             o.writeInt(3);
+         },
+         72,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 1);
+             EXPECT_EQ(in.readByte(), 1);
+             EXPECT_EQ(in.readByte(), 3);
+             EXPECT_EQ(in.readInt(), 9000 - 3 * 200);
+             in.readInt();
+         }},
+        {"slot items", 0, {}, 112, [](DataInputStream& in) { in.skipBytes(4); }},
+        {"item stock",
+         0,
+         {},
+         -70,
+         [](DataInputStream& in) {
+             in.skipBytes(8);
+             in.skipBytes(4 * in.readUnsignedByte());
+         }},
+    };
+    for (const Case& c : cases) run(c);
+}
+
+TEST_F(SampleDataTest, ClansFriendsRankingsMissionsFormulasLuckyGamesAndTopUp) {
+    auto clan = [](DataInputStream& in) {
+        in.readShort();
+        in.readUTF();
+        in.skipBytes(2);
+        in.readUTF();
+        in.skipBytes(12);
+    };
+    const Case cases[] = {
+        {"top clans", 116, [](DataOutputStream& o) { o.writeByte(0); }, 116,
+         [clan](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 0);
+             int n = 0;
+             for (; in.available() > 0; ++n) {
+                 clan(in);
+                 in.skipBytes(2);
+                 in.readUTF();
+             }
+             EXPECT_EQ(n, 3);
+         }},
+        {"clan info", 117, [](DataOutputStream& o) { o.writeShort(2); }, 117,
+         [clan](DataInputStream& in) {
+             clan(in);
+             in.skipBytes(8 + 2);
+             in.readUTF();
+             in.readUTF();
+             const int n = in.readByte();
+             for (int i = 0; i < n; ++i) {
+                 in.readUTF();
+                 in.readInt();
+             }
+         }},
+        {"clan members", 118,
+         [](DataOutputStream& o) {
+             o.writeByte(0);
+             o.writeShort(1);
+         },
+         118,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 0);
+             in.readUTF();
+             int n = 0;
+             for (; in.available() > 0; ++n) {
+                 in.readInt();
+                 in.readUTF();
+                 in.skipBytes(4 + 1 + 1 + 2 + 1 + 4);
+                 outfit(in);
+                 in.readUTF();
+                 in.readUTF();
+             }
+             EXPECT_EQ(n, 2);
+         }},
+        {"clan funds", -21,
+         [](DataOutputStream& o) {
+             o.writeByte(0);
+             o.writeInt(1000);
+         },
+         -22,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readInt(), 521000);
+             in.readInt();
+         }},
+        {"friends",
+         29,
+         {},
+         29,
+         [](DataInputStream& in) {
+             int n = 0;
+             for (; in.available() > 0; ++n) {
+                 in.readInt();
+                 in.readUTF();
+                 in.skipBytes(4 + 1 + 2 + 1 + 2);
+                 outfit(in);
+             }
+             EXPECT_EQ(n, 3);
+         }},
+        {"strongest", 30, [](DataOutputStream& o) { o.writeByte(0); }, 30, [](DataInputStream&) {}},
+        {"friend added", 32, [](DataOutputStream& o) { o.writeInt(2001); }, 32,
+         [](DataInputStream& in) { EXPECT_EQ(in.readByte(), 1); }},
+        {"friend deleted", 33, [](DataOutputStream& o) { o.writeInt(2001); }, 33,
+         [](DataInputStream& in) { EXPECT_EQ(in.readByte(), 1); }},
+        {"player info", 34, [](DataOutputStream& o) { o.writeInt(2002); }, 34,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readInt(), 2002);
+             EXPECT_EQ(in.readUTF(), "Hoa");
+             in.skipBytes(4 + 2 + 16);
+             in.readUTF();
+         }},
+        {"unknown player", 34, [](DataOutputStream& o) { o.writeInt(5); }, 34,
+         [](DataInputStream& in) { EXPECT_EQ(in.readInt(), -1); }},
+        {"player search", 36, [](DataOutputStream& o) { o.writeUTF("an"); }, 36,
+         [](DataInputStream& in) {
+             in.readInt();
+             EXPECT_EQ(in.readUTF(), "Lan");
+             in.readInt();
+             EXPECT_EQ(in.readUTF(), "Khang");
+         }},
+        {"ranking categories", -14,
+         [](DataOutputStream& o) {
+             o.writeByte(-1);
+             o.writeByte(-1);
+         },
+         -14,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), -1);
+             const int n = in.readByte();
+             for (int i = 0; i < n; ++i) in.readUTF();
+         }},
+        {"ranking page", -14,
+         [](DataOutputStream& o) {
+             o.writeByte(1);
+             o.writeByte(0);
+         },
+         -14,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 1);
+             in.readByte();
+             in.readUTF();
+             int n = 0;
+             for (; in.available() > 0; ++n) {
+                 in.readInt();
+                 in.readUTF();
+                 in.skipBytes(1 + 2 + 1 + 1 + 1);
+                 outfit(in);
+                 in.readUTF();
+             }
+             EXPECT_EQ(n, 5);
+         }},
+        {"invitation list", 78,
+         [](DataOutputStream& o) {
+             o.writeBoolean(true);
+             o.writeInt(-1);
+         },
+         78,
+         [](DataInputStream& in) {
+             EXPECT_TRUE(in.readBoolean());
+             const int n = in.readByte();
+             for (int i = 0; i < n; ++i) {
+                 in.readUTF();
+                 in.skipBytes(4 + 1 + 4 + 2);
+                 outfit(in);
+             }
+         }},
+        {"missions", -23, [](DataOutputStream& o) { o.writeByte(0); }, -23,
+         [](DataInputStream& in) {
+             int n = 0;
+             for (; in.available() > 0; ++n) {
+                 in.skipBytes(2);
+                 in.readUTF();
+                 in.readUTF();
+                 in.skipBytes(8);
+                 EXPECT_EQ(in.readBoolean(), n == 1);
+             }
+             EXPECT_EQ(n, 3);
+         }},
+        {"formulas", -18,
+         [](DataOutputStream& o) {
+             o.writeByte(2);
+             o.writeByte(0);
+         },
+         -18,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 1);
+             EXPECT_EQ(in.readByte(), 2);
+             const int n = in.readByte();
+             for (int k = 0; k < n; ++k) {
+                 EXPECT_EQ(in.readByte(), 21);
+                 in.readUTF();
+                 in.skipBytes(3);
+                 const int m = in.readByte();
+                 for (int j = 0; j < m; ++j) {
+                     in.readByte();
+                     in.readUTF();
+                     in.skipBytes(2);
+                 }
+                 in.readByte();
+                 in.readUTF();
+                 in.skipBytes(3);
+                 const int a = in.readByte();
+                 for (int j = 0; j < a; ++j) in.readUTF();
+             }
+         }},
+        {"no formula", -18,
+         [](DataOutputStream& o) {
+             o.writeByte(9);
+             o.writeByte(0);
+         },
+         -18,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 0);
+             in.readUTF();
+         }},
+        {"lucky gift opens", -17, [](DataOutputStream& o) { o.writeByte(-3); }, -17,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), -1);
+             in.readByte();
+             in.readUTF();
+         }},
+        {"lucky gift chosen", -17, [](DataOutputStream& o) { o.writeByte(4); }, -17,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 0);
+             EXPECT_EQ(in.readByte(), 4);
+             in.skipBytes(2);
+             in.readUTF();
+         }},
+        {"lucky gifts revealed", -17, [](DataOutputStream& o) { o.writeByte(-2); }, -17,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), -2);
+             for (int box = 0; box < 12; ++box)
+                 if (in.readByte() != -1) {
+                     in.readByte();
+                     in.readUTF();
+                 }
+         }},
+        {"lucky wheel", 110, [](DataOutputStream& o) { o.writeByte(0); }, 110,
+         [](DataInputStream& in) {
+             in.skipBytes(10 * 6);
+             const int sector = in.readByte();
+             EXPECT_TRUE(sector >= 0 && sector < 10);
+         }},
+        {"top-up options", 122, [](DataOutputStream& o) { o.writeByte(0); }, 122,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 0);
+             int n = 0;
+             for (; in.available() > 0; ++n) {
+                 in.readUTF();
+                 in.readUTF();
+                 in.readUTF();
+             }
+             EXPECT_EQ(n, 3);
+         }},
+        {"top-up by text message", 122,
+         [](DataOutputStream& o) {
+             o.writeByte(1);
+             o.writeUTF("sms");
+         },
+         122,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 2);
+             in.readUTF();
+             EXPECT_EQ(in.readUTF(), "VK2 NAP");
+             in.readUTF();
+         }},
+    };
+    for (const Case& c : cases) run(c);
+}
+
+}  // namespace
