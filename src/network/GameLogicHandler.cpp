@@ -58,15 +58,15 @@ std::shared_ptr<MenuScr> menuScreen() {
 }
 
 std::shared_ptr<ListScr> listScreen() {
-    if (!ListScr::instance) ListScr::instance = std::make_shared<ListScr>();
-    return ListScr::instance;
+    if (!CCanvas::listScr) CCanvas::listScr = std::make_shared<ListScr>();
+    return CCanvas::listScr;
 }
 
 // The friend and invitation lists show over the room or the main menu, whichever is current; over
 // any other screen the list is only installed.
 void showOverRoomOrMenu(const std::shared_ptr<ListScr>& list) {
-    if (isCurrent(PrepareScr::instance)) {
-        list->show(PrepareScr::instance);
+    if (isCurrent(CCanvas::prepareScr)) {
+        list->show(CCanvas::prepareScr);
     } else if (isCurrent(CCanvas::menuScr)) {
         list->show(CCanvas::menuScr);
     }
@@ -170,11 +170,11 @@ void GameLogicHandler::onSomeOneJoinBoard(int32_t, const std::shared_ptr<PlayerI
 
 void GameLogicHandler::onSomeOneReady(int32_t id, bool ready) {
     if (isOwnId(id)) CCanvas::endDlg();
-    PrepareScr::instance->setReady(id, ready);
+    CCanvas::prepareScr->setReady(id, ready);
 }
 
 void GameLogicHandler::onChatFromBoard(const std::string& text, int32_t fromId) {
-    const auto& room = PrepareScr::instance;
+    const auto& room = CCanvas::prepareScr;
     if (room && room->isShowing()) {
         if (PrepareScr::currLevel != 7) room->showChat(fromId, text, 90);
         return;
@@ -188,7 +188,7 @@ void GameLogicHandler::onChatFromBoard(const std::string& text, int32_t fromId) 
 }
 
 void GameLogicHandler::onKicked(int32_t id, const std::string& text) {
-    PrepareScr::instance->playerLeave(id);
+    CCanvas::prepareScr->playerLeave(id);
     if (isOwnId(id)) {
         if (!BoardListScr::instance) BoardListScr::instance = std::make_shared<BoardListScr>();
         if (PrepareScr::currLevel == 7) {
@@ -213,7 +213,7 @@ void GameLogicHandler::onMapChanged(int8_t map) {
 
 void GameLogicHandler::onChangeTeam(int32_t id, int8_t seat) {
     CCanvas::endDlg();
-    PrepareScr::instance->onChangeTeam(id, seat);
+    CCanvas::prepareScr->onChangeTeam(id, seat);
 }
 
 void GameLogicHandler::onSetMoneyError(const std::string& text) {
@@ -354,8 +354,8 @@ void GameLogicHandler::onURL(const std::string& text, const std::string&, int8_t
 void GameLogicHandler::onAdminCommandResponse(const std::string&) {}
 
 void GameLogicHandler::onGetImage(int16_t clanId, std::shared_ptr<Image> img) {
-    if (PrepareScr::instance && isCurrent(PrepareScr::instance))
-        PrepareScr::instance->getPlayerIcon(clanId, std::make_shared<mImage>(img));
+    if (CCanvas::prepareScr && isCurrent(CCanvas::prepareScr))
+        CCanvas::prepareScr->getPlayerIcon(clanId, std::make_shared<mImage>(img));
     if (NetworkStandIns::onGetImage) NetworkStandIns::onGetImage(clanId, std::move(img));
 }
 

@@ -37,8 +37,8 @@ std::shared_ptr<RoomListScr2> areaList() {
 }
 
 std::shared_ptr<PrepareScr> room() {
-    if (!PrepareScr::instance) PrepareScr::instance = std::make_shared<PrepareScr>();
-    return PrepareScr::instance;
+    if (!CCanvas::prepareScr) CCanvas::prepareScr = std::make_shared<PrepareScr>();
+    return CCanvas::prepareScr;
 }
 
 // Leaving a finished battle for the lobby releases its terrain and drops the battle screen.
@@ -271,7 +271,7 @@ void MessageHandler::onAreaList(codec::DataInputStream& in) {
 
 void MessageHandler::onBoardList(codec::DataInputStream& in) {
     // A board list arriving in the room is stale: the player has already joined a board.
-    if (PrepareScr::instance && CCanvas::curScr == PrepareScr::instance) return;
+    if (CCanvas::prepareScr && CCanvas::curScr == CCanvas::prepareScr) return;
     const int8_t area = in.readByte();
     std::vector<std::shared_ptr<BoardInfo>> boards;
     while (in.available() > 0) {

@@ -2,8 +2,6 @@
 
 #include "model/PlayerInfo.h"
 
-std::shared_ptr<ListScr> ListScr::instance;
-
 void ListScr::setList(int32_t kind, std::vector<std::shared_ptr<PlayerInfo>> players) {
     type = kind;
     list = std::move(players);

@@ -1,22 +1,22 @@
 #pragma once
 // The player list screen shared by rankings (kind 1), friends (2), invitations (3) and clan members
 // (5). Stand-in: only the list, its kind and the page the game-logic callbacks install; the account
-// screens' subsystem completes the class. Until the canvas holds it, its one instance lives in
-// `instance`. Render thread.
+// screens' subsystem completes the class. The canvas holds its one instance. Render thread.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "coreLG/CCanvas.h"
 #include "screen/CScreen.h"
 
 class PlayerInfo;
 
 class ListScr : public CScreen {
 public:
-    // The one list screen (CCanvas.listScr once the canvas holds it); absent until first needed.
-    static std::shared_ptr<ListScr> instance;
+    // The canvas's one list screen (CCanvas::listScr), by the name the message handlers use.
+    static inline std::shared_ptr<ListScr>& instance = CCanvas::listScr;
 
     void setList(int32_t kind, std::vector<std::shared_ptr<PlayerInfo>> players);
     void setInviteList(int32_t kind, std::vector<std::shared_ptr<PlayerInfo>> players);

@@ -5,7 +5,6 @@
 #include "network/GameService.h"
 
 std::optional<std::vector<uint8_t>> PrepareScr::fileData;
-std::shared_ptr<PrepareScr> PrepareScr::instance;
 int8_t PrepareScr::currentRoom = 0;
 int8_t PrepareScr::currLevel = 0;
 int8_t PrepareScr::curMap = 0;

@@ -2,8 +2,7 @@
 // The room screen before a battle. Stand-in: the room icon pack the data-pack cache hands over, and
 // the room's state the room messages keep (the seats, the owner, the stake, the ready flags, the
 // area and map, the bosses announced); the lobby and room screens' subsystem completes the class
-// later (drawing, commands, chat bubbles). Until the canvas holds it, its one instance lives in
-// `instance`. Render thread.
+// later (drawing, commands, chat bubbles). The canvas holds its one instance. Render thread.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "coreLG/CCanvas.h"
 #include "screen/CScreen.h"
 
 class PlayerInfo;
@@ -23,8 +23,8 @@ public:
     // Builds the map-choice screen and the map thumbnails from the pack (nothing yet).
     static void init();
 
-    // The one room screen (CCanvas.prepareScr once the canvas holds it); absent until first needed.
-    static std::shared_ptr<PrepareScr> instance;
+    // The canvas's one room screen (CCanvas::prepareScr), by the name the message handlers use.
+    static inline std::shared_ptr<PrepareScr>& instance = CCanvas::prepareScr;
     // The area being joined, its level (7 marks limited-item areas) and the chosen map.
     static int8_t currentRoom;
     static int8_t currLevel;

@@ -37,9 +37,9 @@ Payload& seat(Payload& p, int32_t id, const std::string& name, int gun, bool rea
 
 TEST_F(MessageHandlerTest, CodesWithoutHandlerOrOutsideTheRangeAreIgnoredUnread) {
     const std::vector<uint8_t> payload{0, 4, 't', 'e', 'x', 't'};
-    // 1 and 13 have no handler; -121 and 127 lie outside the table; -92 and 70 are accepted and do
-    // nothing; 22 and 90 belong to families not handled yet.
-    for (int command : {1, 13, -121, -128, 127, -92, 70, 22, 90, 115}) {
+    // 1, 13 and 2 have no handler; -121, -128 and 127 lie outside the table; -92 and 70 are accepted
+    // and do nothing.
+    for (int command : {1, 2, 13, -121, -128, 127, -92, 70}) {
         Message m(static_cast<int8_t>(command), payload);
         MessageHandler::gI()->onMessage(m);
         EXPECT_EQ(m.reader()->available(), payload.size()) << command;
