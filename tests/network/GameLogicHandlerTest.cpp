@@ -8,8 +8,10 @@
 
 #include "HandlerFixture.h"
 #include "model/CRes.h"
+#include "model/InputDlg.h"
 #include "model/MsgInfo.h"
 #include "model/MsgPopup.h"
+#include "model/TField.h"
 #include "network/Command.h"
 #include "screen/MenuScr.h"
 
@@ -183,6 +185,40 @@ TEST_F(GameLogicHandlerTest, PrivateMessagesGoToTheInboxTheBadgeAndTheBattleLog)
     dispatch(123, Payload().U("Đội").U("lên"));
     EXPECT_EQ(NetworkStandIns::inbox[1]->fromName, "Đội " + Language::chatAll());
     EXPECT_EQ(NetworkStandIns::inbox[1]->fromID, 0);
+}
+
+TEST_F(GameLogicHandlerTest, FriendListsShowOverTheRoomOrTheMenuOnly) {
+    auto friendA = std::make_shared<PlayerInfo>();
+    friendA->name = "Lan";
+    friendA->IDDB = 21;
+    auto friendB = std::make_shared<PlayerInfo>(*friendA);
+    friendB->IDDB = 22;
+    auto stranger = std::make_shared<PlayerInfo>(*friendA);
+    stranger->name = "Lâm";
+
+    // Over any other screen the list is installed but not shown.
+    auto elsewhere = std::make_shared<ListScr>();
+    elsewhere->show();
+    logic().onFriendList({friendA});
+    EXPECT_EQ(CCanvas::curScr, elsewhere);
+    ASSERT_NE(ListScr::instance, nullptr);
+    EXPECT_EQ(ListScr::instance->type, 2);
+    EXPECT_EQ(ListScr::instance->list.size(), 1u);
+
+    PrepareScr::instance->show();
+    logic().onInviteList({friendA, friendB});
+    EXPECT_EQ(CCanvas::curScr, ListScr::instance);
+    EXPECT_EQ(ListScr::instance->type, 3);
+    EXPECT_EQ(CScreen::lastSCreen, PrepareScr::instance);
+
+    // A search asks to befriend every player with the typed name.
+    CCanvas::inputDlg = std::make_shared<InputDlg>();
+    CCanvas::inputDlg->setInfo("Tìm", nullptr, nullptr, 0);
+    CCanvas::inputDlg->tfInput->setText("Lan");
+    logic().onSearchResult({friendA, stranger, friendB});
+    EXPECT_EQ(session.commands(), (std::vector<int>{32, 32}));
+    logic().onSearchResult({});
+    EXPECT_EQ(dialogText(), Language::notFindID());
 }
 
 TEST_F(GameLogicHandlerTest, LastServerIsWrittenAndReadUnderOneRecordName) {
