@@ -30,6 +30,8 @@
 #include "screen/MenuScr.h"
 #include "screen/MsgScreen.h"
 #include "screen/PrepareScr.h"
+#include "screen/QuangCao.h"
+#include "screen/RoomListScr2.h"
 
 namespace {
 std::unique_ptr<GameLogicHandler> instance;
@@ -363,6 +365,10 @@ void GameLogicHandler::onGetImage(int16_t clanId, std::shared_ptr<Image> img) {
 
 void GameLogicHandler::onResetGame() {
     try {
+        // The lobby screens the canvas does not hold yet go with the others.
+        RoomListScr2::instance.reset();
+        BoardListScr::instance.reset();
+        QuangCao::instance.reset();
         Session_ME::gI()->close(1534);
         Session_ME::gI()->start = true;
         CCanvas::endDlg();

@@ -19,6 +19,7 @@
 #include "network/MessageHandler.h"
 #include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
+#include "screen/RoomListScr2.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ protected:
         NetworkStandIns::rebuildScreens = [this] { ++rebuilt; };
     }
     void TearDown() override {
+        RoomListScr2::reset();
         Session_ME::reset();
         NetworkStandIns::reset();
         CCanvas::reset();
@@ -63,8 +65,10 @@ TEST_F(ConnectionCallbacksTest, FailureAsksBeforeTheResetLossResetsAtOnce) {
     MessageHandler::gI()->onConnectionFail();
     ASSERT_EQ(dialogText(), Language::connectFail());
     EXPECT_EQ(rebuilt, 0);
+    RoomListScr2::instance = std::make_shared<RoomListScr2>();
     CCanvas::msgdlg->center->perform();
     EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(RoomListScr2::instance, nullptr);
     EXPECT_EQ(CCanvas::currentDialog, nullptr);
     EXPECT_TRUE(Session_ME::gI()->start);
     EXPECT_FALSE(Session_ME::gI()->isConnected());
