@@ -106,6 +106,7 @@ protected:
         a->waitFor(16);
         a->send(20);
 
+        int16_t ax = 0, ay = 0;
         for (ScriptedClient* c : {a.get(), b.get()}) {
             codec::DataInputStream start(c->waitFor(20).payload);
             start.skipBytes(4);
@@ -113,8 +114,9 @@ protected:
                 const int16_t x = start.readShort();
                 EXPECT_EQ(x == -1, seat >= 3) << seat;
                 if (x != -1) {
-                    start.readShort();
+                    const int16_t y = start.readShort();
                     EXPECT_EQ(start.readShort(), localserver::Battle::kStartHp);
+                    if (seat == 0) ax = x, ay = y;
                 }
             }
             EXPECT_EQ(start.available(), hp64 ? 76 : 0);
@@ -141,10 +143,10 @@ protected:
             turns.push_back(ea.turn);
             if (ea.turn == 0 && !firstShot) {
                 // A fires once, at B's side of the field.
-                a->send(22, [](codec::DataOutputStream& o) {
+                a->send(22, [ax, ay](codec::DataOutputStream& o) {
                     o.writeByte(0);
-                    o.writeShort(60);
-                    o.writeShort(420);
+                    o.writeShort(ax);
+                    o.writeShort(ay);
                     o.writeShort(50);
                     o.writeByte(20);
                     o.writeByte(1);
@@ -175,6 +177,29 @@ protected:
     std::unique_ptr<GameServer> game;
 };
 
+TEST_F(GameServerBattleTest, APlayerWhoLeavesMidBattleLosesItAndTheOtherIsBackInTheRoom) {
+    startServer(-1, true);
+    auto a = enter("Vorq");
+    auto b = enter("Lina");
+    b->send(16, [](codec::DataOutputStream& o) { o.writeBoolean(true); });
+    a->waitFor(16);
+    a->send(20);
+    b->waitFor(24);
+    a->waitFor(24);
+    a->send(15);
+    codec::DataInputStream hp(b->waitFor(51).payload);
+    EXPECT_EQ(hp.readByte(), 0);
+    EXPECT_EQ(hp.readUnsignedShort(), 0);
+    codec::DataInputStream result(b->waitFor(50).payload);
+    EXPECT_EQ(result.readByte(), 1);
+    b->waitFor(14);  // A has left the board
+    b->waitFor(75);
+    // The leaver hears nothing of the room he left.
+    a->send(42, [](codec::DataOutputStream& o) { o.writeInt(1); });
+    a->waitFor(42);
+    for (const auto& f : a->skipped) EXPECT_NE(f.command, 75);
+}
+
 TEST_F(GameServerBattleTest, TwoPlayersAndABotPlayToTheResultInEitherPathMode) {
     startServer(0, true);
     const ShotPath steps = playBattle(true);
@@ -184,6 +209,7 @@ TEST_F(GameServerBattleTest, TwoPlayersAndABotPlayToTheResultInEitherPathMode) {
     EXPECT_EQ(steps.mode, 0);
     EXPECT_EQ(absolute.mode, 1);
     ASSERT_EQ(steps.nOrbit(), 1);
+    EXPECT_GT(steps.pathX[0].size(), 10u);
     EXPECT_EQ(steps.pathX, absolute.pathX);
     EXPECT_EQ(steps.pathY, absolute.pathY);
     EXPECT_EQ(steps.angle, 50);

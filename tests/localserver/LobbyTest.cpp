@@ -227,3 +227,88 @@ TEST_F(LobbyTest, QuickJoinNamesTheBoardFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texts of the server messages (45) sent to one client.
+std::vector<std::string> noticesTo(const Outbox& out, int clientId) {
+    std::vector<std::string> texts;
+    for (const auto& o : out)
+        if (o.clientId == clientId && o.command == 45)
+            texts.push_back(codec::DataInputStream(o.payload).readUTF());
+    return texts;
+}
+
+TEST_F(LobbyTest, TheOwnerCallsBotsByChatAndTheyAreSeatedReady) {
+    lobby.join(a, 1, 0, "");
+    lobby.join(b, 1, 0, "");
+    struct Case {
+        int clientId;
+        std::string text;
+        bool command;   // taken as a bot request (no chat line)
+        size_t joined;  // bots seated by it
+    };
+    const Case cases[] = {
+        {2, "bot", true, 0},     // only the owner calls bots
+        {1, "bot", true, 1},     // seat 2
+        {1, "bot 5", true, 1},   // only seat 3 is left of four
+        {1, "bot x", false, 0},  // plain chat
+        {1, "bots", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto answer = lobby.botRequest(c.clientId, c.text);
+        EXPECT_EQ(answer.has_value(), c.command);
+        if (!answer) continue;
+        size_t joined = 0;
+        for (const auto& o : *answer) joined += o.clientId == 2 && o.command == 12;
+        EXPECT_EQ(joined, c.joined);
+        // A bot is never sent anything.
+        for (const auto& o : *answer) EXPECT_GT(o.clientId, 0);
+    }
+    // The bots are ready at once; when the last player leaves they go too and the board is free.
+    Outbox refusal;
+    lobby.ready(2, true);
+    EXPECT_TRUE(lobby.startBattle(1, refusal).has_value());
+    lobby.leave(1);
+    lobby.leave(2);
+    codec::DataInputStream list(payloadTo(lobby.boardList(9, 1), 9, 7));
+    list.readByte();
+    EXPECT_EQ(list.readByte(), 0);
+    EXPECT_EQ(list.readByte(), 0);  // nobody seated
+}
+
+TEST_F(LobbyTest, ABattleStartsOnlyFromTheOwnerWithEveryoneReadyAndTwoTeams) {
+    Outbox refusal;
+    lobby.join(a, 1, 0, "");
+    EXPECT_FALSE(lobby.startBattle(1, refusal));
+    EXPECT_EQ(noticesTo(refusal, 1), std::vector<std::string>{"Cần người chơi ở cả hai đội."});
+    lobby.join(b, 1, 0, "");
+    refusal.clear();
+    EXPECT_FALSE(lobby.startBattle(1, refusal));
+    EXPECT_EQ(noticesTo(refusal, 1), std::vector<std::string>{"Còn người chơi chưa sẵn sàng."});
+    lobby.ready(2, true);
+    refusal.clear();
+    EXPECT_FALSE(lobby.startBattle(2, refusal));
+    EXPECT_EQ(noticesTo(refusal, 2), std::vector<std::string>{"Chỉ chủ phòng mới được bắt đầu."});
+
+    const auto start = lobby.startBattle(1, refusal);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->area, 1);
+    EXPECT_EQ(start->map, 0);
+    EXPECT_EQ(start->seats[1]->id, 1002);
+    // While it plays, the board is shown playing and nobody can join.
+    codec::DataInputStream list(payloadTo(lobby.boardList(9, 1), 9, 7));
+    list.skipBytes(1 + 1 + 1 + 1 + 1 + 4);
+    EXPECT_TRUE(list.readBoolean());
+    EXPECT_EQ(noticesTo(lobby.join(c, 1, 0, ""), 3), std::vector<std::string>{"Phòng đang chơi."});
+
+    // Its end moves the board to the next map and asks everyone to confirm again.
+    const Outbox end = lobby.endBattle(1, 0);
+    EXPECT_EQ(payloadTo(end, 1, 75), std::vector<uint8_t>{1});
+    EXPECT_EQ(payloadTo(end, 2, 75), std::vector<uint8_t>{1});
+    EXPECT_FALSE(lobby.startBattle(1, refusal));
+    EXPECT_EQ(commandsTo(lobby.join(c, 1, 0, ""), 3), std::vector<int>{8});
+}
+
+}  // namespace

@@ -143,10 +143,7 @@ void GameServer::onLogin(ServerConnection& c, Message& m) {
 void GameServer::onSignOut(int clientId) {
     {
         std::lock_guard order(eventOrder_);
-        Outbox out;
-        leaveBattle(clientId, out);
-        send(out);
-        send(lobby_.leave(clientId));
+        send(leaveBoard(clientId));
     }
     std::lock_guard lock(sessionsMutex_);
     sessions_.erase(clientId);
@@ -219,13 +216,7 @@ void GameServer::install() {
         const auto player = playerOf(clientId);
         return player ? lobby_.joinAny(*player) : Outbox{};
     });
-    lobbyHandler(15, [this](int clientId, Message&) {
-        Outbox out;
-        leaveBattle(clientId, out);
-        Outbox left = lobby_.leave(clientId);
-        out.insert(out.end(), left.begin(), left.end());
-        return out;
-    });
+    lobbyHandler(15, [this](int clientId, Message&) { return leaveBoard(clientId); });
     lobbyHandler(
         16, [this](int clientId, Message& m) { return lobby_.ready(clientId, m.reader()->readBoolean()); });
     lobbyHandler(

@@ -70,7 +70,9 @@ private:
     Battle* battleOf(int clientId);
     void startBattle(int clientId, Outbox& out);
     void afterBattleStep(int clientId, Outbox& out);
-    void leaveBattle(int clientId, Outbox& out);
+    void closeBattle(int key, Outbox& out);
+    // A player leaves his board, falling in its battle if one is running.
+    Outbox leaveBoard(int clientId);
     Progress settle(int32_t playerId, int64_t xu, int32_t cup, int32_t exp);
     void installBattle();
     void installSampleData();

@@ -16,6 +16,8 @@ constexpr int8_t kUseItem = 26;
 constexpr int8_t kSkip = 49;
 constexpr int8_t kFix = 53;
 constexpr int8_t kTrainingFire = 84;
+constexpr int8_t kHoles = -92;
+constexpr int8_t kCrossCheck = 79;
 
 int boardKey(int8_t area, int8_t board) {
     return (int(area) << 8) | uint8_t(board);
@@ -73,24 +75,30 @@ void GameServer::startBattle(int clientId, Outbox& out) {
 // A battle that is over is forgotten, and its board goes back to the room with its next map.
 void GameServer::afterBattleStep(int clientId, Outbox& out) {
     const auto it = battleOfClient_.find(clientId);
-    if (it == battleOfClient_.end()) return;
-    const int key = it->second;
-    Running& r = battles_[key];
-    if (!r.battle || !r.battle->over()) return;
-    const Outbox back = lobby_.endBattle(r.area, r.board);
+    if (it != battleOfClient_.end()) closeBattle(it->second, out);
+}
+
+void GameServer::closeBattle(int key, Outbox& out) {
+    const auto it = battles_.find(key);
+    if (it == battles_.end() || !it->second.battle->over()) return;
+    const Outbox back = lobby_.endBattle(it->second.area, it->second.board);
     out.insert(out.end(), back.begin(), back.end());
     for (auto c = battleOfClient_.begin(); c != battleOfClient_.end();)
         c = c->second == key ? battleOfClient_.erase(c) : std::next(c);
-    battles_.erase(key);
+    battles_.erase(it);
 }
 
-void GameServer::leaveBattle(int clientId, Outbox& out) {
-    Battle* battle = battleOf(clientId);
-    if (!battle) return;
-    const Outbox left = battle->leave(clientId);
-    out.insert(out.end(), left.begin(), left.end());
-    afterBattleStep(clientId, out);
+Outbox GameServer::leaveBoard(int clientId) {
+    Outbox out;
+    const auto it = battleOfClient_.find(clientId);
+    const int key = it == battleOfClient_.end() ? -1 : it->second;
+    if (Battle* battle = battleOf(clientId)) out = battle->leave(clientId);
     battleOfClient_.erase(clientId);
+    // He is out of the room before the room hears the battle is over.
+    const Outbox left = lobby_.leave(clientId);
+    out.insert(out.end(), left.begin(), left.end());
+    if (key >= 0) closeBattle(key, out);
+    return out;
 }
 
 void GameServer::installBattle() {
@@ -133,8 +141,10 @@ void GameServer::installBattle() {
             return b.fire(clientId, r, command);
         });
     battleHandler(kSkip, [](Battle& b, int clientId, Message&) { return b.skip(clientId); });
-    // The end of a shot's animation needs no answer: the server moved on when it sent the shot.
-    lobbyHandler(kShotOver, [](int, Message&) { return Outbox{}; });
+    // Reports that need no answer: the end of a shot's animation (the server moved on when it sent
+    // the shot), the holes a shot made (the server's ground is level) and removed projectiles.
+    for (const int8_t command : {kShotOver, kHoles, kCrossCheck})
+        lobbyHandler(command, [](int, Message&) { return Outbox{}; });
 }
 
 }  // namespace localserver
