@@ -59,6 +59,12 @@ std::shared_ptr<MenuScr> menuScreen() {
     return CCanvas::menuScr;
 }
 
+// The room screen, built when the canvas has not built it yet.
+std::shared_ptr<PrepareScr> roomScreen() {
+    if (!CCanvas::prepareScr) CCanvas::prepareScr = std::make_shared<PrepareScr>();
+    return CCanvas::prepareScr;
+}
+
 std::shared_ptr<ListScr> listScreen() {
     if (!CCanvas::listScr) CCanvas::listScr = std::make_shared<ListScr>();
     return CCanvas::listScr;
@@ -172,7 +178,7 @@ void GameLogicHandler::onSomeOneJoinBoard(int32_t, const std::shared_ptr<PlayerI
 
 void GameLogicHandler::onSomeOneReady(int32_t id, bool ready) {
     if (isOwnId(id)) CCanvas::endDlg();
-    CCanvas::prepareScr->setReady(id, ready);
+    roomScreen()->setReady(id, ready);
 }
 
 void GameLogicHandler::onChatFromBoard(const std::string& text, int32_t fromId) {
@@ -190,7 +196,7 @@ void GameLogicHandler::onChatFromBoard(const std::string& text, int32_t fromId) 
 }
 
 void GameLogicHandler::onKicked(int32_t id, const std::string& text) {
-    CCanvas::prepareScr->playerLeave(id);
+    roomScreen()->playerLeave(id);
     if (isOwnId(id)) {
         if (!BoardListScr::instance) BoardListScr::instance = std::make_shared<BoardListScr>();
         if (PrepareScr::currLevel == 7) {
@@ -215,7 +221,7 @@ void GameLogicHandler::onMapChanged(int8_t map) {
 
 void GameLogicHandler::onChangeTeam(int32_t id, int8_t seat) {
     CCanvas::endDlg();
-    CCanvas::prepareScr->onChangeTeam(id, seat);
+    roomScreen()->onChangeTeam(id, seat);
 }
 
 void GameLogicHandler::onSetMoneyError(const std::string& text) {

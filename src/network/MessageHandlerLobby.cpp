@@ -390,12 +390,12 @@ void MessageHandler::onInvitations(codec::DataInputStream& in) {
         p->level2 = in.readUnsignedByte();
         p->level2Percen = in.readUnsignedByte();
         const auto ids = readEquipIds(in);
+        p->getQuanHam();
         if (isCharacter(gun, *p)) {
             p->gun = gun;
             p->equipID[static_cast<size_t>(gun)] = ids;
+            p->getMyEquip(4);
         }
-        p->getQuanHam();
-        p->getMyEquip(4);
         p->isReady = true;
         players.push_back(p);
     }

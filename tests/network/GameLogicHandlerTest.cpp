@@ -221,6 +221,14 @@ TEST_F(GameLogicHandlerTest, FriendListsShowOverTheRoomOrTheMenuOnly) {
     EXPECT_EQ(dialogText(), Language::notFindID());
 }
 
+TEST_F(GameLogicHandlerTest, RoomEventsBeforeTheCanvasBuiltTheRoomDoNotFail) {
+    CCanvas::prepareScr.reset();
+    logic().onSomeOneReady(11, true);
+    logic().onChangeTeam(11, 2);
+    logic().onKicked(11, "");
+    EXPECT_NE(CCanvas::prepareScr, nullptr);
+}
+
 TEST_F(GameLogicHandlerTest, LastServerIsWrittenAndReadUnderOneRecordName) {
     EXPECT_FALSE(GameLogicHandler::loadIP());
     GameLogicHandler::saveIP("10.0.0.2:8122");
