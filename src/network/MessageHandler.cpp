@@ -66,6 +66,19 @@ void appendUtf8(std::string& out, char32_t c) {
 std::shared_ptr<IAction> closeDialog() {
     return IAction::of([] { CCanvas::endDlg(); });
 }
+
+// The server asks for a new character name: the input dialog sends what is typed, unless empty.
+void askForNewName() {
+    if (!CCanvas::inputDlg) CCanvas::inputDlg = std::make_shared<InputDlg>();
+    std::weak_ptr<InputDlg> dialog = CCanvas::inputDlg;
+    CCanvas::inputDlg->setInfo(Language::createCharName(), IAction::of([dialog] {
+                                   const auto d = dialog.lock();
+                                   const std::string name = d ? d->tfInput->getText() : "";
+                                   if (!name.empty()) GameService::gI()->onSendChangeRequest(name);
+                               }),
+                               nullptr, 1);
+    CCanvas::inputDlg->show();
+}
 }  // namespace
 
 namespace {
@@ -223,16 +236,7 @@ bool MessageHandler::onConnectionAndAccount(int8_t command, codec::DataInputStre
                 CCanvas::startOKDlg(text);
                 return true;
             }
-            CCanvas::startOKDlg(text, IAction::of([] {
-                                    if (!CCanvas::inputDlg) CCanvas::inputDlg = std::make_shared<InputDlg>();
-                                    CCanvas::inputDlg->setInfo(
-                                        Language::createCharName(), IAction::of([] {
-                                            const std::string name = CCanvas::inputDlg->tfInput->getText();
-                                            if (!name.empty()) GameService::gI()->onSendChangeRequest(name);
-                                        }),
-                                        nullptr, 1);
-                                    CCanvas::inputDlg->show();
-                                }));
+            CCanvas::startOKDlg(text, IAction::of(askForNewName));
             return true;
         }
         case 45:

@@ -6,7 +6,10 @@
 
 #include "HandlerFixture.h"
 #include "model/BoardInfo.h"
+#include "model/InputDlg.h"
 #include "model/RoomInfo.h"
+#include "model/TField.h"
+#include "network/Command.h"
 #include "screen/MenuScr.h"
 
 namespace handlertest {
@@ -302,6 +305,15 @@ TEST_F(MessageHandlerTest, AccountNoticesReachTheirDialogs) {
     EXPECT_EQ(dialogText(), "Bảo trì");
     dispatch(121, Payload().Z(false).U("Tên đã có"));
     EXPECT_EQ(dialogText(), "Tên đã có");
+    // A change the server asks for: the typed name goes back, an empty one does not.
+    dispatch(-103, Payload().B(0).U("Đổi tên"));
+    CCanvas::msgdlg->center->perform();
+    ASSERT_EQ(CCanvas::currentDialog, CCanvas::inputDlg);
+    CCanvas::inputDlg->tfInput->setText("Tên Mới");
+    CCanvas::inputDlg->center->perform();
+    CCanvas::inputDlg->tfInput->setText("");
+    CCanvas::inputDlg->center->perform();
+    ASSERT_EQ(session.commands(), (std::vector<int>{-103}));
     dispatch(-26, Payload().U("dl1").B(7));
     EXPECT_EQ(TerrainMidlet::PROVIDER, 7);
     EXPECT_EQ(TerrainMidlet::AGENT, "dl1");
