@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "Battle.h"
@@ -242,6 +244,26 @@ TEST(BattleTest, BotsPlayTheirTurnsUntilTheResultAndRewards) {
     // Nothing is sent to the bot, and nothing happens after the result.
     for (const auto& o : all) EXPECT_GT(o.clientId, 0);
     EXPECT_TRUE(b.skip(11).empty());
+}
+
+TEST(BattleTest, ATurnLeftUnplayedPassesAfterItsTimeAndTheGrace) {
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+    BattleSetup s = twoPlayers();
+    s.clock = [now] { return *now; };
+    Battle b(s, {});
+    b.start();
+    struct Step {
+        int seconds;  // since the turn began
+        bool passes;
+    };
+    for (const Step& step : {Step{0, false}, Step{34, false}, Step{35, true}}) {
+        const auto started = *now;
+        *now = started + std::chrono::seconds(step.seconds);
+        const Outbox out = b.expireTurn();
+        EXPECT_EQ(!of(out, 11, 24).empty(), step.passes) << step.seconds;
+        *now = started;
+    }
+    EXPECT_EQ(b.turn(), 1);
 }
 
 TEST(BattleTest, APlayerWhoLeavesFallsAndTheOtherTeamWins) {

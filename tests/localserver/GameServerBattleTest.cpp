@@ -103,7 +103,9 @@ protected:
         codec::DataInputStream botJoined(b->waitFor(12).payload);
         EXPECT_EQ(botJoined.readByte(), 2);  // the bot sits at seat 2, on A's team
         b->send(16, [](codec::DataOutputStream& o) { o.writeBoolean(true); });
-        a->waitFor(16);
+        // A starts once he has seen B ready (the bot's own ready comes first).
+        while (codec::DataInputStream(a->waitFor(16).payload).readInt() >= 900000) {
+        }
         a->send(20);
 
         int16_t ax = 0, ay = 0;

@@ -164,6 +164,14 @@ Outbox Battle::leave(int clientId) {
     return out;
 }
 
+Outbox Battle::expireTurn() {
+    if (over_ || turn_ < 0) return {};
+    if (setup_.clock() - turnStarted_ < std::chrono::seconds(setup_.turnTime) + kTurnGrace) return {};
+    Outbox out;
+    advance(out);
+    return out;
+}
+
 std::vector<uint8_t> Battle::hitPoints(int slot) const {
     const Seat& s = *seats_[size_t(slot)];
     PayloadWriter w;
@@ -302,6 +310,7 @@ void Battle::nextTurn(Outbox& out) {
     windY_ = int8_t(wind(random_) / 3);
     toAll(out, kWind, PayloadWriter().byte(windX_).byte(windY_).bytes());
     toAll(out, kTurn, PayloadWriter().byte(turn_).bytes());
+    turnStarted_ = setup_.clock();
 }
 
 FireRequest Battle::botAim(int slot, int16_t& walkX) const {

@@ -12,6 +12,7 @@
 // the caller (GameServer) serialises calls under its event lock, so the class has no lock itself.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -38,6 +39,10 @@ struct BattleSetup {
     // in a byte and absolute points (mode 1) otherwise.
     int pathMode = -1;
     uint32_t seed = 1;
+    // The clock turns are timed with (a test sets its own).
+    std::function<std::chrono::steady_clock::time_point()> clock = [] {
+        return std::chrono::steady_clock::now();
+    };
 };
 
 // A fire request (22 or 84) as the client sends it.
@@ -66,6 +71,7 @@ public:
     static constexpr int32_t kHp64Magic = 0x565A5531;  // "VZU1"
     // Bot turns in a row after which the battle is decided by the hit points left.
     static constexpr int kMaxBotTurns = 60;
+    static constexpr std::chrono::seconds kTurnGrace{5};
 
     // Applies a player's rewards (money change, cup change, experience gained) to his record and
     // returns the record after it.
@@ -84,6 +90,9 @@ public:
     Outbox skip(int clientId);
     // A player who leaves falls where he stands.
     Outbox leave(int clientId);
+    // A player who lets his turn time run out (with a few seconds' grace for the shot's flight and
+    // the network) loses the turn, as if he had skipped it.
+    Outbox expireTurn();
 
     bool over() const { return over_; }
     bool hasHumans() const;
@@ -129,6 +138,7 @@ private:
     int turn_ = -1;
     int8_t windX_ = 0;
     int8_t windY_ = 0;
+    std::chrono::steady_clock::time_point turnStarted_{};
     int botTurns_ = 0;
     bool over_ = false;
 };

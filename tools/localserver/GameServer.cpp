@@ -35,6 +35,24 @@ GameServer::GameServer(ServerConfig config)
 }
 
 GameServer::~GameServer() {
+    stop();
+}
+
+void GameServer::start() {
+    server_.start();
+    std::lock_guard lock(watchMutex_);
+    if (watching_) return;
+    watching_ = true;
+    turnWatch_ = std::thread([this] { watchTurns(); });
+}
+
+void GameServer::stop() {
+    {
+        std::lock_guard lock(watchMutex_);
+        watching_ = false;
+    }
+    watchWake_.notify_all();
+    if (turnWatch_.joinable()) turnWatch_.join();
     server_.stop();
 }
 

@@ -15,11 +15,13 @@
 // events are made and sent one at a time. Passwords and the payloads of 1 and 121 are never logged.
 
 #include <array>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "AccountStore.h"
@@ -40,8 +42,9 @@ public:
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
-    void start() { server_.start(); }
-    void stop() { server_.stop(); }
+    // Starts serving, and the watch over turn times; stop() ends both and is safe to call twice.
+    void start();
+    void stop();
 
     LocalServer& server() { return server_; }
     AccountStore& accounts() { return accounts_; }
@@ -75,6 +78,8 @@ private:
     Outbox leaveBoard(int clientId);
     Progress settle(int32_t playerId, int64_t xu, int32_t cup, int32_t exp);
     void installBattle();
+    // Every second, a turn whose time ran out is skipped.
+    void watchTurns();
     void installSampleData();
     void lobbyHandler(int8_t command, std::function<Outbox(int clientId, Message&)> handler,
                       bool ordered = true);
@@ -99,6 +104,10 @@ private:
     std::map<int, int> battleOfClient_;
     std::map<int32_t, Progress> progress_;
     uint32_t battleSeed_ = 1;
+    std::thread turnWatch_;
+    std::mutex watchMutex_;
+    std::condition_variable watchWake_;
+    bool watching_ = false;
     // Sample data: database keys of bought pieces, and the lucky wheel's spins.
     int32_t nextEquipKey_ = 100;
     uint32_t wheelSpins_ = 0;

@@ -101,6 +101,26 @@ Outbox GameServer::leaveBoard(int clientId) {
     return out;
 }
 
+void GameServer::watchTurns() {
+    std::unique_lock lock(watchMutex_);
+    while (!watchWake_.wait_for(lock, std::chrono::seconds(1), [this] { return !watching_; })) {
+        lock.unlock();
+        {
+            std::lock_guard order(eventOrder_);
+            Outbox out;
+            std::vector<int> keys;
+            for (auto& [key, running] : battles_) {
+                const Outbox expired = running.battle->expireTurn();
+                out.insert(out.end(), expired.begin(), expired.end());
+                keys.push_back(key);
+            }
+            for (int key : keys) closeBattle(key, out);
+            send(out);
+        }
+        lock.lock();
+    }
+}
+
 void GameServer::installBattle() {
     lobbyHandler(kStart, [this](int clientId, Message&) {
         Outbox out;
