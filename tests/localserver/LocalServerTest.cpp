@@ -38,6 +38,11 @@ TEST(ServerConfigTest, OptionsOverrideTheEnvironmentWhichOverridesDefaults) {
     EXPECT_EQ(data.dataDir, "/tmp/a");
     EXPECT_EQ(data.packsDir, "/tmp/p");
     EXPECT_EQ(data.serverRow, 2);
+    const ServerConfig battle = ServerConfig::fromArgs({"--path-mode", "1", "--no-hp64"}, env);
+    EXPECT_EQ(battle.pathMode, 1);
+    EXPECT_FALSE(battle.hp64);
+    EXPECT_EQ(ServerConfig::fromArgs({"--path-mode", "auto"}, env).pathMode, -1);
+    EXPECT_TRUE(ServerConfig().hp64);
     EXPECT_EQ(ServerConfig().dataDir, "");  // accounts in memory unless asked
     EXPECT_EQ(ServerConfig().port, 8122);
     EXPECT_EQ(ServerConfig().advertisedHost(), "127.0.0.1");
@@ -54,6 +59,7 @@ TEST(ServerConfigTest, BadOptionsAreRefused) {
         {"--server-row", "-1"},
         {"--server-row", "two"},
         {"--data-dir"},
+        {"--path-mode", "2"},
     };
     for (const auto& args : bad)
         EXPECT_THROW(ServerConfig::fromArgs(args, ServerConfig()), std::invalid_argument);

@@ -24,6 +24,12 @@ int parseRow(const std::string& text) {
     return value;
 }
 
+int parsePathMode(const std::string& text) {
+    if (text == "auto") return -1;
+    if (text == "0" || text == "1") return text[0] - '0';
+    throw std::invalid_argument("--path-mode: not 0, 1 or auto: \"" + text + "\"");
+}
+
 }  // namespace
 
 ServerConfig ServerConfig::fromEnvironment() {
@@ -46,6 +52,10 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
             c.quiet = true;
             continue;
         }
+        if (opt == "--no-hp64") {
+            c.hp64 = false;
+            continue;
+        }
         if (i + 1 >= args.size()) throw std::invalid_argument("missing value after " + opt);
         const std::string& value = args[++i];
         if (opt == "--bind")
@@ -64,6 +74,8 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
             c.packsDir = value;
         else if (opt == "--server-row")
             c.serverRow = parseRow(value);
+        else if (opt == "--path-mode")
+            c.pathMode = parsePathMode(value);
         else
             throw std::invalid_argument("unknown option " + opt);
     }
@@ -72,10 +84,13 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
 
 const char* ServerConfig::usage() {
     return "usage: vk2server [--bind HOST] [--port N] [--http-port N|-1] [--host-name HOST] [--name TEXT] "
-           "[--data-dir DIR] [--packs-dir DIR] [--server-row N] [--quiet]\n"
+           "[--data-dir DIR] [--packs-dir DIR] [--server-row N] [--path-mode 0|1|auto] [--no-hp64] "
+           "[--quiet]\n"
            "  --data-dir keeps the accounts in DIR/accounts.txt (default: in memory only)\n"
            "  --packs-dir reads the data packs from DIR (default: the build's generated server folder)\n"
            "  --server-row is this server's row in the client's server list (row 2 gets a name field)\n"
+           "  --path-mode sends shot paths as steps (0), absolute points (1) or steps when they fit (auto)\n"
+           "  --no-hp64 leaves the 64-bit hit-point block out of battle starts and hit points\n"
            "  environment: VK2_SERVER_BIND, VK2_SERVER_PORT, VK2_SERVER_HTTP_PORT, VK2_SERVER_HOST_NAME,\n"
            "  VK2_SERVER_NAME, VK2_SERVER_DATA_DIR, VK2_SERVER_PACKS_DIR (options override them)\n";
 }

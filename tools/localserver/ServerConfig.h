@@ -36,7 +36,7 @@ struct ServerConfig {
     static ServerConfig fromEnvironment();
     // Applies the options of `args` (without the program name) to `base`: --bind HOST, --port N,
     // --http-port N, --host-name HOST, --name TEXT, --data-dir DIR, --packs-dir DIR, --server-row N,
-    // --quiet. Throws std::invalid_argument on an
+    // --path-mode 0|1|auto, --no-hp64, --quiet. Throws std::invalid_argument on an
     // unknown option, a missing value or a bad number.
     static ServerConfig fromArgs(const std::vector<std::string>& args, ServerConfig base);
     static const char* usage();
