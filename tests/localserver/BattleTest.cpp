@@ -278,7 +278,9 @@ TEST(BattleTest, APlayerWhoLeavesFallsAndTheOtherTeamWins) {
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0].payload[0], 1);
     EXPECT_EQ(settled.xu[1002], 600);
-    EXPECT_EQ(settled.xu.count(1001), 0u);
+    EXPECT_EQ(settled.xu[1001], -500);  // the leaver pays his stake
+    // He is sent nothing more, and no longer acts in the battle.
+    for (const auto& o : out) EXPECT_NE(o.clientId, 11);
 }
 
 }  // namespace

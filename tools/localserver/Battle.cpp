@@ -58,13 +58,14 @@ Battle::Battle(BattleSetup setup, Settle settle)
 }
 
 bool Battle::hasHumans() const {
-    return std::any_of(seats_.begin(), seats_.end(), [](const auto& s) { return s && !s->bot(); });
+    return std::any_of(seats_.begin(), seats_.end(), [](const auto& s) { return s && s->present(); });
 }
 
 int Battle::slotOf(int clientId) const {
     if (clientId <= 0) return -1;
     for (int s = 0; s < Lobby::kSeats; ++s)
-        if (seats_[size_t(s)] && seats_[size_t(s)]->card.clientId == clientId) return s;
+        if (seats_[size_t(s)] && seats_[size_t(s)]->present() && seats_[size_t(s)]->card.clientId == clientId)
+            return s;
     return -1;
 }
 
@@ -75,7 +76,7 @@ bool Battle::isTurnOf(int clientId) const {
 
 void Battle::toAll(Outbox& out, int8_t command, const std::vector<uint8_t>& payload) const {
     for (const auto& s : seats_)
-        if (s && !s->bot()) out.push_back({s->card.clientId, command, payload});
+        if (s && s->present()) out.push_back({s->card.clientId, command, payload});
 }
 
 std::vector<Target> Battle::targets(int shooter) const {
@@ -151,7 +152,7 @@ Outbox Battle::leave(int clientId) {
     Outbox out;
     // The leaver is taken out of the seats first, so no message goes to him any more.
     Seat& s = *seats_[size_t(slot)];
-    s.card.clientId = 0;
+    s.left = true;
     if (s.alive) hurt(slot, s.hp, out);
     if (!hasHumans()) {
         over_ = true;
@@ -189,18 +190,16 @@ void Battle::hurt(int slot, int32_t damage, Outbox& out) {
     toAll(out, kHitPoints, hitPoints(slot));
 }
 
-ShotPath Battle::shotOf(int slot, const FireRequest& r) const {
-    ShotInput in;
-    in.kind = r.kind;
-    in.x = r.x;
-    in.y = r.y;
-    in.angle = r.angle;
-    in.force = r.force;
-    in.numShoot = r.numShoot;
-    in.windX = windX_;
-    in.windY = windY_;
-    const auto flights = ShotSim::simulate(setup_.field, targets(slot), in);
+std::vector<Flight> Battle::flightsOf(int slot, const FireRequest& r) const {
+    return ShotSim::simulate(setup_.field, targets(slot),
+                             {r.kind, r.x, r.y, r.angle, r.force, r.numShoot, windX_, windY_});
+}
 
+ShotPath Battle::shotOf(int slot, const FireRequest& r) const {
+    return shotOf(slot, r, flightsOf(slot, r));
+}
+
+ShotPath Battle::shotOf(int slot, const FireRequest& r, const std::vector<Flight>& flights) const {
     ShotPath shot;
     shot.shooter = int8_t(slot);
     shot.kind = r.kind;
@@ -237,16 +236,14 @@ void Battle::shoot(int slot, const FireRequest& r, int8_t command, Outbox& out) 
     shooter.y = r.y;
     FireRequest request = r;
     request.x = shooter.x;
-    const ShotPath shot = shotOf(slot, request);
+    const std::vector<Flight> flights = flightsOf(slot, request);
+    const ShotPath shot = shotOf(slot, request, flights);
     auto bytes = std::make_shared<codec::ByteArrayOutputStream>();
     codec::DataOutputStream data(bytes);
     shot.encode(data);
     toAll(out, command, bytes->toByteArray());
 
     // Damage where each bullet came down: a direct hit, and the blast around its end point.
-    const auto flights = ShotSim::simulate(
-        setup_.field, targets(slot),
-        {request.kind, request.x, request.y, request.angle, request.force, request.numShoot, windX_, windY_});
     std::array<int32_t, Lobby::kSeats> damage{};
     for (const Flight& f : flights) {
         if (!f.hitGround && !f.hitTarget) continue;
@@ -379,6 +376,7 @@ void Battle::finish(int team, Outbox& out) {
                  won ? kWinExp : kLoseExp,
                  {}};
         r.after = settle_ ? settle_(r.playerId, r.xu, r.cup, r.exp) : Progress{};
+        if (seat->left) continue;
         rewards.push_back(r);
         out.push_back(
             {seat->card.clientId, kResult, PayloadWriter().byte(won ? 1 : 0).byte(0).intValue(r.xu).bytes()});

@@ -10,6 +10,7 @@
 // standing (or, should bots alone go on without end, after a bounded number of bot turns, to the
 // team with more hit points left). Each call returns the messages it made, for the caller to send;
 // the caller (GameServer) serialises calls under its event lock, so the class has no lock itself.
+// A player who leaves loses the battle with his team: he pays his stake like any loser.
 
 #include <array>
 #include <chrono>
@@ -113,6 +114,9 @@ private:
         int32_t maxHp = kStartHp;
         bool alive = true;
         bool bot() const { return card.clientId <= 0; }
+        // A player who left: out of the battle and sent nothing, but the result still counts him.
+        bool left = false;
+        bool present() const { return !bot() && !left; }
         int team = 0;
     };
 
@@ -121,6 +125,8 @@ private:
     void toAll(Outbox& out, int8_t command, const std::vector<uint8_t>& payload) const;
     // The combatants' boxes a shot of `shooter` can strike.
     std::vector<Target> targets(int shooter) const;
+    std::vector<Flight> flightsOf(int slot, const FireRequest& request) const;
+    ShotPath shotOf(int slot, const FireRequest& request, const std::vector<Flight>& flights) const;
     std::vector<uint8_t> hitPoints(int slot) const;
     void hurt(int slot, int32_t damage, Outbox& out);
     // After a shot or a skip: the result, or the next turn and the bots' turns.
