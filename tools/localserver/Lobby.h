@@ -9,6 +9,10 @@
 // Seats: a board has `maxPlayer` seats (4 unless changed); even seats form one team, odd seats the
 // other. The first player at an empty board owns it; when the owner leaves, the next seated player
 // does. An emptied board forgets its stake, password and name.
+//
+// Bots: the owner's "bot" chat seats computer-controlled players (PlayerCard with a clientId of 0
+// or less, never sent anything), always ready; they leave with the last player. A board whose
+// battle has started is shown playing and takes no one until the battle ends.
 
 #include <array>
 #include <cstdint>
