@@ -65,13 +65,13 @@ void DataPack::sendMapData() {
     equipVersion = versionOf(EQUIP_VERSION);
     levelCVersion = versionOf(LEVEL_VERSION);
 
+    // A cached pack that no longer parses is held as version 0, so that the server's copy is read
+    // and stored over it. The values pack is read before its version is reported for that reason.
+    const auto values = loadData(VALUES_DATA);
+    const bool valuesRead = values && readMess(*values, TYPE_VALUES);
+    if (values && !valuesRead) mapValuesVersion = 0;
     GameService::gI()->sendVersion(2, mapValuesVersion);
-
-    if (auto values = loadData(VALUES_DATA)) {
-        readMess(*values, TYPE_VALUES);
-    } else if (onWaitForValues) {
-        onWaitForValues();
-    }
+    if (!valuesRead && onWaitForValues) onWaitForValues();
     if (auto icons = loadData(ICON_DATA)) {
         PrepareScr::fileData = std::move(icons);
         PrepareScr::init();
@@ -81,8 +81,8 @@ void DataPack::sendMapData() {
 
     auto equip = loadData(EQUIP_DATA);
     CRes::out(std::string("=======> loadData(\"equipdata2\") != null ") + (equip ? "true" : "false"));
-    if (equip) readMess(*equip, TYPE_EQUIP);
-    if (auto levels = loadData(LEVEL_DATA)) readMess(*levels, TYPE_LEVEL);
+    if (equip && !readMess(*equip, TYPE_EQUIP)) equipVersion = 0;
+    if (auto levels = loadData(LEVEL_DATA); levels && !readMess(*levels, TYPE_LEVEL)) levelCVersion = 0;
 }
 
 bool DataPack::readMess(const std::vector<uint8_t>& data, int8_t type) {

@@ -64,7 +64,8 @@ public:
     static int32_t loadVersion(const std::string& name);
 
     // First login of a run: loads the versions, starts the exchange with the values pack's version,
-    // and hands every cached pack to its user.
+    // and hands every cached pack to its user. A cached values, equipment or rank-caption pack that
+    // fails to parse is held as version 0, so that the exchange fetches the server's copy again.
     static void sendMapData();
     // Parses a values (0), equipment (1) or rank-caption (2) pack; any other type does nothing.
     // False when the pack is cut or malformed: the data-pack messages then store neither the pack

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "../localserver/ScriptedClient.h"
+#include "Equipment/PlayerEquip.h"
 #include "GameServer.h"
 #include "HandlerFixture.h"
 #include "model/BoardInfo.h"
@@ -229,6 +230,37 @@ TEST_F(LoginLoopbackTest, RestartWithAFullCacheStoresNoPackAndAsksForNoImage) {
     for (size_t i = 0; i < written.size(); ++i)
         EXPECT_EQ(fs::last_write_time(record(packRecords[i].data)), written[i]) << packRecords[i].data;
     for (const auto& [command, payload] : sent()) EXPECT_NE(command, 120);
+}
+
+TEST_F(LoginLoopbackTest, CorruptCachedPacksAreFetchedAgainAndReplaced) {
+    login("lan", "mật-khẩu-9");
+    ASSERT_TRUE(pumpUntil([this] { return loginEnded(); }));
+
+    // The values, equipment and rank-caption packs cut short in the cache, their versions kept.
+    const PackRecords corrupted[] = {packRecords[1], packRecords[3], packRecords[4]};
+    for (const auto& r : corrupted) {
+        const auto pack = game->packs().pack(r.pack);
+        ASSERT_GT(pack.size(), 4u) << r.data;
+        RMS::saveRMS(r.data, std::vector<uint8_t>(pack.begin(), pack.begin() + 3));
+    }
+
+    startClient();
+    login("lan", "mật-khẩu-9");
+    ASSERT_TRUE(pumpUntil([this] { return loginEnded(); }));
+    for (const auto& r : corrupted) {
+        SCOPED_TRACE(r.data);
+        EXPECT_EQ(RMS::loadRMS(r.data), game->packs().pack(r.pack));
+        EXPECT_EQ(RMS::loadRMSInt(r.version), game->packs().version(r.pack));
+    }
+    // The exchange asked for the values pack as one the client does not hold, and the fresh packs
+    // were read: the map list and the equipment catalogue are there.
+    std::vector<uint8_t> valuesReport;
+    for (const auto& [command, payload] : sent())
+        if (command == 90 && payload.at(0) == 2) valuesReport = payload;
+    EXPECT_EQ(valuesReport, (std::vector<uint8_t>{2, 0}));
+    EXPECT_GT(MM::NUM_MAP, 0);
+    ASSERT_TRUE(PlayerEquip::playerData);
+    EXPECT_FALSE(PlayerEquip::playerData->empty());
 }
 
 TEST_F(LoginLoopbackTest, WrongPasswordShowsTheServersReason) {
