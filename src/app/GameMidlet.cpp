@@ -79,8 +79,9 @@ void GameMidlet::initGame2() {
         PROVIDER = 0;
     }
     try {
-        const std::string saved = CRes::loadRMS_String(LAST_SERVER_RECORD);
-        if (!saved.empty()) applySavedServer(saved);
+        // The last server, as the login callbacks saved it.
+        const auto saved = GameLogicHandler::loadIP();
+        if (saved && !saved->empty()) applySavedServer(*saved);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "===> error midlet connects %s\n", e.what());
     }

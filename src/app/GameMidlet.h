@@ -40,8 +40,6 @@ public:
     static inline const std::string version = "2.3.0";
     static constexpr int16_t versionByte = 230;
     static constexpr int8_t versioncode = 11;
-    // The record holding the last server's "host:port".
-    static constexpr const char* LAST_SERVER_RECORD = "VROQ2";
 
     // The one application object, and the canvas once initGame has built it.
     static GameMidlet* instance;

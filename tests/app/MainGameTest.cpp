@@ -18,6 +18,7 @@
 #include "model/GameSpeed.h"
 #include "model/Keypad.h"
 #include "model/MsgDlg.h"
+#include "network/GameLogicHandler.h"
 #include "screen/CScreen.h"
 #include "screen/GameScr.h"
 #include "support/HeadlessFixture.h"
@@ -107,6 +108,13 @@ TEST_F(MainGameTest, CreateBuildsTheCanvasOnTheGameArea) {
     char name[32] = {};
     pthread_getname_np(pthread_self(), name, sizeof name);
     EXPECT_STREQ(name, "Main");
+}
+
+TEST_F(MainGameTest, StartUsesTheLastServerTheLoginSaved) {
+    GameLogicHandler::saveIP("10.0.0.7:8133");
+    start();
+    EXPECT_EQ(GameMidlet::IP, "10.0.0.7");
+    EXPECT_EQ(GameMidlet::PORT, 8133);
 }
 
 TEST_F(MainGameTest, UnpacedStepsComeAtLeast20MsApart) {
