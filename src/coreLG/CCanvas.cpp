@@ -158,4 +158,5 @@ void CCanvas::reset() {
     countNotify = 0;
     r = java::Random();
     resetScreens();
+    resetData();
 }

@@ -46,9 +46,6 @@ int32_t DispatchStandIns::dXLaser = 0;
 int32_t DispatchStandIns::dYLaser = 0;
 std::function<int32_t(const ShotPath&)> DispatchStandIns::onServerFire;
 std::shared_ptr<ShotPath> DispatchStandIns::lastShot;
-bool DispatchStandIns::loginIsWait = false;
-int32_t DispatchStandIns::loginCurrTime = 0;
-int32_t DispatchStandIns::loginMaxTime = 0;
 bool DispatchStandIns::bigImagesPending = false;
 std::optional<std::vector<std::shared_ptr<mImage>>> DispatchStandIns::imgData;
 std::vector<std::shared_ptr<Equip>> DispatchStandIns::shopEquips;
@@ -107,8 +104,6 @@ void DispatchStandIns::reset() {
     dXLaser = dYLaser = 0;
     onServerFire = nullptr;
     lastShot.reset();
-    loginIsWait = false;
-    loginCurrTime = loginMaxTime = 0;
     bigImagesPending = false;
     imgData.reset();
     shopEquips.clear();

@@ -117,10 +117,6 @@ public:
     // The last shot replayed by its shooter (CPlayer.shoot).
     static std::shared_ptr<ShotPath> lastShot;
 
-    // LoginScr: the login's download progress.
-    static bool loginIsWait;
-    static int32_t loginCurrTime;
-    static int32_t loginMaxTime;
     // The login waits for the big images it requested.
     static bool bigImagesPending;
     // PlayerEquip.imgData: the big equipment images by id (absent until the first arrives).

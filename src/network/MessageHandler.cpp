@@ -10,7 +10,6 @@
 #include "codec/DataInputStream.h"
 #include "codec/Utf.h"
 #include "coreLG/CCanvas.h"
-#include "coreLG/DataPack.h"
 #include "coreLG/TerrainMidlet.h"
 #include "model/CRes.h"
 #include "model/IAction.h"
@@ -370,6 +369,6 @@ void MessageHandler::onLoginAnswer(codec::DataInputStream& in) {
         GameService::gI()->sendVersion(5, 0);
         GameLogicHandler::gI()->onLoginSuccess();
     } else {
-        DataPack::sendMapData();
+        CCanvas::sendMapData();
     }
 }

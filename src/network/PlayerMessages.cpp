@@ -12,7 +12,7 @@
 #include "Equipment/PlayerEquip.h"
 #include "codec/CodecError.h"
 #include "codec/DataInputStream.h"
-#include "coreLG/DataPack.h"
+#include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "model/CRes.h"
 #include "model/Clan.h"
@@ -27,9 +27,11 @@
 #include "network/GameService.h"
 #include "network/Message.h"
 #include "network/NetworkStandIns.h"
+#include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/ChangePlayerCSr.h"
 #include "screen/EquipScreen.h"
+#include "screen/LoginScr.h"
 #include "screen/PrepareScr.h"
 
 namespace {
@@ -90,7 +92,7 @@ std::string bigImageKey(int32_t id) {
 
 // The login is complete: the server hears the final version report and the game goes on.
 void completeLogin() {
-    DS::loginIsWait = false;
+    LoginScr::isWait = false;
     DS::bigImagesPending = false;
     GameService::gI()->sendVersion(6, 0);
     endDlg();
@@ -99,16 +101,16 @@ void completeLogin() {
 
 void requestBigImages() {
     DS::bigImagesPending = true;
-    for (int32_t id = 0; id < DataPack::nBigImage; ++id)
+    for (int32_t id = 0; id < CCanvas::nBigImage; ++id)
         GameService::gI()->getBigImage(static_cast<int8_t>(id));
 }
 
 // True when every big image of the cache loaded into the image table.
 bool loadBigImageCache() {
-    const int32_t n = std::clamp(DataPack::nBigImage, 0, MAX_BIG_IMAGES);
+    const int32_t n = std::clamp(CCanvas::nBigImage, 0, MAX_BIG_IMAGES);
     DS::imgData.emplace(static_cast<size_t>(n));
     for (int32_t id = 0; id < n; ++id) {
-        const auto bytes = DataPack::loadData(bigImageKey(id));
+        const auto bytes = CCanvas::loadData(bigImageKey(id));
         if (!bytes) return false;
         auto img = mImage::createImage(*bytes, 0, static_cast<int32_t>(bytes->size()), bigImageKey(id));
         if (!img || !img->image) {
@@ -133,55 +135,56 @@ void onDataPack(DataInputStream& in) {
     auto* gs = GameService::gI();
     switch (pack) {
         case 2:
-            DS::loginIsWait = true;
-            if (version == DataPack::mapValuesVersion) {
+            LoginScr::isWait = true;
+            if (version == CCanvas::mapValuesVersion) {
                 if (NetworkStandIns::startWaitDlgWithoutCancel)
                     NetworkStandIns::startWaitDlgWithoutCancel(Language::pleaseWait(), 5);
-                DS::loginIsWait = false;
+                LoginScr::isWait = false;
             } else {
                 const auto data = readPack(in, false);
-                if (DataPack::readMess(data, DataPack::TYPE_VALUES)) {
-                    DataPack::saveData(DataPack::VALUES_DATA, data);
-                    DataPack::saveVersion(DataPack::VALUES_VERSION, version);
+                if (CCanvas::readMess(data, CCanvas::TYPE_VALUES)) {
+                    CCanvas::saveData(CCanvas::VALUES_DATA, data);
+                    CCanvas::saveVersion(CCanvas::VALUES_VERSION, version);
                 }
             }
-            DS::loginCurrTime = 15;
-            DS::loginMaxTime = 30;
-            gs->sendVersion(1, DataPack::tileMapVersion);
+            LoginScr::currTime = 15;
+            LoginScr::maxTime = 30;
+            gs->sendVersion(1, CCanvas::tileMapVersion);
             break;
         case 1:
-            if (version != DataPack::mapIconVersion) {
+            if (version != CCanvas::mapIconVersion) {
                 PrepareScr::fileData = readPack(in, false);
                 PrepareScr::init();
-                DataPack::saveVersion(DataPack::ICON_VERSION, version);
-                DataPack::saveData(DataPack::ICON_DATA, *PrepareScr::fileData);
+                CCanvas::saveVersion(CCanvas::ICON_VERSION, version);
+                CCanvas::saveData(CCanvas::ICON_DATA, *PrepareScr::fileData);
             }
-            DS::loginCurrTime = 45;
-            DS::loginMaxTime = 60;
-            gs->sendVersion(3, DataPack::mapIconVersion);
+            LoginScr::currTime = 45;
+            LoginScr::maxTime = 60;
+            gs->sendVersion(3, CCanvas::mapIconVersion);
             break;
         case 3:
-            if (version != DataPack::playerVersion) {
+            if (version != CCanvas::playerVersion) {
                 const auto data = readPack(in, false);
-                if (DataPack::onPlayerPack) DataPack::onPlayerPack(data);
-                DataPack::saveVersion(DataPack::PLAYER_VERSION, version);
-                DataPack::saveData(DataPack::PLAYER_DATA, data);
+                CPlayer::fileData = data;
+                CPlayer::init();
+                CCanvas::saveVersion(CCanvas::PLAYER_VERSION, version);
+                CCanvas::saveData(CCanvas::PLAYER_DATA, data);
             }
-            DS::loginCurrTime = 60;
-            DS::loginMaxTime = 75;
-            gs->sendVersion(4, DataPack::equipVersion);
+            LoginScr::currTime = 60;
+            LoginScr::maxTime = 75;
+            gs->sendVersion(4, CCanvas::equipVersion);
             break;
         case 4:
-            if (version != DataPack::equipVersion) {
+            if (version != CCanvas::equipVersion) {
                 const auto data = readPack(in, true);
-                if (DataPack::readMess(data, DataPack::TYPE_EQUIP)) {
-                    DataPack::saveVersion(DataPack::EQUIP_VERSION, version);
-                    DataPack::saveData(DataPack::EQUIP_DATA, data);
+                if (CCanvas::readMess(data, CCanvas::TYPE_EQUIP)) {
+                    CCanvas::saveVersion(CCanvas::EQUIP_VERSION, version);
+                    CCanvas::saveData(CCanvas::EQUIP_DATA, data);
                 }
             }
-            DS::loginCurrTime = 75;
-            DS::loginMaxTime = 90;
-            gs->sendVersion(5, DataPack::equipVersion);
+            LoginScr::currTime = 75;
+            LoginScr::maxTime = 90;
+            gs->sendVersion(5, CCanvas::equipVersion);
             break;
         case 5: {
             try {
@@ -190,7 +193,7 @@ void onDataPack(DataInputStream& in) {
                     if (len >= 1 && in.available() >= static_cast<size_t>(len)) {
                         const auto data = readBlock(in, len);
                         if (PlayerInfo::setLevelCaption(data)) {
-                            DataPack::saveData(DataPack::LEVEL_DATA, data);
+                            CCanvas::saveData(CCanvas::LEVEL_DATA, data);
                             if (TerrainMidlet::myInfo) TerrainMidlet::myInfo->getQuanHam();
                         }
                     }
@@ -198,18 +201,17 @@ void onDataPack(DataInputStream& in) {
             } catch (const std::exception& e) {
                 CRes::err(std::string("rank captions: ") + e.what());
             }
-            if (DataPack::nBigImage <= 0) {
+            if (CCanvas::nBigImage <= 0) {
                 // Nothing to fetch: the login completes at once.
-                if (version != DataPack::levelCVersion)
-                    DataPack::saveVersion(DataPack::LEVEL_VERSION, version);
+                if (version != CCanvas::levelCVersion) CCanvas::saveVersion(CCanvas::LEVEL_VERSION, version);
                 completeLogin();
-            } else if (version != DataPack::levelCVersion) {
-                DataPack::saveVersion(DataPack::LEVEL_VERSION, version);
+            } else if (version != CCanvas::levelCVersion) {
+                CCanvas::saveVersion(CCanvas::LEVEL_VERSION, version);
                 requestBigImages();
             } else if (loadBigImageCache()) {
                 completeLogin();
             } else {
-                for (int32_t id = 0; id < DataPack::nBigImage; ++id) RMS::clearRMS(bigImageKey(id));
+                for (int32_t id = 0; id < CCanvas::nBigImage; ++id) RMS::clearRMS(bigImageKey(id));
                 CRes::err(
                     "MessageHandler ================> SUB_FILEPACK_6 local cache missing/corrupt, requesting "
                     "big "
@@ -234,7 +236,7 @@ void onBigImage(DataInputStream& in, bool hd) {
     auto img = mImage::createImage(bytes, 0, static_cast<int32_t>(bytes.size()), "");
     if (img && !img->image) img.reset();
     if (img) {
-        DataPack::saveData(bigImageKey(id), bytes);
+        CCanvas::saveData(bigImageKey(id), bytes);
         (*table)[static_cast<size_t>(id)] = img;
     } else {
         CRes::err(
@@ -242,9 +244,9 @@ void onBigImage(DataInputStream& in, bool hd) {
             (hd ? " (HD) received corrupt data, re-requesting" : " received corrupt data, re-requesting"));
         GameService::gI()->getBigImage(static_cast<int8_t>(id));
     }
-    DS::loginMaxTime = id + 90;
+    LoginScr::maxTime = id + 90;
     // The step completes once every image 0..nBigImage-1 is stored.
-    const int32_t n = DataPack::nBigImage;
+    const int32_t n = CCanvas::nBigImage;
     if (!DS::bigImagesPending || static_cast<int32_t>(table->size()) < n) return;
     for (int32_t i = 0; i < n; ++i)
         if (!(*table)[static_cast<size_t>(i)]) return;

@@ -1,8 +1,10 @@
 #pragma once
-// A combatant of the battle. Only the operations the on-screen keypad calls are here so far, doing
-// nothing; the players subsystem completes the class. Render thread.
+// A combatant of the battle. Only the operations the on-screen keypad calls and the character
+// sprite pack are here so far; the players subsystem completes the class. Render thread.
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 class CPlayer {
 public:
@@ -16,4 +18,11 @@ public:
     virtual void keypadFireUp() {}
     // A keypad walk ended: reports the new position.
     virtual void keypadMoveEnd() {}
+
+    // The character sprite pack: the cached one at the first login, or the one the server just sent.
+    static std::optional<std::vector<uint8_t>> fileData;
+    // Opens the sprite pack; a pack that does not open is reported and dropped.
+    static void init();
+
+    static void reset();
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The login screen. Only its sign-in fields and the choice of the field desktop typing goes to are
-// here so far; the account screens' subsystem completes the class. Render thread.
+// The login screen. Only its sign-in fields, the choice of the field desktop typing goes to and the
+// data-pack download progress are here so far; the account screens' subsystem completes the class. Render
+// thread.
 
 #include <cstdint>
 #include <memory>
@@ -18,4 +19,12 @@ public:
     std::shared_ptr<TField> tfUser, tfPass, tfEmail;
     // The focused row of the form: 0 the user name.
     int32_t focus = 0;
+
+    // The download progress of the login's data-pack exchange: while isWait is set the screen shows
+    // currTime advancing towards its cap maxTime, in percent; the data-pack messages move the cap.
+    static bool isWait;
+    static int32_t currTime;
+    static int32_t maxTime;
+
+    static void reset();
 };

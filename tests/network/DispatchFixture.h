@@ -17,7 +17,6 @@
 #include "codec/DataOutputStream.h"
 #include "codec/OutputStream.h"
 #include "coreLG/CCanvas.h"
-#include "coreLG/DataPack.h"
 #include "coreLG/TerrainMidlet.h"
 #include "model/EquipStats64.h"
 #include "model/IAction.h"
@@ -31,8 +30,10 @@
 #include "network/MessageHandler.h"
 #include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
+#include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/EquipScreen.h"
+#include "screen/LoginScr.h"
 #include "screen/PrepareScr.h"
 #include "shop/ShopItem.h"
 
@@ -105,7 +106,9 @@ protected:
         PlayerEquip::reset();
         EquipStats64::reset();
         MaterialIconMn::reset();
-        DataPack::reset();
+        CCanvas::resetData();
+        CPlayer::reset();
+        LoginScr::reset();
         TerrainMidlet::reset();
         PlayerInfo::reset();
     }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Equipment/PlayerEquip.h"
-#include "coreLG/DataPack.h"
+#include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "model/EquipStats64.h"
 #include "model/MaterialIconMn.h"
@@ -23,8 +23,10 @@
 #include "network/MessageHandler.h"
 #include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
+#include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/EquipScreen.h"
+#include "screen/LoginScr.h"
 #include "screen/PrepareScr.h"
 #include "shop/ShopItem.h"
 
@@ -44,7 +46,9 @@ inline void resetDispatchState() {
     PlayerEquip::reset();
     EquipStats64::reset();
     MaterialIconMn::reset();
-    DataPack::reset();
+    CCanvas::resetData();
+    CPlayer::reset();
+    LoginScr::reset();
     TerrainMidlet::reset();
     PlayerInfo::reset();
 }

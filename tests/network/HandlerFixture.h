@@ -19,7 +19,6 @@
 #include "codec/DataOutputStream.h"
 #include "codec/OutputStream.h"
 #include "coreLG/CCanvas.h"
-#include "coreLG/DataPack.h"
 #include "coreLG/TerrainMidlet.h"
 #include "gdx/Clock.h"
 #include "gdx/Credentials.h"
@@ -38,9 +37,11 @@
 #include "network/MessageHandler.h"
 #include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
+#include "player/CPlayer.h"
 #include "screen/BoardListScr.h"
 #include "screen/ChangePlayerCSr.h"
 #include "screen/ListScr.h"
+#include "screen/LoginScr.h"
 #include "screen/PrepareScr.h"
 #include "screen/QuangCao.h"
 #include "screen/RoomListScr2.h"
@@ -115,7 +116,9 @@ inline void resetAll() {
     ChangePlayerCSr::reset();
     ShopItem::reset();
     MM::reset();
-    DataPack::reset();
+    CCanvas::resetData();
+    CPlayer::reset();
+    LoginScr::reset();
     GameMidlet::reset();
     Language::reset();
     gdx::Credentials::reset();

@@ -32,11 +32,9 @@ struct PackRecords {
     const char* version;
 };
 const PackRecords packRecords[] = {
-    {1, DataPack::ICON_DATA, DataPack::ICON_VERSION},
-    {2, DataPack::VALUES_DATA, DataPack::VALUES_VERSION},
-    {3, DataPack::PLAYER_DATA, DataPack::PLAYER_VERSION},
-    {4, DataPack::EQUIP_DATA, DataPack::EQUIP_VERSION},
-    {5, DataPack::LEVEL_DATA, DataPack::LEVEL_VERSION},
+    {1, CCanvas::ICON_DATA, CCanvas::ICON_VERSION},     {2, CCanvas::VALUES_DATA, CCanvas::VALUES_VERSION},
+    {3, CCanvas::PLAYER_DATA, CCanvas::PLAYER_VERSION}, {4, CCanvas::EQUIP_DATA, CCanvas::EQUIP_VERSION},
+    {5, CCanvas::LEVEL_DATA, CCanvas::LEVEL_VERSION},
 };
 
 // Sits between the session and the dispatcher and keeps every server message it passes on.

@@ -76,14 +76,14 @@ TEST_F(PlayerMessagesTest, PackNumbersOutsideTheChainAreIgnored) {
 }
 
 TEST_F(PlayerMessagesTest, ChainAsksForTheNextPackAtEachStep) {
-    DataPack::mapValuesVersion = 4;
-    DataPack::mapIconVersion = 2;
-    DataPack::playerVersion = 3;
-    DataPack::equipVersion = 5;
+    CCanvas::mapValuesVersion = 4;
+    CCanvas::mapIconVersion = 2;
+    CCanvas::playerVersion = 3;
+    CCanvas::equipVersion = 5;
     pack(2, 4, [](Out& o) { o.writeShort(999); });  // held version: the bytes after it are not read
     EXPECT_EQ(dialogs, (std::vector<std::string>{"wait " + Language::pleaseWait() + " 5"}));
-    EXPECT_FALSE(DS::loginIsWait);
-    EXPECT_EQ(DS::loginMaxTime, 30);
+    EXPECT_FALSE(LoginScr::isWait);
+    EXPECT_EQ(LoginScr::maxTime, 30);
     pack(1, 2);
     pack(3, 3);
     // Pack 4 with a new version reads a 32-bit length; a pack the parser refuses is not stored.
@@ -91,8 +91,8 @@ TEST_F(PlayerMessagesTest, ChainAsksForTheNextPackAtEachStep) {
         o.writeInt(3);
         o.write(Bytes{1, 2, 3});
     });
-    EXPECT_EQ(DataPack::loadData(DataPack::EQUIP_DATA), std::nullopt);
-    EXPECT_EQ(DS::loginMaxTime, 90);
+    EXPECT_EQ(CCanvas::loadData(CCanvas::EQUIP_DATA), std::nullopt);
+    EXPECT_EQ(LoginScr::maxTime, 90);
     EXPECT_EQ(versionRequests(), (std::vector<std::string>{"1:0", "3:2", "4:5", "5:5"}));
     // A pack 4 whose length runs past the payload ends the message: nothing is asked for.
     session.sent.clear();
@@ -101,18 +101,18 @@ TEST_F(PlayerMessagesTest, ChainAsksForTheNextPackAtEachStep) {
 }
 
 TEST_F(PlayerMessagesTest, RankCaptionPackShorterThanTwoBytesGoesToTheVersionCheck) {
-    DataPack::levelCVersion = 2;
-    DataPack::nBigImage = 0;
+    CCanvas::levelCVersion = 2;
+    CCanvas::nBigImage = 0;
     pack(5, 2, [](Out& o) { o.writeByte(1); });
-    EXPECT_EQ(DataPack::loadData(DataPack::LEVEL_DATA), std::nullopt);
+    EXPECT_EQ(CCanvas::loadData(CCanvas::LEVEL_DATA), std::nullopt);
     // No big images to fetch: the login completes at once.
     EXPECT_EQ(logic.loginSuccess, 1);
     EXPECT_EQ(versionRequests(), (std::vector<std::string>{"6:0"}));
 }
 
 TEST_F(PlayerMessagesTest, ChangedRankVersionFetchesEveryBigImageThenCompletes) {
-    DataPack::levelCVersion = 1;
-    DataPack::nBigImage = 3;
+    CCanvas::levelCVersion = 1;
+    CCanvas::nBigImage = 3;
     for (int id = 0; id < 3; ++id) RMS::saveRMS("bigImage" + std::to_string(id), png());
     pack(5, 2);
     EXPECT_EQ(bigImageRequests(), (std::vector<int>{0, 1, 2}));
@@ -122,7 +122,7 @@ TEST_F(PlayerMessagesTest, ChangedRankVersionFetchesEveryBigImageThenCompletes) 
     bigImage(2, png());
     bigImage(0, Bytes{9, 9, 9});  // corrupt: asked for again, nothing stored
     EXPECT_EQ(bigImageRequests(), (std::vector<int>{0}));
-    EXPECT_EQ(DS::loginMaxTime, 90);
+    EXPECT_EQ(LoginScr::maxTime, 90);
     bigImage(1, png(), true);
     EXPECT_EQ(logic.loginSuccess, 0);
     bigImage(0, png());
@@ -136,8 +136,8 @@ TEST_F(PlayerMessagesTest, ChangedRankVersionFetchesEveryBigImageThenCompletes) 
 }
 
 TEST_F(PlayerMessagesTest, HeldRankVersionUsesTheBigImageCache) {
-    DataPack::levelCVersion = 2;
-    DataPack::nBigImage = 2;
+    CCanvas::levelCVersion = 2;
+    CCanvas::nBigImage = 2;
     RMS::saveRMS("bigImage0", png());
     RMS::saveRMS("bigImage1", png());
     pack(5, 2);

@@ -13,15 +13,18 @@
 #include "Equipment/EquipGlass.h"
 #include "Equipment/PlayerEquip.h"
 #include "Equipment/TypeEquip.h"
-#include "coreLG/DataPack.h"
+#include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "map/MM.h"
 #include "map/MapFile.h"
 #include "model/DataPackFormat.h"
+#include "model/FilePackFormat.h"
 #include "model/PlayerInfo.h"
 #include "network/GameService.h"
 #include "network/ISession.h"
 #include "network/Message.h"
+#include "player/CPlayer.h"
+#include "screen/LoginScr.h"
 #include "screen/PrepareScr.h"
 #include "support/HeadlessFixture.h"
 #include "support/PngBuilder.h"
@@ -85,13 +88,15 @@ vk2data::EquipTail tail(Bytes vip = {}) {
     return t;
 }
 
-class DataPackTest : public testing::Test {
+class CCanvasDataTest : public testing::Test {
 protected:
     void SetUp() override { GameService::gI()->setSession(&session_); }
     void TearDown() override {
         GameService::gI()->setSession(nullptr);
         GameService::reset();
-        DataPack::reset();
+        CCanvas::resetData();
+        CPlayer::reset();
+        LoginScr::reset();
         MM::reset();
         PlayerEquip::reset();
         PlayerInfo::reset();
@@ -115,23 +120,19 @@ protected:
     RecordingSession session_;
 };
 
-TEST_F(DataPackTest, EmptyCacheStartsTheExchangeAtVersionZeroAndWaits) {
-    bool waiting = false;
-    DataPack::onWaitForValues = [&] { waiting = true; };
-    std::optional<std::optional<Bytes>> playerPack;
-    DataPack::onPlayerPack = [&](std::optional<Bytes> p) { playerPack = std::move(p); };
+TEST_F(CCanvasDataTest, EmptyCacheStartsTheExchangeAtVersionZeroAndWaits) {
+    CPlayer::fileData = Bytes{1};  // a pack left over is replaced by the cache's (none)
 
-    DataPack::sendMapData();
+    CCanvas::sendMapData();
     EXPECT_EQ(versionsSent(), (std::vector<std::pair<int8_t, int8_t>>{{2, 0}}));
-    EXPECT_TRUE(waiting);
+    EXPECT_TRUE(LoginScr::isWait);
     EXPECT_EQ(MM::NUM_MAP, 0);
     EXPECT_FALSE(PrepareScr::fileData);
     EXPECT_FALSE(PlayerEquip::playerData);
-    ASSERT_TRUE(playerPack);
-    EXPECT_FALSE(*playerPack);
+    EXPECT_FALSE(CPlayer::fileData);
 }
 
-TEST_F(DataPackTest, VersionRuleCountsMissingAndByte255AsZero) {
+TEST_F(CCanvasDataTest, VersionRuleCountsMissingAndByte255AsZero) {
     struct Case {
         std::optional<Bytes> record;
         int8_t version;
@@ -139,68 +140,89 @@ TEST_F(DataPackTest, VersionRuleCountsMissingAndByte255AsZero) {
     const Case cases[] = {
         {std::nullopt, 0}, {Bytes{}, 0}, {Bytes{0xFF}, 0}, {Bytes{0x05}, 5}, {Bytes{0x80}, -128}};
     for (const auto& c : cases) {
-        RMS::clearRMS(DataPack::VALUES_VERSION);
-        if (c.record) RMS::saveRMS(DataPack::VALUES_VERSION, *c.record);
+        RMS::clearRMS(CCanvas::VALUES_VERSION);
+        if (c.record) RMS::saveRMS(CCanvas::VALUES_VERSION, *c.record);
         session_.sent.clear();
-        DataPack::sendMapData();
-        EXPECT_EQ(DataPack::mapValuesVersion, c.version);
+        CCanvas::sendMapData();
+        EXPECT_EQ(CCanvas::mapValuesVersion, c.version);
         EXPECT_EQ(versionsSent(), (std::vector<std::pair<int8_t, int8_t>>{{2, c.version}}));
     }
 }
 
-TEST_F(DataPackTest, CachedPacksAndVersionsRoundTripThroughTheRecordStore) {
+TEST_F(CCanvasDataTest, CachedPacksAndVersionsRoundTripThroughTheRecordStore) {
     const Bytes values = vk2data::writeValuesPack({map(1, "Đồi"), map(4, "Biển")});
     const Bytes icons = {9, 8, 7};
-    const Bytes sprites = {6, 5};
-    DataPack::saveData(DataPack::VALUES_DATA, values);
-    DataPack::saveData(DataPack::ICON_DATA, icons);
-    DataPack::saveData(DataPack::PLAYER_DATA, sprites);
-    DataPack::saveData(DataPack::EQUIP_DATA, vk2data::writeEquipPack(catalogue(), tail()));
-    DataPack::saveData(DataPack::LEVEL_DATA, vk2data::writeRanks({{"Tướng", 10}, {"Lính", 0}}));
-    DataPack::saveData(DataPack::TILE_DATA, {1});
-    const std::pair<const char*, int8_t> versions[] = {{DataPack::ICON_VERSION, 3},
-                                                       {DataPack::VALUES_VERSION, 4},
-                                                       {DataPack::PLAYER_VERSION, 5},
-                                                       {DataPack::EQUIP_VERSION, 6},
-                                                       {DataPack::LEVEL_VERSION, -7}};
-    for (const auto& [name, v] : versions) DataPack::saveVersion(name, v);
-    EXPECT_EQ(DataPack::loadData(DataPack::VALUES_DATA), values);
-    EXPECT_EQ(DataPack::loadVersion(DataPack::LEVEL_VERSION), -7);
-    EXPECT_FALSE(DataPack::loadData("missing"));
-    EXPECT_EQ(DataPack::loadVersion("missing"), -1);
+    vk2pack::PackWriter spritePack;
+    spritePack.add("gun0.png", {6, 5});
+    const Bytes sprites = spritePack.bytes();
+    CCanvas::saveData(CCanvas::VALUES_DATA, values);
+    CCanvas::saveData(CCanvas::ICON_DATA, icons);
+    CCanvas::saveData(CCanvas::PLAYER_DATA, sprites);
+    CCanvas::saveData(CCanvas::EQUIP_DATA, vk2data::writeEquipPack(catalogue(), tail()));
+    CCanvas::saveData(CCanvas::LEVEL_DATA, vk2data::writeRanks({{"Tướng", 10}, {"Lính", 0}}));
+    CCanvas::saveData(CCanvas::TILE_DATA, {1});
+    const std::pair<const char*, int8_t> versions[] = {{CCanvas::ICON_VERSION, 3},
+                                                       {CCanvas::VALUES_VERSION, 4},
+                                                       {CCanvas::PLAYER_VERSION, 5},
+                                                       {CCanvas::EQUIP_VERSION, 6},
+                                                       {CCanvas::LEVEL_VERSION, -7}};
+    for (const auto& [name, v] : versions) CCanvas::saveVersion(name, v);
+    EXPECT_EQ(CCanvas::loadData(CCanvas::VALUES_DATA), values);
+    EXPECT_EQ(CCanvas::loadVersion(CCanvas::LEVEL_VERSION), -7);
+    EXPECT_FALSE(CCanvas::loadData("missing"));
+    EXPECT_EQ(CCanvas::loadVersion("missing"), -1);
 
     auto me = std::make_shared<PlayerInfo>();
     me->level2 = 5;
     TerrainMidlet::myInfo = me;
-    std::optional<Bytes> playerPack;
-    DataPack::onPlayerPack = [&](std::optional<Bytes> p) { playerPack = std::move(p); };
-    bool waiting = false;
-    DataPack::onWaitForValues = [&] { waiting = true; };
 
-    DataPack::sendMapData();
+    CCanvas::sendMapData();
     fixture_.frame();
     EXPECT_EQ(versionsSent(), (std::vector<std::pair<int8_t, int8_t>>{{2, 4}}));
-    EXPECT_EQ(DataPack::mapIconVersion, 3);
-    EXPECT_EQ(DataPack::playerVersion, 5);
-    EXPECT_EQ(DataPack::equipVersion, 6);
-    EXPECT_EQ(DataPack::levelCVersion, -7);
-    EXPECT_EQ(DataPack::tileMapVersion, 0);
-    EXPECT_FALSE(waiting);
+    EXPECT_EQ(CCanvas::mapIconVersion, 3);
+    EXPECT_EQ(CCanvas::playerVersion, 5);
+    EXPECT_EQ(CCanvas::equipVersion, 6);
+    EXPECT_EQ(CCanvas::levelCVersion, -7);
+    EXPECT_EQ(CCanvas::tileMapVersion, 0);
+    EXPECT_FALSE(LoginScr::isWait);
     EXPECT_EQ(MM::NUM_MAP, 2);
     EXPECT_EQ(MM::mapName, (std::vector<std::string>{"Đồi", "Biển"}));
     EXPECT_EQ(PrepareScr::fileData, icons);
-    EXPECT_EQ(playerPack, sprites);
+    EXPECT_EQ(CPlayer::fileData, sprites);
     EXPECT_EQ(MM::fullData, Bytes{1});
-    EXPECT_EQ(DataPack::nBigImage, 1);
+    EXPECT_EQ(CCanvas::nBigImage, 1);
     EXPECT_TRUE(PlayerEquip::getEquip(0, 0, 7));
     EXPECT_EQ(PlayerInfo::levelCaptionName(0), "Tướng");
     EXPECT_EQ(me->nQuanHam2, 1);
     for (const auto& b : PlayerEquip::bullets) EXPECT_TRUE(b && b->image);
 }
 
-TEST_F(DataPackTest, ValuesPackFillsTheMapListAndASecondPackWins) {
+TEST_F(CCanvasDataTest, CachedPacksThatDoNotParseAreHeldAsVersionZeroAndASpritePackThatDoesNotOpenIsDropped) {
+    const Bytes values = vk2data::writeValuesPack({map(1, "A")});
+    const Bytes equip = vk2data::writeEquipPack(catalogue(), tail());
+    CCanvas::saveData(CCanvas::VALUES_DATA, Bytes(values.begin(), values.end() - 3));
+    CCanvas::saveData(CCanvas::EQUIP_DATA, Bytes(equip.begin(), equip.begin() + 20));
+    CCanvas::saveData(CCanvas::LEVEL_DATA, {0x02, 0x00});
+    CCanvas::saveData(CCanvas::PLAYER_DATA, {6, 5});
+    for (const char* name : {CCanvas::VALUES_VERSION, CCanvas::EQUIP_VERSION, CCanvas::LEVEL_VERSION,
+                             CCanvas::PLAYER_VERSION, CCanvas::ICON_VERSION})
+        CCanvas::saveVersion(name, 4);
+
+    CCanvas::sendMapData();
+    EXPECT_EQ(versionsSent(), (std::vector<std::pair<int8_t, int8_t>>{{2, 0}}));
+    EXPECT_TRUE(LoginScr::isWait);
+    EXPECT_EQ(CCanvas::mapValuesVersion, 0);
+    EXPECT_EQ(CCanvas::equipVersion, 0);
+    EXPECT_EQ(CCanvas::levelCVersion, 0);
+    // The packs that parsed or that the client does not read keep their versions.
+    EXPECT_EQ(CCanvas::playerVersion, 4);
+    EXPECT_EQ(CCanvas::mapIconVersion, 4);
+    EXPECT_FALSE(CPlayer::fileData);
+}
+
+TEST_F(CCanvasDataTest, ValuesPackFillsTheMapListAndASecondPackWins) {
     ASSERT_TRUE(
-        DataPack::readMess(vk2data::writeValuesPack({map(1, "A"), map(2, "B")}), DataPack::TYPE_VALUES));
+        CCanvas::readMess(vk2data::writeValuesPack({map(1, "A"), map(2, "B")}), CCanvas::TYPE_VALUES));
     ASSERT_EQ(MM::mapFiles.size(), 2u);
     const auto& first = *MM::mapFiles[0];
     EXPECT_EQ(first.mapID, 1);
@@ -211,7 +233,7 @@ TEST_F(DataPackTest, ValuesPackFillsTheMapListAndASecondPackWins) {
 
     auto changed = map(2, "B2");
     changed.file = {1, 2, 3};
-    ASSERT_TRUE(DataPack::readMess(vk2data::writeValuesPack({changed}), DataPack::TYPE_VALUES));
+    ASSERT_TRUE(CCanvas::readMess(vk2data::writeValuesPack({changed}), CCanvas::TYPE_VALUES));
     EXPECT_EQ(MM::mapFiles.size(), 3u);
     EXPECT_EQ(MM::NUM_MAP, 1);
     ASSERT_TRUE(MM::getDataByID(2));
@@ -220,8 +242,8 @@ TEST_F(DataPackTest, ValuesPackFillsTheMapListAndASecondPackWins) {
     EXPECT_FALSE(MM::getDataByID(3));
 }
 
-TEST_F(DataPackTest, EquipmentPackReadsTheBulletByteOnlyForGuns) {
-    ASSERT_TRUE(DataPack::readMess(vk2data::writeEquipPack(catalogue(), tail()), DataPack::TYPE_EQUIP));
+TEST_F(CCanvasDataTest, EquipmentPackReadsTheBulletByteOnlyForGuns) {
+    ASSERT_TRUE(CCanvas::readMess(vk2data::writeEquipPack(catalogue(), tail()), CCanvas::TYPE_EQUIP));
     ASSERT_TRUE(PlayerEquip::playerData);
     ASSERT_EQ(PlayerEquip::playerData->size(), 1u);
     EXPECT_EQ((*PlayerEquip::playerData)[0]->maxDamage, 250);
@@ -244,13 +266,12 @@ TEST_F(DataPackTest, EquipmentPackReadsTheBulletByteOnlyForGuns) {
     EXPECT_EQ(hat->glass, 0);
 }
 
-TEST_F(DataPackTest, EquipmentPackParsedTwiceRefillsTheBulletSlotsAndReadsAnIndexOnlyWhenPresent) {
+TEST_F(CCanvasDataTest, EquipmentPackParsedTwiceRefillsTheBulletSlotsAndReadsAnIndexOnlyWhenPresent) {
     // The first pack ends right after the tenth bullet image (no VIP index), the second carries one.
     for (const Bytes& vip : {Bytes{}, Bytes{0x01, 0x02}}) {
         PlayerEquip::bullets = {};
         VipFx::reset();
-        ASSERT_TRUE(
-            DataPack::readMess(vk2data::writeEquipPack(catalogue(), tail(vip)), DataPack::TYPE_EQUIP));
+        ASSERT_TRUE(CCanvas::readMess(vk2data::writeEquipPack(catalogue(), tail(vip)), CCanvas::TYPE_EQUIP));
         fixture_.frame();
         for (const auto& b : PlayerEquip::bullets) EXPECT_TRUE(b && b->image && b->image->texture);
         EXPECT_EQ(VipFx::index.has_value(), !vip.empty());
@@ -260,17 +281,17 @@ TEST_F(DataPackTest, EquipmentPackParsedTwiceRefillsTheBulletSlotsAndReadsAnInde
     }
 }
 
-TEST_F(DataPackTest, BrokenPacksFailAndLeaveWhatTheyMust) {
+TEST_F(CCanvasDataTest, BrokenPacksFailAndLeaveWhatTheyMust) {
     const Bytes values = vk2data::writeValuesPack({map(1, "A"), map(2, "B")});
     // Cut inside the second map: the first map stays, the parse reports failure.
     Bytes cut(values.begin(), values.end() - 3);
-    EXPECT_FALSE(DataPack::readMess(cut, DataPack::TYPE_VALUES));
+    EXPECT_FALSE(CCanvas::readMess(cut, CCanvas::TYPE_VALUES));
     EXPECT_EQ(MM::mapFiles.size(), 1u);
 
     const Bytes equip = vk2data::writeEquipPack(catalogue(), tail());
-    EXPECT_FALSE(DataPack::readMess(Bytes(equip.begin(), equip.end() - 10), DataPack::TYPE_EQUIP));
+    EXPECT_FALSE(CCanvas::readMess(Bytes(equip.begin(), equip.end() - 10), CCanvas::TYPE_EQUIP));
     // The catalogue was installed before the bullet images; a cut in the classes leaves it empty.
-    EXPECT_FALSE(DataPack::readMess(Bytes(equip.begin(), equip.begin() + 20), DataPack::TYPE_EQUIP));
+    EXPECT_FALSE(CCanvas::readMess(Bytes(equip.begin(), equip.begin() + 20), CCanvas::TYPE_EQUIP));
     ASSERT_TRUE(PlayerEquip::playerData);
     EXPECT_TRUE(PlayerEquip::playerData->empty());
 
@@ -278,20 +299,20 @@ TEST_F(DataPackTest, BrokenPacksFailAndLeaveWhatTheyMust) {
         Bytes data;
         int8_t type;
     } malformed[] = {
-        {{0xFF}, DataPack::TYPE_VALUES},                    // negative map count
-        {{0x7F, 0x01, 0x00, 0x00}, DataPack::TYPE_VALUES},  // more maps than bytes
+        {{0xFF}, CCanvas::TYPE_VALUES},                    // negative map count
+        {{0x7F, 0x01, 0x00, 0x00}, CCanvas::TYPE_VALUES},  // more maps than bytes
         {{0x01, 0x01, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-         DataPack::TYPE_VALUES},                                 // negative map-file length
-        {{0xFE}, DataPack::TYPE_EQUIP},                          // negative class count
-        {{0x01, 0x00, 0x00, 0x10, 0xFF}, DataPack::TYPE_EQUIP},  // negative type count
-        {{0x02, 0x00}, DataPack::TYPE_LEVEL},                    // cut rank table
+         CCanvas::TYPE_VALUES},                                 // negative map-file length
+        {{0xFE}, CCanvas::TYPE_EQUIP},                          // negative class count
+        {{0x01, 0x00, 0x00, 0x10, 0xFF}, CCanvas::TYPE_EQUIP},  // negative type count
+        {{0x02, 0x00}, CCanvas::TYPE_LEVEL},                    // cut rank table
     };
-    for (const auto& m : malformed) EXPECT_FALSE(DataPack::readMess(m.data, m.type)) << int(m.type);
+    for (const auto& m : malformed) EXPECT_FALSE(CCanvas::readMess(m.data, m.type)) << int(m.type);
 
     // A rank pack without a table is a valid pack; any other type is nothing to parse.
-    EXPECT_TRUE(DataPack::readMess({0x00}, DataPack::TYPE_LEVEL));
+    EXPECT_TRUE(CCanvas::readMess({0x00}, CCanvas::TYPE_LEVEL));
     EXPECT_EQ(PlayerInfo::levelCaptionName(32), "Trứng gà");
-    EXPECT_TRUE(DataPack::readMess({0xFF}, 3));
+    EXPECT_TRUE(CCanvas::readMess({0xFF}, 3));
 }
 
 }  // namespace

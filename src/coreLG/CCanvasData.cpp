@@ -1,4 +1,6 @@
-#include "coreLG/DataPack.h"
+// The canvas's data-pack cache: the records of the five packs the game server sends with their
+// versions, the first login's start of the exchange, and the parser of the three packs the client
+// reads itself (values with the map list, equipment catalogue, rank captions).
 
 #include <exception>
 #include <memory>
@@ -9,6 +11,7 @@
 #include "Equipment/EquipGlass.h"
 #include "Equipment/PlayerEquip.h"
 #include "Equipment/TypeEquip.h"
+#include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "map/MM.h"
 #include "map/MapFile.h"
@@ -18,21 +21,21 @@
 #include "model/PlayerInfo.h"
 #include "network/GameService.h"
 #include "network/Message.h"
+#include "player/CPlayer.h"
 #include "screen/EquipScreen.h"
+#include "screen/LoginScr.h"
 #include "screen/PrepareScr.h"
 #include "vipfx/VipFx.h"
 
-int8_t DataPack::mapIconVersion = 0;
-int8_t DataPack::mapValuesVersion = 0;
-int8_t DataPack::tileMapVersion = 0;
-int8_t DataPack::playerVersion = 0;
-int8_t DataPack::equipVersion = 0;
-int8_t DataPack::levelCVersion = 0;
-int32_t DataPack::nBigImage = 0;
-std::function<void()> DataPack::onWaitForValues;
-std::function<void(std::optional<std::vector<uint8_t>>)> DataPack::onPlayerPack;
+int8_t CCanvas::mapIconVersion = 0;
+int8_t CCanvas::mapValuesVersion = 0;
+int8_t CCanvas::tileMapVersion = 0;
+int8_t CCanvas::playerVersion = 0;
+int8_t CCanvas::equipVersion = 0;
+int8_t CCanvas::levelCVersion = 0;
+int32_t CCanvas::nBigImage = 0;
 
-void DataPack::saveData(const std::string& name, const std::vector<uint8_t>& data) {
+void CCanvas::saveData(const std::string& name, const std::vector<uint8_t>& data) {
     try {
         RMS::saveRMS(name, data);
     } catch (const std::exception& e) {
@@ -40,24 +43,24 @@ void DataPack::saveData(const std::string& name, const std::vector<uint8_t>& dat
     }
 }
 
-std::optional<std::vector<uint8_t>> DataPack::loadData(const std::string& name) {
+std::optional<std::vector<uint8_t>> CCanvas::loadData(const std::string& name) {
     return CRes::loadRMSData(name);
 }
 
-void DataPack::saveVersion(const std::string& name, int8_t version) {
+void CCanvas::saveVersion(const std::string& name, int8_t version) {
     CRes::saveRMSInt(name, version);
 }
 
-int32_t DataPack::loadVersion(const std::string& name) {
+int32_t CCanvas::loadVersion(const std::string& name) {
     return CRes::loadRMSInt(name);
 }
 
-int8_t DataPack::versionOf(const char* record) {
+int8_t CCanvas::versionOf(const char* record) {
     const int32_t v = loadVersion(record);
     return v == -1 ? 0 : int8_t(v);
 }
 
-void DataPack::sendMapData() {
+void CCanvas::sendMapData() {
     CRes::out("=============================> SEND MAP DATA");
     mapIconVersion = versionOf(ICON_VERSION);
     mapValuesVersion = versionOf(VALUES_VERSION);
@@ -71,13 +74,14 @@ void DataPack::sendMapData() {
     const bool valuesRead = values && readMess(*values, TYPE_VALUES);
     if (values && !valuesRead) mapValuesVersion = 0;
     GameService::gI()->sendVersion(2, mapValuesVersion);
-    if (!valuesRead && onWaitForValues) onWaitForValues();
+    if (!valuesRead) LoginScr::isWait = true;
     if (auto icons = loadData(ICON_DATA)) {
         PrepareScr::fileData = std::move(icons);
         PrepareScr::init();
     }
     if (auto tiles = loadData(TILE_DATA)) MM::fullData = std::move(tiles);
-    if (onPlayerPack) onPlayerPack(loadData(PLAYER_DATA));
+    CPlayer::fileData = loadData(PLAYER_DATA);
+    if (CPlayer::fileData) CPlayer::init();
 
     auto equip = loadData(EQUIP_DATA);
     CRes::out(std::string("=======> loadData(\"equipdata2\") != null ") + (equip ? "true" : "false"));
@@ -85,7 +89,7 @@ void DataPack::sendMapData() {
     if (auto levels = loadData(LEVEL_DATA); levels && !readMess(*levels, TYPE_LEVEL)) levelCVersion = 0;
 }
 
-bool DataPack::readMess(const std::vector<uint8_t>& data, int8_t type) {
+bool CCanvas::readMess(const std::vector<uint8_t>& data, int8_t type) {
     if (type == TYPE_LEVEL) {
         // A pack that holds no table is a valid pack and leaves the table alone; only a cut or
         // malformed one fails.
@@ -112,7 +116,7 @@ bool DataPack::readMess(const std::vector<uint8_t>& data, int8_t type) {
     return ok;
 }
 
-void DataPack::readValues(codec::DataInputStream& in) {
+void CCanvas::readValues(codec::DataInputStream& in) {
     const int32_t n = vk2data::readMapCount(in);
     MM::NUM_MAP = int8_t(n);
     MM::mapName.assign(size_t(n), "");
@@ -126,7 +130,7 @@ void DataPack::readValues(codec::DataInputStream& in) {
     CRes::out("=============================> MM.mapFileName  " + std::to_string(n));
 }
 
-void DataPack::readEquip(codec::DataInputStream& in) {
+void CCanvas::readEquip(codec::DataInputStream& in) {
     CRes::out("=============================> read Trang bi  type = 1 ");
     PlayerEquip::addGlassEquip({});
     std::vector<std::shared_ptr<EquipGlass>> classes;
@@ -199,7 +203,7 @@ void DataPack::readEquip(codec::DataInputStream& in) {
     CRes::out("4 =============================> read Trang bi  type = 1 !!!!! DONE!!!!");
 }
 
-void DataPack::reset() {
+void CCanvas::resetData() {
     mapIconVersion = 0;
     mapValuesVersion = 0;
     tileMapVersion = 0;
@@ -207,6 +211,4 @@ void DataPack::reset() {
     equipVersion = 0;
     levelCVersion = 0;
     nBigImage = 0;
-    onWaitForValues = nullptr;
-    onPlayerPack = nullptr;
 }
