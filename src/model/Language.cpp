@@ -92,9 +92,8 @@ VK2_TEXT(backVersion, "Bạn đang dùng phiên bản cũ. Xin tải bản mới
 VK2_TEXT(Question, "Một số máy cần thoát game để thực hiện thao tác này. bạn muốn thoát không?")
 
 // Login, registration and the account.
-const std::string& Language::signIn(std::source_location caller) {
-    std::cout << "Called by: " << caller.file_name() << ':' << caller.line() << " (" << caller.function_name()
-              << ")\n";
+const std::string& Language::signIn(const char* callerFile, int callerLine, const char* callerFunction) {
+    std::cout << "Called by: " << callerFile << ':' << callerLine << " (" << callerFunction << ")\n";
     static const Text text{"Đăng nhập"};
     return text.get();
 }

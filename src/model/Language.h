@@ -15,7 +15,6 @@
 // There are no instances of Language.
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -72,7 +71,11 @@ public:
 
     // Login, registration and the account.
     // Also prints "Called by: " and the calling code location on the standard output.
-    static const std::string& signIn(std::source_location caller = std::source_location::current());
+    // The caller's location comes from the compiler builtins as default arguments (clang 14 has no
+    // std::source_location).
+    static const std::string& signIn(const char* callerFile = __builtin_FILE(),
+                                     int callerLine = __builtin_LINE(),
+                                     const char* callerFunction = __builtin_FUNCTION());
     static const std::string& reg();
     static const std::string& id();
     static const std::string& pass();
