@@ -76,6 +76,24 @@ TEST_F(ResourcesTest, FixedNameImagesDecode) {
     }
 }
 
+// The seven equipment icon strips: 16 pixels wide, 64 icons of 16 x 16 stacked, every cell drawn
+// so any icon number of the catalogue shows something.
+TEST_F(ResourcesTest, EquipmentIconStripsHoldSixtyFourDrawnIcons) {
+    for (int strip = 1; strip <= 7; ++strip) {
+        const std::string path = "equip/0" + std::to_string(strip) + ".png";
+        const gdx::Pixmap p = gdx::Pixmap::fromFile(res(path));
+        ASSERT_FALSE(p.empty()) << path;
+        ASSERT_EQ(p.getWidth(), 16) << path;
+        ASSERT_EQ(p.getHeight(), 64 * 16) << path;
+        for (int icon = 0; icon < 64; ++icon) {
+            int drawn = 0;
+            for (int y = icon * 16; y < (icon + 1) * 16; ++y)
+                for (int x = 0; x < 16; ++x) drawn += opaqueAt(p, x, y) ? 1 : 0;
+            EXPECT_GT(drawn, 16 * 16 / 8) << path << " icon " << icon;
+        }
+    }
+}
+
 TEST_F(ResourcesTest, PacksReadBackWithTheirEntries) {
     for (const char* path : {"res/gui/gui", "res/effect/effect", "res/item/item", "res/map/bg", "res/effect/Hole"}) {
         FilePack pack(path);

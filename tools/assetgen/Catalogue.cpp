@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace assetgen {
@@ -146,6 +147,73 @@ void emptyIcon(Raster& r, int x, int y, int, int) {
     }
 }
 
+// --- Equipment icon strips ("equip/01.png" ... "equip/07.png") ------------------------------
+// Each strip is 16 pixels wide and holds 64 icons of 16 × 16 stacked vertically; icon n of the
+// catalogue lies in strip n / 64 at y = (n mod 64) × 16. The catalogue numbers a class's pieces
+// type by type, two per type, so icon n shows the equipment type (n / 2) mod 5 (gun, hat, armour,
+// glasses, wings); odd numbers are the better piece and turn gold, and every ten icons the colour
+// moves on so neighbouring pieces stay apart.
+
+constexpr int kEquipIconsPerStrip = 64;
+constexpr int kEquipIconSize = 16;
+constexpr uint32_t kEquipTints[] = {0x4F86C6, 0x43A047, 0xE53935, 0x8E5BD0,
+                                    0xF57C00, 0x00897B, 0x6D4C41, 0xD81B60};
+
+void equipIcon(Raster& r, int x, int y, int number) {
+    const uint32_t tint = kEquipTints[(number / 10) % 8];
+    const bool better = number % 2 == 1;
+    const Argb body = opaque(tint), trim = opaque(better ? 0xFFC61A : 0xDDE3EA), dark = opaque(0x1B1B24);
+    Raster c(kEquipIconSize, kEquipIconSize);
+    switch ((number / 2) % 5) {
+        case 0:  // gun: a barrel raised to the upper right on a wheel
+            c.line(3, 11, 12, 3, body, 3);
+            c.fillRect(11, 2, 2, 2, trim);
+            c.fillDisc(5, 11, 3, trim);
+            c.fillDisc(5, 11, 1, dark);
+            break;
+        case 1:  // hat: a dome on a brim
+            c.fillEllipse(8, 10, 5, 7, body);
+            c.fillRect(0, 10, 16, 6, kClear);
+            c.fillRect(1, 10, 14, 2, trim);
+            c.fillRect(3, 8, 10, 1, trim);
+            break;
+        case 2:  // armour: a vest with shoulders and a trimmed collar
+            c.fillPolygon(
+                {{3, 3}, {6, 2}, {10, 2}, {13, 3}, {13, 8}, {11, 8}, {11, 14}, {5, 14}, {5, 8}, {3, 8}},
+                body);
+            c.fillRect(7, 2, 2, 5, trim);
+            c.fillRect(5, 11, 7, 1, trim);
+            break;
+        case 3:  // glasses: two lenses on a bridge
+            c.fillDisc(4, 8, 3, trim);
+            c.fillDisc(11, 8, 3, trim);
+            c.fillDisc(4, 8, 2, body);
+            c.fillDisc(11, 8, 2, body);
+            c.fillRect(7, 7, 2, 1, trim);
+            break;
+        default:  // wings: two feathered wings either side of a small body
+            c.fillPolygon({{7, 7}, {1, 2}, {1, 8}, {3, 12}, {7, 10}}, body);
+            c.fillPolygon({{8, 7}, {14, 2}, {14, 8}, {12, 12}, {8, 10}}, body);
+            c.line(2, 5, 6, 8, trim);
+            c.line(13, 5, 9, 8, trim);
+            c.fillRect(7, 6, 2, 6, trim);
+            break;
+    }
+    c.outline(dark);
+    r.draw(c, x, y);
+}
+
+Asset equipStrip(int strip) {
+    return Asset{"",
+                 "equip/0" + std::to_string(strip + 1) + ".png",
+                 kEquipIconSize,
+                 kEquipIconSize,
+                 kEquipIconsPerStrip,
+                 [strip](Raster& r, int x, int y, int k, int) {
+                     equipIcon(r, x, y, strip * kEquipIconsPerStrip + k);
+                 }};
+}
+
 // --- Terrain hole masks (pack "Hole"): black is cut away, a red rim marks the burnt edge ------
 
 std::function<void(Raster&, int, int, int, int)> holeMask(int w, int h) {
@@ -162,13 +230,15 @@ void spiderWeb(Raster& r, int x, int y, int, int) {
     const int cx = x + 20, cy = y + 20;
     for (int k = 0; k < 8; ++k) {
         const double a = k * M_PI / 4;
-        r.line(cx, cy, cx + int(std::lround(19 * std::cos(a))), cy + int(std::lround(19 * std::sin(a))), silk);
+        r.line(cx, cy, cx + int(std::lround(19 * std::cos(a))), cy + int(std::lround(19 * std::sin(a))),
+               silk);
     }
     for (int ring = 5; ring <= 18; ring += 5) {
         for (int k = 0; k < 8; ++k) {
             const double a0 = k * M_PI / 4, a1 = (k + 1) * M_PI / 4;
             r.line(cx + int(std::lround(ring * std::cos(a0))), cy + int(std::lround(ring * std::sin(a0))),
-                   cx + int(std::lround(ring * std::cos(a1))), cy + int(std::lround(ring * std::sin(a1))), silk);
+                   cx + int(std::lround(ring * std::cos(a1))), cy + int(std::lround(ring * std::sin(a1))),
+                   silk);
         }
     }
 }
@@ -212,15 +282,16 @@ Asset file(std::string path, int w, int h, std::function<void(Raster&, int, int,
     return Asset{"", std::move(path), w, h, 1, std::move(paint)};
 }
 
-Asset entry(std::string pack, std::string name, int w, int h, std::function<void(Raster&, int, int, int, int)> paint,
-            int frames = 1) {
+Asset entry(std::string pack, std::string name, int w, int h,
+            std::function<void(Raster&, int, int, int, int)> paint, int frames = 1) {
     return Asset{std::move(pack), std::move(name), w, h, frames, std::move(paint)};
 }
 
 }  // namespace
 
 const std::vector<std::string>& packPaths() {
-    static const std::vector<std::string> kPacks = {"gui/gui", "effect/effect", "item/item", "map/bg", "effect/Hole"};
+    static const std::vector<std::string> kPacks = {"gui/gui", "effect/effect", "item/item", "map/bg",
+                                                    "effect/Hole"};
     return kPacks;
 }
 
@@ -231,8 +302,10 @@ const std::vector<Asset>& catalogue() {
         a.push_back(file("map/tab_1.png", 23, 21, tabLeft));
         a.push_back(file("map/tab_2.png", 32, 21, tabCell));
         a.push_back(file("map/tab_3.png", 33, 21, tabRight));
-        a.push_back(file("map/tab_4.png", 23, 10, [](Raster& r, int x, int y, int, int) { tabBottom(r, x, y, false); }));
-        a.push_back(file("map/tab_5.png", 23, 10, [](Raster& r, int x, int y, int, int) { tabBottom(r, x, y, true); }));
+        a.push_back(file("map/tab_4.png", 23, 10,
+                         [](Raster& r, int x, int y, int, int) { tabBottom(r, x, y, false); }));
+        a.push_back(file("map/tab_5.png", 23, 10,
+                         [](Raster& r, int x, int y, int, int) { tabBottom(r, x, y, true); }));
         a.push_back(file("map/corner.png", 14, 14, popupCorner));
         a.push_back(file("cup.png", 16, 16, cup));
         a.push_back(file("x.png", 14, 14, cross));
@@ -242,18 +315,22 @@ const std::vector<Asset>& catalogue() {
         a.push_back(file("er.png", 16, 16, brokenIcon));
         a.push_back(file("gui/nothing.png", 16, 16, emptyIcon));
 
+        // Equipment icons: seven strips of 64.
+        for (int strip = 0; strip < 7; ++strip) a.push_back(equipStrip(strip));
+
         // Splash logo: four 71 × 51 frames, closed to open.
         a.push_back(entry("map/bg", "lg.png", 71, 51, splashLogo, 4));
 
         // Terrain: the web tile and the ten hole masks (a hole is as large as its mask).
         a.push_back(entry("effect/Hole", "mangnhen.png", 40, 40, spiderWeb));
         const std::pair<const char*, std::pair<int, int>> holes[] = {
-            {"h32x26.png", {32, 26}},    {"smallhole.png", {22, 18}}, {"h36x30.png", {36, 30}},
-            {"rocket.png", {40, 34}},    {"rangehole.png", {46, 40}}, {"hrangcua.png", {60, 30}},
-            {"hgrenade.png", {44, 38}},  {"h14x12.png", {14, 12}},    {"h55x50.png", {55, 50}},
+            {"h32x26.png", {32, 26}},   {"smallhole.png", {22, 18}}, {"h36x30.png", {36, 30}},
+            {"rocket.png", {40, 34}},   {"rangehole.png", {46, 40}}, {"hrangcua.png", {60, 30}},
+            {"hgrenade.png", {44, 38}}, {"h14x12.png", {14, 12}},    {"h55x50.png", {55, 50}},
         };
         for (const auto& [name, size] : holes)
-            a.push_back(entry("effect/Hole", name, size.first, size.second, holeMask(size.first, size.second)));
+            a.push_back(
+                entry("effect/Hole", name, size.first, size.second, holeMask(size.first, size.second)));
         return a;
     }();
     return kAssets;
