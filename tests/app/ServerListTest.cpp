@@ -211,7 +211,7 @@ TEST_F(ServerListFetchTest, NoUsableRecordFetchesTheListAndSavesIt) {
         EXPECT_EQ(dialogText(), Language::pleaseWait()) << c.what;
         EXPECT_EQ(current(), kPrevious) << c.what;
 
-        ASSERT_TRUE(pumpUntil([this] { return answered(); })) << c.what;
+        ASSERT_TRUE(pumpUntil([] { return answered(); })) << c.what;
         EXPECT_EQ(requests(), before + 1) << c.what;
         EXPECT_EQ(http.requestLines().back(), "GET /server.txt HTTP/1.1") << c.what;
         EXPECT_EQ(current(), served) << c.what;
@@ -245,7 +245,7 @@ TEST_F(ServerListFetchTest, AFailedFetchReplacesTheSavedListByTheBuiltInOne) {
 
         ServerListScreen::nameServer.reset();  // as the update command does
         ServerList::doUpdateServer();
-        ASSERT_TRUE(pumpUntil([this] { return answered(); })) << c.what;
+        ASSERT_TRUE(pumpUntil([] { return answered(); })) << c.what;
         EXPECT_EQ(current(), kBuiltIn) << c.what;
         const auto saved = ServerList::decode(RMS::loadRMS(ServerList::RECORD).value());
         ASSERT_TRUE(saved) << c.what;
@@ -261,7 +261,7 @@ TEST_F(ServerListFetchTest, ClosingTheWaitDialogLetsTheAnswerStillReplaceTheList
     ServerList::doUpdateServer();
     CCanvas::currentDialog->center->perform();  // the wait dialog's "Cancel"
     EXPECT_FALSE(CCanvas::currentDialog);
-    ASSERT_TRUE(pumpUntil([this] { return answered(); }));
+    ASSERT_TRUE(pumpUntil([] { return answered(); }));
     EXPECT_EQ(current(), (List{{"New"}, {"n.example"}, {7000}}));
 }
 
