@@ -20,6 +20,9 @@ GameMidlet* GameMidlet::instance = nullptr;
 std::unique_ptr<CCanvas> GameMidlet::gameCanvas;
 int8_t GameMidlet::DEVICE = GameMidlet::DEVICE_PC;
 int8_t GameMidlet::COMPILE = GameMidlet::BUILD;
+int32_t GameMidlet::timePingPaint = 0;
+int32_t GameMidlet::pingCount = 0;
+bool GameMidlet::ping = false;
 std::string GameMidlet::AGENT;
 bool GameMidlet::isTeamClient = true;
 std::string GameMidlet::linkReg = "http://127.0.0.1:8123/app/view/register.php";
@@ -89,11 +92,6 @@ void GameMidlet::initGame2() {
     MessageHandler::gI()->setGameLogicHandler(GameLogicHandler::gI());
     Session_ME::gI()->setHandler(MessageHandler::gI());
     GameService::gI()->setSession(Session_ME::gI());
-    // The network code reports through these until it calls the reports and the pacing directly.
-    NetworkStandIns::crashRecord = [](const std::string& what, const std::string& context) {
-        CrashLog::record(std::runtime_error(what), context);
-    };
-    NetworkStandIns::gameSpeedOnFire = [] { GameSpeed::onFire(); };
 }
 
 void GameMidlet::serverInformation(Font& font, mGraphics& g) {
@@ -106,6 +104,9 @@ void GameMidlet::reset() {
     gameCanvas.reset();
     DEVICE = DEVICE_PC;
     COMPILE = BUILD;
+    timePingPaint = 0;
+    pingCount = 0;
+    ping = false;
     AGENT.clear();
     isTeamClient = true;
     linkReg = "http://127.0.0.1:8123/app/view/register.php";

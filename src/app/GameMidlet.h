@@ -58,10 +58,10 @@ public:
     static inline int8_t& server = ServerList::server;
     static inline int8_t& PROVIDER = ServerList::PROVIDER;
     // Keep-alive state: half the last round trip, counts of 50 connected steps, and whether a ping
-    // answer has arrived in this run (one copy, shared with the message handler).
-    static inline int32_t& timePingPaint = NetworkStandIns::timePingPaint;
-    static inline int32_t& pingCount = NetworkStandIns::pingCount;
-    static inline bool& ping = NetworkStandIns::ping;
+    // answer has arrived in this run (the message handler sets them).
+    static int32_t timePingPaint;
+    static int32_t pingCount;
+    static bool ping;
     // The distribution agent's code, whether connecting sends it, and the registration page.
     static std::string AGENT;
     static bool isTeamClient;

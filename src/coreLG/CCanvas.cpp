@@ -38,6 +38,9 @@ std::shared_ptr<IconManager> CCanvas::iconMn;
 bool CCanvas::isBB = false;
 int64_t CCanvas::lastKeepAlivePing = 0;
 int32_t CCanvas::waitSendMessage = 0;
+bool CCanvas::isReconnect = false;
+bool CCanvas::lockNotify = false;
+int32_t CCanvas::tNotify = 0;
 int32_t CCanvas::countNotify = 0;
 
 CCanvas::CCanvas() {
@@ -155,6 +158,9 @@ void CCanvas::reset() {
     iconMn.reset();
     lastKeepAlivePing = 0;
     waitSendMessage = 0;
+    isReconnect = false;
+    lockNotify = false;
+    tNotify = 0;
     countNotify = 0;
     r = java::Random();
     resetScreens();

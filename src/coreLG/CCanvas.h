@@ -127,13 +127,13 @@ public:
     // Wall-clock time of the last keep-alive ping.
     static int64_t lastKeepAlivePing;
     // The reconnect offer has been made and not answered (shared with the ping answer's handler).
-    static inline bool& isReconnect = NetworkStandIns::isReconnect;
+    static bool isReconnect;
     // Anti-flood countdown of the private-message screen, lowered by one per step.
     static int32_t waitSendMessage;
     // An animation ended: the dispatch gate opens three steps later (tNotify counts them). Shared
     // with the session and the battle code.
-    static inline bool& lockNotify = NetworkStandIns::lockNotify;
-    static inline int32_t& tNotify = NetworkStandIns::tNotify;
+    static bool lockNotify;
+    static int32_t tNotify;
     // Steps spent with the dispatch gate closed, counted across holds; the 3001st opens it.
     static int32_t countNotify;
     static constexpr int64_t KEEP_ALIVE_MS = 30000;

@@ -7,6 +7,7 @@
 #include "CLib/mImage.h"
 #include "CLib/mSound.h"
 #include "CLib/mSystem.h"
+#include "app/GameMidlet.h"
 #include "app/ServerList.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
@@ -383,7 +384,7 @@ void GameLogicHandler::onResetGame() {
         CRes::err(std::string("onResetGame: ") + e.what());
     }
     Session_ME::gI()->connected = false;
-    NetworkStandIns::pingCount = 0;
+    GameMidlet::pingCount = 0;
     if (NetworkStandIns::rebuildScreens) NetworkStandIns::rebuildScreens();
 }
 

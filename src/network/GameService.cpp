@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/GameMidlet.h"
 #include "codec/DataOutputStream.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Clock.h"
 #include "model/CRes.h"
+#include "model/GameSpeed.h"
 #include "network/GameLogicHandler.h"
 #include "network/ISession.h"
 #include "network/Message.h"
@@ -86,7 +88,7 @@ void GameService::setProvider(int8_t provider) {
 void GameService::platform_request() {
     send(114, [](Out& o) {
         o.writeUTF(PLATFORM_TEXT);
-        o.writeByte(NetworkStandIns::versioncode);
+        o.writeByte(GameMidlet::versioncode);
     });
 }
 
@@ -245,7 +247,7 @@ void GameService::fire(int command, int8_t bullet, int16_t x, int16_t y, int16_t
 
 void GameService::waitForFIRE(int8_t bullet, int16_t x, int16_t y, int16_t angle, int8_t force, int8_t force2,
                               int8_t shots) {
-    if (NetworkStandIns::gameSpeedOnFire) NetworkStandIns::gameSpeedOnFire();
+    GameSpeed::onFire();
     fire(22, bullet, x, y, angle, force, force2, shots);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CLib/mSystem.h"
+#include "app/GameMidlet.h"
 #include "app/ServerList.h"
 #include "codec/DataInputStream.h"
 #include "codec/Utf.h"
@@ -168,9 +169,9 @@ bool MessageHandler::onConnectionAndAccount(int8_t command, codec::DataInputStre
         case 42: {
             // The keep-alive answer: half the round trip is shown as the ping.
             const int64_t now = mSystem::currentTimeMillis();
-            NetworkStandIns::timePingPaint = static_cast<int32_t>((now - timePing) / 2);
-            NetworkStandIns::ping = true;
-            NetworkStandIns::isReconnect = false;
+            GameMidlet::timePingPaint = static_cast<int32_t>((now - timePing) / 2);
+            GameMidlet::ping = true;
+            CCanvas::isReconnect = false;
             return true;
         }
         case -26: {

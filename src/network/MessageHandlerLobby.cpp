@@ -11,6 +11,7 @@
 #include "map/MM.h"
 #include "model/BoardInfo.h"
 #include "model/CRes.h"
+#include "model/CrashLog.h"
 #include "model/IAction.h"
 #include "model/Language.h"
 #include "model/MsgInfo.h"
@@ -55,7 +56,7 @@ void guarded(const std::string& context, Step step) {
     try {
         step();
     } catch (const std::exception& e) {
-        if (NetworkStandIns::crashRecord) NetworkStandIns::crashRecord(e.what(), context);
+        CrashLog::record(e, context);
     }
 }
 

@@ -28,12 +28,10 @@ struct HoleInfo {
 
 class NetworkStandIns {
 public:
-    // CCanvas: the wait and OK dialogs, closing the dialog, the notify lock of the dispatch gate.
+    // CCanvas: the wait and OK dialogs, closing the dialog.
     static std::function<void(const std::string& text, int32_t id)> startWaitDlgWithoutCancel;
     static std::function<void(const std::string& text, std::shared_ptr<IAction> action)> startOKDlg;
     static std::function<void()> endDlg;
-    static bool lockNotify;
-    static int32_t tNotify;
     // CCanvas.iconMn: the cached icon of a clan, or null.
     static std::function<std::shared_ptr<Image>(int16_t clanId)> cachedClanIcon;
     // CCanvas: the screen part of the game reset (drop the screens, rebuild them, show the server
@@ -48,22 +46,8 @@ public:
     // GameScr: true while a local training battle runs.
     static bool trainingMode;
 
-    // GameSpeed: the local player fired.
-    static std::function<void()> gameSpeedOnFire;
-
-    // GameMidlet: the build code reported to the server, and the keep-alive state.
-    static constexpr int8_t versioncode = 11;
-    static int32_t timePingPaint;
-    static int32_t pingCount;
-    static bool ping;
-    // CCanvas: a reconnection offer is pending.
-    static bool isReconnect;
-
     // GameLogicHandler.onGetImage's work on the screens (clan icon arrival).
     static std::function<void(int16_t clanId, std::shared_ptr<Image> img)> onGetImage;
-
-    // CrashLog: records a caught failure with a short context text.
-    static std::function<void(const std::string& what, const std::string& context)> crashRecord;
 
     // LoginScr: the game data was loaded in this run (the main menu sets it), the sign-in form's
     // user name, password and remember choice (1: remember), and the two calls the registration

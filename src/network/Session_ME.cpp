@@ -4,9 +4,11 @@
 #include <chrono>
 #include <exception>
 
+#include "coreLG/CCanvas.h"
 #include "gdx/Application.h"
 #include "gdx/Gdx.h"
 #include "model/CRes.h"
+#include "model/CrashLog.h"
 #include "model/Language.h"
 #include "network/IMessageHandler.h"
 #include "network/Message.h"
@@ -167,7 +169,7 @@ void Session_ME::postEvent(uint64_t attemptId, std::function<void()> event) {
         try {
             event();
         } catch (const std::exception& e) {
-            NetworkStandIns::crashRecord(e.what(), "Ket noi");
+            CrashLog::record(e, "Ket noi");
         }
     });
 }
@@ -179,7 +181,7 @@ void Session_ME::dispatchOne(const std::shared_ptr<Message>& message) {
     try {
         messageHandler->onMessage(*message);
     } catch (const std::exception& e) {
-        NetworkStandIns::crashRecord(e.what(), "Tin " + std::to_string(message->command));
+        CrashLog::record(e, "Tin " + std::to_string(message->command));
     }
 }
 
@@ -208,8 +210,8 @@ void Session_ME::update() {
         if (head->command == 100 && receiveSynchronized <= 0) {
             if (recieveMsg.pollIf(head)) s->dispatchOne(head);
         } else if (NetworkStandIns::quickShotIsMyFire && NetworkStandIns::quickShotIsMyFire(*head)) {
-            NetworkStandIns::lockNotify = false;
-            NetworkStandIns::tNotify = 0;
+            CCanvas::lockNotify = false;
+            CCanvas::tNotify = 0;
             if (recieveMsg.pollIf(head)) s->dispatchOne(head);
         } else {
             break;

@@ -13,6 +13,7 @@
 #include "codec/FrameWriter.h"
 #include "gdx/Clock.h"
 #include "model/CRes.h"
+#include "model/CrashLog.h"
 #include "network/IMessageHandler.h"
 #include "network/Message.h"
 #include "network/NetworkStandIns.h"
@@ -247,7 +248,7 @@ void Session_ME::runReceiver(std::shared_ptr<Attempt> a) {
                 onRecieveMsg(a, std::make_shared<Message>(frame.command, std::move(frame.payload)));
             }
         } catch (const std::exception& e) {
-            NetworkStandIns::crashRecord(e.what(), "Tin " + std::to_string(frame.command));
+            CrashLog::record(e, "Tin " + std::to_string(frame.command));
         }
         std::this_thread::yield();
     }

@@ -115,8 +115,8 @@ TEST_F(FreezeWatchTest, PausedTimeIsNoFreeze) {
 
 TEST_F(FreezeWatchTest, StuckHoldIsReleasedByTheNextFrameAfter20Seconds) {
     holdInBattle();
-    NetworkStandIns::lockNotify = true;
-    NetworkStandIns::tNotify = 2;
+    CCanvas::lockNotify = true;
+    CCanvas::tNotify = 2;
     // Frames keep coming every 500 ms; the first poll that sees the hold starts the count.
     for (int i = 0; i < 41; ++i) {
         FreezeWatch::frame();
@@ -129,8 +129,8 @@ TEST_F(FreezeWatchTest, StuckHoldIsReleasedByTheNextFrameAfter20Seconds) {
     EXPECT_EQ(Session_ME::receiveSynchronized, 1) << "the watchdog itself releases nothing";
     FreezeWatch::frame();
     EXPECT_EQ(Session_ME::receiveSynchronized, 0);
-    EXPECT_FALSE(NetworkStandIns::lockNotify);
-    EXPECT_EQ(NetworkStandIns::tNotify, 0);
+    EXPECT_FALSE(CCanvas::lockNotify);
+    EXPECT_EQ(CCanvas::tNotify, 0);
     EXPECT_FALSE(FreezeWatch::releaseStuck);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameMidlet.h"
 #include "codec/CodecError.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Clock.h"
@@ -73,23 +74,23 @@ TEST_F(ConnectionCallbacksTest, FailureAsksBeforeTheResetLossResetsAtOnce) {
     EXPECT_TRUE(Session_ME::gI()->start);
     EXPECT_FALSE(Session_ME::gI()->isConnected());
 
-    NetworkStandIns::pingCount = 9;
+    GameMidlet::pingCount = 9;
     MessageHandler::gI()->onDisconnected();
     EXPECT_EQ(rebuilt, 2);
-    EXPECT_EQ(NetworkStandIns::pingCount, 0);
+    EXPECT_EQ(GameMidlet::pingCount, 0);
 }
 
 TEST_F(ConnectionCallbacksTest, PongShowsHalfTheRoundTrip) {
     auto clock = std::make_shared<gdx::VirtualClock>(1'000'000);
     gdx::Clock::setCurrent(clock);
     MessageHandler::setTimePing(1'000'000);
-    NetworkStandIns::isReconnect = true;
+    CCanvas::isReconnect = true;
     clock->advanceMillis(301);
     Message pong(static_cast<int8_t>(42), std::vector<uint8_t>{});
     MessageHandler::gI()->onMessage(pong);
-    EXPECT_EQ(NetworkStandIns::timePingPaint, 150);
-    EXPECT_TRUE(NetworkStandIns::ping);
-    EXPECT_FALSE(NetworkStandIns::isReconnect);
+    EXPECT_EQ(GameMidlet::timePingPaint, 150);
+    EXPECT_TRUE(GameMidlet::ping);
+    EXPECT_FALSE(CCanvas::isReconnect);
 }
 
 TEST(MessageTest, OutgoingKeepsItsBytesAfterCleanupIncomingReadsToTheEnd) {

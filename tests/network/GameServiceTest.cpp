@@ -8,6 +8,7 @@
 #include "CLib/Image.h"
 #include "gdx/Clock.h"
 #include "gdx/VirtualClock.h"
+#include "model/GameSpeed.h"
 #include "network/GameLogicHandler.h"
 #include "network/GameService.h"
 #include "network/ISession.h"
@@ -262,13 +263,14 @@ TEST_F(GameServiceTest, RequestsThatSendNothing) {
 }
 
 TEST_F(GameServiceTest, TrainingShotAndSpeedNotice) {
-    int fired = 0;
-    NetworkStandIns::gameSpeedOnFire = [&] { ++fired; };
-    gs()->waitForFIRE(0, 1, 2, 3, 4, 5, 6);
+    // Only the real battle's shot counts for the match speed.
     gs()->waitForFIRETraining(0, 1, 2, 3, 4, 5, 6);
-    EXPECT_EQ(fired, 1);  // only the real battle's shot counts for the match speed
+    EXPECT_FALSE(GameSpeed::shotThisTurn.load());
+    gs()->waitForFIRE(0, 1, 2, 3, 4, 5, 6);
+    EXPECT_TRUE(GameSpeed::shotThisTurn.load());
     ASSERT_EQ(session.sent.size(), 2u);
-    EXPECT_EQ(session.sent[1]->command, 84);
+    EXPECT_EQ(session.sent[0]->command, 84);
+    EXPECT_EQ(session.sent[1]->command, 22);
 }
 
 TEST_F(GameServiceTest, PingRecordsItsTime) {

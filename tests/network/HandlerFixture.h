@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "gdx/Gdx.h"
 #include "gdx/VirtualClock.h"
 #include "map/MM.h"
+#include "model/CrashLog.h"
 #include "model/Keypad.h"
 #include "model/Language.h"
 #include "model/MsgDlg.h"
@@ -120,6 +122,7 @@ inline void resetAll() {
     CPlayer::reset();
     LoginScr::reset();
     GameMidlet::reset();
+    CrashLog::reset();
     Language::reset();
     gdx::Credentials::reset();
     gdx::Clock::reset();
@@ -145,9 +148,6 @@ protected:
         CCanvas::hieght = 320;
         GameService::gI()->setSession(&session);
         MessageHandler::gI()->setGameLogicHandler(GameLogicHandler::gI());
-        NetworkStandIns::crashRecord = [this](const std::string& what, const std::string& context) {
-            crashes.push_back(context + ": " + what);
-        };
     }
     void TearDown() override {
         resetAll();
@@ -177,7 +177,20 @@ protected:
     std::unique_ptr<gdx::Files> files;
     std::shared_ptr<gdx::VirtualClock> clock;
     CapturingSession session;
-    std::vector<std::string> crashes;
+
+    // The failures the crash report recorded, oldest first: the first line of each entry of its
+    // file ("context: kind - message").
+    std::vector<std::string> crashes() const {
+        std::vector<std::string> out;
+        std::ifstream in(root / "local" / CrashLog::FILE);
+        std::string line;
+        bool entryStart = true;
+        while (std::getline(in, line)) {
+            if (entryStart) out.push_back(line);
+            entryStart = line == "---";
+        }
+        return out;
+    }
 };
 
 }  // namespace handlertest

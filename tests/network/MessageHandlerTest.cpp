@@ -211,7 +211,7 @@ TEST_F(MessageHandlerTest, BoardJoinedSeatsEveryPlayerEmptySeatsReadNothingMore)
     EXPECT_EQ(PrepareScr::instance->ownerId, 10);
     EXPECT_EQ(PrepareScr::instance->money, 500);
     EXPECT_EQ(CCanvas::curScr, PrepareScr::instance);
-    EXPECT_TRUE(crashes.empty());
+    EXPECT_TRUE(crashes().empty());
 }
 
 TEST_F(MessageHandlerTest, OneSeatsFailedOutfitIsRecordedAndTheRestIsRead) {
@@ -228,10 +228,10 @@ TEST_F(MessageHandlerTest, OneSeatsFailedOutfitIsRecordedAndTheRestIsRead) {
     ASSERT_EQ(PrepareScr::instance->players.size(), 2u);
     EXPECT_EQ(PrepareScr::instance->players[1]->name, "Lành");
     EXPECT_NE(PrepareScr::instance->players[1]->myEquip, nullptr);
-    EXPECT_EQ(crashes, (std::vector<std::string>{"Vào phòng (đồ của Hỏng): outfit"}));
+    EXPECT_EQ(crashes(), (std::vector<std::string>{"Vào phòng (đồ của Hỏng): runtime_error - outfit"}));
 
     dispatch(12, Payload().B(2).I(12).S(0).U("Hỏng").B(1).B(1).S5(1, 2, 3, 4, 5));
-    EXPECT_EQ(crashes.back(), "Người vào phòng (Hỏng): outfit");
+    EXPECT_EQ(crashes().back(), "Người vào phòng (Hỏng): runtime_error - outfit");
     ASSERT_EQ(PrepareScr::instance->players.size(), 3u);
     EXPECT_EQ(PrepareScr::instance->players[2]->IDDB, 12);
 }

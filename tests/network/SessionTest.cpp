@@ -2,6 +2,7 @@
 
 #include "SessionFixture.h"
 #include "app/GameMidlet.h"
+#include "coreLG/CCanvas.h"
 #include "network/GameService.h"
 
 namespace nettest {
@@ -123,8 +124,8 @@ TEST_F(SessionTest, BurstLetsTheOwnShotThroughTheGate) {
         handler.payloads.clear();
         NetworkStandIns::quickShotPending = c.pending;
         NetworkStandIns::quickShotIsMyFire = [](Message& m) { return m.command == 22 || m.command == 84; };
-        NetworkStandIns::lockNotify = true;
-        NetworkStandIns::tNotify = 2;
+        CCanvas::lockNotify = true;
+        CCanvas::tNotify = 2;
         Session_ME::receiveSynchronized = c.gate;
         for (int cmd : c.queue)
             Session_ME::recieveMsg.put(std::make_shared<Message>(static_cast<int8_t>(cmd), Bytes{}),
@@ -134,7 +135,7 @@ TEST_F(SessionTest, BurstLetsTheOwnShotThroughTheGate) {
         const bool ownShotPassed =
             std::find(c.dispatched.begin(), c.dispatched.end(), "msg 22") != c.dispatched.end() ||
             std::find(c.dispatched.begin(), c.dispatched.end(), "msg 84") != c.dispatched.end();
-        EXPECT_EQ(NetworkStandIns::lockNotify, !ownShotPassed);
+        EXPECT_EQ(CCanvas::lockNotify, !ownShotPassed);
     }
 }
 
