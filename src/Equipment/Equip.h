@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class mGraphics;
+class mImage;
 
 class Equip {
 public:
@@ -35,6 +37,20 @@ public:
     // A crafting material rather than a wearable piece; the database key of an owned piece (-1: none).
     bool isMaterial = false;
     int32_t dbKey = -1;
+    // What the server sends of a shop row or an owned piece: the count, the detail text, a
+    // material's icon, the days left, the outfit slot, the VIP flag, the prices in xu and luong,
+    // the position in the shop list, the row chosen, and whether a count is asked when buying.
+    int32_t num = 0;
+    std::string strDetail;
+    std::shared_ptr<mImage> materialIcon;
+    int8_t date = 0;
+    int8_t slot = 0;
+    int8_t vip = 0;
+    int32_t xu = 0;
+    int32_t luong = 0;
+    int32_t index = 0;
+    bool isSelect = false;
+    bool isBuyNum = false;
 
     // inv_attAddPoint[i] = inv_ability[i] + inv_percen[i] * own attribute i / 100, stored as 16 bits
     // (own attributes read as 0 before login).

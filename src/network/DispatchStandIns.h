@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "Equipment/Equip.h"
-
 class Clan;
 class ClanItem;
 class Equip;
@@ -29,24 +27,6 @@ class Mission;
 class MoneyInfo;
 class ShotPath;
 class mImage;
-
-// Equip: the fields of a piece the server sends that the equipment class does not hold yet (count,
-// detail text, icon, expiry, slot, VIP flag, prices, shop position and buying mode). The handlers
-// build every piece of a message as one of these; it moves into Equip.
-class ServerPiece : public Equip {
-public:
-    int32_t num = 0;
-    std::string strDetail;
-    std::shared_ptr<mImage> materialIcon;
-    int8_t date = 0;
-    int8_t slot = 0;
-    int8_t vip = 0;
-    int32_t xu = 0;
-    int32_t luong = 0;
-    int32_t index = 0;
-    bool isSelect = false;
-    bool isBuyNum = false;
-};
 
 class DispatchStandIns {
 public:

@@ -9,6 +9,7 @@
 
 #include "CLib/RMS.h"
 #include "CLib/mImage.h"
+#include "Equipment/Equip.h"
 #include "Equipment/PlayerEquip.h"
 #include "codec/CodecError.h"
 #include "codec/DataInputStream.h"
@@ -334,8 +335,8 @@ std::string withLevel(const std::string& name, int32_t level2) {
     return level2 != 0 ? name + " " + str(level2) : name;
 }
 
-std::shared_ptr<ServerPiece> pieceFrom(const Equip& src) {
-    auto p = std::make_shared<ServerPiece>();
+std::shared_ptr<Equip> pieceFrom(const Equip& src) {
+    auto p = std::make_shared<Equip>();
     p->id = src.id;
     p->type = src.type;
     p->glass = src.glass;
@@ -423,10 +424,9 @@ void onEquipBought(DataInputStream& in) {
     }
 }
 
-std::shared_ptr<ServerPiece> findOwned(int32_t key) {
+std::shared_ptr<Equip> findOwned(int32_t key) {
     for (const auto& e : EquipScreen::inventory)
-        if (e && (e->isMaterial ? e->id == key : e->dbKey == key))
-            return std::static_pointer_cast<ServerPiece>(e);
+        if (e && (e->isMaterial ? e->id == key : e->dbKey == key)) return e;
     return nullptr;
 }
 
@@ -441,14 +441,13 @@ void onInventoryUpdate(DataInputStream& in) {
             for (auto it = inv.begin(); it != inv.end(); ++it) {
                 const auto& e = *it;
                 if (!e || (e->isMaterial ? e->id != key : e->dbKey != key)) continue;
-                auto p = std::static_pointer_cast<ServerPiece>(e);
-                p->num -= cnt;
-                if (!e->isMaterial || p->num <= 0) inv.erase(it);
+                e->num -= cnt;
+                if (!e->isMaterial || e->num <= 0) inv.erase(it);
                 break;
             }
             DS::event("Inventory.removeEquip " + str(key) + " " + str(cnt));
         } else if (action == 1 || action == 3) {
-            auto p = std::make_shared<ServerPiece>();
+            auto p = std::make_shared<Equip>();
             p->id = in.readByte();
             if (action == 3) p->num = in.readByte();
             p->name = in.readUTF();
@@ -519,7 +518,7 @@ void onMaterials(DataInputStream& in) {
     if (in.readByte() != 0) return;
     const int32_t n = in.readByte();
     for (int32_t i = 0; i < n; ++i) {
-        auto p = std::make_shared<ServerPiece>();
+        auto p = std::make_shared<Equip>();
         p->id = in.readByte();
         p->icon = p->id;
         p->num = in.readInt();

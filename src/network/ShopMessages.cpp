@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CLib/mImage.h"
+#include "Equipment/Equip.h"
 #include "Equipment/PlayerEquip.h"
 #include "app/GameMidlet.h"
 #include "codec/CodecError.h"
@@ -119,7 +120,7 @@ void onEquipShop(DataInputStream& in) {
         const auto cat = PlayerEquip::getEquip(glass, type, id);
         if (!cat) continue;
         EquipStats64::applyCatalog(cat.get(), glass, type);
-        auto p = std::make_shared<ServerPiece>();
+        auto p = std::make_shared<Equip>();
         static_cast<Equip&>(*p) = *cat;
         p->date = date;
         p->name = name;
@@ -138,7 +139,7 @@ void onEquipShop(DataInputStream& in) {
 void onMiscShop(DataInputStream& in) {
     std::vector<std::shared_ptr<Equip>> list;
     while (in.available() > 0) {
-        auto p = std::make_shared<ServerPiece>();
+        auto p = std::make_shared<Equip>();
         p->id = in.readByte();
         p->name = in.readUTF();
         p->strDetail = in.readUTF();

@@ -298,7 +298,7 @@ TEST_F(PlayerMessagesTest, InventoryPurchasesAndUpdates) {
         for (int i = 0; i < 5; ++i) o.writeInt(-1);
     });
     ASSERT_EQ(EquipScreen::inventory.size(), 1u);
-    auto piece = std::static_pointer_cast<ServerPiece>(EquipScreen::inventory[0]);
+    auto piece = EquipScreen::inventory[0];
     EXPECT_EQ(piece->name, "Giáp 3");
     EXPECT_EQ(piece->dbKey, 900);
     EXPECT_EQ(piece->date, 7);
@@ -310,7 +310,7 @@ TEST_F(PlayerMessagesTest, InventoryPurchasesAndUpdates) {
     });
     ASSERT_EQ(EquipScreen::inventory.size(), 2u);
     EXPECT_EQ(EquipScreen::inventory[0]->dbKey, 902);
-    EXPECT_EQ(std::static_pointer_cast<ServerPiece>(EquipScreen::inventory[0])->slot, 3);
+    EXPECT_EQ(EquipScreen::inventory[0]->slot, 3);
 
     feed(27, [](Out& o) {
         o.writeByte(3);
@@ -320,14 +320,14 @@ TEST_F(PlayerMessagesTest, InventoryPurchasesAndUpdates) {
     });
     ASSERT_EQ(EquipScreen::inventory.size(), 2u);
     EXPECT_EQ(EquipScreen::inventory[0]->dbKey, 902);
-    EXPECT_EQ(std::static_pointer_cast<ServerPiece>(EquipScreen::inventory[0])->date, 9);
+    EXPECT_EQ(EquipScreen::inventory[0]->date, 9);
     EXPECT_TRUE(EquipScreen::inventory[1]->isMaterial);
     EXPECT_TRUE(hasEvent("Inventory.removeEquip 900 1"));
 
     feed(125, [](Out& o) {
         o.writeByte(0), o.writeByte(1), o.writeByte(8), o.writeInt(12), o.writeUTF("Gỗ"), o.writeUTF("");
     });
-    EXPECT_EQ(std::static_pointer_cast<ServerPiece>(EquipScreen::inventory.back())->num, 12);
+    EXPECT_EQ(EquipScreen::inventory.back()->num, 12);
 }
 
 }  // namespace

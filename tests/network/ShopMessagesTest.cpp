@@ -46,7 +46,7 @@ TEST_F(ShopMessagesTest, EquipmentShopSkipsMissingPiecesButCountsThem) {
         }
     });
     ASSERT_EQ(DS::shopEquips.size(), 2u);
-    auto second = std::static_pointer_cast<ServerPiece>(DS::shopEquips[1]);
+    auto second = DS::shopEquips[1];
     EXPECT_EQ(second->id, 7);
     EXPECT_EQ(second->index, 2);
     EXPECT_EQ(second->xu, 700);
@@ -65,8 +65,8 @@ TEST_F(ShopMessagesTest, MiscShopAsksForMissingIconsAndQuantities) {
         }
     });
     ASSERT_EQ(DS::shopMisc.size(), 2u);
-    EXPECT_TRUE(std::static_pointer_cast<ServerPiece>(DS::shopMisc[0])->isBuyNum);
-    EXPECT_FALSE(std::static_pointer_cast<ServerPiece>(DS::shopMisc[1])->isBuyNum);
+    EXPECT_TRUE(DS::shopMisc[0]->isBuyNum);
+    EXPECT_FALSE(DS::shopMisc[1]->isBuyNum);
     EXPECT_EQ(iconRequests(), (std::vector<std::string>{"1,4,", "1,5,"}));
 }
 
