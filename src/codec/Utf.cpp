@@ -11,62 +11,7 @@ constexpr char32_t kReplacement = 0xFFFD;
 // first invalid sequence.
 template <typename Emit>
 void decodeUtf8(std::string_view text, Emit emit) {
-    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        const uint8_t b0 = p[i];
-        if (b0 < 0x80) {
-            emit(char32_t{b0});
-            ++i;
-            continue;
-        }
-        int extra;
-        char32_t cp;
-        char32_t min;
-        if ((b0 & 0xE0) == 0xC0) {
-            extra = 1, cp = b0 & 0x1F, min = 0x80;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            extra = 2, cp = b0 & 0x0F, min = 0x800;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            extra = 3, cp = b0 & 0x07, min = 0x10000;
-        } else {
-            throw MalformedText("invalid UTF-8 lead byte at offset " + std::to_string(i));
-        }
-        if (n - i <= static_cast<size_t>(extra)) {
-            throw MalformedText("truncated UTF-8 sequence at offset " + std::to_string(i));
-        }
-        for (int k = 1; k <= extra; ++k) {
-            const uint8_t b = p[i + k];
-            if ((b & 0xC0) != 0x80) {
-                throw MalformedText("invalid UTF-8 continuation byte at offset " + std::to_string(i + k));
-            }
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            throw MalformedText("invalid UTF-8 code point at offset " + std::to_string(i));
-        }
-        emit(cp);
-        i += extra + 1;
-    }
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    for (size_t i = 0; i < text.size();) emit(decodeCodePoint(text, i));
 }
 
 // One UTF-16 code unit in modified UTF-8: 1 byte for 1..7F, 3 bytes from 800, else 2 (U+0000 too).
@@ -101,6 +46,85 @@ void splitUtf16(char32_t cp, Unit unit) {
 }
 
 }  // namespace
+
+char32_t decodeCodePoint(std::string_view utf8, size_t& pos) {
+    const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
+    const size_t n = utf8.size();
+    const size_t i = pos;
+    if (i >= n) throw MalformedText("no UTF-8 sequence at offset " + std::to_string(i));
+    const uint8_t b0 = p[i];
+    if (b0 < 0x80) {
+        ++pos;
+        return b0;
+    }
+    int extra;
+    char32_t cp;
+    char32_t min;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1, cp = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2, cp = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3, cp = b0 & 0x07, min = 0x10000;
+    } else {
+        throw MalformedText("invalid UTF-8 lead byte at offset " + std::to_string(i));
+    }
+    if (n - i <= static_cast<size_t>(extra)) {
+        throw MalformedText("truncated UTF-8 sequence at offset " + std::to_string(i));
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const uint8_t b = p[i + k];
+        if ((b & 0xC0) != 0x80) {
+            throw MalformedText("invalid UTF-8 continuation byte at offset " + std::to_string(i + k));
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        throw MalformedText("invalid UTF-8 code point at offset " + std::to_string(i));
+    }
+    pos = i + extra + 1;
+    return cp;
+}
+
+void appendCodePoint(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+char32_t upperCodePoint(char32_t c) {
+    if (c >= U'a' && c <= U'z') return c - 0x20;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+    if (((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) && (c & 1)) return c - 1;
+    if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && !(c & 1)) return c - 1;
+    if (c == 0x1A1 || c == 0x1B0) return c - 1;  // ơ, ư
+    if (c >= 0x1EA0 && c <= 0x1EF9 && (c & 1)) return c - 1;
+    return c;
+}
+
+std::string upperCase(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    size_t i = 0;
+    try {
+        while (i < utf8.size()) appendCodePoint(out, upperCodePoint(decodeCodePoint(utf8, i)));
+    } catch (const MalformedText&) {
+        out.append(utf8.substr(i));
+    }
+    return out;
+}
 
 std::string toModifiedUtf8(std::string_view utf8) {
     std::string out;
@@ -183,12 +207,12 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
         const char16_t u = utf16[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
             const char32_t cp = 0x10000 + ((char32_t{u} - 0xD800) << 10) + (char32_t{utf16[i + 1]} - 0xDC00);
-            appendUtf8(out, cp);
+            appendCodePoint(out, cp);
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
-            appendUtf8(out, kReplacement);
+            appendCodePoint(out, kReplacement);
         } else {
-            appendUtf8(out, u);
+            appendCodePoint(out, u);
         }
     }
     return out;

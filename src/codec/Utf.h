@@ -31,6 +31,19 @@ std::string utf16ToUtf8(std::u16string_view utf16);
 // Length in UTF-16 code units (Java's String.length()). Throws MalformedText on invalid UTF-8.
 size_t utf16Length(std::string_view utf8);
 
+// One code point of UTF-8 text: decodes the sequence starting at `pos` and moves `pos` past it.
+// Throws MalformedText (leaving `pos` alone) on an invalid or truncated sequence or at the end.
+char32_t decodeCodePoint(std::string_view utf8, size_t& pos);
+// Appends the UTF-8 encoding of one code point (up to U+10FFFF).
+void appendCodePoint(std::string& out, char32_t cp);
+
+// Upper case without regard to locale, code point by code point, of the letters of the Latin and
+// Vietnamese ranges the game's captions use (ASCII, Latin-1, Latin Extended-A, the horned o and u,
+// Latin Extended Additional); others stay. From the first invalid sequence on, the text is copied
+// unchanged.
+char32_t upperCodePoint(char32_t c);
+std::string upperCase(std::string_view utf8);
+
 // Strict UTF-8 check: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text);
 

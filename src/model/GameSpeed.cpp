@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "codec/Utf.h"
 #include "coreLG/CCanvas.h"
 #include "item/BM.h"
 #include "model/CRes.h"
@@ -37,50 +38,6 @@ private:
     int32_t p;
     std::shared_ptr<IAction> after;
 };
-
-// The upper case of a letter of the Latin and Vietnamese ranges the captions use; others unchanged.
-char32_t upperOf(char32_t c) {
-    if (c >= U'a' && c <= U'z') return c - 0x20;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
-    if (((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) && (c & 1)) return c - 1;
-    if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && !(c & 1)) return c - 1;
-    if (c == 0x1A1 || c == 0x1B0) return c - 1;  // ơ, ư
-    if (c >= 0x1EA0 && c <= 0x1EF9 && (c & 1)) return c - 1;
-    return c;
-}
-
-// Upper case without regard to locale, code point by code point (the text is valid UTF-8).
-std::string upperCase(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        if (i + len > text.size()) {
-            out.append(text, i, std::string::npos);
-            break;
-        }
-        char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        for (size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        c = upperOf(c);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        i += len;
-    }
-    return out;
-}
 
 bool isPreset(int32_t v) {
     return std::find(GameSpeed::PRESETS.begin(), GameSpeed::PRESETS.end(), v) != GameSpeed::PRESETS.end();
@@ -155,7 +112,7 @@ std::vector<std::shared_ptr<Command>> GameSpeed::menu(bool upper, std::shared_pt
         } else if (p == 10) {
             caption += " (thường)";
         }
-        if (upper) caption = upperCase(caption);
+        if (upper) caption = codec::upperCase(caption);
         rows.push_back(std::make_shared<Command>(caption, std::make_shared<SpeedAction>(p, after)));
     }
     return rows;

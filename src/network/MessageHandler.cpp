@@ -32,37 +32,6 @@
 namespace {
 std::unique_ptr<MessageHandler> instance;
 
-// Upper case of one code point: ASCII, Latin-1, Latin Extended-A pairs, the horned o and u, and
-// the Vietnamese letters of Latin Extended Additional.
-char32_t upperOf(char32_t c) {
-    if (c >= U'a' && c <= U'z') return c - 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    if (c >= 0x100 && c <= 0x137 && (c & 1)) return c - 1;
-    if (c >= 0x139 && c <= 0x148 && !(c & 1)) return c - 1;
-    if (c >= 0x14A && c <= 0x177 && (c & 1)) return c - 1;
-    if (c == 0x1A1 || c == 0x1B0) return c - 1;
-    if (c >= 0x1EA0 && c <= 0x1EF9 && (c & 1)) return c - 1;
-    return c;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::shared_ptr<IAction> closeDialog() {
     return IAction::of([] { CCanvas::endDlg(); });
 }
@@ -124,25 +93,6 @@ int32_t MessageHandler::checkedCount(codec::DataInputStream& in, int32_t count, 
     if (static_cast<int64_t>(count) * minEntryBytes > static_cast<int64_t>(in.available()))
         throw std::length_error("count " + std::to_string(count) + " beyond the payload");
     return count;
-}
-
-std::string MessageHandler::toUpper(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        if (i + len > text.size()) {
-            out.append(text, i, std::string::npos);
-            break;
-        }
-        char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        for (size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        appendUtf8(out, upperOf(c));
-        i += len;
-    }
-    return out;
 }
 
 void MessageHandler::onMessage(Message& message) {
@@ -291,7 +241,7 @@ bool MessageHandler::onConnectionAndAccount(int8_t command, codec::DataInputStre
             const std::string content = in.readUTF();
             const std::string link = in.readUTF();
             if (NetworkStandIns::getIdMenu) NetworkStandIns::getIdMenu(1);
-            NetworkStandIns::menuQuangCao = toUpper(game);
+            NetworkStandIns::menuQuangCao = codec::upperCase(game);
             NetworkStandIns::gameContent = content;
             NetworkStandIns::gameLink = link;
             if (!QuangCao::instance) QuangCao::instance = std::make_shared<QuangCao>();
@@ -360,9 +310,9 @@ void MessageHandler::onLoginAnswer(codec::DataInputStream& in) {
         ChangePlayerCSr::gunLuong[c] = in.readShort();
     }
 
-    NetworkStandIns::suKienStr = toUpper(in.readUTF());
-    NetworkStandIns::linkWapStr = toUpper(in.readUTF());
-    NetworkStandIns::linkTeam = toUpper(in.readUTF());
+    NetworkStandIns::suKienStr = codec::upperCase(in.readUTF());
+    NetworkStandIns::linkWapStr = codec::upperCase(in.readUTF());
+    NetworkStandIns::linkTeam = codec::upperCase(in.readUTF());
     if (NetworkStandIns::getIdMenu) NetworkStandIns::getIdMenu(0);
     NetworkStandIns::menuSuKien = NetworkStandIns::suKienStr;
 

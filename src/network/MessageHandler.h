@@ -55,8 +55,6 @@ public:
     // A server count checked against what the payload still holds: each entry takes at least
     // `minEntryBytes` bytes. Negative or larger counts throw std::length_error.
     static int32_t checkedCount(codec::DataInputStream& in, int32_t count, int32_t minEntryBytes = 1);
-    // Upper case of a UTF-8 text, for the Latin and Vietnamese letters the server's captions use.
-    static std::string toUpper(const std::string& text);
 
     // Builds a seated player's outfit (PlayerInfo::getMyEquip with the log tag); a seam that lets
     // tests make one seat's outfit fail.

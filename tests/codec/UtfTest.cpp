@@ -99,3 +99,72 @@ TEST(UtfTest, Utf16CountsCharactersAsJavaStringsDo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UtfTest, OneCodePointDecodesAndAppendsAtEveryWidth) {
+    struct Case {
+        std::string utf8;
+        char32_t cp;
+    } cases[] = {
+        {"\0"s, 0},
+        {"A", U'A'},
+        {"\x7F", 0x7F},
+        {"\xC2\x80", 0x80},
+        {"\xC3\xA9", 0xE9},
+        {"\xDF\xBF", 0x7FF},
+        {"\xE0\xA0\x80", 0x800},
+        {"\xE1\xBB\x87", 0x1EC7},
+        {"\xEF\xBF\xBF", 0xFFFF},
+        {"\xF0\x90\x80\x80", 0x10000},
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << uint32_t(c.cp));
+        // Decoded from inside a text: the position moves past this character only.
+        const std::string text = "x" + c.utf8 + "y";
+        size_t pos = 1;
+        EXPECT_EQ(codec::decodeCodePoint(text, pos), c.cp);
+        EXPECT_EQ(pos, 1 + c.utf8.size());
+        std::string out = "x";
+        codec::appendCodePoint(out, c.cp);
+        EXPECT_EQ(out, "x" + c.utf8);
+    }
+
+    const std::string invalid[] = {
+        "",                  // nothing left
+        "\x80",              // continuation as lead
+        "\xF8\x88\x80\x80",  // five-byte lead
+        "\xC3",              // cut
+        "\xE1\xBB",          // cut
+        "\xC3\x41",          // bad continuation
+        "\xC0\x80",          // overlong U+0000
+        "\xED\xA0\x80",      // surrogate
+        "\xF4\x90\x80\x80",  // above U+10FFFF
+    };
+    for (const auto& text : invalid) {
+        size_t pos = 0;
+        EXPECT_THROW(codec::decodeCodePoint(text, pos), codec::MalformedText) << testing::PrintToString(text);
+        EXPECT_EQ(pos, 0u);
+    }
+}
+
+TEST(UtfTest, UpperCaseCoversTheLatinAndVietnameseLetters) {
+    struct Case {
+        const char* text;
+        const char* upper;
+    } cases[] = {
+        {"", ""},
+        {"abc xyz 019", "ABC XYZ 019"},
+        {"sự kiện", "SỰ KIỆN"},  // ư (U+01B0), ệ (U+1EC7)
+        {"đồng ơn", "ĐỒNG ƠN"},  // đ (U+0111), ồ (U+1ED3), ơ (U+01A1)
+        {"é÷ÿ", "É÷ÿ"},          // ÷ stays, and ÿ, whose capital lies outside Latin-1
+        {"ĺ ż", "Ĺ Ż"},          // Latin Extended-A, both parities of pairs
+        {"ÀĐỆ", "ÀĐỆ"},          // upper case already
+        {"a😀b", "A😀B"},          // outside the letters: unchanged
+        {"ab\xC3", "AB\xC3"},    // a cut sequence is copied as it is
+    };
+    for (const auto& c : cases) EXPECT_EQ(codec::upperCase(c.text), c.upper) << c.text;
+}
+
+}  // namespace
