@@ -28,6 +28,7 @@
 #include "screen/PrepareScr.h"
 #include "support/HeadlessFixture.h"
 #include "support/PngBuilder.h"
+#include "support/RecordingSession.h"
 #include "vipfx/VipFx.h"
 
 namespace fs = std::filesystem;
@@ -36,15 +37,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Keeps every request the client sends.
-class RecordingSession : public ISession {
-public:
-    bool isConnected() override { return true; }
-    void setHandler(IMessageHandler*) override {}
-    void connect(const std::string&, const std::string&) override {}
-    void sendMessage(std::shared_ptr<Message> m) override { sent.push_back(std::move(m)); }
-    std::vector<std::shared_ptr<Message>> sent;
-};
+using vk2test::RecordingSession;
 
 vk2data::MapEntry map(int8_t id, const std::string& name) {
     vk2data::MapEntry m;

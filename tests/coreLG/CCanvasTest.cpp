@@ -20,6 +20,7 @@
 #include "network/Session_ME.h"
 #include "screen/ServerListScreen.h"
 #include "screen/SplashScr.h"
+#include "support/RecordingSession.h"
 
 namespace {
 
@@ -67,15 +68,7 @@ TEST(CCanvasTest, ResourcePrefixesJoinIntoResourcePaths) {
     EXPECT_EQ(CCanvas::getClassPathConfig(CONFIG::PATH_EFFECT), "res/effect/");
 }
 
-// Keeps what the request API sends.
-class RecordingSession final : public ISession {
-public:
-    bool isConnected() override { return true; }
-    void setHandler(IMessageHandler*) override {}
-    void connect(const std::string&, const std::string&) override {}
-    void sendMessage(std::shared_ptr<Message> m) override { sent.push_back(m); }
-    std::vector<std::shared_ptr<Message>> sent;
-};
+using vk2test::RecordingSession;
 
 // The canvas as the application builds it, a clock moved by hand and a session that counts as
 // connected without a socket.

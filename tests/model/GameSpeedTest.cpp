@@ -20,20 +20,13 @@
 #include "network/Session_ME.h"
 #include "player/PM.h"
 #include "screen/GameScr.h"
+#include "support/RecordingSession.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Keeps what the request API sends.
-class RecordingSession final : public ISession {
-public:
-    bool isConnected() override { return true; }
-    void setHandler(IMessageHandler*) override {}
-    void connect(const std::string&, const std::string&) override {}
-    void sendMessage(std::shared_ptr<Message> m) override { sent.push_back(m); }
-    std::vector<std::shared_ptr<Message>> sent;
-};
+using vk2test::RecordingSession;
 
 // A record store in a fresh folder and a session that records requests.
 class GameSpeedTest : public testing::Test {

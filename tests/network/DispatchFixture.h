@@ -36,20 +36,13 @@
 #include "screen/LoginScr.h"
 #include "screen/PrepareScr.h"
 #include "shop/ShopItem.h"
+#include "support/RecordingSession.h"
 
 namespace vk2test {
 
 using Out = codec::DataOutputStream;
 
-// Keeps what the request API queues.
-class CapturingSession : public ISession {
-public:
-    bool isConnected() override { return true; }
-    void setHandler(IMessageHandler*) override {}
-    void connect(const std::string&, const std::string&) override {}
-    void sendMessage(std::shared_ptr<Message> m) override { sent.push_back(std::move(m)); }
-    std::vector<std::shared_ptr<Message>> sent;
-};
+using CapturingSession = vk2test::RecordingSession;
 
 // A game-logic handler that records the callbacks the handlers make.
 class RecordingLogic : public GameLogicHandler {

@@ -15,20 +15,13 @@
 #include "network/Message.h"
 #include "network/MessageHandler.h"
 #include "network/NetworkStandIns.h"
+#include "support/RecordingSession.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Keeps what the request API queues.
-class CapturingSession : public ISession {
-public:
-    bool isConnected() override { return true; }
-    void setHandler(IMessageHandler*) override {}
-    void connect(const std::string&, const std::string&) override {}
-    void sendMessage(std::shared_ptr<Message> m) override { sent.push_back(std::move(m)); }
-    std::vector<std::shared_ptr<Message>> sent;
-};
+using CapturingSession = vk2test::RecordingSession;
 
 // Big-endian payload builders for the expected bytes.
 Bytes S(int v) {

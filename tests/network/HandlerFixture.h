@@ -48,26 +48,13 @@
 #include "screen/QuangCao.h"
 #include "screen/RoomListScr2.h"
 #include "shop/ShopItem.h"
+#include "support/RecordingSession.h"
 
 namespace handlertest {
 
 namespace fs = std::filesystem;
 
-// Keeps every request instead of sending it.
-class CapturingSession : public ISession {
-public:
-    bool isConnected() override { return true; }
-    void setHandler(IMessageHandler*) override {}
-    void connect(const std::string&, const std::string&) override {}
-    void sendMessage(std::shared_ptr<Message> m) override { sent.push_back(std::move(m)); }
-    // The commands sent so far, in order.
-    std::vector<int> commands() const {
-        std::vector<int> out;
-        for (const auto& m : sent) out.push_back(m->command);
-        return out;
-    }
-    std::vector<std::shared_ptr<Message>> sent;
-};
+using CapturingSession = vk2test::RecordingSession;
 
 // Builds a payload field by field.
 class Payload {
