@@ -23,6 +23,7 @@
 #include "network/ShotPath.h"
 #include "player/PM.h"
 #include "screen/CScreen.h"
+#include "screen/GameScr.h"
 #include "screen/PrepareScr.h"
 #include "shop/ShopItem.h"
 
@@ -105,7 +106,7 @@ void onConfig(DataInputStream& in) {
 
 void onBattleStart(DataInputStream& in) {
     if (PrepareScr::instance) PrepareScr::instance->bossInfos.clear();
-    const bool training = NetworkStandIns::trainingMode;
+    const bool training = GameScr::trainingMode;
     std::vector<int16_t> oppEquip;
     if (training)
         for (int i = 0; i < 5; ++i) oppEquip.push_back(in.readShort());
@@ -157,7 +158,8 @@ void onBattleStart(DataInputStream& in) {
         if (PrepareScr::instance && TerrainMidlet::myInfo) {
             const auto& room = PrepareScr::instance->players;
             for (size_t i = 0; i < room.size() && i < DS::ROSTER; ++i)
-                if (room[i] && room[i]->IDDB == TerrainMidlet::myInfo->IDDB) PM::myIndex = static_cast<int8_t>(i);
+                if (room[i] && room[i]->IDDB == TerrainMidlet::myInfo->IDDB)
+                    PM::myIndex = static_cast<int8_t>(i);
         }
         PM::inBattle = true;
         DS::battleCurrent = true;

@@ -28,6 +28,7 @@
 #include "network/Session_ME.h"
 #include "screen/BoardListScr.h"
 #include "screen/ListScr.h"
+#include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
 #include "screen/MsgScreen.h"
 #include "screen/PrepareScr.h"
@@ -103,12 +104,11 @@ void GameLogicHandler::reset() {
 void GameLogicHandler::onLoginSuccess() {
     CRes::out("========> Login thangh cong nha ae!!!!!!!");
     // On server row 2 the name came with the login answer; elsewhere it is the typed user name.
-    if (ServerList::server != 2 && TerrainMidlet::myInfo)
-        TerrainMidlet::myInfo->name = NetworkStandIns::loginUser;
+    if (ServerList::server != 2 && TerrainMidlet::myInfo) TerrainMidlet::myInfo->name = LoginScr::user;
     gdx::Credentials& store = gdx::Credentials::instance();
-    if (NetworkStandIns::loginRemember == 1) {
-        CRes::saveRMS_String(USER_RECORD, NetworkStandIns::loginUser);
-        if (!store.set(PASSWORD_ENTRY, NetworkStandIns::loginPass))
+    if (LoginScr::remember == 1) {
+        CRes::saveRMS_String(USER_RECORD, LoginScr::user);
+        if (!store.set(PASSWORD_ENTRY, LoginScr::pass))
             CRes::err("GameLogicHandler: the credential store refused the remembered password");
     } else {
         CRes::saveRMS_String(USER_RECORD, "");

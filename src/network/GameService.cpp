@@ -13,6 +13,7 @@
 #include "network/ISession.h"
 #include "network/Message.h"
 #include "network/MessageHandler.h"
+#include "screen/GameScr.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ void GameService::changeGun(int8_t gun) {
 // ---- Battle ----
 
 void GameService::move(int16_t x, int16_t y) {
-    if (NetworkStandIns::trainingMode) return;
+    if (GameScr::trainingMode) return;
     send(21, [&](Out& o) {
         o.writeShort(x);
         o.writeShort(y);
@@ -225,7 +226,7 @@ void GameService::move(int16_t x, int16_t y) {
 }
 
 void GameService::requiredUpdateXY(int16_t x, int16_t y) {
-    if (NetworkStandIns::trainingMode) return;
+    if (GameScr::trainingMode) return;
     send(53, [&](Out& o) {
         o.writeShort(x);
         o.writeShort(y);
@@ -257,15 +258,15 @@ void GameService::waitForFIRETraining(int8_t bullet, int16_t x, int16_t y, int16
 }
 
 void GameService::shootResult() {
-    if (!NetworkStandIns::trainingMode) send(23);
+    if (!GameScr::trainingMode) send(23);
 }
 
 void GameService::skipTurn() {
-    if (!NetworkStandIns::trainingMode) send(49);
+    if (!GameScr::trainingMode) send(49);
 }
 
 void GameService::useItem(int8_t item) {
-    if (NetworkStandIns::trainingMode) return;
+    if (GameScr::trainingMode) return;
     send(26, [&](Out& o) { o.writeByte(item); });
 }
 

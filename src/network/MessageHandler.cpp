@@ -26,6 +26,8 @@
 #include "network/Message.h"
 #include "network/NetworkStandIns.h"
 #include "screen/ChangePlayerCSr.h"
+#include "screen/LoginScr.h"
+#include "screen/MenuScr.h"
 #include "screen/QuangCao.h"
 #include "shop/ShopItem.h"
 
@@ -242,8 +244,8 @@ bool MessageHandler::onConnectionAndAccount(int8_t command, codec::DataInputStre
             const std::string link = in.readUTF();
             if (NetworkStandIns::getIdMenu) NetworkStandIns::getIdMenu(1);
             NetworkStandIns::menuQuangCao = codec::upperCase(game);
-            NetworkStandIns::gameContent = content;
-            NetworkStandIns::gameLink = link;
+            MenuScr::gameContent = content;
+            MenuScr::gameLink = link;
             if (!QuangCao::instance) QuangCao::instance = std::make_shared<QuangCao>();
             QuangCao::content = content;
             QuangCao::link = link;
@@ -310,13 +312,13 @@ void MessageHandler::onLoginAnswer(codec::DataInputStream& in) {
         ChangePlayerCSr::gunLuong[c] = in.readShort();
     }
 
-    NetworkStandIns::suKienStr = codec::upperCase(in.readUTF());
-    NetworkStandIns::linkWapStr = codec::upperCase(in.readUTF());
-    NetworkStandIns::linkTeam = codec::upperCase(in.readUTF());
+    MenuScr::suKienStr = codec::upperCase(in.readUTF());
+    MenuScr::linkWapStr = codec::upperCase(in.readUTF());
+    MenuScr::linkTeam = codec::upperCase(in.readUTF());
     if (NetworkStandIns::getIdMenu) NetworkStandIns::getIdMenu(0);
-    NetworkStandIns::menuSuKien = NetworkStandIns::suKienStr;
+    NetworkStandIns::menuSuKien = MenuScr::suKienStr;
 
-    if (NetworkStandIns::isLoadData) {
+    if (LoginScr::isLoadData) {
         GameService::gI()->sendVersion(5, 0);
         GameLogicHandler::gI()->onLoginSuccess();
     } else {

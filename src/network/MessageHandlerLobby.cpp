@@ -321,7 +321,7 @@ void MessageHandler::onBoardJoined(codec::DataInputStream& in) {
                   "Vào phòng (đồ của " + p->name + ")", 1);
     }
     CCanvas::endDlg();
-    NetworkStandIns::trainingMode = false;
+    GameScr::trainingMode = false;
     auto prepare = room();
     prepare->setPlayers(ownerId, money, seats);
     for (const auto& p : seats) {

@@ -43,33 +43,20 @@ public:
     static std::function<void()> quickShotTick;
     static std::function<bool(Message& head)> quickShotIsMyFire;
 
-    // GameScr: true while a local training battle runs.
-    static bool trainingMode;
-
     // GameLogicHandler.onGetImage's work on the screens (clan icon arrival).
     static std::function<void(int16_t clanId, std::shared_ptr<Image> img)> onGetImage;
 
-    // LoginScr: the game data was loaded in this run (the main menu sets it), the sign-in form's
-    // user name, password and remember choice (1: remember), and the two calls the registration
-    // answers make (log in with the new account; switch the screen to its login form).
-    static bool isLoadData;
-    static std::string loginUser;
-    static std::string loginPass;
-    static int8_t loginRemember;
+    // LoginScr: the two calls the registration answers make (log in with the new account; switch
+    // the screen to its login form).
     static std::function<void()> loginAfterRegister;
     static std::function<void()> setLogin;
     // The login screen is the current screen.
     static std::function<bool()> isLoginScreenCurrent;
 
-    // MenuScr: the event caption and links of the login answer, the advert of another game, and
-    // the rebuilding of the main-menu rows (0 after login, 1 with the advert row).
-    static std::string suKienStr;
-    static std::string linkWapStr;
-    static std::string linkTeam;
+    // MenuScr: the event and advert rows of the main menu, and the rebuilding of its rows (0 after
+    // login, 1 with the advert row).
     static std::string menuSuKien;
     static std::string menuQuangCao;
-    static std::string gameContent;
-    static std::string gameLink;
     static std::function<void(int32_t kind)> getIdMenu;
 
     // GameScr: the last battle's result text (empty while a battle runs), the battle's chat bubble,

@@ -14,6 +14,8 @@ public:
     // The pointer image of speech bubbles, and the message images of the unread-message badge.
     static std::shared_ptr<mImage> imgChat;
     static std::array<std::shared_ptr<mImage>, 2> imgMsg;
+    // True while a local training battle runs: the request API then sends no battle moves.
+    static bool trainingMode;
 
     static void reset();
 };

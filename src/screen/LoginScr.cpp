@@ -5,6 +5,10 @@
 bool LoginScr::isWait = false;
 int32_t LoginScr::currTime = 0;
 int32_t LoginScr::maxTime = 0;
+bool LoginScr::isLoadData = false;
+std::string LoginScr::user;
+std::string LoginScr::pass;
+int8_t LoginScr::remember = 0;
 
 std::shared_ptr<TField> LoginScr::desktopTextField() const {
     if (tfEmail && tfEmail->isVisibleField() && tfEmail->isFocused()) return tfEmail;
@@ -15,4 +19,8 @@ std::shared_ptr<TField> LoginScr::desktopTextField() const {
 void LoginScr::reset() {
     isWait = false;
     currTime = maxTime = 0;
+    isLoadData = false;
+    user.clear();
+    pass.clear();
+    remember = 0;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "screen/CScreen.h"
 
@@ -25,6 +26,13 @@ public:
     static bool isWait;
     static int32_t currTime;
     static int32_t maxTime;
+    // The game data packs were loaded in this run (the main menu sets it): a later login only
+    // reports its version.
+    static bool isLoadData;
+    // The last login attempt: user name, password and the remember-me choice (1: remember).
+    static std::string user;
+    static std::string pass;
+    static int8_t remember;
 
     static void reset();
 };

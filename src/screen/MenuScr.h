@@ -1,6 +1,9 @@
 #pragma once
-// The main menu screen. Only the call the canvas's dialogs make is here so far; the menus screens'
-// subsystem completes the class. Render thread.
+// The main menu screen. Only the call the canvas's dialogs make and the texts the login answer and
+// the advert of another game set are here so far; the menus screens' subsystem completes the class.
+// Render thread.
+
+#include <string>
 
 #include "screen/CScreen.h"
 
@@ -8,4 +11,14 @@ class MenuScr : public CScreen {
 public:
     // Starts the menu box's scroll-down animation (it comes back after a dialog hid it).
     virtual void startScrollDown() {}
+
+    // The event caption, the event link and a further link of the login answer (upper case).
+    static std::string suKienStr;
+    static std::string linkWapStr;
+    static std::string linkTeam;
+    // The description and the download link of an advertised other game.
+    static std::string gameContent;
+    static std::string gameLink;
+
+    static void reset();
 };

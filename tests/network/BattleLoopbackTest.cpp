@@ -21,6 +21,7 @@
 #include "network/DispatchStandIns.h"
 #include "network/ShotPath.h"
 #include "player/PM.h"
+#include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
 
 namespace handlertest {
@@ -106,14 +107,15 @@ protected:
 };
 
 TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) {
-    NetworkStandIns::loginUser = "lan";
-    NetworkStandIns::loginPass = "mật-khẩu-9";
+    LoginScr::user = "lan";
+    LoginScr::pass = "mật-khẩu-9";
     GameService::gI()->login("lan", "mật-khẩu-9", GameMidlet::version);
     ASSERT_TRUE(pumpUntil([] { return CCanvas::menuScr && CCanvas::curScr == CCanvas::menuScr; }));
     const int32_t me = TerrainMidlet::myInfo->IDDB;
 
     GameService::gI()->requestRoomList();
-    ASSERT_TRUE(pumpUntil([] { return RoomListScr2::instance && !RoomListScr2::instance->roomList.empty(); }));
+    ASSERT_TRUE(
+        pumpUntil([] { return RoomListScr2::instance && !RoomListScr2::instance->roomList.empty(); }));
     int8_t area = -1;
     for (const auto& r : RoomListScr2::instance->roomList)
         if (r->id != -1 && area == -1) area = r->id;

@@ -13,6 +13,7 @@
 #include "model/MsgPopup.h"
 #include "model/TField.h"
 #include "network/Command.h"
+#include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
 
 namespace handlertest {
@@ -64,9 +65,9 @@ TEST_F(GameLogicHandlerTest, LoginSuccessRemembersTheNameInARecordAndThePassword
         SCOPED_TRACE(std::to_string(c.server) + " " + std::to_string(c.remember));
         TerrainMidlet::myInfo->name = "Tên Máy Chủ";
         ServerList::server = c.server;
-        NetworkStandIns::loginUser = "lan";
-        NetworkStandIns::loginPass = "mật-khẩu-9";
-        NetworkStandIns::loginRemember = c.remember;
+        LoginScr::user = "lan";
+        LoginScr::pass = "mật-khẩu-9";
+        LoginScr::remember = c.remember;
 
         logic().onLoginSuccess();
 

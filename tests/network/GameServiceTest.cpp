@@ -15,6 +15,7 @@
 #include "network/Message.h"
 #include "network/MessageHandler.h"
 #include "network/NetworkStandIns.h"
+#include "screen/GameScr.h"
 #include "support/RecordingSession.h"
 
 namespace {
@@ -223,7 +224,7 @@ TEST_F(GameServiceTest, RequestsThatSendNothing) {
         const char* name;
         std::function<void()> call;
     };
-    NetworkStandIns::trainingMode = true;
+    GameScr::trainingMode = true;
     const std::vector<Case> training = {
         {"move", [] { gs()->move(1, 2); }},     {"position fix", [] { gs()->requiredUpdateXY(1, 2); }},
         {"use item", [] { gs()->useItem(1); }}, {"shot done", [] { gs()->shootResult(); }},
@@ -233,7 +234,7 @@ TEST_F(GameServiceTest, RequestsThatSendNothing) {
         SCOPED_TRACE(c.name);
         c.call();
     }
-    NetworkStandIns::trainingMode = false;
+    GameScr::trainingMode = false;
     const std::vector<Case> others = {
         {"clan icon 0", [] { gs()->getClanIcon(0); }},
         {"clan icon -1", [] { gs()->getClanIcon(-1); }},

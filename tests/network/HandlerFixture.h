@@ -42,8 +42,10 @@
 #include "player/CPlayer.h"
 #include "screen/BoardListScr.h"
 #include "screen/ChangePlayerCSr.h"
+#include "screen/GameScr.h"
 #include "screen/ListScr.h"
 #include "screen/LoginScr.h"
+#include "screen/MenuScr.h"
 #include "screen/PrepareScr.h"
 #include "screen/QuangCao.h"
 #include "screen/RoomListScr2.h"
@@ -108,6 +110,8 @@ inline void resetAll() {
     CCanvas::resetData();
     CPlayer::reset();
     LoginScr::reset();
+    MenuScr::reset();
+    GameScr::reset();
     GameMidlet::reset();
     CrashLog::reset();
     Language::reset();

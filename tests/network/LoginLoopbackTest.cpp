@@ -18,6 +18,7 @@
 #include "model/BoardInfo.h"
 #include "model/CRes.h"
 #include "model/RoomInfo.h"
+#include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
 
 namespace handlertest {
@@ -116,9 +117,9 @@ protected:
     }
 
     void login(const std::string& user, const std::string& password, int8_t remember = 0) {
-        NetworkStandIns::loginUser = user;
-        NetworkStandIns::loginPass = password;
-        NetworkStandIns::loginRemember = remember;
+        LoginScr::user = user;
+        LoginScr::pass = password;
+        LoginScr::remember = remember;
         GameService::gI()->login(user, password, GameMidlet::version);
     }
 
@@ -200,7 +201,7 @@ TEST_F(LoginLoopbackTest, FirstLoginStoresEveryPackThenALaterLoginOnlyReports) {
     EXPECT_EQ(allRecords().find("mật-khẩu-9"), std::string::npos);
 
     // A later login of the run (the main menu marks the game data as loaded) asks for no pack but 5.
-    NetworkStandIns::isLoadData = true;
+    LoginScr::isLoadData = true;
     CCanvas::curScr.reset();
     {
         std::lock_guard lock(sentMutex);
@@ -271,7 +272,7 @@ TEST_F(LoginLoopbackTest, WrongPasswordShowsTheServersReason) {
 
 TEST_F(LoginLoopbackTest, TwoClientsAtOneBoardSeeEachOtherJoinReadyAndLeave) {
     // The game data counts as loaded, so the login completes without the pack exchange.
-    NetworkStandIns::isLoadData = true;
+    LoginScr::isLoadData = true;
     login("lan", "mật-khẩu-9");
     ASSERT_TRUE(pumpUntil([this] { return loginEnded(); }));
     const int32_t me = TerrainMidlet::myInfo->IDDB;

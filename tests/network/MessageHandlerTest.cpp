@@ -10,6 +10,7 @@
 #include "model/RoomInfo.h"
 #include "model/TField.h"
 #include "network/Command.h"
+#include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
 
 namespace handlertest {
@@ -76,8 +77,8 @@ TEST_F(MessageHandlerTest, LoginAnswerFillsTheOwnRecordAndStartsTheDataExchange)
         GameService::gI()->setSession(&session);
         session.sent.clear();
         ServerList::server = c.server;
-        NetworkStandIns::isLoadData = c.loadedBefore;
-        NetworkStandIns::loginUser = "lan";
+        LoginScr::isLoadData = c.loadedBefore;
+        LoginScr::user = "lan";
 
         dispatch(3, loginAnswer(c.server == 2, c.gun));
 
@@ -96,7 +97,7 @@ TEST_F(MessageHandlerTest, LoginAnswerFillsTheOwnRecordAndStartsTheDataExchange)
         EXPECT_EQ(ChangePlayerCSr::isUnlock[2], 1);
         EXPECT_EQ(ChangePlayerCSr::gunXu[3], 2000);
         EXPECT_EQ(ChangePlayerCSr::gunLuong[9], 9);
-        EXPECT_EQ(NetworkStandIns::suKienStr, "SỰ KIỆN ĐẶC BIỆT");
+        EXPECT_EQ(MenuScr::suKienStr, "SỰ KIỆN ĐẶC BIỆT");
         EXPECT_EQ(NetworkStandIns::menuSuKien, "SỰ KIỆN ĐẶC BIỆT");
 
         const auto sent = session.commands();
