@@ -11,6 +11,7 @@
 #include "model/MsgDlg.h"
 #include "model/MsgPopup.h"
 #include "model/PauseMenu.h"
+#include "screen/BoardListScr.h"
 #include "screen/CScreen.h"
 #include "screen/EquipScreen.h"
 #include "screen/GameScr.h"
@@ -18,6 +19,8 @@
 #include "screen/ListScr.h"
 #include "screen/MsgScreen.h"
 #include "screen/PrepareScr.h"
+#include "screen/QuangCao.h"
+#include "screen/RoomListScr2.h"
 #include "screen/ServerListScreen.h"
 #include "screen/ShopEquipment.h"
 #include "screen/SplashScr.h"
@@ -34,6 +37,9 @@ std::shared_ptr<PrepareScr> CCanvas::prepareScr;
 std::shared_ptr<Inventory> CCanvas::inventory;
 std::shared_ptr<EquipScreen> CCanvas::equipScreen;
 std::shared_ptr<ShopEquipment> CCanvas::shopEquipScr;
+std::shared_ptr<RoomListScr2> CCanvas::roomListScr2;
+std::shared_ptr<BoardListScr> CCanvas::boardListScr;
+std::shared_ptr<QuangCao> CCanvas::quangCaoScr;
 std::shared_ptr<IconManager> CCanvas::iconMn;
 bool CCanvas::isBB = false;
 int64_t CCanvas::lastKeepAlivePing = 0;
@@ -155,6 +161,9 @@ void CCanvas::reset() {
     inventory.reset();
     equipScreen.reset();
     shopEquipScr.reset();
+    roomListScr2.reset();
+    boardListScr.reset();
+    quangCaoScr.reset();
     iconMn.reset();
     lastKeepAlivePing = 0;
     waitSendMessage = 0;

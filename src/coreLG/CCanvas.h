@@ -53,6 +53,9 @@ class PrepareScr;
 class Inventory;
 class EquipScreen;
 class ShopEquipment;
+class RoomListScr2;
+class BoardListScr;
+class QuangCao;
 class IconManager;
 
 class CCanvas : public MotherCanvas {
@@ -119,6 +122,11 @@ public:
     static std::shared_ptr<Inventory> inventory;
     static std::shared_ptr<EquipScreen> equipScreen;
     static std::shared_ptr<ShopEquipment> shopEquipScr;
+    // The lobby's area and board lists and the advert screen: built when their messages first
+    // arrive, dropped by the game reset.
+    static std::shared_ptr<RoomListScr2> roomListScr2;
+    static std::shared_ptr<BoardListScr> boardListScr;
+    static std::shared_ptr<QuangCao> quangCaoScr;
     // The clan-icon cache.
     static std::shared_ptr<IconManager> iconMn;
 

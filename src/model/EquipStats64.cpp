@@ -86,7 +86,7 @@ void EquipStats64::readCatalog(codec::DataInputStream& in) {
                 }
             }
         }
-        if (ShopEquipment::instance) ShopEquipment::instance->getDetail();
+        if (CCanvas::shopEquipScr) CCanvas::shopEquipScr->getDetail();
     } catch (const std::exception& e) {
         CRes::err(std::string("EquipStats64: ") + e.what());
     }
@@ -140,13 +140,13 @@ void EquipStats64::applyList(const std::vector<std::shared_ptr<Equip>>* list) {
 void EquipStats64::applyAll() {
     try {
         applyList(&EquipScreen::inventory);
-        const auto equipScreen = EquipScreen::instance;
+        const auto equipScreen = CCanvas::equipScreen;
         if (equipScreen) applyList(&equipScreen->myEquips);
         const auto& me = TerrainMidlet::myInfo;
         if (me && me->myEquip) {
             for (const auto& piece : me->myEquip->equips) apply(piece.get());
         }
-        const auto bag = Inventory::instance;
+        const auto bag = CCanvas::inventory;
         if (bag && CCanvas::curScr.get() == bag.get()) bag->getDetail();
         if (equipScreen) {
             if (CCanvas::curScr.get() == equipScreen.get()) equipScreen->getDetail();

@@ -199,13 +199,13 @@ void GameLogicHandler::onChatFromBoard(const std::string& text, int32_t fromId) 
 void GameLogicHandler::onKicked(int32_t id, const std::string& text) {
     roomScreen()->playerLeave(id);
     if (isOwnId(id)) {
-        if (!BoardListScr::instance) BoardListScr::instance = std::make_shared<BoardListScr>();
+        if (!CCanvas::boardListScr) CCanvas::boardListScr = std::make_shared<BoardListScr>();
         if (PrepareScr::currLevel == 7) {
-            BoardListScr::instance->show();
+            CCanvas::boardListScr->show();
             return;
         }
         if (BoardListScr::boardList) {
-            BoardListScr::instance->show();
+            CCanvas::boardListScr->show();
         } else {
             menuScreen()->show();
         }
@@ -372,10 +372,10 @@ void GameLogicHandler::onGetImage(int16_t clanId, std::shared_ptr<Image> img) {
 
 void GameLogicHandler::onResetGame() {
     try {
-        // The lobby screens the canvas does not hold yet go with the others.
-        RoomListScr2::instance.reset();
-        BoardListScr::instance.reset();
-        QuangCao::instance.reset();
+        // The lobby and advert screens go with the others.
+        CCanvas::roomListScr2.reset();
+        CCanvas::boardListScr.reset();
+        CCanvas::quangCaoScr.reset();
         Session_ME::gI()->close(1534);
         Session_ME::gI()->start = true;
         CCanvas::endDlg();

@@ -246,10 +246,10 @@ bool MessageHandler::onConnectionAndAccount(int8_t command, codec::DataInputStre
             NetworkStandIns::menuQuangCao = codec::upperCase(game);
             MenuScr::gameContent = content;
             MenuScr::gameLink = link;
-            if (!QuangCao::instance) QuangCao::instance = std::make_shared<QuangCao>();
+            if (!CCanvas::quangCaoScr) CCanvas::quangCaoScr = std::make_shared<QuangCao>();
             QuangCao::content = content;
             QuangCao::link = link;
-            QuangCao::instance->getCommand();
+            CCanvas::quangCaoScr->getCommand();
             CRes::out("game = " + game + " strContent= " + content + " linkGame= " + link);
             return true;
         }

@@ -33,8 +33,8 @@ namespace {
 using Players = std::vector<std::shared_ptr<PlayerInfo>>;
 
 std::shared_ptr<RoomListScr2> areaList() {
-    if (!RoomListScr2::instance) RoomListScr2::instance = std::make_shared<RoomListScr2>();
-    return RoomListScr2::instance;
+    if (!CCanvas::roomListScr2) CCanvas::roomListScr2 = std::make_shared<RoomListScr2>();
+    return CCanvas::roomListScr2;
 }
 
 std::shared_ptr<PrepareScr> room() {
@@ -288,10 +288,10 @@ void MessageHandler::onBoardList(codec::DataInputStream& in) {
         boards.push_back(b);
     }
     CCanvas::endDlg();
-    if (!BoardListScr::instance) BoardListScr::instance = std::make_shared<BoardListScr>();
-    BoardListScr::instance->roomID = area;
+    if (!CCanvas::boardListScr) CCanvas::boardListScr = std::make_shared<BoardListScr>();
+    CCanvas::boardListScr->roomID = area;
     BoardListScr::setBoardList(std::move(boards));
-    BoardListScr::instance->show();
+    CCanvas::boardListScr->show();
     releaseFinishedBattle();
 }
 

@@ -464,7 +464,7 @@ void onInventoryUpdate(DataInputStream& in) {
             p->getInvAtribute(attrs);
             p->slot = slot;
             p->date = date;
-            if (EquipScreen::instance) EquipScreen::instance->getDetail();
+            if (CCanvas::equipScreen) CCanvas::equipScreen->getDetail();
             if (auto& info = TerrainMidlet::myInfo; info && info->myEquip && p->type >= 0 && p->type < 5) {
                 auto& worn = info->myEquip->equips[static_cast<size_t>(p->type)];
                 if (worn && worn->dbKey == key) {
@@ -474,7 +474,7 @@ void onInventoryUpdate(DataInputStream& in) {
                     info->clearAttAddPoint();
                 }
             }
-            if (EquipScreen::instance) EquipScreen::instance->getBaseAttribute();
+            if (CCanvas::equipScreen) CCanvas::equipScreen->getBaseAttribute();
         } else {
             break;
         }
@@ -608,7 +608,7 @@ bool PlayerMessages::handle(int8_t command, DataInputStream& in, IGameLogicHandl
                 TerrainMidlet::isVip[static_cast<size_t>(gun)] = false;
                 info.getMyEquip(7);
             }
-            if (EquipScreen::instance) EquipScreen::instance->getBaseAttribute();
+            if (CCanvas::equipScreen) CCanvas::equipScreen->getBaseAttribute();
             break;
         }
         case 97: {

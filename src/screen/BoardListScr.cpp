@@ -2,7 +2,6 @@
 
 #include "model/BoardInfo.h"
 
-std::shared_ptr<BoardListScr> BoardListScr::instance;
 std::optional<std::vector<std::shared_ptr<BoardInfo>>> BoardListScr::boardList;
 std::string BoardListScr::title;
 
@@ -15,7 +14,6 @@ void BoardListScr::setBoardName(int32_t board, const std::string& name) {
 }
 
 void BoardListScr::reset() {
-    instance.reset();
     boardList.reset();
     title.clear();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The board list of an area. Stand-in: only the list and the title the lobby messages set; the
-// lobby screens' subsystem completes the class (drawing, scrolling, joining). Until the canvas holds
-// it, its one instance lives in `instance`. Render thread.
+// lobby screens' subsystem completes the class (drawing, scrolling, joining). The canvas holds its
+// one instance (CCanvas::boardListScr). Render thread.
 
 #include <cstdint>
 #include <memory>
@@ -15,8 +15,6 @@ class BoardInfo;
 
 class BoardListScr : public CScreen {
 public:
-    // The one board list (CCanvas.boardListScr once the canvas holds it); absent until first needed.
-    static std::shared_ptr<BoardListScr> instance;
     // The boards of the current area; absent before any board list arrived.
     static std::optional<std::vector<std::shared_ptr<BoardInfo>>> boardList;
     // The title: the board number followed by its name when it has one.

@@ -5,10 +5,8 @@
 
 std::vector<std::shared_ptr<Equip>> EquipScreen::inventory;
 std::array<std::shared_ptr<mImage>, 7> EquipScreen::imgIconEQ;
-std::shared_ptr<EquipScreen> EquipScreen::instance;
 
 void EquipScreen::reset() {
     inventory.clear();
     imgIconEQ = {};
-    instance.reset();
 }

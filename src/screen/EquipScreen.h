@@ -1,7 +1,7 @@
 #pragma once
 // The equipment screen. Stand-in: only the inventory lists and the refresh calls the stat overrides
-// and the data-pack parser use; the inventory and shops subsystem completes the class later. Its
-// one instance is held in `instance` until the canvas holds it. Render thread.
+// and the data-pack parser use; the inventory and shops subsystem completes the class later. The
+// canvas holds its one instance (CCanvas::equipScreen). Render thread.
 
 #include <array>
 #include <memory>
@@ -18,8 +18,6 @@ public:
     static std::vector<std::shared_ptr<Equip>> inventory;
     // The equipment icon sheets "/equip/01.png" to "/equip/07.png".
     static std::array<std::shared_ptr<mImage>, 7> imgIconEQ;
-    // The equipment screen, once built.
-    static std::shared_ptr<EquipScreen> instance;
 
     // The owned pieces shown for the current character.
     std::vector<std::shared_ptr<Equip>> myEquips;

@@ -1,7 +1,7 @@
 #pragma once
 // The bag screen. Stand-in: only the detail refresh the stat overrides call; the inventory and shops
-// subsystem completes the class later. Its one instance is held in `instance` until the canvas
-// holds it. Render thread.
+// subsystem completes the class later. The canvas holds its one instance (CCanvas::inventory).
+// Render thread.
 
 #include <memory>
 
@@ -9,11 +9,7 @@
 
 class Inventory : public CScreen {
 public:
-    static std::shared_ptr<Inventory> instance;
-
     // Refreshes the detail text of the selected entry (counted here until the screen is built).
     virtual void getDetail() { ++detailRefreshes; }
     int detailRefreshes = 0;
-
-    static void reset() { instance.reset(); }
 };

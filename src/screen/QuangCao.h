@@ -1,7 +1,7 @@
 #pragma once
 // The advert screen for another game of the maker. Stand-in: only the texts the advert message
-// sets; the account screens' subsystem completes the class. Until the canvas holds it, its one
-// instance lives in `instance`. Render thread.
+// sets; the account screens' subsystem completes the class. The canvas holds its one instance
+// (CCanvas::quangCaoScr). Render thread.
 
 #include <memory>
 #include <string>
@@ -10,7 +10,6 @@
 
 class QuangCao : public CScreen {
 public:
-    static std::shared_ptr<QuangCao> instance;
     static std::string content;
     static std::string link;
 

@@ -4,7 +4,6 @@
 
 #include "model/RoomInfo.h"
 
-std::shared_ptr<RoomListScr2> RoomListScr2::instance;
 std::optional<std::vector<std::string>> RoomListScr2::roomLevelText;
 
 std::string RoomListScr2::roomTypeName(int32_t type) {
@@ -30,6 +29,5 @@ void RoomListScr2::changeName(int32_t areaId, const std::string& name) {
 }
 
 void RoomListScr2::reset() {
-    instance.reset();
     roomLevelText.reset();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The area list of the lobby: areas grouped under type captions (command 6), or the zones of a
 // search with their boards (command -28). Stand-in: only the rows and captions the lobby messages
-// fill; the lobby screens' subsystem completes the class (drawing, scrolling, choosing). Until the
-// canvas holds it, its one instance lives in `instance`. Render thread.
+// fill; the lobby screens' subsystem completes the class (drawing, scrolling, choosing). The canvas
+// holds its one instance (CCanvas::roomListScr2). Render thread.
 
 #include <cstdint>
 #include <memory>
@@ -16,8 +16,6 @@ class RoomInfo;
 
 class RoomListScr2 : public CScreen {
 public:
-    // The one area list (CCanvas.roomListScr2 once the canvas holds it); absent until first needed.
-    static std::shared_ptr<RoomListScr2> instance;
     // Area type captions sent by the server (command 88); absent until they arrive.
     static std::optional<std::vector<std::string>> roomLevelText;
 

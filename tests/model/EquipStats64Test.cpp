@@ -78,8 +78,6 @@ protected:
     void TearDown() override {
         EquipStats64::reset();
         EquipScreen::reset();
-        Inventory::reset();
-        ShopEquipment::reset();
         PlayerEquip::reset();
         TerrainMidlet::reset();
         CCanvas::reset();
@@ -164,23 +162,23 @@ TEST_F(EquipStats64Test, ApplyAllReachesEveryHeldPieceAndRefreshesTheScreens) {
     auto inInventory = owned(1);
     auto onScreen = owned(1);
     EquipScreen::inventory = {inInventory, nullptr};
-    EquipScreen::instance = std::make_shared<EquipScreen>();
-    EquipScreen::instance->myEquips = {onScreen};
-    Inventory::instance = std::make_shared<Inventory>();
-    CCanvas::curScr = Inventory::instance;
+    CCanvas::equipScreen = std::make_shared<EquipScreen>();
+    CCanvas::equipScreen->myEquips = {onScreen};
+    CCanvas::inventory = std::make_shared<Inventory>();
+    CCanvas::curScr = CCanvas::inventory;
 
     EquipStats64::applyAll();
     EXPECT_EQ(inInventory->inv_ability[0], 1000);
     EXPECT_EQ(onScreen->inv_ability[0], 1000);
-    EXPECT_EQ(Inventory::instance->detailRefreshes, 1);
+    EXPECT_EQ(CCanvas::inventory->detailRefreshes, 1);
     // The equipment screen is not current: only its attributes are recomputed.
-    EXPECT_EQ(EquipScreen::instance->detailRefreshes, 0);
-    EXPECT_EQ(EquipScreen::instance->attributeRefreshes, 1);
+    EXPECT_EQ(CCanvas::equipScreen->detailRefreshes, 0);
+    EXPECT_EQ(CCanvas::equipScreen->attributeRefreshes, 1);
 
-    CCanvas::curScr = EquipScreen::instance;
+    CCanvas::curScr = CCanvas::equipScreen;
     EquipStats64::applyAll();
-    EXPECT_EQ(Inventory::instance->detailRefreshes, 1);
-    EXPECT_EQ(EquipScreen::instance->detailRefreshes, 1);
+    EXPECT_EQ(CCanvas::inventory->detailRefreshes, 1);
+    EXPECT_EQ(CCanvas::equipScreen->detailRefreshes, 1);
 }
 
 TEST_F(EquipStats64Test, CatalogueTableIsAlwaysReplacedAndWrittenIntoTheCatalogue) {
@@ -191,7 +189,7 @@ TEST_F(EquipStats64Test, CatalogueTableIsAlwaysReplacedAndWrittenIntoTheCatalogu
     auto glass = std::make_shared<EquipGlass>(3);
     glass->addType({type});
     PlayerEquip::addGlassEquip({glass});
-    ShopEquipment::instance = std::make_shared<ShopEquipment>();
+    CCanvas::shopEquipScr = std::make_shared<ShopEquipment>();
 
     EquipStats64::CATALOG["9:9:9"] = kBig;
     // The second entry names no catalogue piece: stored all the same, and the loop goes on.
@@ -201,7 +199,7 @@ TEST_F(EquipStats64Test, CatalogueTableIsAlwaysReplacedAndWrittenIntoTheCatalogu
     EXPECT_EQ(EquipStats64::CATALOG.count("9:9:9"), 0u);
     EXPECT_EQ(piece->shop_ability, (std::array<int64_t, 5>{1000, 0, 0, 0, -300}));
     EXPECT_EQ(piece->shop_percen, (std::array<int64_t, 5>{5, 0, 0, 0, 200}));
-    EXPECT_EQ(ShopEquipment::instance->detailRefreshes, 1);
+    EXPECT_EQ(CCanvas::shopEquipScr->detailRefreshes, 1);
 
     readCatalog(Payload().shortv(0));
     EXPECT_TRUE(EquipStats64::CATALOG.empty());

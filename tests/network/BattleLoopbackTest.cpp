@@ -16,6 +16,7 @@
 #include "../localserver/ScriptedClient.h"
 #include "GameServer.h"
 #include "HandlerFixture.h"
+#include "coreLG/CCanvas.h"
 #include "model/BoardInfo.h"
 #include "model/RoomInfo.h"
 #include "network/DispatchStandIns.h"
@@ -114,10 +115,9 @@ TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) 
     const int32_t me = TerrainMidlet::myInfo->IDDB;
 
     GameService::gI()->requestRoomList();
-    ASSERT_TRUE(
-        pumpUntil([] { return RoomListScr2::instance && !RoomListScr2::instance->roomList.empty(); }));
+    ASSERT_TRUE(pumpUntil([] { return CCanvas::roomListScr2 && !CCanvas::roomListScr2->roomList.empty(); }));
     int8_t area = -1;
-    for (const auto& r : RoomListScr2::instance->roomList)
+    for (const auto& r : CCanvas::roomListScr2->roomList)
         if (r->id != -1 && area == -1) area = r->id;
     GameService::gI()->requestBoardList(area);
     ASSERT_TRUE(pumpUntil([] { return BoardListScr::boardList && !BoardListScr::boardList->empty(); }));

@@ -66,10 +66,10 @@ TEST_F(ConnectionCallbacksTest, FailureAsksBeforeTheResetLossResetsAtOnce) {
     MessageHandler::gI()->onConnectionFail();
     ASSERT_EQ(dialogText(), Language::connectFail());
     EXPECT_EQ(rebuilt, 0);
-    RoomListScr2::instance = std::make_shared<RoomListScr2>();
+    CCanvas::roomListScr2 = std::make_shared<RoomListScr2>();
     CCanvas::msgdlg->center->perform();
     EXPECT_EQ(rebuilt, 1);
-    EXPECT_EQ(RoomListScr2::instance, nullptr);
+    EXPECT_EQ(CCanvas::roomListScr2, nullptr);
     EXPECT_EQ(CCanvas::currentDialog, nullptr);
     EXPECT_TRUE(Session_ME::gI()->start);
     EXPECT_FALSE(Session_ME::gI()->isConnected());

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "HandlerFixture.h"
+#include "coreLG/CCanvas.h"
 #include "model/CRes.h"
 #include "model/InputDlg.h"
 #include "model/MsgInfo.h"
@@ -111,10 +112,10 @@ TEST_F(GameLogicHandlerTest, KickedFromTheBoard) {
         logic().onKicked(c.id, "Chủ phòng mời ra");
 
         EXPECT_EQ(PrepareScr::instance->playerOf(c.id), nullptr);
-        const std::string screen = CCanvas::curScr == PrepareScr::instance     ? "room"
-                                   : CCanvas::curScr == CCanvas::menuScr       ? "menu"
-                                   : CCanvas::curScr == BoardListScr::instance ? "boards"
-                                                                               : "?";
+        const std::string screen = CCanvas::curScr == PrepareScr::instance    ? "room"
+                                   : CCanvas::curScr == CCanvas::menuScr      ? "menu"
+                                   : CCanvas::curScr == CCanvas::boardListScr ? "boards"
+                                                                              : "?";
         EXPECT_EQ(screen, c.screen);
         EXPECT_EQ(dialogText(), c.dialog);
         EXPECT_EQ(leftBattle, c.id == 10 ? -1 : 11);

@@ -15,6 +15,7 @@
 #include "Equipment/PlayerEquip.h"
 #include "GameServer.h"
 #include "HandlerFixture.h"
+#include "coreLG/CCanvas.h"
 #include "model/BoardInfo.h"
 #include "model/CRes.h"
 #include "model/RoomInfo.h"
@@ -278,10 +279,9 @@ TEST_F(LoginLoopbackTest, TwoClientsAtOneBoardSeeEachOtherJoinReadyAndLeave) {
     const int32_t me = TerrainMidlet::myInfo->IDDB;
 
     GameService::gI()->requestRoomList();
-    ASSERT_TRUE(
-        pumpUntil([] { return RoomListScr2::instance && !RoomListScr2::instance->roomList.empty(); }));
+    ASSERT_TRUE(pumpUntil([] { return CCanvas::roomListScr2 && !CCanvas::roomListScr2->roomList.empty(); }));
     int8_t area = -1;
-    for (const auto& r : RoomListScr2::instance->roomList)
+    for (const auto& r : CCanvas::roomListScr2->roomList)
         if (r->id != -1 && area == -1) area = r->id;
     ASSERT_NE(area, -1);
     GameService::gI()->requestBoardList(area);

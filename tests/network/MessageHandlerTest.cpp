@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "HandlerFixture.h"
+#include "coreLG/CCanvas.h"
 #include "model/BoardInfo.h"
 #include "model/InputDlg.h"
 #include "model/RoomInfo.h"
@@ -122,20 +123,20 @@ TEST_F(MessageHandlerTest, AreaListStartsACaptionRowAtEveryChangeOfType) {
     for (int i = 0; i < 4; ++i) p.B(i + 1).B(3).B(2).B(levels[i]);
     dispatch(6, p);
 
-    ASSERT_NE(RoomListScr2::instance, nullptr);
+    ASSERT_NE(CCanvas::roomListScr2, nullptr);
     std::vector<std::string> rows;
-    for (const auto& r : RoomListScr2::instance->roomList)
+    for (const auto& r : CCanvas::roomListScr2->roomList)
         rows.push_back(r->id == -1 ? "header " + std::to_string(r->lv) : "area " + std::to_string(r->id));
     EXPECT_EQ(rows, (std::vector<std::string>{"header 0", "area 1", "area 2", "header 1", "area 3",
                                               "header 0", "area 4"}));
-    EXPECT_EQ(RoomListScr2::instance->roomList[0]->name, "PHÒNG SƠ CẤP");
-    EXPECT_FALSE(RoomListScr2::instance->isEmptyRoom);
-    EXPECT_EQ(CCanvas::curScr, RoomListScr2::instance);
+    EXPECT_EQ(CCanvas::roomListScr2->roomList[0]->name, "PHÒNG SƠ CẤP");
+    EXPECT_FALSE(CCanvas::roomListScr2->isEmptyRoom);
+    EXPECT_EQ(CCanvas::curScr, CCanvas::roomListScr2);
     EXPECT_EQ(session.commands(), (std::vector<int>{-19}));
 
     // The names that answer the request rename the areas; the captions of 88 replace the built-in ones.
     dispatch(-19, Payload().B(1).B(3).U("Khu Ba").B(0));
-    EXPECT_EQ(RoomListScr2::instance->roomList[4]->name, "Khu Ba");
+    EXPECT_EQ(CCanvas::roomListScr2->roomList[4]->name, "Khu Ba");
     dispatch(88, Payload().B(2).U("Sơ").U("Novice").U("").U("Middle"));
     EXPECT_EQ(RoomListScr2::roomTypeName(0), "Sơ");
     EXPECT_EQ(RoomListScr2::roomTypeName(1), "PHÒNG TRUNG CẤP");
@@ -157,7 +158,7 @@ TEST_F(MessageHandlerTest, ZonedAreaListNamesBoardsByScreenWidth) {
     for (const auto& c : cases) {
         CCanvas::width = c.width;
         dispatch(-28, Payload().B(0).B(-1).U("Khu A").B(3).B(5).B(c.map).B(1).B(4).I(500));
-        const auto& rows = RoomListScr2::instance->roomList;
+        const auto& rows = CCanvas::roomListScr2->roomList;
         ASSERT_EQ(rows.size(), 3u);
         EXPECT_EQ(rows[0]->name, "Khu A");
         EXPECT_EQ(rows[1]->name, Language::createZone());
@@ -166,7 +167,7 @@ TEST_F(MessageHandlerTest, ZonedAreaListNamesBoardsByScreenWidth) {
         EXPECT_EQ(rows[2]->name, c.name) << c.width;
         EXPECT_EQ(rows[2]->playerMax, "1/4");
         EXPECT_EQ(rows[2]->lv, 0);
-        EXPECT_TRUE(RoomListScr2::instance->isEmptyRoom);
+        EXPECT_TRUE(CCanvas::roomListScr2->isEmptyRoom);
     }
 }
 
@@ -178,8 +179,8 @@ TEST_F(MessageHandlerTest, BoardListIsShownUnlessTheRoomIsCurrent) {
     ASSERT_EQ(BoardListScr::boardList->size(), 1u);
     EXPECT_EQ((*BoardListScr::boardList)[0]->name, "Bàn một");
     EXPECT_TRUE((*BoardListScr::boardList)[0]->isPass);
-    EXPECT_EQ(BoardListScr::instance->roomID, 4);
-    EXPECT_EQ(CCanvas::curScr, BoardListScr::instance);
+    EXPECT_EQ(CCanvas::boardListScr->roomID, 4);
+    EXPECT_EQ(CCanvas::curScr, CCanvas::boardListScr);
 
     PrepareScr::instance = std::make_shared<PrepareScr>();
     PrepareScr::instance->show();

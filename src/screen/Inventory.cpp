@@ -1,3 +1,0 @@
-#include "screen/Inventory.h"
-
-std::shared_ptr<Inventory> Inventory::instance;

@@ -1,3 +1,0 @@
-#include "screen/ShopEquipment.h"
-
-std::shared_ptr<ShopEquipment> ShopEquipment::instance;
