@@ -53,13 +53,6 @@ CCanvas::CCanvas() {
     timeHold = 0;
     isTouch = true;
     // The network code reaches the canvas through these until it calls it directly.
-    NetworkStandIns::startWaitDlgWithoutCancel = [](const std::string& text, int32_t id) {
-        startWaitDlgWithoutCancel(text, id);
-    };
-    NetworkStandIns::startOKDlg = [](const std::string& text, std::shared_ptr<IAction> action) {
-        startOKDlg(text, std::move(action));
-    };
-    NetworkStandIns::endDlg = [] { endDlg(); };
     NetworkStandIns::rebuildScreens = [] { rebuildAfterReset(); };
     screenInit(true);
     CScreen::cmdH = 35;

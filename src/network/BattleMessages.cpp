@@ -37,7 +37,7 @@ std::string str(int64_t v) {
 }
 
 void endDlg() {
-    if (NetworkStandIns::endDlg) NetworkStandIns::endDlg();
+    CCanvas::endDlg();
 }
 
 void holdGate() {

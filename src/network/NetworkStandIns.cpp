@@ -3,9 +3,6 @@
 #include "model/CRes.h"
 #include "model/MsgInfo.h"
 
-std::function<void(const std::string&, int32_t)> NetworkStandIns::startWaitDlgWithoutCancel;
-std::function<void(const std::string&, std::shared_ptr<IAction>)> NetworkStandIns::startOKDlg;
-std::function<void()> NetworkStandIns::endDlg;
 std::function<std::shared_ptr<Image>(int16_t)> NetworkStandIns::cachedClanIcon;
 std::function<void()> NetworkStandIns::rebuildScreens;
 bool NetworkStandIns::quickShotPending = false;
@@ -35,9 +32,6 @@ std::function<bool()> NetworkStandIns::isInboxCurrent;
 std::function<void()> NetworkStandIns::vibrate;
 
 void NetworkStandIns::reset() {
-    startWaitDlgWithoutCancel = nullptr;
-    startOKDlg = nullptr;
-    endDlg = nullptr;
     cachedClanIcon = nullptr;
     rebuildScreens = nullptr;
     quickShotPending = false;

@@ -28,10 +28,6 @@ struct HoleInfo {
 
 class NetworkStandIns {
 public:
-    // CCanvas: the wait and OK dialogs, closing the dialog.
-    static std::function<void(const std::string& text, int32_t id)> startWaitDlgWithoutCancel;
-    static std::function<void(const std::string& text, std::shared_ptr<IAction> action)> startOKDlg;
-    static std::function<void()> endDlg;
     // CCanvas.iconMn: the cached icon of a clan, or null.
     static std::function<std::shared_ptr<Image>(int16_t clanId)> cachedClanIcon;
     // CCanvas: the screen part of the game reset (drop the screens, rebuild them, show the server

@@ -66,7 +66,7 @@ std::string str(int64_t v) {
 }
 
 void endDlg() {
-    if (NetworkStandIns::endDlg) NetworkStandIns::endDlg();
+    CCanvas::endDlg();
 }
 
 PlayerInfo& me() {
@@ -138,8 +138,7 @@ void onDataPack(DataInputStream& in) {
         case 2:
             LoginScr::isWait = true;
             if (version == CCanvas::mapValuesVersion) {
-                if (NetworkStandIns::startWaitDlgWithoutCancel)
-                    NetworkStandIns::startWaitDlgWithoutCancel(Language::pleaseWait(), 5);
+                CCanvas::startWaitDlgWithoutCancel(Language::pleaseWait(), 5);
                 LoginScr::isWait = false;
             } else {
                 const auto data = readPack(in, false);
@@ -662,12 +661,11 @@ bool PlayerMessages::handle(int8_t command, DataInputStream& in, IGameLogicHandl
             if (result == 0) {
                 endDlg();
                 DS::event("EquipScreen.resetEquip");
-                if (NetworkStandIns::startOKDlg)
-                    NetworkStandIns::startOKDlg(
-                        "Chưa lưu được trang bị (món đang mặc sẵn, hết hạn hoặc chưa đủ cấp). Mở lại Trang "
-                        "bị để "
-                        "chọn lại.",
-                        nullptr);
+                CCanvas::startOKDlg(
+                    "Chưa lưu được trang bị (món đang mặc sẵn, hết hạn hoặc chưa đủ cấp). Mở lại Trang "
+                    "bị để "
+                    "chọn lại.",
+                    nullptr);
             } else if (result == 1) {
                 DS::event("EquipScreen.onSaved");
                 endDlg();

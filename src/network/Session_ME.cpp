@@ -194,8 +194,7 @@ void Session_ME::update() {
             waitingForSocket = s->attempt_ && !s->attempt_->socket;
         }
         if (waitingForSocket) {
-            if (NetworkStandIns::startWaitDlgWithoutCancel)
-                NetworkStandIns::startWaitDlgWithoutCancel(Language::connecting(), 11111);
+            CCanvas::startWaitDlgWithoutCancel(Language::connecting(), 11111);
             return;
         }
     }

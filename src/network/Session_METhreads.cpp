@@ -11,6 +11,7 @@
 #include "codec/CodecError.h"
 #include "codec/FrameReader.h"
 #include "codec/FrameWriter.h"
+#include "coreLG/CCanvas.h"
 #include "gdx/Clock.h"
 #include "model/CRes.h"
 #include "model/CrashLog.h"
@@ -87,7 +88,7 @@ void Session_ME::runConnect(std::shared_ptr<Attempt> a) {
     if (result == ConnectResult::Open) {
         postEvent(a->id, [] {
             if (messageHandler) messageHandler->onConnectOK();
-            if (NetworkStandIns::endDlg) NetworkStandIns::endDlg();
+            CCanvas::endDlg();
         });
         return;
     }

@@ -65,11 +65,11 @@ std::string str(int64_t v) {
 }
 
 void endDlg() {
-    if (NetworkStandIns::endDlg) NetworkStandIns::endDlg();
+    CCanvas::endDlg();
 }
 
 void okDlg(const std::string& text) {
-    if (NetworkStandIns::startOKDlg) NetworkStandIns::startOKDlg(text, nullptr);
+    CCanvas::startOKDlg(text, nullptr);
 }
 
 int32_t count(int32_t n, const char* what) {

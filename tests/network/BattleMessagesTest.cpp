@@ -66,13 +66,14 @@ TEST_F(BattleMessagesTest, BattleStartSeatsTheRosterAndArmsTheFirstTurn) {
     EXPECT_EQ(ShopItem::items[2].num, 0);
 
     // The first turn closes the dialog once.
-    const int closed = dialogsClosed;
+    openDialog();
     feed(24, [](Out& o) { o.writeByte(1); });
     EXPECT_EQ(DS::curTurn, 1);
-    EXPECT_EQ(dialogsClosed, closed + 1);
+    EXPECT_EQ(dialog(), "");
     EXPECT_FALSE(MessageHandler::nextTurnFlag);
+    openDialog();
     feed(24, [](Out& o) { o.writeByte(0); });
-    EXPECT_EQ(dialogsClosed, closed + 1);
+    EXPECT_EQ(dialog(), "wait …");
 }
 
 TEST_F(BattleMessagesTest, BattleStartSixtyFourBitBlock) {

@@ -21,6 +21,7 @@
 #include "model/EquipStats64.h"
 #include "model/IAction.h"
 #include "model/MaterialIconMn.h"
+#include "model/MsgDlg.h"
 #include "model/PlayerInfo.h"
 #include "network/DispatchStandIns.h"
 #include "network/GameLogicHandler.h"
@@ -76,18 +77,13 @@ protected:
         resetAll();
         GameService::gI()->setSession(&session);
         MessageHandler::gI()->setGameLogicHandler(&logic);
-        NetworkStandIns::startOKDlg = [this](const std::string& text, std::shared_ptr<IAction>) {
-            dialogs.push_back("ok " + text);
-        };
-        NetworkStandIns::startWaitDlgWithoutCancel = [this](const std::string& text, int32_t id) {
-            dialogs.push_back("wait " + text + " " + std::to_string(id));
-        };
-        NetworkStandIns::endDlg = [this] { ++dialogsClosed; };
+        CCanvas::width = 240;
     }
     void TearDown() override { resetAll(); }
 
     static void resetAll() {
         Session_ME::reset();
+        CCanvas::reset();
         NetworkStandIns::reset();
         DispatchStandIns::reset();
         MessageHandler::reset();
@@ -166,8 +162,17 @@ protected:
 
     CapturingSession session;
     RecordingLogic logic;
-    std::vector<std::string> dialogs;
-    int dialogsClosed = 0;
+    // The canvas's open dialog: "ok <text>" for a message with its OK key, "wait <text>" for a wait
+    // box without keys, "" when none is open.
+    static std::string dialog() {
+        if (!CCanvas::currentDialog || CCanvas::currentDialog != CCanvas::msgdlg || !CCanvas::msgdlg->info)
+            return "";
+        std::string text;
+        for (const auto& line : *CCanvas::msgdlg->info) text += (text.empty() ? "" : " ") + line;
+        return (CCanvas::msgdlg->center ? "ok " : "wait ") + text;
+    }
+    // Opens a wait box, so that a test sees whether a message closes it.
+    static void openDialog() { CCanvas::startWaitDlgWithoutCancel("…", 0); }
 };
 
 }  // namespace vk2test

@@ -81,7 +81,7 @@ TEST_F(PlayerMessagesTest, ChainAsksForTheNextPackAtEachStep) {
     CCanvas::playerVersion = 3;
     CCanvas::equipVersion = 5;
     pack(2, 4, [](Out& o) { o.writeShort(999); });  // held version: the bytes after it are not read
-    EXPECT_EQ(dialogs, (std::vector<std::string>{"wait " + Language::pleaseWait() + " 5"}));
+    EXPECT_EQ(dialog(), "wait " + Language::pleaseWait());
     EXPECT_FALSE(LoginScr::isWait);
     EXPECT_EQ(LoginScr::maxTime, 30);
     pack(1, 2);
@@ -273,9 +273,9 @@ TEST_F(PlayerMessagesTest, OwnMoneyLevelAuraAndCharacters) {
 TEST_F(PlayerMessagesTest, OutfitSavedResults) {
     makeMe();
     feed(102, [](Out& o) { o.writeByte(0); });
-    EXPECT_EQ(dialogs,
-              (std::vector<std::string>{"ok Chưa lưu được trang bị (món đang mặc sẵn, hết hạn hoặc chưa đủ "
-                                        "cấp). Mở lại Trang bị để chọn lại."}));
+    EXPECT_EQ(dialog(),
+              "ok Chưa lưu được trang bị (món đang mặc sẵn, hết hạn hoặc chưa đủ cấp). Mở lại Trang bị "
+              "để chọn lại.");
     feed(102, [](Out& o) {
         o.writeByte(2);
         for (int i = 0; i < 50; ++i) o.writeShort(i);

@@ -38,6 +38,7 @@ protected:
 
 TEST_F(ShopMessagesTest, EquipmentShopSkipsMissingPiecesButCountsThem) {
     makeCatalogue(0, 1, {5, 7});
+    openDialog();
     feed(103, [](Out& o) {
         o.writeShort(3);
         for (int id : {5, 6, 7}) {
@@ -51,7 +52,7 @@ TEST_F(ShopMessagesTest, EquipmentShopSkipsMissingPiecesButCountsThem) {
     EXPECT_EQ(second->index, 2);
     EXPECT_EQ(second->xu, 700);
     EXPECT_EQ(second->name, "Nón 7");
-    EXPECT_EQ(dialogsClosed, 1);
+    EXPECT_EQ(dialog(), "");  // the wait box closed
     // A negative count is refused.
     feed(103, [](Out& o) { o.writeShort(-1); });
     EXPECT_EQ(DS::shopEquips.size(), 2u);
@@ -118,7 +119,7 @@ TEST_F(ShopMessagesTest, ClansAndMembers) {
         o.writeInt(1), o.writeInt(2), o.writeInt(3);
     };
     feed(116, [](Out& o) { o.writeByte(0); });
-    EXPECT_EQ(dialogs, (std::vector<std::string>{"ok " + Language::clanSize()}));
+    EXPECT_EQ(dialog(), "ok " + Language::clanSize());
     feed(116, [&](Out& o) {
         o.writeByte(2);
         clanHead(o, 9);
@@ -188,24 +189,23 @@ TEST_F(ShopMessagesTest, FriendsSearchAndRankings) {
 TEST_F(ShopMessagesTest, PlayerInformation) {
     makeMe();
     feed(34, [](Out& o) { o.writeInt(-1); });
-    EXPECT_EQ(dialogs, (std::vector<std::string>{"ok " + Language::cantsee()}));
-    dialogs.clear();
+    EXPECT_EQ(dialog(), "ok " + Language::cantsee());
+    CCanvas::endDlg();
     auto info = [](Out& o) {
         o.writeInt(8), o.writeUTF("Tám"), o.writeInt(100), o.writeByte(5), o.writeByte(20), o.writeInt(3);
         o.writeInt(1), o.writeInt(2), o.writeInt(3), o.writeUTF("Đại úy");
     };
     // Outside the room the achievements screen opens.
     feed(34, info);
-    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(dialog(), "");
     EXPECT_TRUE(hasEvent("ArchScreen.show"));
     // In the room the summary shows in an OK dialog.
     PrepareScr::instance = std::make_shared<PrepareScr>();
     CCanvas::curScr = PrepareScr::instance;
     feed(34, info);
     CCanvas::curScr.reset();
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0], "ok " + Language::name() + ": Tám. " + Language::money() + ": 100" +
-                              Language::xu() + "-3" + Language::luong() + ". Level:5+20%");
+    EXPECT_EQ(dialog(), "ok " + Language::name() + ": Tám. " + Language::money() + ": 100" + Language::xu() +
+                            "-3" + Language::luong() + ". Level:5+20%");
 }
 
 TEST_F(ShopMessagesTest, MissionsExtensionAndFormulas) {
