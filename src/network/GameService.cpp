@@ -9,6 +9,7 @@
 #include "gdx/Clock.h"
 #include "model/CRes.h"
 #include "model/GameSpeed.h"
+#include "model/IconManager.h"
 #include "network/GameLogicHandler.h"
 #include "network/ISession.h"
 #include "network/Message.h"
@@ -504,8 +505,8 @@ void GameService::clanMember(int8_t page, int16_t clanId) {
 
 void GameService::getClanIcon(int16_t clanId) {
     if (clanId == 0 || clanId == -1) return;
-    if (NetworkStandIns::cachedClanIcon) {
-        if (auto icon = NetworkStandIns::cachedClanIcon(clanId)) {
+    if (CCanvas::iconMn) {
+        if (auto icon = CCanvas::iconMn->getImage(clanId)) {
             GameLogicHandler::gI()->onGetImage(clanId, std::move(icon));
             return;
         }

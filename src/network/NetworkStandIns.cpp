@@ -3,7 +3,6 @@
 #include "model/CRes.h"
 #include "model/MsgInfo.h"
 
-std::function<std::shared_ptr<Image>(int16_t)> NetworkStandIns::cachedClanIcon;
 std::function<void()> NetworkStandIns::rebuildScreens;
 bool NetworkStandIns::quickShotPending = false;
 std::function<void()> NetworkStandIns::quickShotTick;
@@ -32,7 +31,6 @@ std::function<bool()> NetworkStandIns::isInboxCurrent;
 std::function<void()> NetworkStandIns::vibrate;
 
 void NetworkStandIns::reset() {
-    cachedClanIcon = nullptr;
     rebuildScreens = nullptr;
     quickShotPending = false;
     quickShotTick = nullptr;

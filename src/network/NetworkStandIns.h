@@ -28,8 +28,6 @@ struct HoleInfo {
 
 class NetworkStandIns {
 public:
-    // CCanvas.iconMn: the cached icon of a clan, or null.
-    static std::function<std::shared_ptr<Image>(int16_t clanId)> cachedClanIcon;
     // CCanvas: the screen part of the game reset (drop the screens, rebuild them, show the server
     // list), run by GameLogicHandler::onResetGame.
     static std::function<void()> rebuildScreens;

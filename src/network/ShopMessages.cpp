@@ -21,6 +21,7 @@
 #include "model/EquipStats64.h"
 #include "model/Fomula.h"
 #include "model/IAction.h"
+#include "model/IconManager.h"
 #include "model/Language.h"
 #include "model/LuckyGift.h"
 #include "model/MaterialIconMn.h"
@@ -216,7 +217,7 @@ void onPlayerInfo(DataInputStream& in) {
     const std::string rank = in.readUTF();
     if (TerrainMidlet::myInfo) {
         const int16_t clan = TerrainMidlet::myInfo->clanID;
-        const bool cached = NetworkStandIns::cachedClanIcon && NetworkStandIns::cachedClanIcon(clan);
+        const bool cached = CCanvas::iconMn && CCanvas::iconMn->getImage(clan);
         if (!cached) GameService::gI()->getClanIcon(clan);
     }
     const std::string summary = Language::name() + ": " + name + ". " + Language::money() + ": " + str(xu) +

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "CLib/Image.h"
+#include "CLib/mImage.h"
+#include "coreLG/CCanvas.h"
 #include "gdx/Clock.h"
 #include "gdx/VirtualClock.h"
+#include "model/Clan.h"
 #include "model/GameSpeed.h"
+#include "model/IconManager.h"
 #include "network/GameLogicHandler.h"
 #include "network/GameService.h"
 #include "network/ISession.h"
@@ -63,6 +67,7 @@ protected:
     void TearDown() override {
         GameService::reset();
         NetworkStandIns::reset();
+        CCanvas::iconMn.reset();
         MessageHandler::reset();
         GameLogicHandler::reset();
         gdx::Clock::reset();
@@ -277,7 +282,11 @@ TEST_F(GameServiceTest, PingRecordsItsTime) {
 TEST_F(GameServiceTest, CachedClanIconIsAnsweredAtOnce) {
     std::vector<int16_t> delivered;
     const auto icon = Image::createImage(std::vector<int32_t>{static_cast<int32_t>(0xFF336699)}, 1, 1);
-    NetworkStandIns::cachedClanIcon = [&](int16_t id) { return id == 5 ? icon : nullptr; };
+    CCanvas::iconMn = std::make_shared<IconManager>();
+    auto clan = std::make_shared<Clan>();
+    clan->id = 5;
+    clan->icon = std::make_shared<mImage>(icon);
+    CCanvas::iconMn->addIcon(clan);
     NetworkStandIns::onGetImage = [&](int16_t id, std::shared_ptr<Image> img) {
         EXPECT_EQ(img, icon);
         delivered.push_back(id);
