@@ -1,6 +1,6 @@
 #pragma once
 // What the battle, player-data and shop handlers of the message dispatcher need of classes not
-// built yet (the battle screen and roster, the shot prediction, the login screen's progress, the
+// built yet (the battle screen and roster, the shot prediction, the big images the login waits for, the
 // shops, clan, gift and formula screens). Each group names the class it moves to.
 //
 // The roster keeps the little state the handlers read and write (positions, hit points, the turn

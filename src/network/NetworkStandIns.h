@@ -1,7 +1,8 @@
 #pragma once
-// Members of classes of other subsystems that the session, the request API and the connection
-// callbacks use, kept here until those classes are built; each group names the class it moves to.
-// Behaviour is reached through hooks that default to doing nothing (the canvas and the battle code
+// What the session, the request API and the connection callbacks need of classes whose part is not
+// built yet; each group names the class it moves to. Where that class exists only as a stand-in
+// (the canvas's screen rebuilding, the battle, menu and message screens, the map manager), the
+// behaviour is reached through hooks that default to doing nothing (the canvas and the battle code
 // install the real calls; tests install their own). `HoleInfo` is the terrain's hole record.
 //
 // Render thread, like the classes they stand in for; reset() restores the defaults (tests).
