@@ -20,7 +20,7 @@ class mGraphics;
 class SafeInput;
 namespace gdx {
 class SpriteBatch;
-class Vector3;
+struct Vector3;
 }  // namespace gdx
 
 class MainGame : public gdx::ApplicationListener {

@@ -274,9 +274,10 @@ void DesktopKeyboard::paint(mGraphics& g) {
     // The tail of the composed text that fits the strip.
     Font& font = Font::normalYFont;
     std::u32string shown = decode(codec::utf16ToUtf8(compose));
-    const auto widthOf = [&font](const std::u32string& s) {
+    const auto widthOf = [](const std::u32string& s) {
+        const Font& f = Font::normalYFont;
         int32_t sum = 0;
-        for (char32_t c : s) sum += font.advanceOf(font.glyphOf(c));
+        for (char32_t c : s) sum += f.advanceOf(f.glyphOf(c));
         return sum;
     };
     while (!shown.empty() && widthOf(shown) > bw - 34) shown.erase(0, 1);

@@ -130,8 +130,18 @@ std::string firstChars(const std::string& s, size_t n) {
 void FreezeWatch::publish() {
     const std::shared_ptr<CScreen> screen = CCanvas::curScr;
     const std::shared_ptr<Dialog> dialog = CCanvas::currentDialog;
-    screenType = screen ? &typeid(*screen) : nullptr;
-    dialogType = dialog ? &typeid(*dialog) : nullptr;
+    if (screen) {
+        const CScreen& s = *screen;
+        screenType = &typeid(s);
+    } else {
+        screenType = nullptr;
+    }
+    if (dialog) {
+        const Dialog& d = *dialog;
+        dialogType = &typeid(d);
+    } else {
+        dialogType = nullptr;
+    }
     battleCurrent = screen != nullptr && screen.get() == CCanvas::gameScr.get();
     speedTenths = GameSpeed::tenths;
 }
