@@ -25,6 +25,7 @@
 #include "model/PlayerInfo.h"
 #include "network/DispatchStandIns.h"
 #include "network/GameLogicHandler.h"
+#include "network/LogicTarget.h"
 #include "network/GameService.h"
 #include "network/Message.h"
 #include "network/NetworkStandIns.h"
@@ -39,23 +40,6 @@ namespace {
 
 using DS = DispatchStandIns;
 
-// The callback target of the message being handled.
-IGameLogicHandler* logicTarget = nullptr;
-IGameLogicHandler& logic() {
-    return logicTarget ? *logicTarget : *GameLogicHandler::gI();
-}
-
-// Points the callbacks at the target of one message for as long as it is handled.
-class CallbackScope {
-public:
-    explicit CallbackScope(IGameLogicHandler& target) : previous(logicTarget) { logicTarget = &target; }
-    ~CallbackScope() { logicTarget = previous; }
-    CallbackScope(const CallbackScope&) = delete;
-    CallbackScope& operator=(const CallbackScope&) = delete;
-
-private:
-    IGameLogicHandler* previous;
-};
 using codec::DataInputStream;
 
 // Big equipment images at most: one per character class.
@@ -97,7 +81,7 @@ void completeLogin() {
     DS::bigImagesPending = false;
     GameService::gI()->sendVersion(6, 0);
     endDlg();
-    logic().onLoginSuccess();
+    LogicTarget::current().onLoginSuccess();
 }
 
 void requestBigImages() {
@@ -306,7 +290,7 @@ void onClanIcon(DataInputStream& in) {
     clan->id = clanId;
     clan->icon = img;
     DS::event("CCanvas.iconMn.addIcon " + str(clanId));
-    logic().onGetImage(clanId, img ? img->image : nullptr);
+    LogicTarget::current().onGetImage(clanId, img ? img->image : nullptr);
 }
 
 // The worn pieces' database keys (-7 and the tail of 101).
@@ -536,7 +520,7 @@ bool PlayerMessages::handle(Message& message, IGameLogicHandler& callbacks) {
 }
 
 bool PlayerMessages::handle(int8_t command, DataInputStream& in, IGameLogicHandler& callbacks) {
-    const CallbackScope scope(callbacks);
+    const LogicTarget::Scope scope(callbacks);
     switch (command) {
         case 90:
             onDataPack(in);

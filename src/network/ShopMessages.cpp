@@ -30,6 +30,7 @@
 #include "model/PlayerInfo.h"
 #include "network/DispatchStandIns.h"
 #include "network/GameLogicHandler.h"
+#include "network/LogicTarget.h"
 #include "network/GameService.h"
 #include "network/Message.h"
 #include "network/NetworkStandIns.h"
@@ -41,23 +42,6 @@ namespace {
 
 using DS = DispatchStandIns;
 
-// The callback target of the message being handled.
-IGameLogicHandler* logicTarget = nullptr;
-IGameLogicHandler& logic() {
-    return logicTarget ? *logicTarget : *GameLogicHandler::gI();
-}
-
-// Points the callbacks at the target of one message for as long as it is handled.
-class CallbackScope {
-public:
-    explicit CallbackScope(IGameLogicHandler& target) : previous(logicTarget) { logicTarget = &target; }
-    ~CallbackScope() { logicTarget = previous; }
-    CallbackScope(const CallbackScope&) = delete;
-    CallbackScope& operator=(const CallbackScope&) = delete;
-
-private:
-    IGameLogicHandler* previous;
-};
 using codec::DataInputStream;
 using Players = IGameLogicHandler::Players;
 
@@ -178,7 +162,7 @@ void onClanMembers(DataInputStream& in) {
         p->clanContribute2 = in.readUTF();
         list.push_back(p);
     }
-    logic().onClanMemberList(page, list);
+    LogicTarget::current().onClanMemberList(page, list);
 }
 
 void onFriends(DataInputStream& in) {
@@ -197,7 +181,7 @@ void onFriends(DataInputStream& in) {
         readOutfit(in, *p, 3);
         list.push_back(p);
     }
-    logic().onFriendList(list);
+    LogicTarget::current().onFriendList(list);
 }
 
 void onPlayerInfo(DataInputStream& in) {
@@ -265,7 +249,7 @@ void onRanking(DataInputStream& in) {
         p->getMyEquip(8);
         list.push_back(p);
     }
-    logic().onXepHanglist(static_cast<int8_t>(-type), static_cast<int8_t>(n), list, title);
+    LogicTarget::current().onXepHanglist(static_cast<int8_t>(-type), static_cast<int8_t>(n), list, title);
 }
 
 void onFomulas(DataInputStream& in) {
@@ -356,7 +340,7 @@ void onLuckyGift(DataInputStream& in) {
 }  // namespace
 
 void ShopMessages::onMoneyInfo(DataInputStream& in, int32_t versionByte, IGameLogicHandler& callbacks) {
-    const CallbackScope scope(callbacks);
+    const LogicTarget::Scope scope(callbacks);
     try {
         std::vector<std::shared_ptr<MoneyInfo>> list;
         if (versionByte >= 240) {
@@ -371,7 +355,7 @@ void ShopMessages::onMoneyInfo(DataInputStream& in, int32_t versionByte, IGameLo
                 const std::string a = in.readUTF();
                 const std::string b = in.readUTF();
                 const std::string c = in.readUTF();
-                logic().onChargeMoneySms(a, b, c);
+                LogicTarget::current().onChargeMoneySms(a, b, c);
                 return;
             }
             if (kind != 0) return;
@@ -394,7 +378,7 @@ bool ShopMessages::handle(Message& message, IGameLogicHandler& callbacks) {
 }
 
 bool ShopMessages::handle(int8_t command, DataInputStream& in, IGameLogicHandler& callbacks) {
-    const CallbackScope scope(callbacks);
+    const LogicTarget::Scope scope(callbacks);
     switch (command) {
         case 103:
             onEquipShop(in);
@@ -508,10 +492,10 @@ bool ShopMessages::handle(int8_t command, DataInputStream& in, IGameLogicHandler
             onFriends(in);
             break;
         case 32:
-            logic().onAddFriendResult(in.readByte());
+            LogicTarget::current().onAddFriendResult(in.readByte());
             break;
         case 33:
-            logic().onDelFriendResult(in.readByte());
+            LogicTarget::current().onDelFriendResult(in.readByte());
             break;
         case 36: {
             Players list;
@@ -521,7 +505,7 @@ bool ShopMessages::handle(int8_t command, DataInputStream& in, IGameLogicHandler
                 p->name = in.readUTF();
                 list.push_back(p);
             }
-            logic().onSearchResult(list);
+            LogicTarget::current().onSearchResult(list);
             break;
         }
         case 34:
