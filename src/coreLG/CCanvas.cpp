@@ -52,8 +52,6 @@ int32_t CCanvas::countNotify = 0;
 CCanvas::CCanvas() {
     timeHold = 0;
     isTouch = true;
-    // The network code reaches the canvas through these until it calls it directly.
-    NetworkStandIns::rebuildScreens = [] { rebuildAfterReset(); };
     screenInit(true);
     CScreen::cmdH = 35;
     mSound::init();

@@ -385,7 +385,7 @@ void GameLogicHandler::onResetGame() {
     }
     Session_ME::gI()->connected = false;
     GameMidlet::pingCount = 0;
-    if (NetworkStandIns::rebuildScreens) NetworkStandIns::rebuildScreens();
+    CCanvas::rebuildAfterReset();
 }
 
 std::optional<std::string> GameLogicHandler::loadIP() {

@@ -3,7 +3,6 @@
 #include "model/CRes.h"
 #include "model/MsgInfo.h"
 
-std::function<void()> NetworkStandIns::rebuildScreens;
 bool NetworkStandIns::quickShotPending = false;
 std::function<void()> NetworkStandIns::quickShotTick;
 std::function<bool(Message&)> NetworkStandIns::quickShotIsMyFire;
@@ -31,7 +30,6 @@ std::function<bool()> NetworkStandIns::isInboxCurrent;
 std::function<void()> NetworkStandIns::vibrate;
 
 void NetworkStandIns::reset() {
-    rebuildScreens = nullptr;
     quickShotPending = false;
     quickShotTick = nullptr;
     quickShotIsMyFire = nullptr;

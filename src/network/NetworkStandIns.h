@@ -1,9 +1,9 @@
 #pragma once
 // What the session, the request API and the connection callbacks need of classes whose part is not
 // built yet; each group names the class it moves to. Where that class exists only as a stand-in
-// (the canvas's screen rebuilding, the battle, menu and message screens, the map manager), the
-// behaviour is reached through hooks that default to doing nothing (the canvas and the battle code
-// install the real calls; tests install their own). `HoleInfo` is the terrain's hole record.
+// (the battle, menu and message screens, the map manager), the behaviour is reached through hooks
+// that default to doing nothing until those classes install the real calls (tests install their
+// own). `HoleInfo` is the terrain's hole record.
 //
 // Render thread, like the classes they stand in for; reset() restores the defaults (tests).
 
@@ -29,10 +29,6 @@ struct HoleInfo {
 
 class NetworkStandIns {
 public:
-    // CCanvas: the screen part of the game reset (drop the screens, rebuild them, show the server
-    // list), run by GameLogicHandler::onResetGame.
-    static std::function<void()> rebuildScreens;
-
     // QuickShot: the local shot prediction.
     static bool quickShotPending;
     static std::function<void()> quickShotTick;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameMidlet.h"
+#include "app/ServerList.h"
 #include "codec/CodecError.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Clock.h"
@@ -21,6 +22,7 @@
 #include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "screen/RoomListScr2.h"
+#include "screen/ServerListScreen.h"
 
 namespace {
 
@@ -32,10 +34,11 @@ protected:
         CCanvas::reset();
         CCanvas::width = 240;
         MessageHandler::gI()->setGameLogicHandler(GameLogicHandler::gI());
-        NetworkStandIns::rebuildScreens = [this] { ++rebuilt; };
     }
     void TearDown() override {
         RoomListScr2::reset();
+        ServerListScreen::reset();
+        ServerList::reset();
         Session_ME::reset();
         NetworkStandIns::reset();
         CCanvas::reset();
@@ -52,7 +55,11 @@ protected:
         return text;
     }
 
-    int rebuilt = 0;
+    // The game reset ends on a freshly built server list.
+    static bool serverListShowing() {
+        return CCanvas::serverListScreen &&
+               CCanvas::curScr == std::static_pointer_cast<CScreen>(CCanvas::serverListScreen);
+    }
 };
 
 TEST_F(ConnectionCallbacksTest, ConnectedShowsTheWaitBox) {
@@ -65,18 +72,20 @@ TEST_F(ConnectionCallbacksTest, FailureAsksBeforeTheResetLossResetsAtOnce) {
     Session_ME::gI()->start = false;
     MessageHandler::gI()->onConnectionFail();
     ASSERT_EQ(dialogText(), Language::connectFail());
-    EXPECT_EQ(rebuilt, 0);
+    EXPECT_FALSE(serverListShowing());
     CCanvas::roomListScr2 = std::make_shared<RoomListScr2>();
     CCanvas::msgdlg->center->perform();
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_TRUE(serverListShowing());
     EXPECT_EQ(CCanvas::roomListScr2, nullptr);
-    EXPECT_EQ(CCanvas::currentDialog, nullptr);
+    EXPECT_NE(dialogText(), Language::connectFail());
     EXPECT_TRUE(Session_ME::gI()->start);
     EXPECT_FALSE(Session_ME::gI()->isConnected());
 
+    const auto firstList = CCanvas::serverListScreen;
     GameMidlet::pingCount = 9;
     MessageHandler::gI()->onDisconnected();
-    EXPECT_EQ(rebuilt, 2);
+    EXPECT_TRUE(serverListShowing());
+    EXPECT_NE(CCanvas::serverListScreen, firstList);
     EXPECT_EQ(GameMidlet::pingCount, 0);
 }
 
