@@ -27,6 +27,7 @@
 #include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "screen/BoardListScr.h"
+#include "screen/GameScr.h"
 #include "screen/ListScr.h"
 #include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
@@ -324,7 +325,7 @@ void GameLogicHandler::onChatFrom(const std::shared_ptr<MsgInfo>& message) {
     if (NetworkStandIns::isGameScrShowing && NetworkStandIns::isGameScrShowing()) {
         if (NetworkStandIns::addFightMsg)
             NetworkStandIns::addFightMsg("Thư " + message->fromName + ": " + message->message);
-        NetworkStandIns::fightPmUnread += 1;
+        GameScr::fightPmUnread += 1;
     }
 }
 

@@ -18,7 +18,6 @@ std::function<bool()> NetworkStandIns::isGameScrShowing;
 std::function<void(int32_t, const std::string&, int32_t)> NetworkStandIns::gameShowChat;
 std::function<void(const std::string&)> NetworkStandIns::addFightMsg;
 std::function<std::string(int32_t)> NetworkStandIns::nameOf;
-int32_t NetworkStandIns::fightPmUnread = 0;
 std::function<void()> NetworkStandIns::releaseBattle;
 std::function<void(int32_t, bool)> NetworkStandIns::battlePlayerLeft;
 std::function<void()> NetworkStandIns::followCurrentPlayer;
@@ -45,7 +44,6 @@ void NetworkStandIns::reset() {
     gameShowChat = nullptr;
     addFightMsg = nullptr;
     nameOf = nullptr;
-    fightPmUnread = 0;
     releaseBattle = nullptr;
     battlePlayerLeft = nullptr;
     followCurrentPlayer = nullptr;

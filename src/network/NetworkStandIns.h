@@ -50,15 +50,14 @@ public:
     static std::string menuQuangCao;
     static std::function<void(int32_t kind)> getIdMenu;
 
-    // GameScr: the last battle's result text (empty while a battle runs), the battle's chat bubble,
-    // log line and private-message count, the name of a combatant, and the release of a finished
+    // GameScr: the last battle's result text (empty while a battle runs), the battle's chat bubble
+    // and log line, the name of a combatant, and the release of a finished
     // battle's terrain; the battle screen is showing.
     static std::string gameRes;
     static std::function<bool()> isGameScrShowing;
     static std::function<void(int32_t id, const std::string& text, int32_t time)> gameShowChat;
     static std::function<void(const std::string& line)> addFightMsg;
     static std::function<std::string(int32_t id)> nameOf;
-    static int32_t fightPmUnread;
     static std::function<void()> releaseBattle;
     // PM / CPlayer: someone left during a battle (empty the seat in level-7 areas, else mark the
     // combatant dead), the camera follows the current player, the kicked player's combatant loses

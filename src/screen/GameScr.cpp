@@ -4,9 +4,11 @@ std::shared_ptr<mImage> GameScr::imgChat;
 std::array<std::shared_ptr<mImage>, 2> GameScr::imgMsg;
 
 bool GameScr::trainingMode = false;
+int32_t GameScr::fightPmUnread = 0;
 
 void GameScr::reset() {
     trainingMode = false;
+    fightPmUnread = 0;
     imgChat.reset();
     imgMsg = {};
 }

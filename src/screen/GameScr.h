@@ -1,8 +1,10 @@
 #pragma once
-// The battle screen. Only the shared images the popups copy are here so far; the battle screen's
-// own subsystem completes the class. Render thread.
+// The battle screen. Only the shared images the popups copy, the training flag and the count of
+// private messages received during the battle are here so far; the battle screen's own subsystem
+// completes the class. Render thread.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "screen/CScreen.h"
@@ -16,6 +18,8 @@ public:
     static std::array<std::shared_ptr<mImage>, 2> imgMsg;
     // True while a local training battle runs: the request API then sends no battle moves.
     static bool trainingMode;
+    // Private messages received during the battle.
+    static int32_t fightPmUnread;
 
     static void reset();
 };

@@ -14,6 +14,7 @@
 #include "model/MsgPopup.h"
 #include "model/TField.h"
 #include "network/Command.h"
+#include "screen/GameScr.h"
 #include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
 
@@ -182,7 +183,7 @@ TEST_F(GameLogicHandlerTest, PrivateMessagesGoToTheInboxTheBadgeAndTheBattleLog)
     ASSERT_EQ(NetworkStandIns::inbox.size(), 1u);
     EXPECT_EQ(NetworkStandIns::inbox[0]->fromID, 3);
     EXPECT_EQ(log, (std::vector<std::string>{"Thư Lan: hi"}));
-    EXPECT_EQ(NetworkStandIns::fightPmUnread, 1);
+    EXPECT_EQ(GameScr::fightPmUnread, 1);
 
     dispatch(123, Payload().U("Đội").U("lên"));
     EXPECT_EQ(NetworkStandIns::inbox[1]->fromName, "Đội " + Language::chatAll());
