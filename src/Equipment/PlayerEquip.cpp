@@ -7,6 +7,7 @@
 
 std::shared_ptr<std::vector<std::shared_ptr<EquipGlass>>> PlayerEquip::playerData;
 std::array<std::shared_ptr<mImage>, 10> PlayerEquip::bullets;
+std::optional<std::vector<std::shared_ptr<mImage>>> PlayerEquip::imgData;
 
 PlayerEquip::PlayerEquip(const Triples& ids) {
     for (size_t s = 0; s < equips.size(); ++s) {
@@ -53,4 +54,5 @@ std::shared_ptr<Equip> PlayerEquip::createEquip(int8_t glass, int8_t type, int16
 void PlayerEquip::reset() {
     playerData.reset();
     bullets = {};
+    imgData.reset();
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Equip;
@@ -27,6 +28,8 @@ public:
     static std::shared_ptr<std::vector<std::shared_ptr<EquipGlass>>> playerData;
     // The bullet picture of each class slot, from the equipment pack.
     static std::array<std::shared_ptr<mImage>, 10> bullets;
+    // The big equipment image of each id (absent until the cache or the first big image fills it).
+    static std::optional<std::vector<std::shared_ptr<mImage>>> imgData;
 
     // Installs a parsed catalogue.
     static void addGlassEquip(std::vector<std::shared_ptr<EquipGlass>> list);

@@ -7,6 +7,7 @@ std::vector<std::string> MM::mapName;
 std::vector<std::string> MM::mapFileName;
 std::vector<std::shared_ptr<MapFile>> MM::mapFiles;
 std::optional<std::vector<uint8_t>> MM::fullData;
+std::vector<int16_t> MM::undestroyTile;
 
 const std::vector<uint8_t>* MM::getDataByID(int32_t id) {
     for (auto it = mapFiles.rbegin(); it != mapFiles.rend(); ++it) {
@@ -21,4 +22,5 @@ void MM::reset() {
     mapFileName.clear();
     mapFiles.clear();
     fullData.reset();
+    undestroyTile.clear();
 }

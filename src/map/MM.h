@@ -24,5 +24,8 @@ public:
     // The map-file bytes of the last entry with that id, or null.
     static const std::vector<uint8_t>* getDataByID(int32_t id);
 
+    // The ids of the tiles that holes cannot destroy.
+    static std::vector<int16_t> undestroyTile;
+
     static void reset();
 };

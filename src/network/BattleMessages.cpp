@@ -11,6 +11,7 @@
 #include "codec/DataInputStream.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
+#include "map/MM.h"
 #include "model/CRes.h"
 #include "model/GameSpeed.h"
 #include "model/Language.h"
@@ -497,7 +498,7 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
             const int32_t n = count(in.readShort(), "tiles");
             std::vector<int16_t> tiles(static_cast<size_t>(n));
             for (auto& t : tiles) t = in.readShort();
-            DS::undestroyTile = std::move(tiles);
+            MM::undestroyTile = std::move(tiles);
             break;
         }
         case 109: {

@@ -1,7 +1,9 @@
 #pragma once
 // What the battle, player-data and shop handlers of the message dispatcher need of classes not
-// built yet (the battle screen and roster, the shot prediction, the big images the login waits for, the
-// shops, clan, gift and formula screens). Each group names the class it moves to.
+// built yet (the battle screen and roster, the shot prediction, the wait for the big images, the
+// shops, clan, gift and formula screens). Each group names the class it moves to; the classes that
+// exist so far (GameScr, PM, CPlayer, BM, the screens) are small stand-ins, and this state joins
+// them with the subsystem that gives it behaviour.
 //
 // The roster keeps the little state the handlers read and write (positions, hit points, the turn
 // and the wind, the result); calls whose behaviour belongs to those classes (animations, screens
@@ -83,8 +85,6 @@ public:
     static int8_t numbPlayer;
     static std::vector<int8_t> mapBossID;
     static std::vector<int8_t> bossID;
-    // MM.undestroyTile.
-    static std::vector<int16_t> undestroyTile;
 
     // BM / Bullet: the shot manager's angle, force and path count, the beam step.
     static int8_t bmAngle;
@@ -99,8 +99,6 @@ public:
 
     // The login waits for the big images it requested.
     static bool bigImagesPending;
-    // PlayerEquip.imgData: the big equipment images by id (absent until the first arrives).
-    static std::optional<std::vector<std::shared_ptr<mImage>>> imgData;
 
     // Shops, clans, rewards: the lists the screens took last.
     static std::vector<std::shared_ptr<Equip>> shopEquips;

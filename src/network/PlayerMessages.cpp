@@ -93,7 +93,7 @@ void requestBigImages() {
 // True when every big image of the cache loaded into the image table.
 bool loadBigImageCache() {
     const int32_t n = std::clamp(CCanvas::nBigImage, 0, MAX_BIG_IMAGES);
-    DS::imgData.emplace(static_cast<size_t>(n));
+    PlayerEquip::imgData.emplace(static_cast<size_t>(n));
     for (int32_t id = 0; id < n; ++id) {
         const auto bytes = CCanvas::loadData(bigImageKey(id));
         if (!bytes) return false;
@@ -103,7 +103,7 @@ bool loadBigImageCache() {
                       " cache is corrupt, treating as missing");
             return false;
         }
-        (*DS::imgData)[static_cast<size_t>(id)] = img;
+        (*PlayerEquip::imgData)[static_cast<size_t>(id)] = img;
     }
     return true;
 }
@@ -214,7 +214,7 @@ void onBigImage(DataInputStream& in, bool hd) {
     const int64_t len = hd ? in.readInt() : in.readUnsignedShort();
     const auto bytes = readBlock(in, len);
     if (id < 0 || id >= MAX_BIG_IMAGES) throw std::out_of_range("big image id " + str(id));
-    auto& table = DS::imgData;
+    auto& table = PlayerEquip::imgData;
     if (!table) table.emplace(static_cast<size_t>(id + 1));
     if (table->size() <= static_cast<size_t>(id)) table->resize(static_cast<size_t>(id + 1));
     auto img = mImage::createImage(bytes, 0, static_cast<int32_t>(bytes.size()), "");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DispatchFixture.h"
+#include "map/MM.h"
 #include "model/GameSpeed.h"
 #include "model/Language.h"
 #include "network/ShotPath.h"
@@ -369,9 +370,9 @@ TEST_F(BattleMessagesTest, StatusEffectsTakeTheirSlots) {
     EXPECT_TRUE(DS::events.empty());
     // Indestructible tiles: a negative count is refused.
     feed(92, [](Out& o) { o.writeShort(2), o.writeShort(5), o.writeShort(6); });
-    EXPECT_EQ(DS::undestroyTile, (std::vector<int16_t>{5, 6}));
+    EXPECT_EQ(MM::undestroyTile, (std::vector<int16_t>{5, 6}));
     feed(92, [](Out& o) { o.writeShort(-1); });
-    EXPECT_EQ(DS::undestroyTile, (std::vector<int16_t>{5, 6}));
+    EXPECT_EQ(MM::undestroyTile, (std::vector<int16_t>{5, 6}));
 }
 
 TEST_F(BattleMessagesTest, AutoFightCutAfterItsTextStillReachesTheMenu) {

@@ -8,6 +8,7 @@
 
 #include "CLib/RMS.h"
 #include "DispatchFixture.h"
+#include "Equipment/PlayerEquip.h"
 #include "model/CRes.h"
 #include "model/ImageIcon.h"
 #include "model/Language.h"
@@ -128,8 +129,8 @@ TEST_F(PlayerMessagesTest, ChangedRankVersionFetchesEveryBigImageThenCompletes) 
     bigImage(0, png());
     EXPECT_EQ(logic.loginSuccess, 1);
     EXPECT_EQ(RMS::loadRMS("bigImage0"), png());
-    ASSERT_TRUE(DS::imgData);
-    EXPECT_EQ(DS::imgData->size(), 3u);
+    ASSERT_TRUE(PlayerEquip::imgData);
+    EXPECT_EQ(PlayerEquip::imgData->size(), 3u);
     // A later image (a re-request) does not log in again.
     bigImage(1, png());
     EXPECT_EQ(logic.loginSuccess, 1);
@@ -156,11 +157,11 @@ TEST_F(PlayerMessagesTest, HeldRankVersionUsesTheBigImageCache) {
 TEST_F(PlayerMessagesTest, BigImageIdsAndLengthsAreChecked) {
     bigImage(-3, png());
     bigImage(100, png());
-    EXPECT_FALSE(DS::imgData);
+    EXPECT_FALSE(PlayerEquip::imgData);
     feed(120, [](Out& o) { o.writeByte(0), o.writeShort(50), o.writeByte(1); });  // cut short
-    EXPECT_FALSE(DS::imgData);
+    EXPECT_FALSE(PlayerEquip::imgData);
     feed(-120, [](Out& o) { o.writeByte(0), o.writeInt(-1); });
-    EXPECT_FALSE(DS::imgData);
+    EXPECT_FALSE(PlayerEquip::imgData);
 }
 
 TEST_F(PlayerMessagesTest, IconsTakeSignedOrUnsignedIds) {
