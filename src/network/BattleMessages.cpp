@@ -335,7 +335,7 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
             onConfig(in);
             break;
         case -10:
-            for (auto& n : DS::itemNum) n = in.readByte();
+            for (auto& n : GameScr::num) n = in.readByte();
             break;
         case 20:
             CRes::out("battle start");

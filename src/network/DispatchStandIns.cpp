@@ -24,7 +24,6 @@ int8_t DispatchStandIns::curTurn = -1;
 int8_t DispatchStandIns::windX = 0;
 int8_t DispatchStandIns::windY = 0;
 std::optional<DispatchStandIns::Result> DispatchStandIns::result;
-std::array<int8_t, 8> DispatchStandIns::itemNum{};
 std::vector<int16_t> DispatchStandIns::startX;
 std::vector<int16_t> DispatchStandIns::startY;
 std::vector<int16_t> DispatchStandIns::startHp;
@@ -83,7 +82,6 @@ void DispatchStandIns::reset() {
     curTurn = -1;
     windX = windY = 0;
     result.reset();
-    itemNum = {};
     startX.clear();
     startY.clear();
     startHp.clear();

@@ -69,8 +69,6 @@ public:
         int32_t money = 0;
     };
     static std::optional<Result> result;
-    // GameScr.num: remaining uses per item slot in limited-item areas.
-    static std::array<int8_t, 8> itemNum;
     // The battle start's per-seat values and bonus as initGame takes them.
     static std::vector<int16_t> startX, startY, startHp;
     static int32_t startBonus;

@@ -1,7 +1,7 @@
 #pragma once
-// The battle screen. Only the shared images the popups copy, the training flag and the count of
-// private messages received during the battle are here so far; the battle screen's own subsystem
-// completes the class. Render thread.
+// The battle screen. Only the shared images the popups copy, the training flag, the count of
+// private messages received during the battle and the item limits are here so far; the battle
+// screen's own subsystem completes the class. Render thread.
 
 #include <array>
 #include <cstdint>
@@ -20,6 +20,8 @@ public:
     static bool trainingMode;
     // Private messages received during the battle.
     static int32_t fightPmUnread;
+    // Remaining uses per item slot in limited-item areas.
+    static std::array<int8_t, 8> num;
 
     static void reset();
 };

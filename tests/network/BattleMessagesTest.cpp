@@ -200,7 +200,7 @@ TEST_F(BattleMessagesTest, WindItemsAndConfiguration) {
     feed(-10, [](Out& o) {
         for (int i = 0; i < 8; ++i) o.writeByte(i + 1);
     });
-    EXPECT_EQ(DS::itemNum[7], 8);
+    EXPECT_EQ(GameScr::num[7], 8);
     feed(64, [](Out& o) {
         o.writeByte(2), o.writeByte(5), o.writeByte(6);  // wind influence
         o.writeByte(1), o.writeShort(-12);               // angle locks

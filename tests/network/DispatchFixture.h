@@ -34,6 +34,7 @@
 #include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/EquipScreen.h"
+#include "screen/GameScr.h"
 #include "screen/LoginScr.h"
 #include "screen/PrepareScr.h"
 #include "shop/ShopItem.h"
@@ -90,6 +91,7 @@ protected:
         GameService::reset();
         PM::reset();
         PrepareScr::reset();
+        GameScr::reset();
         ShopItem::reset();
         EquipScreen::reset();
         PlayerEquip::reset();
