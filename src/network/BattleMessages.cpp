@@ -98,8 +98,8 @@ void onConfig(DataInputStream& in) {
     DS::gunPower = std::move(power);
     DS::gunNumber = std::move(number);
     DS::maxPlayer = maxPlayer;
-    DS::mapBossID = std::move(mapBoss);
-    DS::bossID = std::move(boss);
+    PrepareScr::mapBossID = std::move(mapBoss);
+    PrepareScr::bossID = std::move(boss);
     DS::numbPlayer = numb;
     DS::event("CCanvas.changePScr new");
     DS::event("CCanvas.roomListScr2 new");

@@ -35,8 +35,6 @@ std::vector<int8_t> DispatchStandIns::gunPower;
 std::vector<int8_t> DispatchStandIns::gunNumber;
 int8_t DispatchStandIns::maxPlayer = 8;
 int8_t DispatchStandIns::numbPlayer = 0;
-std::vector<int8_t> DispatchStandIns::mapBossID;
-std::vector<int8_t> DispatchStandIns::bossID;
 int8_t DispatchStandIns::bmAngle = 0;
 int8_t DispatchStandIns::bmForce = 0;
 int8_t DispatchStandIns::bmNOrbit = 0;
@@ -93,8 +91,6 @@ void DispatchStandIns::reset() {
     gunNumber.clear();
     maxPlayer = 8;
     numbPlayer = 0;
-    mapBossID.clear();
-    bossID.clear();
     bmAngle = bmForce = bmNOrbit = 0;
     dXLaser = dYLaser = 0;
     onServerFire = nullptr;

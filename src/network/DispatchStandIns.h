@@ -74,15 +74,13 @@ public:
     static int32_t startBonus;
     static int8_t turnTime;
 
-    // Game configuration tables (Bullet, CPlayer, ChangePlayerCSr, PM, PrepareScr).
+    // Game configuration tables (Bullet, CPlayer, ChangePlayerCSr, PM).
     static std::vector<int8_t> windAffect;
     static std::vector<int16_t> angleLock;
     static std::vector<int8_t> gunPower;
     static std::vector<int8_t> gunNumber;
     static int8_t maxPlayer;
     static int8_t numbPlayer;
-    static std::vector<int8_t> mapBossID;
-    static std::vector<int8_t> bossID;
 
     // BM / Bullet: the shot manager's angle, force and path count, the beam step.
     static int8_t bmAngle;

@@ -8,6 +8,8 @@ std::optional<std::vector<uint8_t>> PrepareScr::fileData;
 int8_t PrepareScr::currentRoom = 0;
 int8_t PrepareScr::currLevel = 0;
 int8_t PrepareScr::curMap = 0;
+std::vector<int8_t> PrepareScr::mapBossID;
+std::vector<int8_t> PrepareScr::bossID;
 
 namespace {
 std::shared_ptr<PlayerInfo> emptySeat() {
@@ -109,4 +111,6 @@ void PrepareScr::reset() {
     currentRoom = 0;
     currLevel = 0;
     curMap = 0;
+    mapBossID.clear();
+    bossID.clear();
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The room screen before a battle. Stand-in: the room icon pack the data-pack cache hands over, and
-// the room's state the room messages keep (the seats, the owner, the stake, the ready flags, the
-// area and map, the bosses announced); the lobby and room screens' subsystem completes the class
-// later (drawing, commands, chat bubbles). The canvas holds its one instance. Render thread.
+// The room screen before a battle. Stand-in: the room icon pack the data-pack cache hands over, the
+// boss maps of the game configuration, and the room's state the room messages keep (the seats, the
+// owner, the stake, the ready flags, the area and map, the bosses announced); the lobby and room
+// screens' subsystem completes the class later (drawing, commands, chat bubbles). The canvas holds
+// its one instance. Render thread.
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,9 @@ public:
     static int8_t curMap;
     // Closes the wait dialog and sets the chosen map.
     static void onMapChanged(int8_t map);
+    // The boss maps and, index for index, their boss ids (from the game configuration tables).
+    static std::vector<int8_t> mapBossID;
+    static std::vector<int8_t> bossID;
 
     // The seats in order (an empty seat holds a record with IDDB -1), the owner and the stake.
     std::vector<std::shared_ptr<PlayerInfo>> players;

@@ -212,7 +212,8 @@ TEST_F(BattleMessagesTest, WindItemsAndConfiguration) {
     });
     EXPECT_EQ(DS::windAffect, (std::vector<int8_t>{5, 6}));
     EXPECT_EQ(DS::angleLock, (std::vector<int16_t>{-12}));
-    EXPECT_EQ(DS::bossID, (std::vector<int8_t>{4}));
+    EXPECT_EQ(PrepareScr::mapBossID, (std::vector<int8_t>{3}));
+    EXPECT_EQ(PrepareScr::bossID, (std::vector<int8_t>{4}));
     EXPECT_EQ(DS::maxPlayer, 6);
     EXPECT_EQ(DS::numbPlayer, 4);
     // A table cut short installs nothing.
