@@ -1,12 +1,20 @@
 #pragma once
-// The battle's shot manager. Only the flag the pacing reads is here so far; the terrain and
-// projectile subsystem completes the class (the flag then becomes a field of the battle's manager,
-// GameScr.bm). Render thread.
+// The battle's shot manager. Only the flag the pacing reads and what the shot message sets (the angle
+// and force of beam and balloon shots, the number of projectile paths) are here so far; the terrain
+// and projectile subsystem completes the class (the flag then becomes a field of the battle's
+// manager, GameScr.bm). Render thread.
+
+#include <cstdint>
 
 class BM {
 public:
     // A shot is being played back.
     static bool active;
+    // The angle and force sent with beam and balloon shots.
+    static int32_t angle;
+    static int32_t force;
+    // The number of projectile paths of the shot being played.
+    static int32_t nOrbit;
 
     static void reset();
 };

@@ -11,6 +11,7 @@
 #include "codec/DataInputStream.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
+#include "item/BM.h"
 #include "map/MM.h"
 #include "model/CRes.h"
 #include "model/GameSpeed.h"
@@ -304,9 +305,9 @@ void onShot(DataInputStream& in) {
         if (shooter == PM::myIndex) GameSpeed::onFire();
     }));
     const int32_t shooter = rosterSlot(shot->shooter);
-    if (shot->bmAngle) DS::bmAngle = *shot->bmAngle;
-    if (shot->bmForce) DS::bmForce = *shot->bmForce;
-    DS::bmNOrbit = shot->nOrbit();
+    if (shot->bmAngle) BM::angle = *shot->bmAngle;
+    if (shot->bmForce) BM::force = *shot->bmForce;
+    BM::nOrbit = shot->nOrbit();
     if (shot->dXLaser) {
         DS::dXLaser = *shot->dXLaser;
         DS::dYLaser = *shot->dYLaser;

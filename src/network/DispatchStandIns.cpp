@@ -35,9 +35,6 @@ std::vector<int8_t> DispatchStandIns::gunPower;
 std::vector<int8_t> DispatchStandIns::gunNumber;
 int8_t DispatchStandIns::maxPlayer = 8;
 int8_t DispatchStandIns::numbPlayer = 0;
-int8_t DispatchStandIns::bmAngle = 0;
-int8_t DispatchStandIns::bmForce = 0;
-int8_t DispatchStandIns::bmNOrbit = 0;
 int32_t DispatchStandIns::dXLaser = 0;
 int32_t DispatchStandIns::dYLaser = 0;
 std::function<int32_t(const ShotPath&)> DispatchStandIns::onServerFire;
@@ -91,7 +88,6 @@ void DispatchStandIns::reset() {
     gunNumber.clear();
     maxPlayer = 8;
     numbPlayer = 0;
-    bmAngle = bmForce = bmNOrbit = 0;
     dXLaser = dYLaser = 0;
     onServerFire = nullptr;
     lastShot.reset();

@@ -82,10 +82,7 @@ public:
     static int8_t maxPlayer;
     static int8_t numbPlayer;
 
-    // BM / Bullet: the shot manager's angle, force and path count, the beam step.
-    static int8_t bmAngle;
-    static int8_t bmForce;
-    static int8_t bmNOrbit;
+    // Bullet: the beam step.
     static int32_t dXLaser;
     static int32_t dYLaser;
     // QuickShot.onServerFire: 0 replay with CPlayer.shoot, 1 adopted, 2 already over (default 0).

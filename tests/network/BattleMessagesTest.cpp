@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DispatchFixture.h"
+#include "item/BM.h"
 #include "map/MM.h"
 #include "model/GameSpeed.h"
 #include "model/Language.h"
@@ -290,8 +291,9 @@ TEST_F(BattleMessagesTest, ShotIsHandedToThePredictionOrReplayed) {
             EXPECT_EQ(seen, 1);
             EXPECT_EQ(DS::lastShot != nullptr, c.replayed);
             EXPECT_EQ(Session_ME::receiveSynchronized.load(), c.gate);
-            EXPECT_EQ(DS::bmAngle, 33);
-            EXPECT_EQ(DS::bmForce, 20);
+            EXPECT_EQ(BM::angle, 33);
+            EXPECT_EQ(BM::force, 20);
+            EXPECT_EQ(BM::nOrbit, 1);
             EXPECT_TRUE(GameSpeed::shotThisTurn);
         }
     }

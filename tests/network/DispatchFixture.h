@@ -18,6 +18,7 @@
 #include "codec/OutputStream.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
+#include "item/BM.h"
 #include "model/EquipStats64.h"
 #include "model/IAction.h"
 #include "model/MaterialIconMn.h"
@@ -90,6 +91,7 @@ protected:
         MessageHandler::reset();
         GameService::reset();
         PM::reset();
+        BM::reset();
         PrepareScr::reset();
         GameScr::reset();
         ShopItem::reset();
