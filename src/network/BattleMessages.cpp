@@ -12,6 +12,7 @@
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "item/BM.h"
+#include "item/Bullet.h"
 #include "map/MM.h"
 #include "model/CRes.h"
 #include "model/GameSpeed.h"
@@ -94,7 +95,7 @@ void onConfig(DataInputStream& in) {
     for (auto& v : mapBoss) v = in.readByte();
     for (auto& v : boss) v = in.readByte();
     const int8_t numb = in.readByte();
-    DS::windAffect = std::move(wind);
+    Bullet::BULLset_WIND_AFFECT = std::move(wind);
     DS::angleLock = std::move(angles);
     DS::gunPower = std::move(power);
     DS::gunNumber = std::move(number);
@@ -309,8 +310,8 @@ void onShot(DataInputStream& in) {
     if (shot->bmForce) BM::force = *shot->bmForce;
     BM::nOrbit = shot->nOrbit();
     if (shot->dXLaser) {
-        DS::dXLaser = *shot->dXLaser;
-        DS::dYLaser = *shot->dYLaser;
+        Bullet::dXLaser = *shot->dXLaser;
+        Bullet::dYLaser = *shot->dYLaser;
     }
     DS::event("QuickShot.syncPos " + str(shooter) + " " + str(shot->x) + " " + str(shot->y));
     const int32_t outcome = DS::onServerFire ? DS::onServerFire(*shot) : 0;

@@ -74,17 +74,13 @@ public:
     static int32_t startBonus;
     static int8_t turnTime;
 
-    // Game configuration tables (Bullet, CPlayer, ChangePlayerCSr, PM).
-    static std::vector<int8_t> windAffect;
+    // Game configuration tables (CPlayer, ChangePlayerCSr, PM).
     static std::vector<int16_t> angleLock;
     static std::vector<int8_t> gunPower;
     static std::vector<int8_t> gunNumber;
     static int8_t maxPlayer;
     static int8_t numbPlayer;
 
-    // Bullet: the beam step.
-    static int32_t dXLaser;
-    static int32_t dYLaser;
     // QuickShot.onServerFire: 0 replay with CPlayer.shoot, 1 adopted, 2 already over (default 0).
     static std::function<int32_t(const ShotPath& shot)> onServerFire;
     // The last shot replayed by its shooter (CPlayer.shoot).

@@ -8,6 +8,7 @@
 
 #include "DispatchFixture.h"
 #include "item/BM.h"
+#include "item/Bullet.h"
 #include "map/MM.h"
 #include "model/GameSpeed.h"
 #include "model/Language.h"
@@ -211,7 +212,7 @@ TEST_F(BattleMessagesTest, WindItemsAndConfiguration) {
         o.writeByte(1), o.writeByte(3), o.writeByte(4);  // boss maps and bosses
         o.writeByte(4);                                  // numb player
     });
-    EXPECT_EQ(DS::windAffect, (std::vector<int8_t>{5, 6}));
+    EXPECT_EQ(Bullet::BULLset_WIND_AFFECT, (std::vector<int8_t>{5, 6}));
     EXPECT_EQ(DS::angleLock, (std::vector<int16_t>{-12}));
     EXPECT_EQ(PrepareScr::mapBossID, (std::vector<int8_t>{3}));
     EXPECT_EQ(PrepareScr::bossID, (std::vector<int8_t>{4}));
@@ -219,7 +220,7 @@ TEST_F(BattleMessagesTest, WindItemsAndConfiguration) {
     EXPECT_EQ(DS::numbPlayer, 4);
     // A table cut short installs nothing.
     feed(64, [](Out& o) { o.writeByte(3), o.writeByte(1); });
-    EXPECT_EQ(DS::windAffect, (std::vector<int8_t>{5, 6}));
+    EXPECT_EQ(Bullet::BULLset_WIND_AFFECT, (std::vector<int8_t>{5, 6}));
 }
 
 TEST_F(BattleMessagesTest, HitPointsWithAndWithoutTheSixtyFourBitPair) {
@@ -302,6 +303,17 @@ TEST_F(BattleMessagesTest, ShotIsHandedToThePredictionOrReplayed) {
     DS::lastShot.reset();
     feedBytes(22, bytesOf([&](Out& o) { shot.encode(o); }));
     EXPECT_EQ(DS::lastShot, nullptr);
+    // A beam shot leaves its per-tick step for the projectile.
+    DS::onServerFire = nullptr;
+    shot.shooter = 1;
+    shot.kind = ShotPath::KIND_BEAM;
+    shot.bmAngle.reset();
+    shot.bmForce.reset();
+    shot.dXLaser = 20;
+    shot.dYLaser = -16;
+    feedBytes(22, bytesOf([&](Out& o) { shot.encode(o); }));
+    EXPECT_EQ(Bullet::dXLaser, 20);
+    EXPECT_EQ(Bullet::dYLaser, -16);
 }
 
 TEST_F(BattleMessagesTest, ResultRewardsAndGifts) {

@@ -19,6 +19,7 @@
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "item/BM.h"
+#include "item/Bullet.h"
 #include "model/EquipStats64.h"
 #include "model/IAction.h"
 #include "model/MaterialIconMn.h"
@@ -92,6 +93,7 @@ protected:
         GameService::reset();
         PM::reset();
         BM::reset();
+        Bullet::reset();
         PrepareScr::reset();
         GameScr::reset();
         ShopItem::reset();

@@ -1,0 +1,18 @@
+#pragma once
+// A projectile of the battle. Only what the server's messages set is here so far (the wind influence
+// per character kind, the beam's step); the terrain and projectile subsystem completes the class.
+// Render thread.
+
+#include <cstdint>
+#include <vector>
+
+class Bullet {
+public:
+    // Per character kind, how strongly wind acts on its bullets (from the game configuration).
+    static std::vector<int8_t> BULLset_WIND_AFFECT;
+    // The per-tick step of the beam (bullet kind 49), as the shot message sets it.
+    static int32_t dXLaser;
+    static int32_t dYLaser;
+
+    static void reset();
+};
