@@ -24,6 +24,7 @@
 #include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "network/ShotPath.h"
+#include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/CScreen.h"
 #include "screen/GameScr.h"
@@ -96,7 +97,8 @@ void onConfig(DataInputStream& in) {
     for (auto& v : boss) v = in.readByte();
     const int8_t numb = in.readByte();
     Bullet::BULLset_WIND_AFFECT = std::move(wind);
-    DS::angleLock = std::move(angles);
+    CPlayer::angleLock = angles;
+    CPlayer::angleLockMain = std::move(angles);
     DS::gunPower = std::move(power);
     DS::gunNumber = std::move(number);
     DS::maxPlayer = maxPlayer;

@@ -74,8 +74,7 @@ public:
     static int32_t startBonus;
     static int8_t turnTime;
 
-    // Game configuration tables (CPlayer, ChangePlayerCSr, PM).
-    static std::vector<int16_t> angleLock;
+    // Game configuration tables (ChangePlayerCSr, PM).
     static std::vector<int8_t> gunPower;
     static std::vector<int8_t> gunNumber;
     static int8_t maxPlayer;

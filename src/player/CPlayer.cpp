@@ -4,6 +4,8 @@
 #include "model/FilePack.h"
 
 std::optional<std::vector<uint8_t>> CPlayer::fileData;
+std::vector<int16_t> CPlayer::angleLock;
+std::vector<int16_t> CPlayer::angleLockMain;
 
 void CPlayer::init() {
     if (!fileData) return;
@@ -16,4 +18,6 @@ void CPlayer::init() {
 
 void CPlayer::reset() {
     fileData.reset();
+    angleLock.clear();
+    angleLockMain.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A combatant of the battle. Only the operations the on-screen keypad calls and the character
-// sprite pack are here so far; the players subsystem completes the class. Render thread.
+// A combatant of the battle. Only the operations the on-screen keypad calls, the character sprite
+// pack and the minimum aiming angles are here so far; the players subsystem completes the class. Render
+// thread.
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,11 @@ public:
     static std::optional<std::vector<uint8_t>> fileData;
     // Opens the sprite pack; a pack that does not open is reported and dropped.
     static void init();
+
+    // Per character kind, the minimum aiming angle (from the game configuration; both hold the same
+    // table).
+    static std::vector<int16_t> angleLock;
+    static std::vector<int16_t> angleLockMain;
 
     static void reset();
 };

@@ -213,7 +213,8 @@ TEST_F(BattleMessagesTest, WindItemsAndConfiguration) {
         o.writeByte(4);                                  // numb player
     });
     EXPECT_EQ(Bullet::BULLset_WIND_AFFECT, (std::vector<int8_t>{5, 6}));
-    EXPECT_EQ(DS::angleLock, (std::vector<int16_t>{-12}));
+    EXPECT_EQ(CPlayer::angleLock, (std::vector<int16_t>{-12}));
+    EXPECT_EQ(CPlayer::angleLockMain, (std::vector<int16_t>{-12}));
     EXPECT_EQ(PrepareScr::mapBossID, (std::vector<int8_t>{3}));
     EXPECT_EQ(PrepareScr::bossID, (std::vector<int8_t>{4}));
     EXPECT_EQ(DS::maxPlayer, 6);
