@@ -27,6 +27,7 @@
 #include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/CScreen.h"
+#include "screen/ChangePlayerCSr.h"
 #include "screen/GameScr.h"
 #include "screen/PrepareScr.h"
 #include "shop/ShopItem.h"
@@ -99,8 +100,8 @@ void onConfig(DataInputStream& in) {
     Bullet::BULLset_WIND_AFFECT = std::move(wind);
     CPlayer::angleLock = angles;
     CPlayer::angleLockMain = std::move(angles);
-    DS::gunPower = std::move(power);
-    DS::gunNumber = std::move(number);
+    ChangePlayerCSr::power = std::move(power);
+    ChangePlayerCSr::number = std::move(number);
     DS::maxPlayer = maxPlayer;
     PrepareScr::mapBossID = std::move(mapBoss);
     PrepareScr::bossID = std::move(boss);

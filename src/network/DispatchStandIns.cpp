@@ -29,8 +29,6 @@ std::vector<int16_t> DispatchStandIns::startY;
 std::vector<int16_t> DispatchStandIns::startHp;
 int32_t DispatchStandIns::startBonus = 0;
 int8_t DispatchStandIns::turnTime = 0;
-std::vector<int8_t> DispatchStandIns::gunPower;
-std::vector<int8_t> DispatchStandIns::gunNumber;
 int8_t DispatchStandIns::maxPlayer = 8;
 int8_t DispatchStandIns::numbPlayer = 0;
 std::function<int32_t(const ShotPath&)> DispatchStandIns::onServerFire;
@@ -78,8 +76,6 @@ void DispatchStandIns::reset() {
     startHp.clear();
     startBonus = 0;
     turnTime = 0;
-    gunPower.clear();
-    gunNumber.clear();
     maxPlayer = 8;
     numbPlayer = 0;
     onServerFire = nullptr;

@@ -74,9 +74,7 @@ public:
     static int32_t startBonus;
     static int8_t turnTime;
 
-    // Game configuration tables (ChangePlayerCSr, PM).
-    static std::vector<int8_t> gunPower;
-    static std::vector<int8_t> gunNumber;
+    // Game configuration tables (PM).
     static int8_t maxPlayer;
     static int8_t numbPlayer;
 

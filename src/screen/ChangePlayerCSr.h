@@ -1,9 +1,11 @@
 #pragma once
 // The character (gun) screen. Stand-in: only the per-character ownership and prices the login
-// answer fills; the character screens' subsystem completes the class. Render thread.
+// answer fills and the per-character power and number tables of the game configuration; the character
+// screens' subsystem completes the class. Render thread.
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class ChangePlayerCSr {
 public:
@@ -11,6 +13,9 @@ public:
     static std::array<int8_t, 10> isUnlock;
     static std::array<int32_t, 10> gunXu;
     static std::array<int32_t, 10> gunLuong;
+    // Per character, the power and number tables the game configuration installs.
+    static std::vector<int8_t> power;
+    static std::vector<int8_t> number;
 
     static void reset();
 };

@@ -13,6 +13,7 @@
 #include "model/GameSpeed.h"
 #include "model/Language.h"
 #include "network/ShotPath.h"
+#include "screen/ChangePlayerCSr.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ TEST_F(BattleMessagesTest, WindItemsAndConfiguration) {
         o.writeByte(2), o.writeByte(5), o.writeByte(6);  // wind influence
         o.writeByte(1), o.writeShort(-12);               // angle locks
         o.writeByte(1), o.writeByte(9);                  // power
-        o.writeByte(0);                                  // number
+        o.writeByte(1), o.writeByte(2);                  // number
         o.writeByte(6);                                  // max player
         o.writeByte(1), o.writeByte(3), o.writeByte(4);  // boss maps and bosses
         o.writeByte(4);                                  // numb player
@@ -215,6 +216,8 @@ TEST_F(BattleMessagesTest, WindItemsAndConfiguration) {
     EXPECT_EQ(Bullet::BULLset_WIND_AFFECT, (std::vector<int8_t>{5, 6}));
     EXPECT_EQ(CPlayer::angleLock, (std::vector<int16_t>{-12}));
     EXPECT_EQ(CPlayer::angleLockMain, (std::vector<int16_t>{-12}));
+    EXPECT_EQ(ChangePlayerCSr::power, (std::vector<int8_t>{9}));
+    EXPECT_EQ(ChangePlayerCSr::number, (std::vector<int8_t>{2}));
     EXPECT_EQ(PrepareScr::mapBossID, (std::vector<int8_t>{3}));
     EXPECT_EQ(PrepareScr::bossID, (std::vector<int8_t>{4}));
     EXPECT_EQ(DS::maxPlayer, 6);

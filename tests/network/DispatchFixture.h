@@ -35,6 +35,7 @@
 #include "network/Session_ME.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
+#include "screen/ChangePlayerCSr.h"
 #include "screen/EquipScreen.h"
 #include "screen/GameScr.h"
 #include "screen/LoginScr.h"
@@ -96,6 +97,7 @@ protected:
         Bullet::reset();
         PrepareScr::reset();
         GameScr::reset();
+        ChangePlayerCSr::reset();
         ShopItem::reset();
         EquipScreen::reset();
         PlayerEquip::reset();
