@@ -387,7 +387,6 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
             const int32_t slot = rosterSlot(in.readByte());
             DS::event("QuickShot.cancel");
             GameSpeed::onNextTurn();
-            DS::curTurn = static_cast<int8_t>(slot);
             PM::curP = static_cast<int8_t>(slot);
             if (MessageHandler::nextTurnFlag) {
                 MessageHandler::nextTurnFlag = false;

@@ -160,14 +160,14 @@ TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) 
         if (DS::result) return true;
         if (counter->count(24) > turnsPlayed) {
             turnsPlayed = counter->count(24);
-            turns.push_back(DS::curTurn);
-            if (DS::curTurn == PM::myIndex && !fired) {
+            turns.push_back(PM::curP);
+            if (PM::curP == PM::myIndex && !fired) {
                 const auto& self = *DS::roster[static_cast<size_t>(PM::myIndex)];
                 GameService::gI()->waitForFIRE(0, self.x, self.y, 50, 20, 0, 1);
                 fired = true;
-            } else if (DS::curTurn == PM::myIndex) {
+            } else if (PM::curP == PM::myIndex) {
                 GameService::gI()->skipTurn();
-            } else if (DS::curTurn == 1) {
+            } else if (PM::curP == 1) {
                 other.send(49);
             }
         }

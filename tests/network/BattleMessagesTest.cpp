@@ -72,7 +72,7 @@ TEST_F(BattleMessagesTest, BattleStartSeatsTheRosterAndArmsTheFirstTurn) {
     // The first turn closes the dialog once.
     openDialog();
     feed(24, [](Out& o) { o.writeByte(1); });
-    EXPECT_EQ(DS::curTurn, 1);
+    EXPECT_EQ(PM::curP, 1);
     EXPECT_EQ(dialog(), "");
     EXPECT_FALSE(MessageHandler::nextTurnFlag);
     openDialog();
