@@ -394,10 +394,12 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
             }
             break;
         }
-        case 25:
-            DS::windX = in.readByte();
-            DS::windY = in.readByte();
+        case 25: {
+            const int8_t wx = in.readByte();
+            const int8_t wy = in.readByte();
+            GameScr::changeWind(wx, wy);
             break;
+        }
         case 26: {
             const int32_t slot = rosterSlot(in.readByte());
             const int8_t item = in.readByte();

@@ -20,8 +20,6 @@ std::array<std::optional<DispatchStandIns::Combatant>, DispatchStandIns::ROSTER>
 std::function<bool(int32_t, int16_t, int16_t)> DispatchStandIns::movePlayer;
 bool DispatchStandIns::gameScrExists = false;
 bool DispatchStandIns::battleCurrent = false;
-int8_t DispatchStandIns::windX = 0;
-int8_t DispatchStandIns::windY = 0;
 std::optional<DispatchStandIns::Result> DispatchStandIns::result;
 std::vector<int16_t> DispatchStandIns::startX;
 std::vector<int16_t> DispatchStandIns::startY;
@@ -67,7 +65,6 @@ void DispatchStandIns::reset() {
     movePlayer = nullptr;
     gameScrExists = false;
     battleCurrent = false;
-    windX = windY = 0;
     result.reset();
     startX.clear();
     startY.clear();

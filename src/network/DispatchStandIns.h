@@ -5,8 +5,8 @@
 // exist so far (GameScr, PM, CPlayer, BM, Bullet, the screens) are small stand-ins, and this state
 // joins them with the subsystem that gives it behaviour.
 //
-// The roster keeps the little state the handlers read and write (positions, hit points, the wind,
-// the result); calls whose behaviour belongs to those classes (animations, screens shown, notices)
+// The roster keeps the little state the handlers read and write (positions, hit points, the
+// result); calls whose behaviour belongs to those classes (animations, screens shown, notices)
 // are recorded in `events`, one "Class.call args" line each, in order, so that the game's later
 // parts and the tests see what the server asked for. Render thread; reset() restores the defaults.
 
@@ -56,11 +56,9 @@ public:
     // until it ends). The stand-in arrives at once.
     static std::function<bool(int32_t slot, int16_t x, int16_t y)> movePlayer;
 
-    // GameScr: the battle screen exists / is the current screen; the wind; the result.
+    // GameScr: the battle screen exists / is the current screen; the result.
     static bool gameScrExists;
     static bool battleCurrent;
-    static int8_t windX;
-    static int8_t windY;
     struct Result {
         int8_t result = 0;
         int8_t exBonus = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The battle screen. Only the shared images the popups copy, the training flag, the count of
-// private messages received during the battle and the item limits are here so far; the battle
-// screen's own subsystem completes the class. Render thread.
+// private messages received during the battle, the item limits and the wind are here so far; the
+// battle screen's own subsystem completes the class. Render thread.
 
 #include <array>
 #include <cstdint>
@@ -22,6 +22,10 @@ public:
     static int32_t fightPmUnread;
     // Remaining uses per item slot in limited-item areas.
     static std::array<int8_t, 8> num;
+    // The current wind, as the wind message sets it through changeWind.
+    static int32_t windx;
+    static int32_t windy;
+    static void changeWind(int32_t x, int32_t y);
 
     static void reset();
 };

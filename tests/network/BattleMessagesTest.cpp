@@ -193,8 +193,8 @@ TEST_F(BattleMessagesTest, WindItemsAndConfiguration) {
         o.writeByte(-3);
         o.writeByte(7);
     });
-    EXPECT_EQ(DS::windX, -3);
-    EXPECT_EQ(DS::windY, 7);
+    EXPECT_EQ(GameScr::windx, -3);
+    EXPECT_EQ(GameScr::windy, 7);
     feed(26, [](Out& o) {
         o.writeByte(1);
         o.writeByte(4);
