@@ -41,7 +41,6 @@ std::vector<std::shared_ptr<Fomula>> DispatchStandIns::fomulas;
 std::array<std::shared_ptr<LuckyGift>, 12> DispatchStandIns::gifts;
 std::vector<std::string> DispatchStandIns::rankingCategories;
 std::vector<std::shared_ptr<MoneyInfo>> DispatchStandIns::moneyInfo;
-std::string DispatchStandIns::urlNap;
 std::shared_ptr<IAction> DispatchStandIns::yesAction;
 std::vector<std::array<int32_t, 3>> DispatchStandIns::wheel;
 int8_t DispatchStandIns::wheelSector = -1;
@@ -86,7 +85,6 @@ void DispatchStandIns::reset() {
     gifts = {};
     rankingCategories.clear();
     moneyInfo.clear();
-    urlNap.clear();
     yesAction.reset();
     wheel.clear();
     wheelSector = -1;

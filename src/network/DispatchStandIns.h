@@ -93,8 +93,6 @@ public:
     static std::array<std::shared_ptr<LuckyGift>, 12> gifts;
     static std::vector<std::string> rankingCategories;
     static std::vector<std::shared_ptr<MoneyInfo>> moneyInfo;
-    // MoneyScr.url_Nap: the web top-up address.
-    static std::string urlNap;
     // CCanvas.startYesNoDlg: the yes action of the last question asked.
     static std::shared_ptr<IAction> yesAction;
     // LuckyGame: the ten wheel prizes (type, id, count) and the winning sector.

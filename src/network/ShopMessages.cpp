@@ -35,6 +35,7 @@
 #include "network/Message.h"
 #include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
+#include "screen/MoneyScr.h"
 #include "screen/PrepareScr.h"
 #include "shop/ShopItem.h"
 
@@ -347,7 +348,7 @@ void ShopMessages::onMoneyInfo(DataInputStream& in, int32_t versionByte, IGameLo
             auto row = std::make_shared<MoneyInfo>();
             row->id = "napWeb";
             row->info = in.readUTF();
-            DS::urlNap = in.readUTF();
+            MoneyScr::url_Nap = in.readUTF();
             list.push_back(row);
         } else {
             const int8_t kind = in.readByte();

@@ -39,6 +39,7 @@
 #include "screen/EquipScreen.h"
 #include "screen/GameScr.h"
 #include "screen/LoginScr.h"
+#include "screen/MoneyScr.h"
 #include "screen/PrepareScr.h"
 #include "shop/ShopItem.h"
 #include "support/RecordingSession.h"
@@ -98,6 +99,7 @@ protected:
         PrepareScr::reset();
         GameScr::reset();
         ChangePlayerCSr::reset();
+        MoneyScr::reset();
         ShopItem::reset();
         EquipScreen::reset();
         PlayerEquip::reset();

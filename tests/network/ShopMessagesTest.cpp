@@ -15,6 +15,7 @@
 #include "model/Mission.h"
 #include "model/MoneyInfo.h"
 #include "network/ShopMessages.h"
+#include "screen/MoneyScr.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(ShopMessagesTest, TopUpLayoutFollowsTheVersionByte) {
     run(240, [](Out& o) { o.writeUTF("Nạp qua web"), o.writeUTF("https://nap.example"), o.writeByte(0); });
     ASSERT_EQ(DS::moneyInfo.size(), 1u);
     EXPECT_EQ(DS::moneyInfo[0]->id, "napWeb");
-    EXPECT_EQ(DS::urlNap, "https://nap.example");
+    EXPECT_EQ(MoneyScr::url_Nap, "https://nap.example");
     run(230, [](Out& o) { o.writeByte(2), o.writeUTF("a"), o.writeUTF("b"), o.writeUTF("c"); });
     EXPECT_EQ(logic.calls, (std::vector<std::string>{"sms a|b|c"}));
 }
