@@ -15,7 +15,7 @@
 
 #include "../localserver/ScriptedClient.h"
 #include "GameServer.h"
-#include "HandlerFixture.h"
+#include "LoopbackFixture.h"
 #include "coreLG/CCanvas.h"
 #include "model/BoardInfo.h"
 #include "model/RoomInfo.h"
@@ -47,10 +47,12 @@ private:
     int seen[256] = {};
 };
 
-class BattleLoopbackTest : public HandlerFixture {
+class BattleLoopbackTest : public LoopbackFixture {
 protected:
     void SetUp() override {
-        HandlerFixture::SetUp();
+        LoopbackFixture::SetUp();
+        pumpLimit = std::chrono::seconds(20);
+        releaseGatesWhilePumping = true;
         DS::reset();
         PM::reset();
         localserver::ServerConfig config;
@@ -63,10 +65,7 @@ protected:
         ASSERT_FALSE(game->accounts().registerAccount("lan", "", "mật-khẩu-9"));
         ASSERT_FALSE(game->accounts().registerAccount("vorq", "", "pw-vorq"));
         counter = std::make_unique<Counter>();
-        Session_ME::postToRenderThread = [this](std::function<void()> task) {
-            std::lock_guard lock(postedMutex);
-            posted.push_back(std::move(task));
-        };
+        routePostsHere();
         Session_ME::gI()->setHandler(counter.get());
         GameService::gI()->setSession(Session_ME::gI());
         Session_ME::gI()->connect("127.0.0.1", game->server().port());
@@ -77,34 +76,11 @@ protected:
         game.reset();
         DS::reset();
         PM::reset();
-        HandlerFixture::TearDown();
-    }
-
-    // The render thread's side: posted events, then dispatch, with every gate a shot or a walk
-    // holds released at once (the animations are not built yet); until pred holds or 20 s pass.
-    bool pumpUntil(const std::function<bool()>& pred) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::vector<std::function<void()>> tasks;
-            {
-                std::lock_guard lock(postedMutex);
-                tasks.swap(posted);
-            }
-            for (auto& t : tasks) t();
-            for (int i = 0; i < 50; ++i) {
-                Session_ME::update();
-                Session_ME::receiveSynchronized = 0;
-            }
-            if (pred()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return pred();
+        LoopbackFixture::TearDown();
     }
 
     std::unique_ptr<localserver::GameServer> game;
     std::unique_ptr<Counter> counter;
-    std::mutex postedMutex;
-    std::vector<std::function<void()>> posted;
 };
 
 TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) {

@@ -14,7 +14,7 @@
 #include "../localserver/ScriptedClient.h"
 #include "Equipment/PlayerEquip.h"
 #include "GameServer.h"
-#include "HandlerFixture.h"
+#include "LoopbackFixture.h"
 #include "coreLG/CCanvas.h"
 #include "model/BoardInfo.h"
 #include "model/CRes.h"
@@ -70,10 +70,10 @@ public:
     std::vector<std::pair<int8_t, std::vector<uint8_t>>> received;
 };
 
-class LoginLoopbackTest : public HandlerFixture {
+class LoginLoopbackTest : public LoopbackFixture {
 protected:
     void SetUp() override {
-        HandlerFixture::SetUp();
+        LoopbackFixture::SetUp();
         localserver::ServerConfig config;
         config.port = 0;
         config.httpPort = -1;
@@ -92,7 +92,7 @@ protected:
     void TearDown() override {
         Session_ME::reset();
         game.reset();
-        HandlerFixture::TearDown();
+        LoopbackFixture::TearDown();
     }
 
     // A fresh run of the client (its records stay): statics back to start, the real session wired.
@@ -102,10 +102,7 @@ protected:
         CCanvas::width = 240;
         CCanvas::hieght = 320;
         tap = std::make_unique<Tap>();
-        Session_ME::postToRenderThread = [this](std::function<void()> task) {
-            std::lock_guard lock(postedMutex);
-            posted.push_back(std::move(task));
-        };
+        routePostsHere();
         Session_ME::gI()->setHandler(tap.get());
         GameService::gI()->setSession(Session_ME::gI());
         MessageHandler::gI()->setGameLogicHandler(GameLogicHandler::gI());
@@ -122,23 +119,6 @@ protected:
         LoginScr::pass = password;
         LoginScr::remember = remember;
         GameService::gI()->login(user, password, GameMidlet::version);
-    }
-
-    // Runs the render thread's side (posted events, then dispatch) until pred holds or 10 s pass.
-    bool pumpUntil(const std::function<bool()>& pred) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::vector<std::function<void()>> tasks;
-            {
-                std::lock_guard lock(postedMutex);
-                tasks.swap(posted);
-            }
-            for (auto& t : tasks) t();
-            for (int i = 0; i < 50; ++i) Session_ME::update();
-            if (pred()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return pred();
     }
 
     fs::path record(const std::string& name) const { return root / "local" / "rms" / name; }
@@ -173,8 +153,6 @@ protected:
 
     std::unique_ptr<localserver::GameServer> game;
     std::unique_ptr<Tap> tap;
-    std::mutex postedMutex;
-    std::vector<std::function<void()>> posted;
     std::mutex sentMutex;
     std::vector<std::pair<int8_t, std::vector<uint8_t>>> sentByClient;
 };
