@@ -109,6 +109,19 @@ bool loadBigImageCache() {
 }
 
 // Reads a pack body of a 16-bit (or, for the equipment pack, 32-bit) length.
+// Keeps a received pack and its version in the record store.
+void storePack(const char* dataRecord, const char* versionRecord, const std::vector<uint8_t>& data,
+               int8_t version) {
+    CCanvas::saveData(dataRecord, data);
+    CCanvas::saveVersion(versionRecord, version);
+}
+
+// The login screen's download progress moves on to `now` of `cap`.
+void progress(int32_t now, int32_t cap) {
+    LoginScr::currTime = now;
+    LoginScr::maxTime = cap;
+}
+
 std::vector<uint8_t> readPack(DataInputStream& in, bool wide) {
     return readBlock(in, wide ? in.readInt() : in.readUnsignedShort());
 }
@@ -126,24 +139,19 @@ void onDataPack(DataInputStream& in) {
                 LoginScr::isWait = false;
             } else {
                 const auto data = readPack(in, false);
-                if (CCanvas::readMess(data, CCanvas::TYPE_VALUES)) {
-                    CCanvas::saveData(CCanvas::VALUES_DATA, data);
-                    CCanvas::saveVersion(CCanvas::VALUES_VERSION, version);
-                }
+                if (CCanvas::readMess(data, CCanvas::TYPE_VALUES))
+                    storePack(CCanvas::VALUES_DATA, CCanvas::VALUES_VERSION, data, version);
             }
-            LoginScr::currTime = 15;
-            LoginScr::maxTime = 30;
+            progress(15, 30);
             gs->sendVersion(1, CCanvas::tileMapVersion);
             break;
         case 1:
             if (version != CCanvas::mapIconVersion) {
                 PrepareScr::fileData = readPack(in, false);
                 PrepareScr::init();
-                CCanvas::saveVersion(CCanvas::ICON_VERSION, version);
-                CCanvas::saveData(CCanvas::ICON_DATA, *PrepareScr::fileData);
+                storePack(CCanvas::ICON_DATA, CCanvas::ICON_VERSION, *PrepareScr::fileData, version);
             }
-            LoginScr::currTime = 45;
-            LoginScr::maxTime = 60;
+            progress(45, 60);
             gs->sendVersion(3, CCanvas::mapIconVersion);
             break;
         case 3:
@@ -151,23 +159,18 @@ void onDataPack(DataInputStream& in) {
                 const auto data = readPack(in, false);
                 CPlayer::fileData = data;
                 CPlayer::init();
-                CCanvas::saveVersion(CCanvas::PLAYER_VERSION, version);
-                CCanvas::saveData(CCanvas::PLAYER_DATA, data);
+                storePack(CCanvas::PLAYER_DATA, CCanvas::PLAYER_VERSION, data, version);
             }
-            LoginScr::currTime = 60;
-            LoginScr::maxTime = 75;
+            progress(60, 75);
             gs->sendVersion(4, CCanvas::equipVersion);
             break;
         case 4:
             if (version != CCanvas::equipVersion) {
                 const auto data = readPack(in, true);
-                if (CCanvas::readMess(data, CCanvas::TYPE_EQUIP)) {
-                    CCanvas::saveVersion(CCanvas::EQUIP_VERSION, version);
-                    CCanvas::saveData(CCanvas::EQUIP_DATA, data);
-                }
+                if (CCanvas::readMess(data, CCanvas::TYPE_EQUIP))
+                    storePack(CCanvas::EQUIP_DATA, CCanvas::EQUIP_VERSION, data, version);
             }
-            LoginScr::currTime = 75;
-            LoginScr::maxTime = 90;
+            progress(75, 90);
             gs->sendVersion(5, CCanvas::equipVersion);
             break;
         case 5: {
