@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "CLib/RMS.h"
 #include "app/GameMidlet.h"
 #include "gdx/Files.h"
 #include "gdx/Gdx.h"
 #include "model/Keypad.h"
+#include "support/TempStorage.h"
 
 namespace fs = std::filesystem;
 
@@ -22,19 +24,12 @@ using Bytes = std::vector<uint8_t>;
 class RMSTest : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("rms-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "res");
-        files_ = std::make_unique<gdx::Files>(root_ / "res", root_ / "local", root_ / "external");
-        gdx::Gdx::files = files_.get();
+        storage_.emplace("rms");
+        root_ = storage_->root();
         GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;
         Keypad::enabled = true;
     }
-    void TearDown() override {
-        gdx::Gdx::files = nullptr;
-        fs::remove_all(root_);
-    }
+    void TearDown() override { storage_.reset(); }
 
     fs::path localRecord(const std::string& name) const { return root_ / "local" / "rms" / name; }
     // Every file below the test's root, as paths relative to it.
@@ -48,7 +43,7 @@ protected:
     }
 
     fs::path root_;
-    std::unique_ptr<gdx::Files> files_;
+    std::optional<vk2test::TempStorage> storage_;
 };
 
 TEST_F(RMSTest, RecordsRoundTripAsWholeFiles) {

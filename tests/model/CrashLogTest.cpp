@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include "model/CrashLog.h"
 #include "model/Dialog.h"
 #include "model/MsgDlg.h"
+#include "support/TempStorage.h"
 
 namespace fs = std::filesystem;
 
@@ -25,19 +27,14 @@ namespace {
 class CrashLogTest : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("crash-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "res");
-        files_ = std::make_unique<gdx::Files>(root_ / "res", root_ / "local", root_ / "external");
-        gdx::Gdx::files = files_.get();
+        storage_.emplace("crash");
+        root_ = storage_->root();
         clock_ = std::make_shared<gdx::VirtualClock>(1'000'000);
         gdx::Clock::setCurrent(clock_);
     }
     void TearDown() override {
         gdx::Clock::reset();
-        gdx::Gdx::files = nullptr;
-        fs::remove_all(root_);
+        storage_.reset();
     }
 
     std::string local(const std::string& name) const {
@@ -57,7 +54,7 @@ protected:
     }
 
     fs::path root_;
-    std::unique_ptr<gdx::Files> files_;
+    std::optional<vk2test::TempStorage> storage_;
     std::shared_ptr<gdx::VirtualClock> clock_;
 };
 

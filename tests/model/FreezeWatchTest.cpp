@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "screen/GameScr.h"
+#include "support/TempStorage.h"
 
 namespace fs = std::filesystem;
 
@@ -28,12 +30,8 @@ namespace {
 class FreezeWatchTest : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("freeze-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "res");
-        files_ = std::make_unique<gdx::Files>(root_ / "res", root_ / "local", root_ / "external");
-        gdx::Gdx::files = files_.get();
+        storage_.emplace("freeze");
+        root_ = storage_->root();
         clock_ = std::make_shared<gdx::VirtualClock>(1'000'000);
         gdx::Clock::setCurrent(clock_);
         FreezeWatch::started = true;
@@ -41,8 +39,7 @@ protected:
     void TearDown() override {
         Session_ME::recieveMsg.clear();
         gdx::Clock::reset();
-        gdx::Gdx::files = nullptr;
-        fs::remove_all(root_);
+        storage_.reset();
     }
 
     int64_t now() const { return clock_->wallMillis(); }
@@ -70,7 +67,7 @@ protected:
     }
 
     fs::path root_;
-    std::unique_ptr<gdx::Files> files_;
+    std::optional<vk2test::TempStorage> storage_;
     std::shared_ptr<gdx::VirtualClock> clock_;
 };
 

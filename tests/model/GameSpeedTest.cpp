@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "CLib/RMS.h"
@@ -21,6 +22,7 @@
 #include "player/PM.h"
 #include "screen/GameScr.h"
 #include "support/RecordingSession.h"
+#include "support/TempStorage.h"
 
 namespace fs = std::filesystem;
 
@@ -32,19 +34,14 @@ using vk2test::RecordingSession;
 class GameSpeedTest : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("speed-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "res");
-        files_ = std::make_unique<gdx::Files>(root_ / "res", root_ / "local", root_ / "external");
-        gdx::Gdx::files = files_.get();
+        storage_.emplace("speed");
+        root_ = storage_->root();
         GameService::gI()->setSession(&session_);
     }
     void TearDown() override {
         GameService::gI()->setSession(nullptr);
         Session_ME::recieveMsg.clear();
-        gdx::Gdx::files = nullptr;
-        fs::remove_all(root_);
+        storage_.reset();
     }
 
     // The battle screen as the current screen, with `queued` messages waiting.
@@ -57,7 +54,7 @@ protected:
     }
 
     fs::path root_;
-    std::unique_ptr<gdx::Files> files_;
+    std::optional<vk2test::TempStorage> storage_;
     RecordingSession session_;
 };
 
