@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "map/HoleInfo.h"
 #include "network/NetworkStandIns.h"
 
 class ISession;

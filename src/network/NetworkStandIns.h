@@ -3,7 +3,7 @@
 // built yet; each group names the class it moves to. Where that class exists only as a stand-in
 // (the battle, menu and message screens, the map manager), the behaviour is reached through hooks
 // that default to doing nothing until those classes install the real calls (tests install their
-// own). `HoleInfo` is the terrain's hole record.
+// own).
 //
 // Render thread, like the classes they stand in for; reset() restores the defaults (tests).
 
@@ -13,19 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "map/HoleInfo.h"
+
 class Image;
 class Message;
 class IAction;
 class MsgInfo;
 class mImage;
-
-// The terrain's record of one hole (moves to the map manager's HoleInfo).
-struct HoleInfo {
-    int16_t mapID = 0;
-    int16_t x = 0;
-    int16_t y = 0;
-    int8_t holeType = 0;
-};
 
 class NetworkStandIns {
 public:
