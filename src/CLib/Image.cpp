@@ -5,13 +5,13 @@
 #include <stdexcept>
 
 #include "CLib/LibSysTem.h"
-#include "coreLG/CCanvas.h"
+#include "base/DeviceFacts.h"
+#include "base/Log.h"
 #include "gdx/Application.h"
 #include "gdx/Files.h"
 #include "gdx/Gdx.h"
 #include "gdx/Pixmap.h"
 #include "gdx/Texture.h"
-#include "model/CRes.h"
 #include "model/IAction2.h"
 
 namespace {
@@ -33,7 +33,7 @@ std::string rangeError(const std::vector<uint8_t>& bytes, int32_t offset, int32_
 gdx::FileHandle resourceFile(const std::string& path, bool allowLocal) {
     if (gdx::Gdx::files == nullptr) throw std::runtime_error("no file service");
     const std::string name = LibSysTem::res + path;
-    return allowLocal && CCanvas::isPc() ? gdx::Gdx::files->local(name) : gdx::Gdx::files->internal(name);
+    return allowLocal && base::DeviceFacts::isPc() ? gdx::Gdx::files->local(name) : gdx::Gdx::files->internal(name);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void Image::post(std::string what, std::function<void()> task) {
         try {
             task();
         } catch (const std::exception& e) {
-            CRes::err("Image: " + what + " failed -> " + e.what());
+            base::Log::err("Image: " + what + " failed -> " + e.what());
         }
     };
     // Without a running application there is no render thread to wait for: the work is done at once.
@@ -82,7 +82,7 @@ std::shared_ptr<Image> Image::createImage(const std::vector<uint8_t>& bytes, int
     auto image = std::make_shared<Image>();
     auto data = slice(bytes, offset, length);
     if (!data) {
-        CRes::err("Image.createImage: " + rangeError(bytes, offset, length));
+        base::Log::err("Image.createImage: " + rangeError(bytes, offset, length));
         return image;
     }
     auto encoded = std::make_shared<std::vector<uint8_t>>(std::move(*data));
@@ -101,7 +101,7 @@ std::shared_ptr<Image> Image::createImage(const std::vector<uint8_t>& bytes, int
         if (!data) throw std::out_of_range(rangeError(bytes, offset, length));
         pixels = std::make_shared<gdx::Pixmap>(gdx::Pixmap::decodePng(*data));
     } catch (const std::exception& e) {
-        CRes::err("Image.createImage: corrupt/invalid image data for \"" + key + "\" -> " + e.what());
+        base::Log::err("Image.createImage: corrupt/invalid image data for \"" + key + "\" -> " + e.what());
         return nullptr;
     }
     auto image = std::make_shared<Image>();
@@ -110,17 +110,17 @@ std::shared_ptr<Image> Image::createImage(const std::vector<uint8_t>& bytes, int
 }
 
 std::shared_ptr<Image> Image::createImage(const std::vector<uint8_t>& bytes, int32_t offset, int32_t length,
-                                          const std::string& path, const std::string& name) {
+                                          [[maybe_unused]] const std::string& path,
+                                          const std::string& name) {
     auto image = std::make_shared<Image>();
     auto data = slice(bytes, offset, length);
     if (!data) {
-        CRes::err("Image.createImage: " + rangeError(bytes, offset, length) + " for " + name);
+        base::Log::err("Image.createImage: " + rangeError(bytes, offset, length) + " for " + name);
         return image;
     }
     auto encoded = std::make_shared<std::vector<uint8_t>>(std::move(*data));
-    post("decode " + name, [image, encoded, path, name] {
+    post("decode " + name, [image, encoded, name] {
         image->attach(gdx::Pixmap::decodePng(*encoded));
-        CRes::onSaveToFile(image, path, std::string_view(name));
     });
     return image;
 }
@@ -165,7 +165,7 @@ std::shared_ptr<Image> Image::createImage(const std::vector<uint8_t>& bytes, int
         if (!data) throw std::out_of_range(rangeError(bytes, offset, length));
         image->attach(gdx::Pixmap::decodePng(*data));
     } catch (const std::exception& e) {
-        CRes::err(std::string("Image.createImage: ") + e.what());
+        base::Log::err(std::string("Image.createImage: ") + e.what());
     }
     return image;
 }

@@ -64,7 +64,8 @@ public:
                                               int32_t length, const char* key) {
         return createImage(bytes, offset, length, std::string(key));
     }
-    // Encoded bytes, then the save hook CRes::onSaveToFile(image, path, name).
+    // Encoded bytes; the name labels a failure in the log. The path is where a saved copy would
+    // go: the game keeps none (its save hook, CRes::onSaveToFile, is empty), so it goes unused.
     static std::shared_ptr<Image> createImage(const std::vector<uint8_t>& bytes, int32_t offset,
                                               int32_t length, const std::string& path,
                                               const std::string& name);

@@ -3,11 +3,10 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/GameMidlet.h"
+#include "base/DeviceFacts.h"
+#include "base/Log.h"
 #include "gdx/Files.h"
 #include "gdx/Gdx.h"
-#include "model/CRes.h"
-#include "model/Keypad.h"
 
 const std::string RMS::path = "rms/";
 
@@ -28,7 +27,7 @@ bool externalAvailable() {
 
 // Desktop builds and the on-screen keypad keep records in local storage only.
 bool usesLocal() {
-    return GameMidlet::DEVICE == GameMidlet::DEVICE_PC || Keypad::enabled;
+    return base::DeviceFacts::kind == base::DeviceFacts::PC || base::DeviceFacts::keypad;
 }
 
 std::string boolText(bool b) {
@@ -46,12 +45,12 @@ void RMS::saveRMS(const std::string& name, const std::vector<uint8_t>& data) {
     if (!isValidName(name)) throw std::invalid_argument("refused record name \"" + name + "\"");
     const bool local = localAvailable();
     const bool external = externalAvailable();
-    CRes::out("1============> Vi tri save filename " + name + "  !");
-    CRes::out("1============> Vi tri save " + boolText(local) + "  !");
-    CRes::out("2============> Vi tri save " + boolText(external) + "  !");
-    CRes::out("3============> Vi tri save " + (external ? files().externalRoot().string() : std::string()) +
+    base::Log::out("1============> Vi tri save filename " + name + "  !");
+    base::Log::out("1============> Vi tri save " + boolText(local) + "  !");
+    base::Log::out("2============> Vi tri save " + boolText(external) + "  !");
+    base::Log::out("3============> Vi tri save " + (external ? files().externalRoot().string() : std::string()) +
               "  !");
-    CRes::out("4============> Vi tri save " + (local ? files().localRoot().string() : std::string()) + "  !");
+    base::Log::out("4============> Vi tri save " + (local ? files().localRoot().string() : std::string()) + "  !");
     const gdx::FileHandle file = usesLocal() ? files().local(path + name) : files().external(path + name);
     // FileHandle writes go to a temporary file that is renamed over the record: atomic.
     file.writeBytes(data);
@@ -73,8 +72,8 @@ std::optional<std::vector<uint8_t>> RMS::loadRMS(const std::string& name) {
             } else {
                 data = files().internal(record).readBytes();
             }
-            if (GameMidlet::DEVICE != GameMidlet::DEVICE_ANDROID)
-                CRes::out("1 ====> load FIle Name = " + name);
+            if (base::DeviceFacts::kind != base::DeviceFacts::ANDROID)
+                base::Log::out("1 ====> load FIle Name = " + name);
         }
         return data;
     } catch (const std::exception&) {
@@ -104,21 +103,21 @@ void RMS::clearRMS(const std::string& name) {
             if (record.exists()) record.remove();
             if (bare.exists() && !bare.isDirectory()) bare.remove();
         }
-        if (!Keypad::enabled && externalAvailable()) {
+        if (!base::DeviceFacts::keypad && externalAvailable()) {
             const gdx::FileHandle bare = files().external(name);
             const gdx::FileHandle record = files().external(path + name);
             if (bare.exists() && !bare.isDirectory()) bare.remove();
             if (record.exists()) record.remove();
         }
     } catch (const std::exception& e) {
-        CRes::out("RMS clear " + name + " error is " + e.what());
+        base::Log::out("RMS clear " + name + " error is " + e.what());
     }
 }
 
 void RMS::clearAll() {
     try {
         if (localAvailable()) files().local("rms").emptyDirectory();
-        if (!Keypad::enabled && externalAvailable()) files().external("rms").emptyDirectory();
+        if (!base::DeviceFacts::keypad && externalAvailable()) files().external("rms").emptyDirectory();
     } catch (const std::exception&) {
     }
 }

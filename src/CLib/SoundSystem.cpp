@@ -3,7 +3,7 @@
 #include <exception>
 #include <iostream>
 
-#include "coreLG/CCanvas.h"
+#include "base/DeviceFacts.h"
 #include "gdx/Audio.h"
 #include "gdx/Files.h"
 #include "gdx/Gdx.h"
@@ -19,7 +19,7 @@ SoundSystem::SoundSystem(const std::string& name, bool music) : isLoop(music) {
         if (gdx::Gdx::audio == nullptr || gdx::Gdx::files == nullptr) return;
         const std::string path = music ? "res/music/" + name + ".mp3" : "res/sound/" + name + ".wav";
         const gdx::FileHandle file =
-            CCanvas::isPc() ? gdx::Gdx::files->local(path) : gdx::Gdx::files->internal(path);
+            base::DeviceFacts::isPc() ? gdx::Gdx::files->local(path) : gdx::Gdx::files->internal(path);
         if (music) {
             objMusic = gdx::Gdx::audio->newMusic(file);
         } else {

@@ -7,8 +7,9 @@
 #include "CLib/Image.h"
 #include "CLib/mImage.h"
 #include "CLib/mSystem.h"
+#include "base/DeviceFacts.h"
+#include "base/Log.h"
 #include "codec/Java.h"
-#include "coreLG/CCanvas.h"
 #include "gdx/Gdx.h"
 #include "gdx/Graphics.h"
 #include "gdx/OrthographicCamera.h"
@@ -18,7 +19,6 @@
 #include "gdx/SpriteBatch.h"
 #include "gdx/Texture.h"
 #include "gdx/TextureRegion.h"
-#include "model/CRes.h"
 
 int32_t mGraphics::zoomLevel = 1;
 mHashtable<std::shared_ptr<gdx::Texture>> mGraphics::cachedTextures;
@@ -157,10 +157,10 @@ int32_t mGraphics::getClipY() const {
     return 0;
 }
 int32_t mGraphics::getClipWidth() const {
-    return isClip ? CCanvas::width : 0;
+    return isClip ? base::DeviceFacts::width : 0;
 }
 int32_t mGraphics::getClipHeight() const {
-    return isClip ? CCanvas::hieght : 0;
+    return isClip ? base::DeviceFacts::height : 0;
 }
 
 bool mGraphics::beginClip() {
@@ -232,7 +232,7 @@ bool mGraphics::absent(const mImage* img) {
     if (img != nullptr && img->image != nullptr) return false;
     if (!logged) {
         logged = true;
-        CRes::err(img == nullptr
+        base::Log::err(img == nullptr
                       ? "mGraphics: draw of an absent image handle skipped (further ones not logged)"
                       : "mGraphics: draw of a handle without image skipped (further ones not logged)");
     }

@@ -16,12 +16,12 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "base/Log.h"
 #include "codec/CodecError.h"
 #include "codec/DataInputStream.h"
 #include "codec/DataOutputStream.h"
 #include "codec/InputStream.h"
 #include "codec/OutputStream.h"
-#include "model/CRes.h"
 
 // The descriptor, shared by the wrapper and its streams; closed when the last of them is gone.
 struct mSocket::Handle {
@@ -155,7 +155,7 @@ mSocket::mSocket(const std::string& host, int32_t port, int timeoutMillis) {
     ::freeaddrinfo(list);
     if (_socket != nullptr) return;
     std::cerr << "mSocket: " << host << ":" << port << ": " << lastError << '\n';
-    if (refused) CRes::err("====> ConnectException ");
+    if (refused) base::Log::err("====> ConnectException ");
 }
 
 mSocket::~mSocket() {

@@ -4,9 +4,9 @@
 #include <iostream>
 #include <string>
 
+#include "CLib/RMS.h"
 #include "CLib/SoundSystem.h"
 #include "CLib/mSystem.h"
-#include "model/CRes.h"
 
 std::vector<std::unique_ptr<SoundSystem>> mSound::music;
 std::vector<std::unique_ptr<SoundSystem>> mSound::sound;
@@ -38,7 +38,7 @@ void mSound::playSound(int32_t id, float volume, int32_t /*n*/) {
 }
 
 void mSound::setVolume(int32_t setting) {
-    CRes::saveRMSInt("sound", setting);
+    RMS::saveRMSInt("sound", setting);
     volumeSound = static_cast<float>(setting) / 100.0f;
 }
 

@@ -6,10 +6,10 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "base/Log.h"
 #include "gdx/Clock.h"
 #include "gdx/Gdx.h"
 #include "gdx/Net.h"
-#include "model/CRes.h"
 
 namespace {
 
@@ -26,11 +26,11 @@ class HttpListener final : public gdx::Net::HttpResponseListener {
 public:
     void handleHttpResponse(gdx::HttpResponse& response) override {
         std::string body = response.takeResult();
-        CRes::out("Conennect http =======> " + body);
+        base::Log::out("Conennect http =======> " + body);
         setBody(std::move(body));
     }
-    void failed(const std::string&) override { CRes::out("Conennect http Fail =======> " + mSystem::ww()); }
-    void cancelled() override { CRes::out("Conennect cancle =======> " + mSystem::ww()); }
+    void failed(const std::string&) override { base::Log::out("Conennect http Fail =======> " + mSystem::ww()); }
+    void cancelled() override { base::Log::out("Conennect cancle =======> " + mSystem::ww()); }
 };
 
 }  // namespace

@@ -18,8 +18,6 @@
 
 GameMidlet* GameMidlet::instance = nullptr;
 std::unique_ptr<CCanvas> GameMidlet::gameCanvas;
-int8_t GameMidlet::DEVICE = GameMidlet::DEVICE_PC;
-int8_t GameMidlet::COMPILE = GameMidlet::BUILD;
 int32_t GameMidlet::timePingPaint = 0;
 int32_t GameMidlet::pingCount = 0;
 bool GameMidlet::ping = false;

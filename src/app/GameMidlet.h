@@ -12,6 +12,7 @@
 
 #include "app/MIDlet.h"
 #include "app/ServerList.h"
+#include "base/DeviceFacts.h"
 #include "network/NetworkStandIns.h"
 
 class CCanvas;
@@ -19,19 +20,19 @@ class CCanvas;
 class GameMidlet : public MIDlet {
 public:
     // Device kinds.
-    static constexpr int8_t DEVICE_OLD_PHONE = 0;
-    static constexpr int8_t DEVICE_ANDROID = 1;
-    static constexpr int8_t DEVICE_IOS = 2;
-    static constexpr int8_t DEVICE_WINDOWS_PHONE = 3;
-    static constexpr int8_t DEVICE_PC = 4;
-    static constexpr int8_t DEVICE_ANDROID_STORE = 5;
-    static constexpr int8_t DEVICE_IOS_STORE = 6;
-    static constexpr int8_t DEVICE_DEVELOPER = 7;
+    static constexpr int8_t DEVICE_OLD_PHONE = base::DeviceFacts::OLD_PHONE;
+    static constexpr int8_t DEVICE_ANDROID = base::DeviceFacts::ANDROID;
+    static constexpr int8_t DEVICE_IOS = base::DeviceFacts::IOS;
+    static constexpr int8_t DEVICE_WINDOWS_PHONE = base::DeviceFacts::WINDOWS_PHONE;
+    static constexpr int8_t DEVICE_PC = base::DeviceFacts::PC;
+    static constexpr int8_t DEVICE_ANDROID_STORE = base::DeviceFacts::ANDROID_STORE;
+    static constexpr int8_t DEVICE_IOS_STORE = base::DeviceFacts::IOS_STORE;
+    static constexpr int8_t DEVICE_DEVELOPER = base::DeviceFacts::DEVELOPER;
 
     // Build modes.
-    static constexpr int8_t DEVELOPING = 0;
-    static constexpr int8_t BUILD = 1;
-    static constexpr int8_t OTHER = 2;
+    static constexpr int8_t DEVELOPING = base::DeviceFacts::DEVELOPING;
+    static constexpr int8_t BUILD = base::DeviceFacts::BUILD;
+    static constexpr int8_t OTHER = base::DeviceFacts::OTHER;
 
     // Build texts and versions.
     static constexpr const char* BUILD_NAME = "Vorq2 Zu v2.9";
@@ -45,10 +46,11 @@ public:
     static GameMidlet* instance;
     static std::unique_ptr<CCanvas> gameCanvas;
 
-    // The device kind: 4 (PC) at start, 2 (iOS) once the launcher has run.
-    static int8_t DEVICE;
-    // The build mode: 1 in a release build, 0 in a developing build (enables CRes::err).
-    static int8_t COMPILE;
+    // The device kind: 4 (PC) at start, 2 (iOS) once the launcher has run. The build mode: 1 in a
+    // release build, 0 in a developing build (enables CRes::err). Both are the device facts' values,
+    // which the device layer and the logger read below the game.
+    static inline int8_t& DEVICE = base::DeviceFacts::kind;
+    static inline int8_t& COMPILE = base::DeviceFacts::build;
 
     // The chosen server, its name and row, and the provider number: kept by the server list, which
     // writes and reads them for every connection (one copy of each).

@@ -25,8 +25,6 @@
 #include "screen/ShopEquipment.h"
 #include "screen/SplashScr.h"
 
-int32_t CCanvas::width = 0;
-int32_t CCanvas::hieght = 0;
 int32_t CCanvas::hw = 0;
 int32_t CCanvas::hh = 0;
 java::Random CCanvas::r;

@@ -21,6 +21,7 @@
 
 #include "CLib/mVector.h"
 #include "app/MotherCanvas.h"
+#include "base/DeviceFacts.h"
 #include "codec/JavaRandom.h"
 #include "network/NetworkStandIns.h"
 
@@ -61,9 +62,10 @@ class IconManager;
 class CCanvas : public MotherCanvas {
 public:
     // The logical screen size every screen lays out for, and its halves (copied from MotherCanvas
-    // once the zoom level is chosen).
-    static int32_t width;
-    static int32_t hieght;
+    // once the zoom level is chosen). The size is the device facts' logical size, which the device
+    // layer reads there.
+    static inline int32_t& width = base::DeviceFacts::width;
+    static inline int32_t& hieght = base::DeviceFacts::height;
     static int32_t hw;
     static int32_t hh;
 

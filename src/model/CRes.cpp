@@ -4,12 +4,11 @@
 #include <exception>
 #include <iostream>
 #include <limits>
-#include <mutex>
 #include <stdexcept>
 
 #include "CLib/RMS.h"
 #include "CLib/mImage.h"
-#include "app/GameMidlet.h"
+#include "base/Log.h"
 #include "codec/Java.h"
 #include "gdx/Files.h"
 #include "gdx/Gdx.h"
@@ -31,16 +30,6 @@ std::shared_ptr<mImage> CRes::imgCam;
 std::shared_ptr<mImage> CRes::imgEr;
 std::shared_ptr<mImage> CRes::empty;
 std::shared_ptr<FilePack> CRes::filePak;
-
-namespace {
-
-// One line per call, never interleaved with another thread's line.
-std::mutex& logMutex() {
-    static std::mutex m;
-    return m;
-}
-
-}  // namespace
 
 void CRes::buildTables() {
     for (int i = 0; i <= 90; ++i) {
@@ -285,17 +274,11 @@ Position& CRes::transTextLimit(Position& p, int32_t limit) {
 // ---- Logging ------------------------------------------------------------------------------------
 
 void CRes::out(std::string_view text) {
-    std::lock_guard<std::mutex> lock(logMutex());
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    base::Log::out(text);
 }
 
 void CRes::err(std::string_view text) {
-    if (GameMidlet::COMPILE != GameMidlet::DEVELOPING) return;
-    std::lock_guard<std::mutex> lock(logMutex());
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
+    base::Log::err(text);
 }
 
 void CRes::onSaveToFile(const std::shared_ptr<Image>&, std::string_view) {}

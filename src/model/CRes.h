@@ -110,8 +110,8 @@ public:
     static bool isNullOrEmpty(const std::string* text) { return text == nullptr || text->empty(); }
     static bool isNullOrEmpty(std::string_view text) { return text.empty(); }
 
-    // Log calls: out() always prints a line on standard output; err() prints on the error stream
-    // only in a developing build (GameMidlet::COMPILE == 0).
+    // Log calls (base::Log's): out() always prints a line on standard output; err() prints on the
+    // error stream only in a developing build (GameMidlet::COMPILE == 0).
     static void out(std::string_view text);
     static void err(std::string_view text);
 

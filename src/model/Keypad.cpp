@@ -74,7 +74,6 @@ const std::array<float, 3> Keypad::C_ARROW = rgb(0x454C5C);
 const std::array<float, 3> Keypad::C_ARROW_DOWN = rgb(0x1E6FB4);
 const std::array<float, 3> Keypad::C_TOP = rgb(0x63CCFF);
 
-bool Keypad::enabled = false;
 int32_t Keypad::forcedZoom = 0;
 int32_t Keypad::sw = -1, Keypad::sh = -1, Keypad::sTop = -1, Keypad::sBottom = -1;
 int32_t Keypad::insetBottom = 0, Keypad::padH = 0, Keypad::padTop = 0, Keypad::gameTop = 0, Keypad::gameW = 0,

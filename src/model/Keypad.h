@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/DeviceFacts.h"
+
 class mGraphics;
 class KeypadBattle;
 class CPlayer;
@@ -39,9 +41,9 @@ public:
     // the colour the frame loop clears the screen with (seen in the top inset).
     static const std::array<float, 3> C_BG, C_DOWN, C_LINE, C_ARROW, C_ARROW_DOWN, C_TOP;
 
-    // The switch (set by the launcher), and a zoom level that overrides the computed one when 1 or
-    // more (nothing changes it).
-    static bool enabled;
+    // The switch (set by the launcher; the device facts' keypad flag, which the record store reads
+    // there), and a zoom level that overrides the computed one when 1 or more (nothing changes it).
+    static inline bool& enabled = base::DeviceFacts::keypad;
     static int32_t forcedZoom;
 
     // Layout in physical screen pixels (origin top-left, y down); the viewport in GL window

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/Log.h"
 #include "codec/CodecError.h"
 #include "codec/DataInputStream.h"
 #include "codec/DataOutputStream.h"
-#include "model/CRes.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void readPath(codec::DataInputStream& in, ShotPath& shot, std::vector<int16_t>& 
         shot.dXLaser = dx;
         shot.dYLaser = dy;
     } catch (const codec::CodecError&) {
-        CRes::out("error");
+        base::Log::out("error");
     }
 }
 
@@ -76,7 +76,7 @@ ShotPath ShotPath::decode(codec::DataInputStream& in, const std::function<void(i
         shot.bmForce = in.readByte();
     } else if (hasAngleOnly(shot.kind)) {
         shot.bmAngle = in.readByte();
-        CRes::out("ANGLE= " + std::to_string(*shot.bmAngle));
+        base::Log::out("ANGLE= " + std::to_string(*shot.bmAngle));
     }
     shot.numShoot = in.readByte();
     const int32_t nOrbit = in.readByte();

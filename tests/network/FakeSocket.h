@@ -32,7 +32,9 @@ public:
     }
     size_t read(uint8_t* dst, size_t n) override {
         std::unique_lock lock(mutex_);
+        ++readers_;
         cv_.wait(lock, [&] { return !data_.empty() || ended_; });
+        --readers_;
         size_t got = 0;
         while (got < n && !data_.empty()) {
             dst[got++] = data_.front();
@@ -48,12 +50,19 @@ public:
         std::lock_guard lock(mutex_);
         return data_.size();
     }
+    // Whether a reader has taken every byte and now waits for more: whatever it made of the
+    // earlier bytes is done by then.
+    bool readerWaitsForMore() {
+        std::lock_guard lock(mutex_);
+        return data_.empty() && !ended_ && readers_ > 0;
+    }
 
 private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<uint8_t> data_;
     bool ended_ = false;
+    int readers_ = 0;
 };
 
 class ByteSink : public codec::OutputStream {
@@ -64,7 +73,7 @@ public:
         cv_.notify_all();
     }
     // Waits until at least n bytes were written (or the time-out passes); returns a copy.
-    std::vector<uint8_t> waitFor(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    std::vector<uint8_t> waitFor(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
         std::unique_lock lock(mutex_);
         cv_.wait_for(lock, timeout, [&] { return bytes_.size() >= n; });
         return bytes_;

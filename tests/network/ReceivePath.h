@@ -75,15 +75,15 @@ inline size_t replayReceive(const uint8_t* data, size_t size) {
     link.fromClient->waitFor(3);  // the key request is out
     link.toClient->push(std::vector<uint8_t>(data, data + size));
 
-    // Dispatch while the receiver works through the bytes; end the stream only once it has taken
-    // them all and nothing new has been queued for a while (closing discards queued messages).
+    // Dispatch while the receiver works through the bytes; end the stream only once the receiver
+    // has taken them all, waits for more and everything it queued is dispatched (closing discards
+    // queued messages).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    int quietRounds = 0;
-    while (std::chrono::steady_clock::now() < deadline && session->isConnected() && quietRounds < 10) {
-        const bool idle = Session_ME::recieveMsg.size() == 0 && link.toClient->available() == 0;
+    while (std::chrono::steady_clock::now() < deadline && session->isConnected()) {
+        const bool drained = link.toClient->readerWaitsForMore();
         Session_ME::update();
-        quietRounds = idle ? quietRounds + 1 : 0;
-        if (idle) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (drained && Session_ME::recieveMsg.size() == 0) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     link.toClient->end();
     while (std::chrono::steady_clock::now() < deadline && session->isConnected()) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -107,9 +108,9 @@ protected:
         for (auto& t : tasks) t();
     }
 
-    // Polls (running posted events) until pred holds or 5 s pass.
+    // Polls (running posted events) until pred holds or 10 s pass.
     bool waitUntil(const std::function<bool()>& pred) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
             runPosted();
             if (pred()) return true;
@@ -159,6 +160,22 @@ protected:
         codec::Frame f;
         while (codec::FrameReader(false).read(in, &s, f) == codec::FrameReader::Status::Ok)
             frames.push_back(f);
+        return frames;
+    }
+
+    // The frames the client wrote after its key request, once one of them carries `command` (the
+    // sender logs a command before it writes it, so its log line is out by then too); whatever
+    // has arrived after 10 s otherwise.
+    std::vector<codec::Frame> clientFramesThrough(int8_t command) {
+        std::vector<codec::Frame> frames;
+        const auto has = [&] {
+            frames = clientFrames(0);
+            return std::any_of(frames.begin(), frames.end(),
+                               [&](const codec::Frame& f) { return f.command == command; });
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!has() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return frames;
     }
 

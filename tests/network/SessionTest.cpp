@@ -313,12 +313,14 @@ TEST_F(SessionTest, LogShowsPlainCommandsOnlyNeverSecrets) {
     connectWithKey({0x5C, 0x3A, 0x99});
     GameService::gI()->login("user-name", "p4ssw0rd-secret", "2.0-zu12");
     GameService::gI()->doLoadCard("card-serial-123", "card-pin-456", "viettel");
-    clientFrames(40);
+    const auto frames = clientFramesThrough(77);
     const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     for (const char* secret : {"p4ssw0rd-secret", "card-pin-456", "card-serial-123", "user-name"})
         EXPECT_EQ(out.find(secret), std::string::npos) << secret;
     EXPECT_NE(out.find("Client send cmd: 1"), std::string::npos);
     EXPECT_NE(out.find("Client send cmd: 77"), std::string::npos);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back().command, 77);
     // Scrambled bytes never appear beside their command ("send cmd 1 _ <byte>").
     EXPECT_EQ(out.find(" _ " + std::to_string(static_cast<int8_t>(1 ^ 0x5C))), std::string::npos);
     GameService::reset();

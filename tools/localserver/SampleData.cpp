@@ -4,7 +4,7 @@
 #include <array>
 
 #include "PayloadWriter.h"
-#include "gdx/Pixmap.h"
+#include "PngWriter.h"
 
 namespace localserver {
 
@@ -136,12 +136,12 @@ constexpr TopUp kTopUps[] = {
 
 // A small round icon in one colour: what an icon request gets, so every id shows something.
 Bytes iconPng(uint32_t seed) {
-    gdx::Pixmap p(16, 16);
+    std::vector<uint32_t> pixels(16 * 16, 0);
     const uint32_t colour = 0x30000000u + (seed * 0x9E3779B1u & 0x00FFFF00u) + 0xFFu;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            if ((x - 8) * (x - 8) + (y - 8) * (y - 8) < 56) p.drawPixel(x, y, colour | 0x404040FFu);
-    return p.encodePng();
+            if ((x - 8) * (x - 8) + (y - 8) * (y - 8) < 56) pixels[size_t(y * 16 + x)] = colour | 0x404040FFu;
+    return PngWriter::encodeRgba(16, 16, pixels);
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#pragma once
+#include "low/Base.h"
+struct High {};
