@@ -1,8 +1,7 @@
 #pragma once
 // One equipment piece: a catalogue entry of the equipment pack, a shop row or an owned piece, with
-// its frame rectangles and its attribute bonuses. Stand-in: only what the server records and the
-// data-pack parser use; the players' and equipment subsystem completes the class later. Shared
-// (std::shared_ptr) by the catalogue, the outfits and the inventory lists; render thread only.
+// its frame rectangles and its attribute bonuses. It keeps the state the server records and the
+// data-pack parser need, and draws nothing yet. Shared (std::shared_ptr) by the catalogue, the outfits and the inventory lists; render thread only.
 
 #include <array>
 #include <cstdint>
@@ -59,6 +58,6 @@ public:
     void getInvAtribute(const std::array<int8_t, 10>& data);
     // The same bytes as a catalogue piece's shop bonuses.
     void getShopAtribute(const std::array<int8_t, 10>& data);
-    // Draws the piece's icon at (x, y) (nothing yet: the icon sheets come with the equipment screens).
+    // Draws the piece's icon at (x, y): nothing, as no icon sheet is loaded.
     void drawIcon(mGraphics& g, int32_t x, int32_t y, bool selected) const;
 };

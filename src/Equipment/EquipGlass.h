@@ -1,6 +1,6 @@
 #pragma once
 // The equipment catalogue of one character class: its maximum damage and its equipment types.
-// Stand-in: the equipment subsystem completes the class later. Render thread.
+// It keeps the state the catalogue needs and draws nothing yet. Render thread.
 
 #include <cstdint>
 #include <memory>

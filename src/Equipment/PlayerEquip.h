@@ -1,7 +1,7 @@
 #pragma once
-// A player's five-slot outfit, and the equipment catalogue it is built from (shared). Stand-in: only
-// what the server records and the data-pack parser use; the equipment subsystem completes the class
-// later (drawing on the avatar). Render thread only.
+// A player's five-slot outfit, and the equipment catalogue it is built from (shared). It keeps the
+// state the server records and the data-pack parser need, and draws nothing yet. Render thread
+// only.
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
-// The catalogue node of one equipment type of a character class, holding its pieces. Stand-in: the
-// equipment subsystem completes the class later. Render thread.
+// The catalogue node of one equipment type of a character class, holding its pieces. It keeps
+// the state the catalogue needs and draws nothing yet. Render thread.
 
 #include <cstdint>
 #include <memory>

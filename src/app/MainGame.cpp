@@ -105,7 +105,6 @@ void MainGame::create() {
     MapKey::load();
     camera = gdx::OrthographicCamera(static_cast<float>(getWidth()), static_cast<float>(getHeight()));
     camera.setToOrtho(true, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
-    // The battle camera joins here with the terrain subsystem.
     batch = std::make_unique<gdx::SpriteBatch>();
     _graphic = std::make_unique<mGraphics>(*batch);
     if (GameMidlet::instance == nullptr) {

@@ -71,8 +71,7 @@ void CCanvas::screenInit(bool) {
 }
 
 void CCanvas::loadScreen() {
-    // The screens of the shops, clans, gifts, crafting, achievements and top-up join this list with
-    // their subsystem; so do the map manager and its hole masks.
+    // The long-lived screens the canvas holds; the game reset builds them again.
     shopEquipScr = std::make_shared<ShopEquipment>();
     listScr = std::make_shared<ListScr>();
     msgScr = std::make_shared<MsgScreen>();

@@ -1,8 +1,7 @@
 #pragma once
 // The battle's shot manager. Only the flag the pacing reads and what the shot message sets (the angle
-// and force of beam and balloon shots, the number of projectile paths) are here so far; the terrain
-// and projectile subsystem completes the class (the flag then becomes a field of the battle's
-// manager, GameScr.bm). Render thread.
+// and force of beam and balloon shots, the number of projectile paths) are kept here; it draws
+// nothing yet. Render thread.
 
 #include <cstdint>
 

@@ -1,7 +1,6 @@
 #pragma once
-// A projectile of the battle. Only what the server's messages set is here so far (the wind influence
-// per character kind, the beam's step); the terrain and projectile subsystem completes the class.
-// Render thread.
+// A projectile of the battle. It keeps what the server's messages set (the wind influence per
+// character kind, the beam's step) and draws nothing yet. Render thread.
 
 #include <cstdint>
 #include <vector>

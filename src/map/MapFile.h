@@ -1,6 +1,6 @@
 #pragma once
 // One entry of the map list of the values pack: the map file bytes, the map's id and its five
-// scenery values. Stand-in: the terrain subsystem completes the class later. Shared by the map
+// scenery values. Shared by the map
 // list (std::shared_ptr); render thread.
 
 #include <array>

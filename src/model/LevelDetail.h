@@ -1,6 +1,6 @@
 #pragma once
 // A player's level, progress and experience figures. Every PlayerInfo holds one, created empty; no
-// message fills it yet. Render thread.
+// message fills it. Render thread.
 
 #include <cstdint>
 

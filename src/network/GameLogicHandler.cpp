@@ -267,7 +267,7 @@ void GameLogicHandler::onClanMemberList(int8_t page, const Players& players) {
     list->setList(5, players);
     list->isVorq2 = true;
     list->page = page;
-    // The clan screen comes with the clans' subsystem; until then the list returns to the menu.
+    // Going back from the list leads to the main menu.
     list->show(menuScreen());
 }
 

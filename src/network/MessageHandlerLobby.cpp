@@ -432,7 +432,7 @@ void MessageHandler::onBosses(codec::DataInputStream& in) {
 void MessageHandler::onMapChosen(codec::DataInputStream& in) {
     const int8_t map = in.readByte();
     auto prepare = room();
-    // The lucky-gift screen keeps the player where it is (it has no screen of its own here yet).
+    // The lucky-gift screen keeps the player where it is (it has no screen of its own).
     CCanvas::curScr = prepare;
     prepare->resetReady();
     prepare->show();

@@ -1,7 +1,6 @@
 #pragma once
-// The board list of an area. Stand-in: only the list and the title the lobby messages set; the
-// lobby screens' subsystem completes the class (drawing, scrolling, joining). The canvas holds its
-// one instance (CCanvas::boardListScr). Render thread.
+// The board list of an area. It keeps the list and the title the lobby messages set, and draws
+// nothing yet. The canvas holds its one instance (CCanvas::boardListScr). Render thread.
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
-// The character (gun) screen. Stand-in: only the per-character ownership and prices the login
-// answer fills and the per-character power and number tables of the game configuration; the character
-// screens' subsystem completes the class. Render thread.
+// The character (gun) screen. It keeps the per-character ownership and prices the login answer
+// fills and the per-character power and number tables of the game configuration, and draws nothing
+// yet. Render thread.
 
 #include <array>
 #include <cstdint>

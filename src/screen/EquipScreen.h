@@ -1,7 +1,6 @@
 #pragma once
-// The equipment screen. Stand-in: only the inventory lists and the refresh calls the stat overrides
-// and the data-pack parser use; the inventory and shops subsystem completes the class later. The
-// canvas holds its one instance (CCanvas::equipScreen). Render thread.
+// The equipment screen. It keeps the inventory lists and the refresh calls the stat overrides and
+// the data-pack parser use, and draws nothing yet. The canvas holds its one instance (CCanvas::equipScreen). Render thread.
 
 #include <array>
 #include <memory>
@@ -22,8 +21,8 @@ public:
     // The owned pieces shown for the current character.
     std::vector<std::shared_ptr<Equip>> myEquips;
 
-    // Refresh the detail text of the selected piece, and the five attribute values shown (counted
-    // here until the screen is built, so that tests see the calls).
+    // Refresh the detail text of the selected piece, and the five attribute values shown (counted,
+    // so that tests see the calls).
     virtual void getDetail() { ++detailRefreshes; }
     virtual void getBaseAttribute() { ++attributeRefreshes; }
     int detailRefreshes = 0;

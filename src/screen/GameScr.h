@@ -1,7 +1,7 @@
 #pragma once
 // The battle screen. Only the shared images the popups copy, the training flag, the count of
-// private messages received during the battle, the item limits and the wind are here so far; the
-// battle screen's own subsystem completes the class. Render thread.
+// private messages received during the battle, the item limits and the wind are kept here; it
+// draws nothing yet. Render thread.
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,6 @@
 #pragma once
-// The bag screen. Stand-in: only the detail refresh the stat overrides call; the inventory and shops
-// subsystem completes the class later. The canvas holds its one instance (CCanvas::inventory).
-// Render thread.
+// The bag screen. It keeps the detail refresh the stat overrides call and draws nothing yet. The
+// canvas holds its one instance (CCanvas::inventory). Render thread.
 
 #include <memory>
 
@@ -9,7 +8,7 @@
 
 class Inventory : public CScreen {
 public:
-    // Refreshes the detail text of the selected entry (counted here until the screen is built).
+    // Refreshes the detail text of the selected entry (counted, so that tests see the calls).
     virtual void getDetail() { ++detailRefreshes; }
     int detailRefreshes = 0;
 };

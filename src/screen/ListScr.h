@@ -1,7 +1,7 @@
 #pragma once
 // The player list screen shared by rankings (kind 1), friends (2), invitations (3) and clan members
-// (5). Stand-in: only the list, its kind and the page the game-logic callbacks install; the account
-// screens' subsystem completes the class. The canvas holds its one instance. Render thread.
+// (5). It keeps the list, its kind and the page the game-logic callbacks install, and draws nothing
+// yet. The canvas holds its one instance. Render thread.
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,6 @@
 #pragma once
-// The login screen. Only its sign-in fields, the choice of the field desktop typing goes to and the
-// data-pack download progress are here so far; the account screens' subsystem completes the class. Render
-// thread.
+// The login screen. It keeps its sign-in fields, the choice of the field desktop typing goes to and
+// the data-pack download progress, and draws nothing yet. Render thread.
 
 #include <cstdint>
 #include <memory>

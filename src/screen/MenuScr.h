@@ -1,7 +1,6 @@
 #pragma once
-// The main menu screen. Only the call the canvas's dialogs make and the texts the login answer and
-// the advert of another game set are here so far; the menus screens' subsystem completes the class.
-// Render thread.
+// The main menu screen. It keeps the call the canvas's dialogs make and the texts the login answer
+// and the advert of another game set, and draws nothing yet. Render thread.
 
 #include <string>
 

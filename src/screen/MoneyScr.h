@@ -1,6 +1,6 @@
 #pragma once
-// The top-up screen. Stand-in: only the web top-up address the top-up options message sets; the
-// shop screens' subsystem completes the class. Render thread.
+// The top-up screen. It keeps the web top-up address the top-up options message sets, and draws
+// nothing yet. Render thread.
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The private-message screen. Only its opening, which the unread-message badge calls, is here so
-// far; the messages screens' subsystem completes the class. Render thread.
+// The private-message screen. It keeps its opening, which the unread-message badge calls, and draws
+// nothing yet. Render thread.
 
 #include <memory>
 

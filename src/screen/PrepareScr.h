@@ -1,9 +1,8 @@
 #pragma once
-// The room screen before a battle. Stand-in: the room icon pack the data-pack cache hands over, the
+// The room screen before a battle. It keeps the room icon pack the data-pack cache hands over, the
 // boss maps of the game configuration, and the room's state the room messages keep (the seats, the
-// owner, the stake, the ready flags, the area and map, the bosses announced); the lobby and room
-// screens' subsystem completes the class later (drawing, commands, chat bubbles). The canvas holds
-// its one instance. Render thread.
+// owner, the stake, the ready flags, the area and map, the bosses announced), and draws nothing
+// yet. The canvas holds its one instance. Render thread.
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +20,8 @@ class PrepareScr : public CScreen {
 public:
     // The room icon pack ("icondata2"): map previews and the map frame.
     static std::optional<std::vector<uint8_t>> fileData;
-    // Builds the map-choice screen and the map thumbnails from the pack (nothing yet).
+    // Builds the map-choice screen and the map thumbnails from the pack (none while the screen draws
+    // nothing).
     static void init();
 
     // The canvas's one room screen (CCanvas::prepareScr), by the name the message handlers use.
@@ -67,7 +67,7 @@ public:
     void resetReady();
     // Moves the player with that id to the seat, leaving an empty player in the old seat.
     void onChangeTeam(int32_t id, int32_t seat);
-    // Resets the chosen items to the defaults (none yet).
+    // Resets the chosen items to the defaults (no item chosen).
     void onResetPrepare() { itemCur.clear(); }
     // Asks for the clan icon of every seated player.
     void getIcon();

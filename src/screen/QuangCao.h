@@ -1,6 +1,6 @@
 #pragma once
-// The advert screen for another game of the maker. Stand-in: only the texts the advert message
-// sets; the account screens' subsystem completes the class. The canvas holds its one instance
+// The advert screen for another game of the maker. It keeps the texts the advert message sets, and
+// draws nothing yet. The canvas holds its one instance
 // (CCanvas::quangCaoScr). Render thread.
 
 #include <memory>
@@ -13,7 +13,7 @@ public:
     static std::string content;
     static std::string link;
 
-    // Builds the screen's soft keys (nothing yet).
+    // Builds the screen's soft keys (none while the screen draws nothing).
     void getCommand() {}
 
     static void reset();

@@ -1,8 +1,7 @@
 #pragma once
 // The area list of the lobby: areas grouped under type captions (command 6), or the zones of a
-// search with their boards (command -28). Stand-in: only the rows and captions the lobby messages
-// fill; the lobby screens' subsystem completes the class (drawing, scrolling, choosing). The canvas
-// holds its one instance (CCanvas::roomListScr2). Render thread.
+// search with their boards (command -28). It keeps the rows and captions the lobby messages fill,
+// and draws nothing yet. The canvas holds its one instance (CCanvas::roomListScr2). Render thread.
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
-// The equipment shop. Stand-in: only the detail refresh the catalogue overrides call; the inventory
-// and shops subsystem completes the class later. The canvas holds its one instance
+// The equipment shop. It keeps the detail refresh the catalogue overrides call, and draws nothing
+// yet. The canvas holds its one instance
 // (CCanvas::shopEquipScr). Render thread.
 
 #include <memory>
@@ -9,7 +9,7 @@
 
 class ShopEquipment : public CScreen {
 public:
-    // Refreshes the detail text of the selected piece (counted here until the shop is built).
+    // Refreshes the detail text of the selected piece (counted, so that tests see the calls).
     virtual void getDetail() { ++detailRefreshes; }
     int detailRefreshes = 0;
 };

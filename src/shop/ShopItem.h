@@ -1,6 +1,6 @@
 #pragma once
-// The battle item shop. Stand-in: only the item offers the login answer installs (kind, count
-// owned, prices); the shops' subsystem completes the class. Render thread.
+// The battle item shop. It keeps the item offers the login answer installs (kind, count owned,
+// prices), and draws nothing yet. Render thread.
 
 #include <cstdint>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
-// The VIP cosmetic effects. Stand-in: only the index reader the equipment pack calls, which keeps the
-// index bytes unread; the VIP effects subsystem completes the class later. Render thread.
+// The VIP cosmetic effects. It keeps the index reader the equipment pack calls, which leaves the
+// index bytes unread, and draws nothing yet. Render thread.
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,5 @@
 // End to end on loopback: the game client, a second player on a scripted connection and a bot play
-// a battle on the local server to its result. The battle screen is not built yet, so the test checks
-// the dispatched state (turns, positions, hit points, shots, result, rewards) and plays the part of
+// a battle on the local server to its result. The test checks the dispatched state (turns, positions, hit points, shots, result, rewards) and plays the part of
 // the animations by releasing the dispatch gate a shot or a walk holds; then both are back in the
 // room, where the second player can get ready again.
 

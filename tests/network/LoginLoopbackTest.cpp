@@ -1,7 +1,7 @@
 // The game client against the in-process local server over loopback: logging in with the data-pack
 // exchange and its cache, a refused login, the saved login, and two players meeting at one board.
-// The client is the game's own stack (session, dispatcher, callbacks, records); the login screen
-// does not exist yet, so the test calls GameService::login itself, as that screen will.
+// The client is the game's own stack (session, dispatcher, callbacks, records); the test calls
+// GameService::login itself, as the login screen does.
 
 #include <gtest/gtest.h>
 

@@ -25,8 +25,8 @@ protected:
     }
 
     // Runs posted events, then up to 50 dispatches, until pred holds or pumpLimit passes. With
-    // releaseGatesWhilePumping every gate a shot or a walk holds is released at once (the
-    // animations that would release it are not built yet).
+    // releaseGatesWhilePumping every gate a shot or a walk holds is released at once, as the
+    // animations that release it would.
     bool pumpUntil(const std::function<bool()>& pred) {
         const auto deadline = std::chrono::steady_clock::now() + pumpLimit;
         while (std::chrono::steady_clock::now() < deadline) {

@@ -1,7 +1,7 @@
 #pragma once
 // The catalogue of every fixed-name image the client opens: loose image files under the resource
 // folder and entries of the resource packs, each with its size (and frame layout for strips) and
-// the painter that draws it. Later subsystems add rows here; the generator writes one file per
+// the painter that draws it. A new image is one more row; the generator writes one file per
 // loose row and one pack per pack path, entries in row order.
 
 #include <functional>

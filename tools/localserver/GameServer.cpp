@@ -89,7 +89,7 @@ std::vector<uint8_t> GameServer::gameConfiguration() {
     w.byte(kClasses);
     for (int c = 0; c < kClasses; ++c) w.byte(1 + c % 2);  // shots per turn
     w.byte(8);                                             // roster size
-    w.byte(0);                                             // no boss maps yet
+    w.byte(0);                                             // no boss maps
     w.byte(8);
     return w.bytes();
 }
