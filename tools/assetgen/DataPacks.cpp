@@ -2,9 +2,12 @@
 
 #include <array>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
+#include "Catalogue.h"
 #include "Raster.h"
+#include "Tiles.h"
 #include "model/DataPackFormat.h"
 #include "model/FilePackFormat.h"
 
@@ -28,52 +31,28 @@ struct MapDef {
     const char* name;
     const char* file;
     uint16_t width, height;
-    uint32_t ground;
     std::vector<vk2data::MapTile> tiles;
     std::array<int16_t, 5> values;  // background id, background y, cloud y, water y, water class
 };
 
 const std::vector<MapDef>& maps() {
+    // Tiles (id, x, y): rolling ground side by side, floating islands above it, and in the desert a
+    // bridge over the gap between two dunes. Every tile image lives on the server only.
     static const std::vector<MapDef> defs = {
-        {0,
-         "Đồng cỏ",
-         "map0",
-         1000,
-         520,
-         0x4CAF50,
-         {{0, 0, 380}, {0, 250, 360}, {1, 500, 330}, {0, 750, 370}},
+        {0, "Đồng cỏ", "map0", 1000, 520,
+         {{0, 0, 320}, {0, 330, 340}, {0, 660, 320}, {1, 400, 180}},
          {0, 120, 40, 500, -1}},
-        {1,
-         "Sa mạc",
-         "map1",
-         1100,
-         520,
-         0xD4A84B,
-         {{2, 0, 400}, {2, 300, 340}, {3, 560, 300}, {2, 820, 380}},
+        {1, "Sa mạc", "map1", 1100, 520,
+         {{2, 0, 330}, {2, 680, 330}, {3, 400, 320}},
          {1, 140, 30, 500, -1}},
-        {2,
-         "Băng tuyết",
-         "map2",
-         1000,
-         560,
-         0xDDEEFF,
-         {{4, 0, 420}, {5, 260, 350}, {4, 520, 420}, {5, 760, 360}},
+        {2, "Băng tuyết", "map2", 1000, 560,
+         {{4, 0, 410}, {4, 330, 420}, {4, 660, 410}, {5, 180, 270}, {5, 640, 250}},
          {2, 160, 50, 470, 0}},
-        {3,
-         "Núi lửa",
-         "map3",
-         1200,
-         560,
-         0x8B3A2A,
-         {{6, 0, 430}, {7, 400, 300}, {6, 800, 430}},
+        {3, "Núi lửa", "map3", 1200, 560,
+         {{6, 0, 410}, {6, 400, 400}, {6, 790, 410}, {7, 500, 230}},
          {3, 150, 20, 540, -1}},
-        {4,
-         "Đảo xanh",
-         "map4",
-         1000,
-         560,
-         0x2E8B57,
-         {{0, 80, 360}, {1, 420, 320}, {0, 720, 360}},
+        {4, "Đảo xanh", "map4", 1000, 560,
+         {{1, 80, 330}, {0, 320, 360}, {1, 740, 320}},
          {0, 130, 40, 450, 1}},
     };
     return defs;
@@ -93,15 +72,24 @@ std::vector<uint8_t> valuesPack() {
     return vk2data::writeValuesPack(entries);
 }
 
-// A map preview: sky, the map's ground as a silhouette of its tiles, water where the map has it.
+// A map preview: sky, the map's tiles scaled down (later tiles over earlier ones), water where
+// the map has it.
 Raster mapPreview(const MapDef& d) {
     const int w = 72, h = 44;
     Raster r(w, h, opaque(0x9FD3F5));
-    for (const auto& t : d.tiles) {
-        const int x = t.x * w / d.width, y = t.y * h / d.height, tw = 300 * w / d.width;
-        r.fillRoundRect(x, y, tw, h - y, 3, opaque(d.ground));
-        // A darker top edge, so that pale ground stands out from the sky.
-        r.fillRect(x + 1, y, tw - 2, 2, opaque((d.ground >> 1) & 0x7F7F7F));
+    std::map<int8_t, Raster> images;
+    for (const auto& t : d.tiles)
+        if (!images.count(t.id)) images.emplace(t.id, tileImage(t.id));
+    for (int py = 0; py < h; ++py) {
+        for (int px = 0; px < w; ++px) {
+            const int mx = px * d.width / w, my = py * d.height / h;
+            for (const auto& t : d.tiles) {
+                const Raster& img = images.at(t.id);
+                const int tx = mx - t.x, ty = my - t.y;
+                if (tx < 0 || ty < 0 || tx >= img.width() || ty >= img.height()) continue;
+                if ((img.at(tx, ty) >> 24) != 0) r.set(px, py, img.at(tx, ty));
+            }
+        }
     }
     if (d.values[4] >= 0) r.fillRect(0, d.values[3] * h / d.height, w, h, opaque(0x2A6FD6));
     r.frameRect(0, 0, w, h, opaque(0x333333));
@@ -272,12 +260,22 @@ std::vector<std::vector<uint8_t>> bigImages() {
 }
 
 void writeServerData(const fs::path& serverDir) {
-    fs::create_directories(serverDir);
+    fs::create_directories(serverDir / "hole");
     for (const ServerPack& p : serverPacks()) {
         std::vector<uint8_t> file{static_cast<uint8_t>(p.version)};
         file.insert(file.end(), p.bytes.begin(), p.bytes.end());
         writeBytes(serverDir / p.file, file);
     }
+    // Terrain tile images by id (the file name carries the id's unsigned byte, as message 126 does).
+    for (int8_t id : tileIds()) {
+        const std::vector<uint8_t> png = tileImage(id).encodePng();
+        // The answer (type, id, 16-bit length, bytes) must fit one ordinary frame.
+        if (png.size() > 0xFFFF - 4) throw std::runtime_error("tile image too large: " + std::to_string(id));
+        writeBytes(serverDir / ("tile" + std::to_string(uint8_t(id)) + ".png"), png);
+    }
+    // The hole masks, so that the server cuts its battle terrain as the clients do.
+    for (const Asset& a : catalogue())
+        if (a.pack == "effect/Hole") writeBytes(serverDir / "hole" / a.name, renderAsset(a).encodePng());
     const auto images = bigImages();
     for (size_t id = 0; id < images.size(); ++id)
         writeBytes(serverDir / ("bigImage" + std::to_string(id) + ".png"), images[id]);

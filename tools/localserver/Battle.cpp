@@ -69,6 +69,17 @@ int Battle::slotOf(int clientId) const {
     return -1;
 }
 
+Outbox Battle::holes(int clientId, const std::vector<HoleInfo>& records) {
+    if (over_ || slotOf(clientId) < 0 || setup_.masks == nullptr) return {};
+    auto& tiles = setup_.terrain.tiles;
+    for (const HoleInfo& h : records) {
+        if (h.mapID < 0 || size_t(h.mapID) >= tiles.size()) continue;
+        TerrainTile& tile = *tiles[size_t(h.mapID)];
+        if (tile.isDestroy && tile.makeHole(h.x, h.y, h.holeType, *setup_.masks)) setup_.terrain.holes.push_back(h);
+    }
+    return {};
+}
+
 bool Battle::isTurnOf(int clientId) const {
     const int slot = slotOf(clientId);
     return !over_ && slot >= 0 && slot == turn_ && seats_[size_t(slot)]->alive;
@@ -100,7 +111,7 @@ Outbox Battle::start() {
             w.shortValue(-1);
             continue;
         }
-        w.shortValue(s->x).shortValue(s->y).shortValue(s->hp);
+        w.shortValue(s->x).shortValue(s->y).shortValue(std::clamp(s->hp, 0, 32767));
     }
     if (setup_.hp64) {
         // The stake as a 64-bit bonus, then the maximum hit points of every seat.
@@ -385,7 +396,7 @@ void Battle::finish(int team, Outbox& out) {
         toAll(out, kMoney,
               PayloadWriter().intValue(r.playerId).intValue(r.xu).saturatedInt(r.after.xu).bytes());
         const int clientId = seats_[size_t(r.slot)]->card.clientId;
-        out.push_back({clientId, kCup, PayloadWriter().byte(r.cup).intValue(r.after.cup).bytes()});
+        out.push_back({clientId, kCup, PayloadWriter().byte(std::clamp(r.cup, -128, 127)).intValue(r.after.cup).bytes()});
         out.push_back({clientId, kExperience,
                        PayloadWriter()
                            .intValue(r.exp)
@@ -394,10 +405,12 @@ void Battle::finish(int team, Outbox& out) {
                            .byte(0)
                            .byte(r.after.levelPercent)
                            .bytes()});
-        // The gift notices over the battle: the coins won and the experience.
+        // The gift notices over the battle: the coins won (an unsigned 16-bit field) and the
+        // experience (a signed byte), each held at the most its field can show.
         if (r.xu > 0)
-            toAll(out, kGift, PayloadWriter().byte(0).byte(r.slot).byte(0).shortValue(r.xu).bytes());
-        toAll(out, kGift, PayloadWriter().byte(0).byte(r.slot).byte(3).byte(r.exp).bytes());
+            toAll(out, kGift,
+                  PayloadWriter().byte(0).byte(r.slot).byte(0).shortValue(std::min(r.xu, 65535)).bytes());
+        toAll(out, kGift, PayloadWriter().byte(0).byte(r.slot).byte(3).byte(std::clamp(r.exp, 0, 127)).bytes());
     }
 }
 

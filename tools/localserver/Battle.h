@@ -23,6 +23,9 @@
 #include "Lobby.h"
 #include "Outbox.h"
 #include "ShotSim.h"
+#include "map/HoleInfo.h"
+#include "map/HoleMasks.h"
+#include "map/Terrain.h"
 #include "network/ShotPath.h"
 
 namespace localserver {
@@ -34,6 +37,9 @@ struct BattleSetup {
     int8_t turnTime = 30;
     std::array<std::optional<PlayerCard>, Lobby::kSeats> seats;
     Battlefield field;
+    // The map's terrain, cut by the holes the players report, and the masks it is cut with.
+    Terrain terrain;
+    const HoleMasks* masks = nullptr;
     // Whether the start and hit points carry the 64-bit block.
     bool hp64 = true;
     // Path encoding of the shots: 0 or 1, or -1 to send steps (mode 0) whenever every step fits
@@ -91,6 +97,11 @@ public:
     Outbox skip(int clientId);
     // A player who leaves falls where he stands.
     Outbox leave(int clientId);
+    // The holes a player's shot cut (-92): each record is cut into its own tile of the terrain (a
+    // record naming no tile, or an indestructible one, is skipped). Reports from anyone not seated
+    // in the battle are ignored. Nothing is answered.
+    Outbox holes(int clientId, const std::vector<HoleInfo>& records);
+    const Terrain& terrain() const { return setup_.terrain; }
     // A player who lets his turn time run out (with a few seconds' grace for the shot's flight and
     // the network) loses the turn, as if he had skipped it.
     Outbox expireTurn();

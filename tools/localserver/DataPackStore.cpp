@@ -1,11 +1,13 @@
 #include "DataPackStore.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 #include "PayloadWriter.h"
+#include "PngReader.h"
 #include "model/DataPackFormat.h"
 
 namespace localserver {
@@ -58,10 +60,55 @@ DataPackStore::DataPackStore(const fs::path& dir) {
             const vk2data::MapEntry e = vk2data::readMapEntry(in);
             mapIds_.push_back(e.id);
             fields_[e.id] = fieldOf(e.file);
+            mapFiles_[e.id] = e.file;
         }
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("malformed values pack: ") + e.what());
     }
+
+    // The terrain tile images and the hole masks (a folder without them serves no tiles).
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        int id = -1;
+        char tail[8] = {};
+        if (std::sscanf(name.c_str(), "tile%3d%7s", &id, tail) != 2 || std::string(tail) != ".png" || id < 0 ||
+            id > 255)
+            continue;
+        std::vector<uint8_t> png = readFile(entry.path());
+        tilePixels_[int8_t(id)] = pixelsOf(png, entry.path());
+        tilePng_[uint8_t(id)] = std::move(png);
+    }
+    for (int32_t k = 0; k < HoleMasks::COUNT; ++k) {
+        const fs::path path = dir / "hole" / HoleMasks::fileName(k);
+        if (!fs::exists(path)) continue;
+        TilePixels mask = pixelsOf(readFile(path), path);
+        masks_.set(k, mask.width, mask.height, std::move(mask.argb));
+    }
+}
+
+TilePixels DataPackStore::pixelsOf(const std::vector<uint8_t>& png, const fs::path& path) {
+    try {
+        return PngReader::decode(png);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("bad image " + path.string() + ": " + e.what());
+    }
+}
+
+std::optional<std::vector<uint8_t>> DataPackStore::tileAnswer(int32_t id) const {
+    const auto it = tilePng_.find(uint8_t(id));
+    if (it == tilePng_.end()) return std::nullopt;
+    PayloadWriter w;
+    w.byte(2).byte(int8_t(id)).length16(it->second.size()).raw(it->second);
+    return w.bytes();
+}
+
+std::optional<Terrain> DataPackStore::terrain(int8_t mapId) const {
+    const auto file = mapFiles_.find(mapId);
+    if (file == mapFiles_.end()) return std::nullopt;
+    return Terrain::fromMapFile(file->second, [this](int32_t id) -> const TilePixels* {
+        const auto it = tilePixels_.find(int8_t(id));
+        return it == tilePixels_.end() ? nullptr : &it->second;
+    });
 }
 
 Battlefield DataPackStore::fieldOf(const std::vector<uint8_t>& mapFile) {
@@ -98,7 +145,7 @@ std::optional<std::vector<uint8_t>> DataPackStore::packAnswer(int pack) const {
     if (pack == kEquipmentPack)
         w.intValue(int32_t(bytes.size()));
     else
-        w.shortValue(int32_t(bytes.size()));
+        w.length16(bytes.size());
     w.raw(bytes);
     return w.bytes();
 }
@@ -110,7 +157,7 @@ std::optional<Outgoing> DataPackStore::bigImageAnswer(int clientId, int id) cons
     w.byte(id);
     // An ordinary frame holds 65535 payload bytes: the id and a 16-bit length take three.
     if (image.size() <= 0xFFFF - 3) {
-        w.shortValue(int32_t(image.size())).raw(image);
+        w.length16(image.size()).raw(image);
         return Outgoing{clientId, kBigImage, w.bytes()};
     }
     w.intValue(int32_t(image.size())).raw(image);

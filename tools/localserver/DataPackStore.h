@@ -14,6 +14,8 @@
 
 #include "Outbox.h"
 #include "ShotSim.h"
+#include "map/HoleMasks.h"
+#include "map/Terrain.h"
 
 namespace localserver {
 
@@ -45,14 +47,30 @@ public:
     // the first map's.
     Battlefield battlefield(int8_t mapId) const;
 
+    // The answer to a terrain tile image request (126, type 2): [B 2][B id][S length][PNG], or
+    // nullopt for an id the server holds no image of. Ids match by their low 8 bits.
+    std::optional<std::vector<uint8_t>> tileAnswer(int32_t id) const;
+    size_t tileCount() const { return tilePng_.size(); }
+    // A new terrain of a map of the values pack, from its map file and the tile images ("tile<id>.png",
+    // the id's unsigned byte); nullopt for an unknown map or a damaged map file.
+    std::optional<Terrain> terrain(int8_t mapId) const;
+    // The hole masks ("hole/<mask picture>"); a kind whose picture is missing cuts nothing.
+    const HoleMasks& holeMasks() const { return masks_; }
+
 private:
     std::array<int8_t, kPacks> versions_{};
     std::array<std::vector<uint8_t>, kPacks> packs_;
     std::vector<std::vector<uint8_t>> bigImages_;
     std::vector<int8_t> mapIds_;
     std::map<int8_t, Battlefield> fields_;
+    std::map<int8_t, std::vector<uint8_t>> mapFiles_;
+    std::map<uint8_t, std::vector<uint8_t>> tilePng_;
+    std::map<int8_t, TilePixels> tilePixels_;
+    HoleMasks masks_;
 
     static Battlefield fieldOf(const std::vector<uint8_t>& mapFile);
+    // Decoded ARGB pixels of a PNG; throws std::runtime_error naming the file.
+    static TilePixels pixelsOf(const std::vector<uint8_t>& png, const std::filesystem::path& path);
 };
 
 }  // namespace localserver

@@ -54,6 +54,8 @@ void GameServer::startBattle(int clientId, Outbox& out) {
     setup.stake = start->stake;
     setup.seats = start->seats;
     setup.field = packs_.battlefield(start->map);
+    if (auto terrain = packs_.terrain(start->map)) setup.terrain = std::move(*terrain);
+    setup.masks = &packs_.holeMasks();
     setup.hp64 = config_.hp64;
     setup.pathMode = config_.pathMode;
     setup.seed = battleSeed_++;
@@ -161,9 +163,24 @@ void GameServer::installBattle() {
             return b.fire(clientId, r, command);
         });
     battleHandler(kSkip, [](Battle& b, int clientId, Message&) { return b.skip(clientId); });
+    // The holes a shot cut: [B n], then n times [S tile index][S x][S y][B bullet type].
+    battleHandler(kHoles, [](Battle& b, int clientId, Message& m) {
+        auto* in = m.reader();
+        const int32_t n = in->readByte();
+        std::vector<HoleInfo> records;
+        for (int32_t i = 0; i < n && in->available() >= 7; ++i) {
+            HoleInfo h;
+            h.mapID = in->readShort();
+            h.x = in->readShort();
+            h.y = in->readShort();
+            h.holeType = in->readByte();
+            records.push_back(h);
+        }
+        return b.holes(clientId, records);
+    });
     // Reports that need no answer: the end of a shot's animation (the server moved on when it sent
-    // the shot), the holes a shot made (the server's ground is level) and removed projectiles.
-    for (const int8_t command : {kShotOver, kHoles, kCrossCheck})
+    // the shot) and removed projectiles.
+    for (const int8_t command : {kShotOver, kCrossCheck})
         lobbyHandler(command, [](int, Message&) { return Outbox{}; });
 }
 

@@ -81,11 +81,14 @@ void GameServer::installSampleData() {
         return out;
     });
     answer(102, [](int, Message& m) { return S::outfitSaved(size_t(m.reader()->available() / 4)); });
-    answer(126, [](int, Message& m) {
+    answer(126, [this](int, Message& m) {
         auto* in = m.reader();
         const int8_t kind = in->readByte();
         const int8_t id = in->readByte();
         const int8_t extra = kind == 3 || kind == 4 ? in->readByte() : 0;
+        // Terrain tiles are the map's own pictures; every other icon is drawn on the spot.
+        if (kind == 2)
+            if (auto tile = packs_.tileAnswer(id)) return *tile;
         return S::icon(kind, id, extra);
     });
     answer(115, [](int, Message& m) { return S::clanIcon(m.reader()->readShort()); });

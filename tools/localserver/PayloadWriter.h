@@ -1,11 +1,13 @@
 #pragma once
 // Builds one message payload in memory with the protocol's big-endian encodings (the codec's
-// DataOutputStream), plus the two conversions the server's answers need: 64-bit money shown in a
-// 32-bit field saturates instead of wrapping, and a text field is cut at a character boundary to
-// a byte budget. One writer per payload; not shared between threads.
+// DataOutputStream), plus the conversions the server's answers need: 64-bit money shown in a
+// 32-bit field saturates instead of wrapping, a length too long for its 16-bit field is refused,
+// and a text field is cut at a character boundary to a byte budget. Callers clamp any other value
+// to the range of the narrower field it goes into. One writer per payload; not shared between threads.
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,13 @@ public:
     // A 64-bit amount in a 32-bit field, saturated to the int range.
     PayloadWriter& saturatedInt(int64_t v) {
         out_.writeInt(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v));
+        return *this;
+    }
+    // The 16-bit length of the bytes that follow: a length the field cannot hold is refused
+    // (std::length_error) instead of being written wrapped.
+    PayloadWriter& length16(size_t n) {
+        if (n > 0xFFFF) throw std::length_error("length " + std::to_string(n) + " does not fit 16 bits");
+        out_.writeShort(int32_t(n));
         return *this;
     }
     PayloadWriter& text(const std::string& utf8) {

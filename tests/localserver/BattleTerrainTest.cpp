@@ -1,0 +1,84 @@
+// The local server's terrain: the tile images it serves (126, type 2), the hole masks it cuts with,
+// and each battle's own terrain, cut by the hole reports (-92) of its seated players only.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Battle.h"
+#include "DataPackStore.h"
+#include "codec/DataInputStream.h"
+
+namespace {
+
+using localserver::Battle;
+using localserver::BattleSetup;
+using localserver::DataPackStore;
+
+class BattleTerrainTest : public ::testing::Test {
+protected:
+    DataPackStore store{DataPackStore::defaultDir()};
+
+    Battle battle(int8_t map) {
+        BattleSetup s;
+        s.map = map;
+        for (int seat = 0; seat < 2; ++seat) {
+            localserver::PlayerCard p;
+            p.clientId = 11 + seat;
+            p.id = 1001 + seat;
+            p.name = "p" + std::to_string(seat);
+            s.seats[size_t(seat)] = p;
+        }
+        s.field = store.battlefield(map);
+        s.terrain = *store.terrain(map);
+        s.masks = &store.holeMasks();
+        return Battle(s, [](int32_t, int64_t, int32_t, int32_t) { return localserver::Progress{}; });
+    }
+};
+
+TEST_F(BattleTerrainTest, ServesEveryTileOfTheSampleMapsAsAPngAnswer) {
+    for (const int8_t mapId : store.mapIds()) {
+        const auto terrain = store.terrain(mapId);
+        ASSERT_TRUE(terrain) << int(mapId);
+        for (const auto& tile : terrain->tiles) {
+            SCOPED_TRACE(tile->id);
+            EXPECT_TRUE(tile->hasPixels());
+            const auto answer = store.tileAnswer(tile->id);
+            ASSERT_TRUE(answer);
+            codec::DataInputStream in(*answer);
+            EXPECT_EQ(in.readByte(), 2);
+            EXPECT_EQ(in.readUnsignedByte(), uint8_t(tile->id));
+            const int32_t len = in.readUnsignedShort();
+            EXPECT_EQ(size_t(len), in.available());
+            EXPECT_EQ(in.readUnsignedByte(), 0x89);  // PNG signature
+        }
+    }
+    EXPECT_FALSE(store.tileAnswer(99));
+    for (int32_t k = 0; k < HoleMasks::COUNT; ++k) EXPECT_FALSE(store.holeMasks()[k].empty()) << k;
+}
+
+TEST_F(BattleTerrainTest, HoleReportsOfSeatedPlayersCutTheirTile) {
+    Battle b = battle(0);
+    b.start();
+    const TerrainTile& tile = *b.terrain().tiles[1];
+    // A point deep in the ground of tile 1.
+    const int32_t x = tile.x + tile.width / 2, y = tile.y + tile.height - 30;
+    ASSERT_TRUE(b.terrain().isLand(x, y));
+
+    // Someone not seated, a record naming no tile: nothing happens.
+    b.holes(99, {{1, int16_t(x), int16_t(y), 3}});
+    b.holes(11, {{40, int16_t(x), int16_t(y), 3}, {-1, int16_t(x), int16_t(y), 3}});
+    EXPECT_TRUE(b.terrain().isLand(x, y));
+    EXPECT_TRUE(b.terrain().holes.empty());
+
+    // The big hole (bullet type 3) of a seated player: its centre is air, its rim burnt black.
+    b.holes(12, {{1, int16_t(x), int16_t(y), 3}});
+    EXPECT_FALSE(b.terrain().isLand(x, y));
+    EXPECT_EQ(b.terrain().holes.size(), 1u);
+    const int32_t w = store.holeMasks()[HoleMasks::HOLE_BigHole].width;
+    EXPECT_TRUE(b.terrain().isLand(x - w / 2 - 1, y));
+    // The record cuts only its own tile: tile 0 overlaps nothing here and stays whole.
+    EXPECT_FALSE(b.terrain().tiles[0]->changed);
+}
+
+}  // namespace
