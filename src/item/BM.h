@@ -14,6 +14,10 @@ public:
     static int32_t force;
     // The number of projectile paths of the shot being played.
     static int32_t nOrbit;
+    // The last projectile of the local player's shot has finished: the roster then reports the shot
+    // result and the holes. The explosions of the shot, counted.
+    static bool allSendENDSHOOT;
+    static int32_t nBum;
 
     static void reset();
 };

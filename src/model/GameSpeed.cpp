@@ -170,7 +170,7 @@ bool GameSpeed::scaling() {
     if (catchUpTenths() >= 1) return true;
     if (tenths == 10) return false;
     try {
-        if (BM::active || shotThisTurn || !PM::inBattle || !PM::isYourTurn()) return true;
+        if (BM::active || shotThisTurn || !PM::getMyPlayer() || !PM::isYourTurn()) return true;
         // The player's own aim: paced only where the on-screen keypad drives it.
         return Keypad::enabled;
     } catch (const std::exception&) {

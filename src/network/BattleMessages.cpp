@@ -55,9 +55,16 @@ void holdGateInBattle() {
 
 // A server-supplied slot of the roster (the combatant may be absent).
 int32_t rosterSlot(int32_t slot) {
-    if (slot < 0 || slot >= static_cast<int32_t>(DS::ROSTER))
-        throw std::out_of_range("roster slot " + str(slot));
+    if (slot < 0 || static_cast<size_t>(slot) >= PM::p.size()) throw std::out_of_range("roster slot " + str(slot));
     return slot;
+}
+
+// The combatant of a server-supplied slot; throws std::out_of_range for a slot outside the roster
+// or an empty one.
+CPlayer& combatant(int32_t slot) {
+    const auto c = PM::at(rosterSlot(slot));
+    if (!c) throw std::out_of_range("empty roster slot " + str(slot));
+    return *c;
 }
 
 // A count the server sends before a table: refused when negative.
@@ -102,10 +109,10 @@ void onConfig(DataInputStream& in) {
     CPlayer::angleLockMain = std::move(angles);
     ChangePlayerCSr::power = std::move(power);
     ChangePlayerCSr::number = std::move(number);
-    DS::maxPlayer = maxPlayer;
+    PM::MAX_PLAYER = maxPlayer;
     PrepareScr::mapBossID = std::move(mapBoss);
     PrepareScr::bossID = std::move(boss);
-    DS::numbPlayer = numb;
+    PM::NUMB_PLAYER = numb;
     DS::event("CCanvas.changePScr new");
     DS::event("CCanvas.roomListScr2 new");
 }
@@ -120,8 +127,7 @@ void onBattleStart(DataInputStream& in) {
     const int8_t turnTime = in.readByte();
     int32_t bonus = in.readUnsignedShort();
     const int32_t seats = PrepareScr::currLevel == 7 ? in.readByte() : 8;
-    if (seats < 0 || seats > static_cast<int32_t>(DS::ROSTER))
-        throw std::out_of_range("seat count " + str(seats));
+    if (seats < 0) throw std::out_of_range("seat count " + str(seats));
     // Per seat: x (-1 for an empty seat), then y and the starting hit points.
     std::vector<int16_t> xs(static_cast<size_t>(seats)), ys(xs.size()), hps(xs.size());
     for (int32_t i = 0; i < seats; ++i) {
@@ -138,36 +144,13 @@ void onBattleStart(DataInputStream& in) {
         for (int i = 0; i < 8; ++i) maxHp64.push_back(in.readLong());
     }
     DS::gameScrExists = true;
-    DS::turnTime = turnTime;
     if (training) {
         DS::event("MenuScr.doTraining " + str(a) + " " + str(turnTime));
     } else {
-        DS::startX = xs;
-        DS::startY = ys;
-        DS::startHp = hps;
         DS::startBonus = bonus;
-        // initGame: a combatant in every taken seat; the 64-bit maxima replace the start values.
-        DS::roster = {};
-        for (int32_t i = 0; i < seats; ++i) {
-            if (xs[i] == -1) continue;
-            DS::Combatant c;
-            c.x = c.xToNow = xs[i];
-            c.y = c.yToNow = ys[i];
-            c.hp = c.maxhp = hps[i];
-            DS::roster[static_cast<size_t>(i)] = c;
-        }
-        for (size_t i = 0; i < maxHp64.size(); ++i) {
-            auto& seat = DS::roster[i];
-            if (seat && maxHp64[i] > 0) seat->maxhp = seat->hp = maxHp64[i];
-        }
-        // The own seat is where the room placed the local player.
-        if (PrepareScr::instance && TerrainMidlet::myInfo) {
-            const auto& room = PrepareScr::instance->players;
-            for (size_t i = 0; i < room.size() && i < DS::ROSTER; ++i)
-                if (room[i] && room[i]->IDDB == TerrainMidlet::myInfo->IDDB)
-                    PM::myIndex = static_cast<int8_t>(i);
-        }
-        PM::inBattle = true;
+        // A combatant in every taken seat; the 64-bit maxima replace the start values.
+        GameScr::initGame(a, turnTime, xs, ys, hps);
+        PM::applyMaxHp64(maxHp64);
         DS::battleCurrent = true;
         DS::event("GameScr.initGame " + str(a) + " " + str(turnTime) + " " + str(bonus));
     }
@@ -192,18 +175,14 @@ void onMove(DataInputStream& in) {
     const int16_t x = in.readShort();
     const int16_t y = in.readShort();
     CRes::out("=========================> rec move = " + str(x) + "_" + str(y));
-    auto& c = DS::combatant(slot);
+    auto& c = combatant(slot);
     c.xToNow = x;
     c.yToNow = y;
     if (c.x == x && c.y == y) return;
-    bool walking = false;
-    if (DS::movePlayer) {
-        walking = DS::movePlayer(slot, x, y);
-    } else {
-        c.x = x;
-        c.y = y;
-    }
-    if (walking && slot != PM::myIndex && !c.isRunSpeed) holdGate();
+    PM::movePlayer(slot, x, y);
+    // Later messages wait until another player's walk has been shown (the walker releases the
+    // gate on arrival).
+    if (slot != GameScr::myIndex && !c.isRunSpeed) holdGate();
 }
 
 void onHitPoints(DataInputStream& in) {
@@ -217,8 +196,7 @@ void onHitPoints(DataInputStream& in) {
     }
     // In level-7 areas the slot is looked up among the combatants; elsewhere it is the roster
     // slot. No combatant there: nothing more happens.
-    if (slot < 0 || slot >= static_cast<int32_t>(DS::ROSTER)) return;
-    auto& seat = DS::roster[static_cast<size_t>(slot)];
+    const auto seat = PrepareScr::currLevel == 7 ? PM::findPlayerByIndex(slot) : PM::at(slot);
     if (!seat) return;
     if (maxHp > 0) seat->maxhp = maxHp;
     seat->hp = hp;
@@ -306,7 +284,7 @@ void onAutoFight(DataInputStream& in) {
 // Shots of the battle (22) and of training (84).
 void onShot(DataInputStream& in) {
     auto shot = std::make_shared<ShotPath>(ShotPath::decode(in, [](int8_t shooter) {
-        if (shooter == PM::myIndex) GameSpeed::onFire();
+        if (shooter == GameScr::myIndex) GameSpeed::onFire();
     }));
     const int32_t shooter = rosterSlot(shot->shooter);
     if (shot->bmAngle) BM::angle = *shot->bmAngle;
@@ -319,9 +297,9 @@ void onShot(DataInputStream& in) {
     DS::event("QuickShot.syncPos " + str(shooter) + " " + str(shot->x) + " " + str(shot->y));
     const int32_t outcome = DS::onServerFire ? DS::onServerFire(*shot) : 0;
     if (outcome == 0) {
-        auto& c = DS::combatant(shooter);
-        c.x = c.xToNow = shot->x;
-        c.y = c.yToNow = shot->y;
+        auto& c = combatant(shooter);
+        c.x = c.xToNow = c.nextx = shot->x;
+        c.y = c.yToNow = c.nexty = shot->y;
         DS::lastShot = shot;
         DS::event("CPlayer.shoot " + str(shooter) + " " + str(shot->kind));
     }
@@ -353,7 +331,8 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
                 DS::battleCurrent = false;
                 CCanvas::curScr = PrepareScr::instance;
             }
-            if (NetworkStandIns::createMap) NetworkStandIns::createMap(map);
+            MM::clearMaps();
+            if (GameScr::mm) GameScr::mm->createMap(map);
             endDlg();
             break;
         }
@@ -368,18 +347,23 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
             onMove(in);
             break;
         case 53: {
-            auto& c = DS::combatant(in.readByte());
-            c.x = c.xToNow = in.readShort();
-            c.y = c.yToNow = in.readShort();
+            const int32_t slot = rosterSlot(in.readByte());
+            const int16_t x = in.readShort();
+            const int16_t y = in.readShort();
+            auto& c = combatant(slot);
+            PM::updatePlayerXY(slot, x, y);
+            c.xToNow = x;
+            c.yToNow = y;
             c.bulletType = -1;
             break;
         }
         case 93: {
             const int32_t slot = rosterSlot(in.readByte());
-            auto& c = DS::combatant(slot);
-            c.x = c.xToNow = in.readShort();
-            c.y = c.yToNow = in.readShort();
-            DS::event("GameScr.cam.setPlayerMode " + str(slot));
+            const int16_t x = in.readShort();
+            const int16_t y = in.readShort();
+            combatant(slot);
+            PM::flyTo(slot, x, y);
+            GameScr::followPlayer(slot);
             holdGateInBattle();
             break;
         }
@@ -387,7 +371,7 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
             const int32_t slot = rosterSlot(in.readByte());
             DS::event("QuickShot.cancel");
             GameSpeed::onNextTurn();
-            PM::curP = static_cast<int8_t>(slot);
+            PM::setNextPlayer(static_cast<int8_t>(slot));
             if (MessageHandler::nextTurnFlag) {
                 MessageHandler::nextTurnFlag = false;
                 endDlg();
@@ -404,7 +388,7 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
             const int32_t slot = rosterSlot(in.readByte());
             const int8_t item = in.readByte();
             CRes::err("=======> USED ITEM = " + str(item));
-            DS::combatant(slot);
+            combatant(slot);
             DS::event("CPlayer.UseItem " + str(slot) + " " + str(item));
             break;
         }
@@ -436,8 +420,7 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
             const int32_t cup = in.readInt();
             if (!TerrainMidlet::myInfo) throw std::logic_error("no own record");
             TerrainMidlet::myInfo->cup = cup;
-            if (DS::battleCurrent && PM::myIndex >= 0 && PM::myIndex < static_cast<int8_t>(DS::ROSTER) &&
-                DS::roster[static_cast<size_t>(PM::myIndex)])
+            if (DS::battleCurrent && PM::getMyPlayer())
                 DS::event("CPlayer.updateCup " + str(change));
             break;
         }
@@ -453,7 +436,7 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
                                : command == 80  ? "GameScr.checkInvisible2 "
                                : command == 100 ? "CPlayer.lucky "
                                                 : "GameScr.checkPostion ";
-            if (command == 100 && !DS::roster[static_cast<size_t>(slot)]) break;
+            if (command == 100 && !PM::at(slot)) break;
             DS::event(call + str(slot));
             break;
         }
@@ -461,7 +444,7 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
             const int32_t slot = rosterSlot(in.readByte());
             const int32_t by = rosterSlot(in.readByte());
             CRes::out("CAPTURE");
-            DS::combatant(slot);
+            combatant(slot);
             DS::event("CPlayer.capture " + str(slot) + " " + str(by));
             holdGateInBattle();
             break;
@@ -469,8 +452,8 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
         case 96: {
             const int32_t source = rosterSlot(in.readByte());
             const int32_t target = rosterSlot(in.readByte());
-            DS::combatant(target);
-            DS::combatant(source);
+            combatant(target);
+            combatant(source);
             DS::event("CPlayer.poison " + str(target) + " by " + str(source));
             holdGateInBattle();
             break;
@@ -487,15 +470,15 @@ bool BattleMessages::handle(int8_t command, DataInputStream& in) {
             const int32_t slot = rosterSlot(in.readByte());
             const int8_t angry = in.readByte();
             CRes::out("angry= " + str(angry));
-            DS::combatant(slot);
+            combatant(slot);
             DS::event("CPlayer.updateAngry " + str(slot) + " " + str(angry));
             break;
         }
         case 124: {
             const int32_t ghost = rosterSlot(in.readByte());
             const int32_t target = rosterSlot(in.readByte());
-            const auto& g = DS::combatant(ghost);
-            const auto& t = DS::combatant(target);
+            const auto& g = combatant(ghost);
+            const auto& t = combatant(target);
             DS::event("CPlayer.ghostHit " + str(ghost) + " " + str(target) + " " + str(t.x) + " " + str(g.x));
             holdGateInBattle();
             break;

@@ -16,18 +16,10 @@
 
 std::vector<std::string> DispatchStandIns::events;
 
-std::array<std::optional<DispatchStandIns::Combatant>, DispatchStandIns::ROSTER> DispatchStandIns::roster;
-std::function<bool(int32_t, int16_t, int16_t)> DispatchStandIns::movePlayer;
 bool DispatchStandIns::gameScrExists = false;
 bool DispatchStandIns::battleCurrent = false;
 std::optional<DispatchStandIns::Result> DispatchStandIns::result;
-std::vector<int16_t> DispatchStandIns::startX;
-std::vector<int16_t> DispatchStandIns::startY;
-std::vector<int16_t> DispatchStandIns::startHp;
 int32_t DispatchStandIns::startBonus = 0;
-int8_t DispatchStandIns::turnTime = 0;
-int8_t DispatchStandIns::maxPlayer = 8;
-int8_t DispatchStandIns::numbPlayer = 0;
 std::function<int32_t(const ShotPath&)> DispatchStandIns::onServerFire;
 std::shared_ptr<ShotPath> DispatchStandIns::lastShot;
 bool DispatchStandIns::bigImagesPending = false;
@@ -51,27 +43,12 @@ void DispatchStandIns::event(std::string line) {
     events.push_back(std::move(line));
 }
 
-DispatchStandIns::Combatant& DispatchStandIns::combatant(int32_t slot) {
-    if (slot < 0 || slot >= static_cast<int32_t>(ROSTER)) throw std::out_of_range("roster slot out of range");
-    auto& seat = roster[static_cast<size_t>(slot)];
-    if (!seat) throw std::out_of_range("empty roster slot");
-    return *seat;
-}
-
 void DispatchStandIns::reset() {
     events.clear();
-    roster = {};
-    movePlayer = nullptr;
     gameScrExists = false;
     battleCurrent = false;
     result.reset();
-    startX.clear();
-    startY.clear();
-    startHp.clear();
     startBonus = 0;
-    turnTime = 0;
-    maxPlayer = 8;
-    numbPlayer = 0;
     onServerFire = nullptr;
     lastShot.reset();
     bigImagesPending = false;

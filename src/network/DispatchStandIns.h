@@ -1,12 +1,11 @@
 #pragma once
 // What the battle, player-data and shop handlers of the message dispatcher need of classes not
-// built yet (the battle screen and roster, the shot prediction, the wait for the big images, the
-// shops, clan, gift and formula screens). Each group names the class it moves to; the classes that
-// exist so far (GameScr, PM, CPlayer, BM, Bullet, the screens) are small stand-ins, and this state
-// joins them with the subsystem that gives it behaviour.
+// built yet (the battle screen, the shot prediction, the wait for the big images, the shops, clan,
+// gift and formula screens). Each group names the class it moves to; the classes that exist so far
+// (GameScr, BM, Bullet, the screens) are small stand-ins, and this state joins them with the
+// subsystem that gives it behaviour.
 //
-// The roster keeps the little state the handlers read and write (positions, hit points, the
-// result); calls whose behaviour belongs to those classes (animations, screens shown, notices)
+// This holder keeps the little state the handlers read and write (the result, the lists); calls whose behaviour belongs to those classes (animations, screens shown, notices)
 // are recorded in `events`, one "Class.call args" line each, in order, so that the game's later
 // parts and the tests see what the server asked for. Render thread; reset() restores the defaults.
 
@@ -36,26 +35,6 @@ public:
     static std::vector<std::string> events;
     static void event(std::string line);
 
-    // PM / CPlayer: one combatant per roster slot (empty seats hold none).
-    struct Combatant {
-        int16_t x = 0;
-        int16_t y = 0;
-        int16_t xToNow = 0;
-        int16_t yToNow = 0;
-        int64_t hp = 0;
-        int64_t maxhp = 0;
-        int8_t bulletType = -1;
-        bool isRunSpeed = false;
-    };
-    static constexpr size_t ROSTER = 8;
-    static std::array<std::optional<Combatant>, ROSTER> roster;
-    // The combatant of a server-supplied slot; throws std::out_of_range for a slot outside the
-    // roster or an empty seat.
-    static Combatant& combatant(int32_t slot);
-    // Starts a walk to (x, y); true while the walk still plays (then the dispatch gate stays held
-    // until it ends). The stand-in arrives at once.
-    static std::function<bool(int32_t slot, int16_t x, int16_t y)> movePlayer;
-
     // GameScr: the battle screen exists / is the current screen; the result.
     static bool gameScrExists;
     static bool battleCurrent;
@@ -65,14 +44,8 @@ public:
         int32_t money = 0;
     };
     static std::optional<Result> result;
-    // The battle start's per-seat values and bonus as initGame takes them.
-    static std::vector<int16_t> startX, startY, startHp;
+    // The battle start's bonus.
     static int32_t startBonus;
-    static int8_t turnTime;
-
-    // Game configuration tables (PM).
-    static int8_t maxPlayer;
-    static int8_t numbPlayer;
 
     // QuickShot.onServerFire: 0 replay with CPlayer.shoot, 1 adopted, 2 already over (default 0).
     static std::function<int32_t(const ShotPath& shot)> onServerFire;

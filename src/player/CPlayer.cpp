@@ -1,11 +1,403 @@
 #include "player/CPlayer.h"
 
+#include "coreLG/CCanvas.h"
+#include "effect/Explosion.h"
+#include "effect/SmokeManager.h"
+#include "item/BM.h"
+#include "map/MM.h"
 #include "model/CRes.h"
 #include "model/FilePack.h"
+#include "model/LucMax.h"
+#include "model/Position.h"
+#include "network/GameService.h"
+#include "network/Session_ME.h"
+#include "model/PauseMenu.h"
+#include "player/Boss.h"
+#include "player/PM.h"
+#include "screen/GameScr.h"
+#include "screen/PrepareScr.h"
+
+namespace {
+
+// The battle's terrain through the map manager.
+class MapLand : public LandTest {
+public:
+    bool isLand(int32_t x, int32_t y) const override { return MM::isLand(x, y); }
+    int32_t landHeight() const override { return MM::mapHeight; }
+};
+
+void releaseGate() {
+    Session_ME::receiveSynchronized = 0;
+}
+
+bool pauseShown() {
+    return CCanvas::pausemenu && CCanvas::pausemenu->isShow;
+}
+
+}  // namespace
 
 std::optional<std::vector<uint8_t>> CPlayer::fileData;
 std::vector<int16_t> CPlayer::angleLock;
 std::vector<int16_t> CPlayer::angleLockMain;
+bool CPlayer::isShooting = false;
+bool CPlayer::isStopFire = false;
+int32_t CPlayer::xM = 0;
+int32_t CPlayer::yM = 0;
+
+const LandTest& CPlayer::land() {
+    static const MapLand mapLand;
+    return mapLand;
+}
+
+int32_t CPlayer::angleLockOf(int8_t gun) {
+    if (gun < 0 || static_cast<size_t>(gun) >= angleLock.size()) {
+        CRes::err("CPlayer: no angle limit for kind " + std::to_string(gun));
+        return 0;
+    }
+    return angleLock[static_cast<size_t>(gun)];
+}
+
+CPlayer::CPlayer(int32_t IDDB, int8_t index, int32_t x, int32_t y, bool isCom, int32_t look, int8_t gun,
+                 std::shared_ptr<PlayerEquip> equip, int32_t maxhp)
+    : IDDB(IDDB), index(index), gun(gun), equip(std::move(equip)), look(look) {
+    this->isCom = isCom;
+    if (gun >= 11) {
+        angle = 0;
+    } else {
+        const int32_t lock = angleLockOf(gun);
+        angle = look == RIGHT ? (lock < 0 ? 0 : lock) : 180 - lock;
+    }
+    team = index % 2 == 0;
+    falling = true;
+    activeFallbyEx = false;
+    this->x = x;
+    this->y = y;
+    xM = x;
+    yM = y - 50;
+    capX = lastUpdateX = nextx = xToNow = x;
+    capY = lastUpdateY = nexty = yToNow = y;
+    lastx = static_cast<int16_t>(x);
+    item.assign(static_cast<size_t>(PrepareScr::numCurItemSlot), 0);
+    this->maxhp = this->hp = maxhp;
+}
+
+bool CPlayer::isLocal() const {
+    return !isCom && index == GameScr::myIndex;
+}
+
+void CPlayer::setState(int8_t s) {
+    if (state == PSTATE_DIE) return;
+    state = s;
+}
+
+void CPlayer::update() {
+    if (PM::curP == GameScr::myIndex) {
+        if (angryX < currAngry) {
+            angryX = std::min(angryX + 2, currAngry);
+        } else {
+            angryX = currAngry;
+        }
+    }
+    switch (state) {
+        case PSTATE_HURT:
+            animHurt();
+            break;
+        case PSTATE_WIN:
+            animWin();
+            break;
+        case PSTATE_DIE:
+            if (gun < GIFT_1 && --smokeDelayWhenDie <= 0) {
+                if (GameScr::sm) GameScr::sm->addSmoke(x, y - 8, 5);
+                smokeDelayWhenDie = 100;
+            }
+            break;
+        default:
+            break;
+    }
+    radius = LucMax::get();
+    dx = radius * CRes::cos(angle) >> 10;
+    dy = radius * CRes::sin(angle) >> 10;
+    if (isCom && !flyPlayer && !isJump) {
+        if (nextx == x && nexty == y) setState(PSTATE_MOVE);
+        for (int i = 0; i < 3 && !falling; ++i) {
+            if (nextx < x)
+                move(LEFT);
+            else if (nextx > x)
+                move(RIGHT);
+            else
+                break;
+        }
+        if (nextx == x && nexty != y && state == PSTATE_STAND && !falling) y = nexty;
+    }
+    if (activeFallbyEx && !BM::active) {
+        falling = true;
+        activeFallbyEx = false;
+        isActiveFall = true;
+    }
+    if (falling) fall();
+    if (!isUsedItem) angleReset();
+    if (poisonEff) {
+        if (++tPEff >= 20) {
+            tPEff = 0;
+            poisonEff = false;
+            CCanvas::lockNotify = true;
+        }
+        if (CCanvas::gameTick % 2 == 0)
+            Explosion::create(CRes::random(x - 10, x + 10), CRes::random(y - 20, y + 2), Explosion::POISON);
+    }
+    if (state == PSTATE_MOVE && x == xToNow && y == yToNow && isMove) {
+        isMove = false;
+        releaseGate();
+    }
+    if (isMove && ++tMove >= MOVE_TIMEOUT) {
+        x = xToNow;
+        y = yToNow;
+        tMove = 0;
+        isMove = false;
+        releaseGate();
+    }
+}
+
+void CPlayer::move(int32_t dir) {
+    if (state == PSTATE_STAND || state == PSTATE_AIM || state == PSTATE_HURT) {
+        setState(PSTATE_MOVE);
+        curFrame = 4;
+    }
+    if (state != PSTATE_READYSHOOT) {
+        if ((dir == LEFT || dir == RIGHT) && dir != look) angle = 180 - angle;
+        look = dir;
+    }
+    if (isFreeze || state != PSTATE_MOVE) return;
+    isActiveFall = true;
+    if (MM::isHaveWaterOrGlass && GameScr::exs.empty()) MM::checkWaterBum(x, y, 0);
+    // A step the allowance refuses does not animate; a blocked one does.
+    if (step(dir, land()) != Step::Refused) animMove();
+}
+
+Position CPlayer::move(int32_t angle, int32_t r) {
+    const int32_t a = CRes::fixangle(angle);
+    return Position(CRes::cos(a) * r >> 10, -(CRes::sin(a) * r) >> 10);
+}
+
+void CPlayer::fall() {
+    if (flyPlayer || isCapture) {
+        if (gun == GHOST || gun == GHOST_2) {
+            falling = false;
+            isActiveFall = false;
+            if (state == PSTATE_DIE) {
+                Explosion::create(x, y, Explosion::TELEPORT);
+                isPaint = false;
+            }
+            return;
+        }
+        if (state != PSTATE_DIE) {
+            falling = false;
+            return;
+        }
+    }
+    bool wasActive = false;
+    switch (CombatantBody::fall(land(), wasActive)) {
+        case Fall::OutOfMap:
+            if (wasActive) {
+                isAllowSendPosAfterShoot = true;
+                if (isLocal() && state != PSTATE_DIE && !isSendM_autoDie) {
+                    GameService::gI()->move(static_cast<int16_t>(x), static_cast<int16_t>(y));
+                    die();
+                    isSendM_autoDie = true;
+                }
+                if (GameScr::trainingMode) {
+                    GameService::gI()->training(1);
+                    GameScr::trainingMode = false;
+                    die();
+                }
+            }
+            if (state != PSTATE_MOVE) resetLastUpdateXY(x, y);
+            return;
+        case Fall::Landed:
+            if (wasActive) {
+                isAllowSendPosAfterShoot = true;
+                const auto cur = PM::getCurPlayer();
+                if (cur && cur->gun == GUN_BIG_ROBOT) earthwakeActive = true;
+            }
+            if (state != PSTATE_MOVE) resetLastUpdateXY(x, y);
+            if (isLocal() && state != PSTATE_MOVE && !BM::active) {
+                GameService::gI()->requiredUpdateXY(static_cast<int16_t>(x), static_cast<int16_t>(y));
+                if (itemUsed == 23) PM::updatePlayerXY(index, static_cast<int16_t>(x), static_cast<int16_t>(y));
+            }
+            break;
+        case Fall::Falling:
+            break;
+    }
+    if (MM::isHaveWaterOrGlass && !isWaterBum && MM::checkWaterBum(x, y, 2)) isWaterBum = true;
+}
+
+void CPlayer::die() {
+    CRes::out("======> Roi vao trang thai die!");
+    setState(PSTATE_DIE);
+    hp = 0;
+    curFrame = 7;
+    isInvisible = false;
+    isRunSpeed = false;
+    if (flyPlayer) {
+        if (gun == GUN_BOSS_KHICAU || gun == GUN_BOSS_EYEKHICAU) return;
+        falling = true;
+    }
+    releaseGate();
+}
+
+void CPlayer::activeHurt(int32_t l) {
+    if (state == PSTATE_DIE || state == PSTATE_HURT) return;
+    setState(PSTATE_HURT);
+    frameDelay = 0;
+    curFrame = 6;
+    hurtLook = l;
+}
+
+void CPlayer::animHurt() {
+    if (++frameDelay < 26) return;
+    if (hp > 0) {
+        setState(PSTATE_STAND);
+        checkAngleForSprite();
+        frameDelay = 0;
+    } else {
+        die();
+    }
+}
+
+void CPlayer::animMove() {
+    if (++frameDelay < 3) return;
+    frameDelay = 0;
+    if (++curFrame >= 6) curFrame = 4;
+}
+
+void CPlayer::setWin() {
+    curFrame = 8;
+    setState(PSTATE_WIN);
+}
+
+void CPlayer::animWin() {
+    if (++frameDelay < 5) return;
+    frameDelay = 0;
+    if (++curFrame >= 10) curFrame = 8;
+}
+
+void CPlayer::checkGhostLook(int32_t a, int32_t b) {
+    look = a > b ? RIGHT : LEFT;
+}
+
+void CPlayer::ghostHit(int32_t who) {
+    ghostBit = true;
+    playerHit = who;
+}
+
+void CPlayer::capture(int8_t who) {
+    isCapture = true;
+    whoCapture = who;
+    capDown = true;
+    capX = x;
+    capY = y;
+}
+
+void CPlayer::capturePlayer() {
+    if (!isCapture) return;
+    const auto victim = PM::at(whoCapture);
+    falling = false;
+    sLook = SDOWN;
+    if (capDown) {
+        y += 6;
+        if (!victim) {
+            capDown = false;
+            capUp = true;
+        } else if (y >= victim->y - 24) {
+            y = victim->y - 24;
+            capDown = false;
+            capUp = true;
+        }
+    }
+    if (capUp) {
+        y -= 6;
+        if (victim) victim->y = victim->nexty = y + 24;
+        if (y <= capY) {
+            y = nexty = capY;
+            capUp = isCapture = false;
+            CCanvas::lockNotify = true;
+        }
+    }
+}
+
+void CPlayer::flyToPoint(int32_t tx, int32_t ty) {
+    flyActive = true;
+    xFrom = x;
+    yFrom = y;
+    xTo = tx;
+    yTo = ty;
+    if (xTo > xFrom) {
+        look = RIGHT;
+        sLook = SRIGHT;
+    } else {
+        look = LEFT;
+        sLook = SLEFT;
+    }
+}
+
+void CPlayer::flyTo(int32_t speed) {
+    if (x >= MM::mapWidth) {
+        x = -100;
+        xTo = xFrom;
+        yTo = yFrom;
+        Boss::camY = 0;
+    }
+    const int32_t a = CRes::angle(xTo - x, y - yTo);
+    const Position d = move(a, speed);
+    xa = d.x;
+    ya = d.y;
+    x += xa;
+    y += ya;
+    const int32_t half = speed / 2;
+    if (x >= xTo - half && x < xTo + half && y >= yTo - half && y < yTo + half) {
+        x = xTo;
+        y = yTo;
+        yPoint = yTo;
+        while (!MM::isLand(x, yPoint) && yPoint < MM::mapHeight) ++yPoint;
+        bulletType = -1;
+        isPointActive = true;
+        flyActive = false;
+        CCanvas::lockNotify = true;
+    }
+}
+
+void CPlayer::resetLastUpdateXY(int32_t nx, int32_t ny) {
+    if (index != GameScr::myIndex) return;
+    lastUpdateX = nx;
+    lastUpdateY = ny;
+}
+
+void CPlayer::resetXYwhenNEXTTURN() {
+    x = lastUpdateX;
+    y = lastUpdateY;
+}
+
+bool CPlayer::keypadCanAct() const {
+    if (dynamic_cast<const Boss*>(this) != nullptr) return false;
+    if (isStopFire || isShooting || CCanvas::currentDialog || pauseShown()) return false;
+    return state != PSTATE_DIE && !falling;
+}
+
+void CPlayer::keypadMove(int32_t dir) {
+    if (!keypadCanAct() || !PM::isYourTurn()) return;
+    move(dir);
+}
+
+void CPlayer::keypadMoveEnd() {
+    if (pauseShown()) return;
+    if (PM::isYourTurn() && state == PSTATE_DIE) return;
+    if (x != lastx) {
+        resetLastUpdateXY(x, y);
+        GameService::gI()->move(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    }
+    lastx = static_cast<int16_t>(x);
+    if (!isHoldFire) setState(PSTATE_STAND);
+}
 
 void CPlayer::init() {
     if (!fileData) return;
@@ -20,4 +412,7 @@ void CPlayer::reset() {
     fileData.reset();
     angleLock.clear();
     angleLockMain.clear();
+    isShooting = false;
+    isStopFire = false;
+    xM = yM = 0;
 }

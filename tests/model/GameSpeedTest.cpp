@@ -19,6 +19,7 @@
 #include "network/ISession.h"
 #include "network/Message.h"
 #include "network/Session_ME.h"
+#include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/GameScr.h"
 #include "support/RecordingSession.h"
@@ -161,9 +162,11 @@ TEST_F(GameSpeedTest, ScalingRules) {
     // and during the own aim only with the on-screen keypad.
     GameSpeed::set(50);
     EXPECT_TRUE(GameSpeed::scaling()) << "no roster";
-    PM::inBattle = true;
+    PM::MAX_PLAYER = 8;
+    PM::init();
+    PM::p[0] = std::make_shared<CPlayer>(1, 0, 0, 0, false, CPlayer::RIGHT, 0, nullptr, 100);
     PM::curP = 1;
-    PM::myIndex = 0;
+    GameScr::myIndex = 0;
     EXPECT_TRUE(GameSpeed::scaling()) << "another player's turn";
     PM::curP = 0;
     Keypad::enabled = false;

@@ -62,6 +62,7 @@ public:
 
 class FakePlayer : public CPlayer {
 public:
+    FakePlayer() : CPlayer(1, 0, 0, 0, false, CPlayer::RIGHT, 0, nullptr, 100) {}
     void keypadAngle(int32_t step) override { calls.push_back("angle " + std::to_string(step)); }
     void keypadFireDown() override { calls.push_back("fire down"); }
     void keypadFireHold() override { calls.push_back("fire hold"); }
@@ -135,7 +136,7 @@ protected:
         CCanvas::gameScr = g;
         CCanvas::curScr = g;
         auto p = std::make_shared<FakePlayer>();
-        PM::inBattle = true;
+        PM::p.assign(8, nullptr);
         PM::p[0] = p;
         return {g, p};
     }
@@ -332,22 +333,20 @@ TEST_F(KeypadTest, AimingRepeatsFasterTheLongerItIsHeld) {
 TEST_F(KeypadTest, WalkingEndsWhenNoArrowIsHeld) {
     auto [g, p] = battle();
     down(Keypad::LEFT, 0);
-    EXPECT_EQ(Walk::walker, p.get());
-    EXPECT_EQ(Walk::direction, 0);
+    EXPECT_EQ(Walk::keyDir, 0);
     EXPECT_TRUE(Keypad::walkHeld(0));
     // Sliding from LEFT to RIGHT ends the walk (position reported), then walks right.
     const auto [rx, ry] = centre(Keypad::RIGHT);
     Keypad::touchDragged(rx, ry, 0);
     EXPECT_EQ(count(p->calls, "move end"), 1u);
-    EXPECT_EQ(Walk::walker, p.get());
-    EXPECT_EQ(Walk::direction, 2);
+    EXPECT_EQ(Walk::keyDir, 2);
     // Two fingers: letting go of one ends nothing.
     down(Keypad::LEFT, 1);
     up(Keypad::LEFT, 1);
     EXPECT_EQ(count(p->calls, "move end"), 1u);
     Keypad::touchUp(rx, ry, 0);
     EXPECT_EQ(count(p->calls, "move end"), 2u);
-    EXPECT_EQ(Walk::walker, nullptr);
+    EXPECT_EQ(Walk::keyDir, -1);
 }
 
 TEST_F(KeypadTest, FireChargesWhileHeldAndPausingFiresIt) {

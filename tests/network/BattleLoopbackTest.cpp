@@ -21,6 +21,7 @@
 #include "network/DispatchStandIns.h"
 #include "network/ShotPath.h"
 #include "player/PM.h"
+#include "screen/GameScr.h"
 #include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
 
@@ -52,8 +53,6 @@ protected:
         LoopbackFixture::SetUp();
         pumpLimit = std::chrono::seconds(20);
         releaseGatesWhilePumping = true;
-        DS::reset();
-        PM::reset();
         localserver::ServerConfig config;
         config.port = 0;
         config.httpPort = -1;
@@ -73,8 +72,6 @@ protected:
     void TearDown() override {
         Session_ME::reset();
         game.reset();
-        DS::reset();
-        PM::reset();
         LoopbackFixture::TearDown();
     }
 
@@ -120,11 +117,12 @@ TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) 
     ASSERT_TRUE(pumpUntil([&] { return room.playerOf(otherId)->isReady && room.players.size() >= 3; }));
 
     GameService::gI()->startGame();
-    ASSERT_TRUE(pumpUntil([] { return PM::inBattle; }));
-    EXPECT_EQ(PM::myIndex, 0);
-    ASSERT_TRUE(DS::roster[0] && DS::roster[1] && DS::roster[2]);
-    EXPECT_FALSE(DS::roster[3]);
-    const auto start = DS::roster;
+    ASSERT_TRUE(pumpUntil([] { return PM::getMyPlayer() != nullptr; }));
+    EXPECT_EQ(GameScr::myIndex, 0);
+    ASSERT_TRUE(PM::p[0] && PM::p[1] && PM::p[2]);
+    EXPECT_FALSE(PM::p[3]);
+    std::vector<int64_t> startHp;
+    for (size_t s = 0; s < 3; ++s) startHp.push_back(PM::p[s]->hp);
 
     // Each new turn is played once: the client fires on its first turn and then skips, the second
     // player skips, the bot is played by the server.
@@ -136,11 +134,11 @@ TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) 
         if (counter->count(24) > turnsPlayed) {
             turnsPlayed = counter->count(24);
             turns.push_back(PM::curP);
-            if (PM::curP == PM::myIndex && !fired) {
-                const auto& self = *DS::roster[static_cast<size_t>(PM::myIndex)];
+            if (PM::curP == GameScr::myIndex && !fired) {
+                const auto& self = *PM::p[static_cast<size_t>(GameScr::myIndex)];
                 GameService::gI()->waitForFIRE(0, self.x, self.y, 50, 20, 0, 1);
                 fired = true;
-            } else if (PM::curP == PM::myIndex) {
+            } else if (PM::curP == GameScr::myIndex) {
                 GameService::gI()->skipTurn();
             } else if (PM::curP == 1) {
                 other.send(49);
@@ -154,7 +152,7 @@ TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) 
     EXPECT_GT(counter->count(22), 0);
     ASSERT_TRUE(DS::lastShot);
     int hurt = 0;
-    for (size_t s = 0; s < 3; ++s) hurt += DS::roster[s]->hp < start[s]->hp;
+    for (size_t s = 0; s < 3; ++s) hurt += PM::p[s]->hp < startHp[s];
     EXPECT_GT(hurt, 0);
     EXPECT_TRUE(DS::result->result == 0 || DS::result->result == 1);
 

@@ -6,27 +6,43 @@
 #include <string>
 #include <vector>
 
-#include "DispatchFixture.h"
+#include "HandlerFixture.h"
 #include "item/BM.h"
 #include "item/Bullet.h"
 #include "map/MM.h"
 #include "model/GameSpeed.h"
+#include "model/CTime.h"
 #include "model/Language.h"
 #include "network/ShotPath.h"
 #include "screen/ChangePlayerCSr.h"
 
 namespace {
 
-using vk2test::DispatchTest;
-using vk2test::Out;
+using handlertest::DispatchTest;
+using handlertest::Out;
 using DS = DispatchStandIns;
 
 constexpr int32_t MAGIC = MessageHandler::HP64_MAGIC;
 
 class BattleMessagesTest : public DispatchTest {
 protected:
+    // A room of eight seats whose records the roster reads (the local player in seat 0), and the
+    // roster's size from the game configuration.
+    static void room() {
+        PM::MAX_PLAYER = 8;
+        if (!PrepareScr::instance) PrepareScr::instance = std::make_shared<PrepareScr>();
+        if (!TerrainMidlet::myInfo) TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
+        TerrainMidlet::myInfo->IDDB = 100;
+        PrepareScr::instance->players.clear();
+        for (int i = 0; i < 8; ++i) {
+            auto rec = std::make_shared<PlayerInfo>();
+            rec->IDDB = 100 + i;
+            PrepareScr::instance->players.push_back(rec);
+        }
+    }
     // A plain battle start over 8 seats: seats 0 and 1 taken, the rest empty; `tail` follows.
     void start(const std::function<void(Out&)>& tail = {}) {
+        room();
         feed(20, [&](Out& o) {
             o.writeByte(1);     // a
             o.writeByte(30);    // turn time
@@ -55,13 +71,14 @@ TEST_F(BattleMessagesTest, BattleStartSeatsTheRosterAndArmsTheFirstTurn) {
     PrepareScr::instance->itemCur = {0, 0, 0, 0, 5, -1, 2, -1};
     ShopItem::items = {{12, 3, 0, 0}, {13, 3, 0, 0}, {14, 0, 0, 0}};
     start();
-    ASSERT_TRUE(DS::roster[0] && DS::roster[1]);
-    EXPECT_FALSE(DS::roster[2]);
-    EXPECT_EQ(DS::roster[1]->x, 700);
-    EXPECT_EQ(DS::roster[1]->y, 210);
-    EXPECT_EQ(DS::roster[1]->hp, 1200);
+    ASSERT_TRUE(PM::p[0] && PM::p[1]);
+    EXPECT_FALSE(PM::p[2]);
+    EXPECT_EQ(PM::p[1]->x, 700);
+    EXPECT_EQ(PM::p[1]->y, 210);
+    EXPECT_EQ(PM::p[1]->hp, 1200);
     EXPECT_EQ(DS::startBonus, 500);
-    EXPECT_EQ(DS::turnTime, 30);
+    ASSERT_TRUE(GameScr::time);
+    EXPECT_EQ(GameScr::time->timeInterval, 30);
     EXPECT_TRUE(MessageHandler::nextTurnFlag);
     EXPECT_FALSE(CScreen::isSetClip);
     // Slot items 4 and 6 were chosen: one unit each, never below 0; slot 5 was not.
@@ -96,19 +113,21 @@ TEST_F(BattleMessagesTest, BattleStartSixtyFourBitBlock) {
         DS::reset();
         start([&](Out& o) { hp64Block(o, c.tag, c.bonus, 5'000'000'000); });
         EXPECT_EQ(DS::startBonus, c.wantBonus);
-        ASSERT_TRUE(DS::roster[0]);
-        EXPECT_EQ(DS::roster[0]->maxhp, c.wantHp0);
-        EXPECT_EQ(DS::roster[1]->maxhp, 1200);  // 0 keeps the start value
+        ASSERT_TRUE(PM::p[0]);
+        EXPECT_EQ(PM::p[0]->maxhp, c.wantHp0);
+        EXPECT_EQ(PM::p[1]->maxhp, 1200);  // 0 keeps the start value
     }
     // Fewer than 76 bytes after the seats: no tag is read at all.
     DS::reset();
     start([](Out& o) { o.writeInt(MAGIC); });
-    EXPECT_EQ(DS::roster[0]->maxhp, 1000);
+    EXPECT_EQ(PM::p[0]->maxhp, 1000);
     EXPECT_EQ(DS::startBonus, 500);
 }
 
 TEST_F(BattleMessagesTest, LevelSevenRoomSendsItsSeatCount) {
     PrepareScr::currLevel = 7;
+    room();
+    PM::NUMB_PLAYER = 2;
     feed(20, [](Out& o) {
         o.writeByte(0);
         o.writeByte(20);
@@ -117,18 +136,18 @@ TEST_F(BattleMessagesTest, LevelSevenRoomSendsItsSeatCount) {
         seat(o, 10, 20, 300);
         o.writeShort(-1);
     });
-    ASSERT_TRUE(DS::roster[0]);
-    EXPECT_EQ(DS::roster[0]->hp, 300);
-    EXPECT_FALSE(DS::roster[1]);
+    ASSERT_TRUE(PM::p[0]);
+    EXPECT_EQ(PM::p[0]->hp, 300);
+    EXPECT_FALSE(PM::p[1]);
 
-    // A seat count beyond the roster ends the message before anything is set up.
+    // A negative seat count ends the message before anything is set up.
     DS::reset();
     MessageHandler::nextTurnFlag = false;
     feed(20, [](Out& o) {
         o.writeByte(0);
         o.writeByte(20);
         o.writeShort(0);
-        o.writeByte(9);
+        o.writeByte(-1);
     });
     EXPECT_FALSE(DS::gameScrExists);
     EXPECT_FALSE(MessageHandler::nextTurnFlag);
@@ -136,12 +155,6 @@ TEST_F(BattleMessagesTest, LevelSevenRoomSendsItsSeatCount) {
 
 TEST_F(BattleMessagesTest, MovesAndTheDispatchGate) {
     start();
-    PM::myIndex = 0;
-    std::vector<int> walks;
-    DS::movePlayer = [&](int32_t slot, int16_t, int16_t) {
-        walks.push_back(slot);
-        return true;
-    };
     struct Case {
         int slot, x, y;
         bool walks, holds;
@@ -150,19 +163,23 @@ TEST_F(BattleMessagesTest, MovesAndTheDispatchGate) {
                           Case{0, 150, 200, true, false},   // the own walk never holds
                           Case{1, 650, 212, true, true}}) {
         Session_ME::receiveSynchronized = 0;
-        walks.clear();
+        auto& walker = *PM::p[static_cast<size_t>(c.slot)];
+        walker.isMove = false;
         feed(21, [&](Out& o) {
             o.writeByte(c.slot);
             o.writeShort(c.x);
             o.writeShort(c.y);
         });
-        EXPECT_EQ(!walks.empty(), c.walks) << c.slot << " " << c.x;
+        EXPECT_EQ(walker.isMove, c.walks) << c.slot << " " << c.x;
+        if (c.walks) {
+            EXPECT_EQ(walker.nextx, c.x);
+        }
         EXPECT_EQ(Session_ME::receiveSynchronized.load(), c.holds ? 1 : 0) << c.slot << " " << c.x;
-        EXPECT_EQ(DS::roster[static_cast<size_t>(c.slot)]->xToNow, c.x);
+        EXPECT_EQ(walker.xToNow, c.x);
     }
     // A fast runner does not hold either.
     Session_ME::receiveSynchronized = 0;
-    DS::roster[1]->isRunSpeed = true;
+    PM::p[1]->isRunSpeed = true;
     feed(21, [](Out& o) {
         o.writeByte(1);
         o.writeShort(600);
@@ -176,14 +193,16 @@ TEST_F(BattleMessagesTest, MovesAndTheDispatchGate) {
         o.writeShort(11);
         o.writeShort(12);
     });
-    EXPECT_EQ(DS::roster[1]->x, 11);
-    EXPECT_EQ(DS::roster[1]->bulletType, -1);
+    EXPECT_EQ(PM::p[1]->x, 11);
+    EXPECT_EQ(PM::p[1]->bulletType, -1);
     feed(93, [](Out& o) {
         o.writeByte(0);
         o.writeShort(40);
         o.writeShort(50);
     });
-    EXPECT_EQ(DS::roster[0]->y, 50);
+    EXPECT_TRUE(PM::p[0]->flyActive);
+    EXPECT_EQ(PM::p[0]->xTo, 40);
+    EXPECT_EQ(PM::p[0]->yTo, 50);
     EXPECT_EQ(Session_ME::receiveSynchronized.load(), 1);
 }
 
@@ -220,8 +239,8 @@ TEST_F(BattleMessagesTest, WindItemsAndConfiguration) {
     EXPECT_EQ(ChangePlayerCSr::number, (std::vector<int8_t>{2}));
     EXPECT_EQ(PrepareScr::mapBossID, (std::vector<int8_t>{3}));
     EXPECT_EQ(PrepareScr::bossID, (std::vector<int8_t>{4}));
-    EXPECT_EQ(DS::maxPlayer, 6);
-    EXPECT_EQ(DS::numbPlayer, 4);
+    EXPECT_EQ(PM::MAX_PLAYER, 6);
+    EXPECT_EQ(PM::NUMB_PLAYER, 4);
     // A table cut short installs nothing.
     feed(64, [](Out& o) { o.writeByte(3), o.writeByte(1); });
     EXPECT_EQ(Bullet::BULLset_WIND_AFFECT, (std::vector<int8_t>{5, 6}));
@@ -251,8 +270,8 @@ TEST_F(BattleMessagesTest, HitPointsWithAndWithoutTheSixtyFourBitPair) {
             o.writeByte(30);
             if (c.tail) c.tail(o);
         });
-        EXPECT_EQ(DS::roster[1]->hp, c.hp);
-        EXPECT_EQ(DS::roster[1]->maxhp, c.maxhp);
+        EXPECT_EQ(PM::p[1]->hp, c.hp);
+        EXPECT_EQ(PM::p[1]->maxhp, c.maxhp);
     }
     // A slot without a combatant changes nothing.
     feed(51, [](Out& o) {
@@ -260,12 +279,12 @@ TEST_F(BattleMessagesTest, HitPointsWithAndWithoutTheSixtyFourBitPair) {
         o.writeShort(1);
         o.writeByte(0);
     });
-    EXPECT_FALSE(DS::roster[5]);
+    EXPECT_FALSE(PM::p[5]);
 }
 
 TEST_F(BattleMessagesTest, ShotIsHandedToThePredictionOrReplayed) {
     start();
-    PM::myIndex = 1;
+    GameScr::myIndex = 1;
     ShotPath shot;
     shot.shooter = 1;
     shot.kind = 14;

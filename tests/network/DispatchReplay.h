@@ -1,7 +1,7 @@
 #pragma once
 // Feeds arbitrary bytes to the message dispatcher as a run of server messages: each message is a
 // command byte, a 16-bit length and that many payload bytes (cut at the end of the input). Before
-// the run the handlers' statics are reset and a small battle and own record are set up, so that
+// the run the game's statics are reset and a small battle and own record are set up, so that
 // the deeper paths of the battle, player-data and shop handlers are reached. Used by the libFuzzer
 // target and by the replay test (g++). Header-only; links vk2game.
 
@@ -10,59 +10,30 @@
 #include <memory>
 #include <vector>
 
-#include "Equipment/PlayerEquip.h"
-#include "coreLG/CCanvas.h"
+#include "app/GameStatics.h"
 #include "coreLG/TerrainMidlet.h"
-#include "model/EquipStats64.h"
-#include "model/MaterialIconMn.h"
 #include "model/PlayerInfo.h"
 #include "network/DispatchStandIns.h"
-#include "network/GameLogicHandler.h"
-#include "network/GameService.h"
 #include "network/Message.h"
 #include "network/MessageHandler.h"
-#include "network/NetworkStandIns.h"
-#include "network/Session_ME.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
-#include "screen/EquipScreen.h"
-#include "screen/LoginScr.h"
 #include "screen/PrepareScr.h"
-#include "shop/ShopItem.h"
 
 namespace nettest {
 
-inline void resetDispatchState() {
-    Session_ME::reset();
-    NetworkStandIns::reset();
-    DispatchStandIns::reset();
-    MessageHandler::reset();
-    GameLogicHandler::reset();
-    GameService::reset();
-    PM::reset();
-    PrepareScr::reset();
-    ShopItem::reset();
-    EquipScreen::reset();
-    PlayerEquip::reset();
-    EquipStats64::reset();
-    MaterialIconMn::reset();
-    CCanvas::resetData();
-    CPlayer::reset();
-    LoginScr::reset();
-    TerrainMidlet::reset();
-    PlayerInfo::reset();
-}
-
 // Returns the number of messages dispatched.
 inline size_t replayDispatch(const uint8_t* data, size_t size) {
-    resetDispatchState();
+    GameStatics::resetAll();
     TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
     TerrainMidlet::myInfo->IDDB = 1;
     PrepareScr::instance = std::make_shared<PrepareScr>();
-    for (size_t i = 0; i < DispatchStandIns::ROSTER; i += 2)
-        DispatchStandIns::roster[i] = DispatchStandIns::Combatant{};
+    PM::MAX_PLAYER = 8;
+    PM::init();
+    for (size_t i = 0; i < PM::p.size(); i += 2)
+        PM::p[i] = std::make_shared<CPlayer>(static_cast<int32_t>(i), static_cast<int8_t>(i), 0, 0, i != 0,
+                                             CPlayer::RIGHT, 0, nullptr, 100);
     DispatchStandIns::gameScrExists = DispatchStandIns::battleCurrent = true;
-    PM::inBattle = true;
 
     size_t pos = 0, count = 0;
     while (pos < size) {
@@ -76,7 +47,7 @@ inline size_t replayDispatch(const uint8_t* data, size_t size) {
         MessageHandler::gI()->onMessage(m);
         ++count;
     }
-    resetDispatchState();
+    GameStatics::resetAll();
     return count;
 }
 
