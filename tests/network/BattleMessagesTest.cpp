@@ -26,17 +26,18 @@ constexpr int32_t MAGIC = MessageHandler::HP64_MAGIC;
 
 class BattleMessagesTest : public DispatchTest {
 protected:
-    // A room of eight seats whose records the roster reads (the local player in seat 0), and the
-    // roster's size from the game configuration.
+    // A room of eight seats whose records the roster reads (unless a test seated its own; then the
+    // local player is in seat 0), and the roster's size from the game configuration.
     static void room() {
         PM::MAX_PLAYER = 8;
         if (!PrepareScr::instance) PrepareScr::instance = std::make_shared<PrepareScr>();
-        if (!TerrainMidlet::myInfo) TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
-        TerrainMidlet::myInfo->IDDB = 100;
-        PrepareScr::instance->players.clear();
-        for (int i = 0; i < 8; ++i) {
+        if (!TerrainMidlet::myInfo) {
+            TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
+            TerrainMidlet::myInfo->IDDB = 100;
+        }
+        for (size_t i = PrepareScr::instance->players.size(); i < 8; ++i) {
             auto rec = std::make_shared<PlayerInfo>();
-            rec->IDDB = 100 + i;
+            rec->IDDB = 100 + static_cast<int32_t>(i);
             PrepareScr::instance->players.push_back(rec);
         }
     }
