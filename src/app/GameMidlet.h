@@ -13,7 +13,6 @@
 #include "app/MIDlet.h"
 #include "app/ServerList.h"
 #include "base/DeviceFacts.h"
-#include "network/NetworkStandIns.h"
 
 class CCanvas;
 

@@ -23,7 +23,6 @@
 #include "app/MotherCanvas.h"
 #include "base/DeviceFacts.h"
 #include "codec/JavaRandom.h"
-#include "network/NetworkStandIns.h"
 
 namespace codec {
 class DataInputStream;

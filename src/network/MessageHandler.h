@@ -7,7 +7,10 @@
 // dialogs, or calls the game-logic callbacks. Codes outside -120..126 and codes without a handler
 // are ignored unread.
 //
-// The handlers are split by family: connection, account (MessageHandler.cpp), lobby and room
+// One table (MessageHandler::table, its rows in MessageHandler.cpp) maps each command code to one
+// handler function; every handler has the same signature and reaches the game-logic callbacks only
+// through the `logic` it is given. Adding a message is one row and one function. The handlers are
+// split by family: connection and account (MessageHandler.cpp), lobby and room
 // (MessageHandlerLobby.cpp), battle (MessageHandlerBattle.cpp), own player data, equipment and bulk
 // data (MessageHandlerPlayer.cpp), shops, clans, friends and rewards (MessageHandlerShop.cpp).
 //
@@ -17,6 +20,7 @@
 // Singleton (gI()). The three connection events are posted to the render thread by the session and
 // only forwarded to the game-logic callbacks.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -60,29 +64,51 @@ public:
     // tests make one seat's outfit fail.
     static std::function<void(PlayerInfo& player, int32_t tag)> buildOutfit;
 
+    // The top-up options (122) in the layout of the given client build: 240 and later send a single
+    // web row, older builds a kind byte and SMS rows.
+    static void onMoneyInfo(codec::DataInputStream& in, int32_t versionByte, IGameLogicHandler& logic);
+
     static void reset();
 
 private:
-    // One family of handlers each; false when the code is not theirs (nothing was read).
-    bool onConnectionAndAccount(int8_t command, codec::DataInputStream& in);
-    bool onLobbyAndRoom(int8_t command, codec::DataInputStream& in);
-    bool onBattleMessage(Message& message);
-    bool onPlayerMessage(Message& message);
-    bool onShopMessage(Message& message);
+    // One message's handler: reads the payload field by field and acts on it. `command` tells apart
+    // the codes that share a handler; `logic` receives the game-logic callbacks.
+    using Handler = void(int8_t command, codec::DataInputStream& in, IGameLogicHandler& logic);
+    struct Row {
+        int8_t command;
+        Handler* handler;
+    };
+    // The handler of each of the 256 command bytes (null: none), built once from the table of
+    // rows in MessageHandler.cpp.
+    using Table = std::array<Handler*, 256>;
+    static const Table& table();
 
-    // Account.
-    void onLoginAnswer(codec::DataInputStream& in);
-    // Lobby.
-    void onZonedAreaList(codec::DataInputStream& in);
-    void onAreaList(codec::DataInputStream& in);
-    void onBoardList(codec::DataInputStream& in);
-    // Room.
-    void onBoardJoined(codec::DataInputStream& in);
-    void onSomeoneJoined(codec::DataInputStream& in);
-    void onSomeoneLeft(codec::DataInputStream& in);
-    void onInvitations(codec::DataInputStream& in);
-    void onBosses(codec::DataInputStream& in);
-    void onMapChosen(codec::DataInputStream& in);
+    // Connection and account (MessageHandler.cpp).
+    static Handler onPong, onProviderAndAgent, onLoginAnswer, onLoginRefused, onRegisterResult,
+        onFreeNickRegisterResult, onSmsRegisterOffer, onChangeRequest, onServerMessage,
+        onServerNotice, onAdminAnswer, onNewVersion, onLinkNotice, onDisplayName, onStakeRefused,
+        onSmsChargeOffer, onAdvert, onIgnored;
+    // Lobby and room (MessageHandlerLobby.cpp).
+    static Handler onZonedAreaList, onAreaList, onAreaNames, onAreaTypeCaptions, onBoardList,
+        onBoardChosen, onBoardJoined, onSomeoneJoined, onSomeoneLeft, onReadyFlag, onStakeChanged,
+        onRemovedFromBoard, onSeatChanged, onItemsRequested, onBoardChat, onPrivateMessage,
+        onTeamChat, onInvitations, onBosses, onMapChosen;
+    // Battle: configuration, start, moves, turns, hit points, results, status effects and shots
+    // (MessageHandlerBattle.cpp).
+    static Handler onConfig, onItemLimits, onBattleStart, onTrainingMap, onTrainingLeft, onMove,
+        onPositionFix, onFlight, onNextTurn, onWind, onItemUsed, onHitPoints, onBattleOver,
+        onMoneyReward, onCupChange, onGift, onStatusCheck, onCapture, onPoison, onEyeSmokeOrFreeze,
+        onAngry, onGhostHit, onIndestructibleTiles, onTimeBomb, onAimPreview, onAutoFight, onShot;
+    // Own player data, equipment and data packs (MessageHandlerPlayer.cpp).
+    static Handler onDataPack, onBigImage, onVipEffectPack, onIcon, onClanIcon, onAura, onMoney64,
+        onMoney, onLevelText, onWornKeys, onVipOutfit, onExperience, onCharacterInfo,
+        onCharacterChosen, onCharacterUnlocked, onEquipStatsCatalog, onEquipStats, onInventory,
+        onOutfitSaved, onEquipBought, onInventoryUpdate, onCombineQuestion, onMaterials;
+    // Shops, clans, friends, rankings, missions and rewards (MessageHandlerShop.cpp).
+    static Handler onEquipShop, onMiscShop, onClanShop, onFightItemLimits, onItemsBought,
+        onSlotItemCounts, onTopUpOptions, onTopClans, onClanInfo, onClanMembers, onClanMoney,
+        onFriends, onAddFriendResult, onDelFriendResult, onSearchResult, onPlayerInfo, onRanking,
+        onClanRequestDone, onMissions, onExtendOffer, onFomulas, onLuckyGift, onLuckyWheel;
 
     // The callback object; GameLogicHandler until start-up sets it.
     IGameLogicHandler& callbacks();

@@ -1,8 +1,488 @@
-#include "network/BattleMessages.h"
-#include "network/Message.h"
 #include "network/MessageHandler.h"
 
-// Battle and shot messages (BattleMessages); false for a code of another family.
-bool MessageHandler::onBattleMessage(Message& message) {
-    return BattleMessages::handle(message);
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "codec/CodecError.h"
+#include "codec/DataInputStream.h"
+#include "coreLG/CCanvas.h"
+#include "coreLG/TerrainMidlet.h"
+#include "item/BM.h"
+#include "item/Bullet.h"
+#include "map/MM.h"
+#include "model/CRes.h"
+#include "model/GameSpeed.h"
+#include "model/Language.h"
+#include "model/PlayerInfo.h"
+#include "network/DispatchStandIns.h"
+#include "network/NetworkStandIns.h"
+#include "network/Session_ME.h"
+#include "network/ShotPath.h"
+#include "player/CPlayer.h"
+#include "player/PM.h"
+#include "screen/CScreen.h"
+#include "screen/ChangePlayerCSr.h"
+#include "screen/GameScr.h"
+#include "screen/PrepareScr.h"
+#include "shop/ShopItem.h"
+
+namespace {
+
+using DS = DispatchStandIns;
+using codec::DataInputStream;
+
+std::string str(int64_t v) {
+    return std::to_string(v);
+}
+
+void endDlg() {
+    CCanvas::endDlg();
+}
+
+void holdGate() {
+    Session_ME::receiveSynchronized = 1;
+}
+
+void holdGateInBattle() {
+    if (DS::battleCurrent) holdGate();
+}
+
+// A server-supplied slot of the roster (the combatant may be absent).
+int32_t rosterSlot(int32_t slot) {
+    if (slot < 0 || static_cast<size_t>(slot) >= PM::p.size()) throw std::out_of_range("roster slot " + str(slot));
+    return slot;
+}
+
+// The combatant of a server-supplied slot; throws std::out_of_range for a slot outside the roster
+// or an empty one.
+CPlayer& combatant(int32_t slot) {
+    const auto c = PM::at(rosterSlot(slot));
+    if (!c) throw std::out_of_range("empty roster slot " + str(slot));
+    return *c;
+}
+
+// A count the server sends before a table: refused when negative.
+int32_t count(int32_t n, const char* what) {
+    if (n < 0) throw codec::CodecError(std::string("negative count: ") + what);
+    return n;
+}
+
+std::vector<int8_t> readBytes(DataInputStream& in) {
+    const int32_t n = count(in.readByte(), "table");
+    std::vector<int8_t> out(static_cast<size_t>(n));
+    for (auto& v : out) v = in.readByte();
+    return out;
+}
+
+// The name shown over a gift: the seated player of that slot in the room.
+std::string nameOfSlot(int32_t slot) {
+    const auto& room = PrepareScr::instance;
+    if (!room || slot < 0 || slot >= static_cast<int32_t>(room->players.size())) return "";
+    const auto& p = room->players[static_cast<size_t>(slot)];
+    return p ? p->name : "";
+}
+
+}  // namespace
+
+void MessageHandler::onConfig(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    auto wind = readBytes(in);
+    const int32_t nAngles = count(in.readByte(), "angles");
+    std::vector<int16_t> angles(static_cast<size_t>(nAngles));
+    for (auto& a : angles) {
+        a = in.readShort();
+        CRes::out("MessageHandler debug: " + str(a));
+    }
+    auto power = readBytes(in);
+    auto number = readBytes(in);
+    const int8_t maxPlayer = in.readByte();
+    const int32_t nb = count(in.readByte(), "bosses");
+    std::vector<int8_t> mapBoss(static_cast<size_t>(nb)), boss(static_cast<size_t>(nb));
+    for (auto& v : mapBoss) v = in.readByte();
+    for (auto& v : boss) v = in.readByte();
+    const int8_t numb = in.readByte();
+    Bullet::BULLset_WIND_AFFECT = std::move(wind);
+    CPlayer::angleLock = angles;
+    CPlayer::angleLockMain = std::move(angles);
+    ChangePlayerCSr::power = std::move(power);
+    ChangePlayerCSr::number = std::move(number);
+    PM::MAX_PLAYER = maxPlayer;
+    PrepareScr::mapBossID = std::move(mapBoss);
+    PrepareScr::bossID = std::move(boss);
+    PM::NUMB_PLAYER = numb;
+    DS::event("CCanvas.changePScr new");
+    DS::event("CCanvas.roomListScr2 new");
+}
+
+void MessageHandler::onBattleStart(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    CRes::out("battle start");
+    if (PrepareScr::instance) PrepareScr::instance->bossInfos.clear();
+    const bool training = GameScr::trainingMode;
+    std::vector<int16_t> oppEquip;
+    if (training)
+        for (int i = 0; i < 5; ++i) oppEquip.push_back(in.readShort());
+    const int8_t a = in.readByte();
+    const int8_t turnTime = in.readByte();
+    int32_t bonus = in.readUnsignedShort();
+    const int32_t seats = PrepareScr::currLevel == 7 ? in.readByte() : 8;
+    if (seats < 0) throw std::out_of_range("seat count " + str(seats));
+    // Per seat: x (-1 for an empty seat), then y and the starting hit points.
+    std::vector<int16_t> xs(static_cast<size_t>(seats)), ys(xs.size()), hps(xs.size());
+    for (int32_t i = 0; i < seats; ++i) {
+        xs[i] = in.readShort();
+        if (xs[i] != -1) {
+            ys[i] = in.readShort();
+            hps[i] = in.readShort();
+        }
+    }
+    std::vector<int64_t> maxHp64;
+    if (!training && in.available() >= 76 && in.readInt() == MessageHandler::HP64_MAGIC) {
+        const int64_t bonus64 = in.readLong();
+        bonus = static_cast<int32_t>(std::clamp<int64_t>(bonus64, 0, std::numeric_limits<int32_t>::max()));
+        for (int i = 0; i < 8; ++i) maxHp64.push_back(in.readLong());
+    }
+    DS::gameScrExists = true;
+    if (training) {
+        DS::event("MenuScr.doTraining " + str(a) + " " + str(turnTime));
+    } else {
+        DS::startBonus = bonus;
+        // A combatant in every taken seat; the 64-bit maxima replace the start values.
+        GameScr::initGame(a, turnTime, xs, ys, hps);
+        PM::applyMaxHp64(maxHp64);
+        DS::battleCurrent = true;
+        DS::event("GameScr.initGame " + str(a) + " " + str(turnTime) + " " + str(bonus));
+    }
+    // One unit of each slot item chosen in the room is used up.
+    if (PrepareScr::instance) {
+        const auto& cur = PrepareScr::instance->itemCur;
+        for (size_t s = 4; s < 8 && s < cur.size(); ++s) {
+            if (cur[s] < 0) continue;
+            const int32_t kind = static_cast<int32_t>(12 + s - 4);
+            for (auto& offer : ShopItem::items)
+                if (offer.id == kind) offer.num = static_cast<int8_t>(std::max(0, offer.num - 1));
+        }
+    }
+    endDlg();
+    DS::event("BM.removeTornado");
+    CScreen::isSetClip = false;
+    MessageHandler::nextTurnFlag = true;
+}
+
+void MessageHandler::onMove(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t slot = rosterSlot(in.readByte());
+    const int16_t x = in.readShort();
+    const int16_t y = in.readShort();
+    CRes::out("=========================> rec move = " + str(x) + "_" + str(y));
+    auto& c = combatant(slot);
+    c.xToNow = x;
+    c.yToNow = y;
+    if (c.x == x && c.y == y) return;
+    PM::movePlayer(slot, x, y);
+    // Later messages wait until another player's walk has been shown (the walker releases the
+    // gate on arrival).
+    if (slot != GameScr::myIndex && !c.isRunSpeed) holdGate();
+}
+
+void MessageHandler::onHitPoints(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t slot = in.readByte();
+    int64_t hp = in.readUnsignedShort();
+    const int8_t bar = in.readByte();
+    int64_t maxHp = 0;
+    if (in.available() >= 20 && in.readInt() == MessageHandler::HP64_MAGIC) {
+        hp = in.readLong();
+        maxHp = in.readLong();
+    }
+    // In level-7 areas the slot is looked up among the combatants; elsewhere it is the roster
+    // slot. No combatant there: nothing more happens.
+    const auto seat = PrepareScr::currLevel == 7 ? PM::findPlayerByIndex(slot) : PM::at(slot);
+    if (!seat) return;
+    if (maxHp > 0) seat->maxhp = maxHp;
+    seat->hp = hp;
+    DS::event("CPlayer.updateHP " + str(slot) + " " + str(hp) + " " + str(bar));
+}
+
+void MessageHandler::onGift(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    in.readByte();
+    const int32_t slot = in.readByte();
+    const int8_t kind = in.readByte();
+    CRes::out("Gift= " + str(kind));
+    const std::string name = nameOfSlot(slot);
+    std::string text;
+    switch (kind) {
+        case 0:
+            text = name + ": +" + str(in.readUnsignedShort()) + Language::xu();
+            break;
+        case 1: {
+            const int8_t type = in.readByte();
+            const int8_t n = in.readByte();
+            text = name + " : +" + str(n) + "x item " + str(type);
+            break;
+        }
+        case 2: {
+            const int8_t glass = in.readByte();
+            const int8_t type = in.readByte();
+            const int16_t id = in.readShort();
+            text = name + " : +" + in.readUTF() + " (" + str(glass) + "," + str(type) + "," + str(id) + ")";
+            break;
+        }
+        case 3:
+            text = name + " : +" + str(in.readByte()) + "xp";
+            break;
+        case 4:
+            text = "+ " + in.readUTF();
+            break;
+        default:
+            return;
+    }
+    DS::event("GiftEffect " + text);
+}
+
+// The auto-fight settings: the guarded tail may fail; what was read is delivered either way.
+void MessageHandler::onAutoFight(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const bool vip = in.readByte() == 1;
+    const int32_t days = in.readInt();
+    const bool on = in.readByte() == 1;
+    std::string settings;
+    for (int i = 0; i < 5; ++i) settings += " " + str(in.readByte());
+    const int32_t price7 = in.readInt();
+    const int32_t price30 = in.readInt();
+    const int8_t mode = in.readByte();
+    const std::string msg = in.readUTF();
+    int8_t buy = 1;
+    std::vector<int8_t> loadout{0, 0, -1, -1, -1, -1, -1, -1};
+    std::string names;
+    try {
+        const int8_t b = in.readByte();
+        std::vector<int8_t> l(8);
+        for (auto& v : l) v = in.readByte();
+        buy = b;
+        loadout = l;
+        const int32_t n = in.readUnsignedByte();
+        for (int32_t i = 0; i < n; ++i) {
+            const std::string name = in.readUTF();
+            in.readInt();
+            in.readInt();
+            in.readByte();
+            int32_t have = in.readByte();
+            if (have >= 99)
+                for (const auto& offer : ShopItem::items)
+                    if (offer.id == i && offer.num > have) have = offer.num;
+            names += " " + name + ":" + str(have);
+        }
+    } catch (const std::exception& e) {
+        CRes::err(std::string("auto-fight items: ") + e.what());
+    }
+    std::string l;
+    for (auto v : loadout) l += " " + str(v);
+    DS::event("AutoVipMenu.onItems " + str(buy) + l + names);
+    DS::event("AutoVipMenu.onData " + str(vip) + " " + str(days) + " " + str(on) + settings + " " +
+              str(price7) + " " + str(price30) + " " + str(mode) + " " + msg);
+}
+
+// Shots of the battle (22) and of training (84).
+void MessageHandler::onShot(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    auto shot = std::make_shared<ShotPath>(ShotPath::decode(in, [](int8_t shooter) {
+        if (shooter == GameScr::myIndex) GameSpeed::onFire();
+    }));
+    const int32_t shooter = rosterSlot(shot->shooter);
+    if (shot->bmAngle) BM::angle = *shot->bmAngle;
+    if (shot->bmForce) BM::force = *shot->bmForce;
+    BM::nOrbit = shot->nOrbit();
+    if (shot->dXLaser) {
+        Bullet::dXLaser = *shot->dXLaser;
+        Bullet::dYLaser = *shot->dYLaser;
+    }
+    DS::event("QuickShot.syncPos " + str(shooter) + " " + str(shot->x) + " " + str(shot->y));
+    const int32_t outcome = DS::onServerFire ? DS::onServerFire(*shot) : 0;
+    if (outcome == 0) {
+        auto& c = combatant(shooter);
+        c.x = c.xToNow = c.nextx = shot->x;
+        c.y = c.yToNow = c.nexty = shot->y;
+        DS::lastShot = shot;
+        DS::event("CPlayer.shoot " + str(shooter) + " " + str(shot->kind));
+    }
+    if (outcome != 2) holdGateInBattle();
+}
+
+void MessageHandler::onItemLimits(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    for (auto& n : GameScr::num) n = in.readByte();
+}
+
+void MessageHandler::onTrainingMap(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int8_t map = in.readByte();
+    DS::event("MM.clearMaps");
+    if (DS::battleCurrent) {
+        DS::battleCurrent = false;
+        CCanvas::curScr = PrepareScr::instance;
+    }
+    MM::clearMaps();
+    if (GameScr::mm) GameScr::mm->createMap(map);
+    endDlg();
+}
+
+void MessageHandler::onTrainingLeft(int8_t, DataInputStream&, IGameLogicHandler&) {
+    DS::event("MenuScr.show");
+    if (DS::gameScrExists) DS::event("GameScr.onClearMap");
+    DS::gameScrExists = DS::battleCurrent = false;
+    CScreen::isSetClip = true;
+    Session_ME::receiveSynchronized = 0;
+}
+
+void MessageHandler::onPositionFix(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t slot = rosterSlot(in.readByte());
+    const int16_t x = in.readShort();
+    const int16_t y = in.readShort();
+    auto& c = combatant(slot);
+    PM::updatePlayerXY(slot, x, y);
+    c.xToNow = x;
+    c.yToNow = y;
+    c.bulletType = -1;
+}
+
+void MessageHandler::onFlight(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t slot = rosterSlot(in.readByte());
+    const int16_t x = in.readShort();
+    const int16_t y = in.readShort();
+    combatant(slot);
+    PM::flyTo(slot, x, y);
+    GameScr::followPlayer(slot);
+    holdGateInBattle();
+}
+
+void MessageHandler::onNextTurn(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t slot = rosterSlot(in.readByte());
+    DS::event("QuickShot.cancel");
+    GameSpeed::onNextTurn();
+    PM::setNextPlayer(static_cast<int8_t>(slot));
+    if (MessageHandler::nextTurnFlag) {
+        MessageHandler::nextTurnFlag = false;
+        endDlg();
+    }
+}
+
+void MessageHandler::onWind(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int8_t wx = in.readByte();
+    const int8_t wy = in.readByte();
+    GameScr::changeWind(wx, wy);
+}
+
+void MessageHandler::onItemUsed(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t slot = rosterSlot(in.readByte());
+    const int8_t item = in.readByte();
+    CRes::err("=======> USED ITEM = " + str(item));
+    combatant(slot);
+    DS::event("CPlayer.UseItem " + str(slot) + " " + str(item));
+}
+
+void MessageHandler::onBattleOver(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    DS::Result r;
+    r.result = in.readByte();
+    r.exBonus = in.readByte();
+    r.money = in.readInt();
+    if (!DS::gameScrExists) throw std::logic_error("no battle screen");
+    DS::result = r;
+    if (PrepareScr::instance) PrepareScr::instance->resetReady();
+    Session_ME::receiveSynchronized = 0;
+}
+
+void MessageHandler::onMoneyReward(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t id = in.readInt();
+    const int32_t amount = in.readInt();
+    const int32_t xu = in.readInt();
+    auto& me = TerrainMidlet::myInfo;
+    if (me && me->IDDB == id) me->xu = xu;
+    if (DS::battleCurrent) DS::event("GameScr.activeMoney2Fly " + str(amount) + " " + str(id));
+}
+
+void MessageHandler::onCupChange(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int8_t change = in.readByte();
+    const int32_t cup = in.readInt();
+    if (!TerrainMidlet::myInfo) throw std::logic_error("no own record");
+    TerrainMidlet::myInfo->cup = cup;
+    if (DS::battleCurrent && PM::getMyPlayer())
+        DS::event("CPlayer.updateCup " + str(change));
+}
+
+void MessageHandler::onStatusCheck(int8_t command, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t slot = rosterSlot(in.readByte());
+    const char* call = command == 59    ? "GameScr.checkVampire "
+                       : command == 80  ? "GameScr.checkInvisible2 "
+                       : command == 100 ? "CPlayer.lucky "
+                                        : "GameScr.checkPostion ";
+    if (command == 100 && !PM::at(slot)) return;
+    DS::event(call + str(slot));
+}
+
+void MessageHandler::onCapture(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t slot = rosterSlot(in.readByte());
+    const int32_t by = rosterSlot(in.readByte());
+    CRes::out("CAPTURE");
+    combatant(slot);
+    DS::event("CPlayer.capture " + str(slot) + " " + str(by));
+    holdGateInBattle();
+}
+
+void MessageHandler::onPoison(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t source = rosterSlot(in.readByte());
+    const int32_t target = rosterSlot(in.readByte());
+    combatant(target);
+    combatant(source);
+    DS::event("CPlayer.poison " + str(target) + " by " + str(source));
+    holdGateInBattle();
+}
+
+void MessageHandler::onEyeSmokeOrFreeze(int8_t command, DataInputStream& in, IGameLogicHandler&) {
+    const int8_t state = in.readByte();
+    const int32_t slot = rosterSlot(in.readByte());
+    DS::event((command == 106 ? "GameScr.checkEyeSmoke " : "GameScr.checkFreeze ") + str(slot) + " " +
+              str(state));
+}
+
+void MessageHandler::onAngry(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t slot = rosterSlot(in.readByte());
+    const int8_t angry = in.readByte();
+    CRes::out("angry= " + str(angry));
+    combatant(slot);
+    DS::event("CPlayer.updateAngry " + str(slot) + " " + str(angry));
+}
+
+void MessageHandler::onGhostHit(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t ghost = rosterSlot(in.readByte());
+    const int32_t target = rosterSlot(in.readByte());
+    const auto& g = combatant(ghost);
+    const auto& t = combatant(target);
+    DS::event("CPlayer.ghostHit " + str(ghost) + " " + str(target) + " " + str(t.x) + " " + str(g.x));
+    holdGateInBattle();
+}
+
+void MessageHandler::onIndestructibleTiles(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t n = count(in.readShort(), "tiles");
+    std::vector<int16_t> tiles(static_cast<size_t>(n));
+    for (auto& t : tiles) t = in.readShort();
+    MM::undestroyTile = std::move(tiles);
+}
+
+void MessageHandler::onTimeBomb(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    CRes::out("DAT BOM HEN GIO");
+    const int8_t action = in.readByte();
+    const int8_t id = in.readByte();
+    if (action == 0) {
+        const int32_t x = in.readInt();
+        const int32_t y = in.readInt();
+        CRes::out("bomb x= " + str(x) + " bomb y= " + str(y));
+        DS::event("GameScr.addTimeBomb " + str(id) + " " + str(x) + " " + str(y));
+    } else if (action == 1) {
+        CRes::out("BOM EXPLORE id=" + str(id));
+        DS::event("GameScr.explodeTimeBomb " + str(id));
+    }
+}
+
+void MessageHandler::onAimPreview(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    // The aim preview: the rest of the payload belongs to the aiming overlay.
+    const size_t n = in.available();
+    in.skipBytes(n);
+    DS::event("AimAssist.onData " + str(static_cast<int64_t>(n)));
 }

@@ -30,6 +30,8 @@
 
 namespace {
 
+using codec::DataInputStream;
+
 using Players = std::vector<std::shared_ptr<PlayerInfo>>;
 
 std::shared_ptr<RoomListScr2> areaList() {
@@ -85,117 +87,84 @@ void dressSeat(PlayerInfo& p, int8_t gun, const std::array<int16_t, 5>& ids, con
 
 }  // namespace
 
-bool MessageHandler::onLobbyAndRoom(int8_t command, codec::DataInputStream& in) {
-    IGameLogicHandler& logic = callbacks();
-    switch (command) {
-        case -28:
-            onZonedAreaList(in);
-            return true;
-        case 6:
-            onAreaList(in);
-            return true;
-        case -19: {
-            const int32_t n = checkedCount(in, in.readByte(), 4);
-            auto list = areaList();
-            for (int32_t i = 0; i < n; ++i) {
-                const int8_t id = in.readByte();
-                const std::string name = in.readUTF();
-                in.readByte();
-                list->changeName(id, name);
-            }
-            return true;
-        }
-        case 88: {
-            const int32_t n = checkedCount(in, in.readByte(), 4);
-            std::vector<std::string> captions;
-            for (int32_t i = 0; i < n; ++i) {
-                std::string vietnamese = in.readUTF();
-                std::string english = in.readUTF();
-                captions.push_back(Language::language != 0 ? std::move(english) : std::move(vietnamese));
-            }
-            RoomListScr2::roomLevelText = std::move(captions);
-            return true;
-        }
-        case 7:
-            onBoardList(in);
-            return true;
-        case 76: {
-            PrepareScr::currentRoom = in.readByte();
-            const int8_t board = in.readByte();
-            const std::string name = in.readUTF();
-            PrepareScr::currLevel = in.readByte();
-            BoardListScr::setBoardName(board, name);
-            return true;
-        }
-        case 8:
-            onBoardJoined(in);
-            return true;
-        case 12:
-            onSomeoneJoined(in);
-            return true;
-        case 14:
-            onSomeoneLeft(in);
-            return true;
-        case 16: {
-            const int32_t id = in.readInt();
-            logic.onSomeOneReady(id, in.readBoolean());
-            return true;
-        }
-        case 19:
-            in.readShort();
-            room()->setMoney(in.readInt());
-            return true;
-        case 11: {
-            in.readShort();
-            const int32_t id = in.readInt();
-            logic.onKicked(id, in.readUTF());
-            CRes::out("NHAN M KICK id: " + std::to_string(id));
-            return true;
-        }
-        case 71: {
-            const int32_t id = in.readInt();
-            logic.onChangeTeam(id, in.readByte());
-            return true;
-        }
-        case 94:
-            GameService::gI()->changeItem(room()->itemCur);
-            return true;
-        case 9: {
-            const int32_t from = in.readInt();
-            logic.onChatFromBoard(in.readUTF(), from);
-            return true;
-        }
-        case 5: {
-            auto msg = std::make_shared<MsgInfo>();
-            msg->fromID = in.readInt();
-            msg->fromName = in.readUTF();
-            msg->message = in.readUTF();
-            logic.onChatFrom(msg);
-            return true;
-        }
-        case 123: {
-            CRes::out("CHAT TO TEAM");
-            auto msg = std::make_shared<MsgInfo>();
-            msg->fromName = in.readUTF() + " " + Language::chatAll();
-            msg->message = in.readUTF();
-            logic.onChatFrom(msg);
-            return true;
-        }
-        case 78:
-            onInvitations(in);
-            return true;
-        case 89:
-            onBosses(in);
-            return true;
-        case 75:
-            onMapChosen(in);
-            return true;
-        default:
-            return false;
+void MessageHandler::onAreaNames(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t n = checkedCount(in, in.readByte(), 4);
+    auto list = areaList();
+    for (int32_t i = 0; i < n; ++i) {
+        const int8_t id = in.readByte();
+        const std::string name = in.readUTF();
+        in.readByte();
+        list->changeName(id, name);
     }
 }
 
-void MessageHandler::onZonedAreaList(codec::DataInputStream& in) {
+void MessageHandler::onAreaTypeCaptions(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t n = checkedCount(in, in.readByte(), 4);
+    std::vector<std::string> captions;
+    for (int32_t i = 0; i < n; ++i) {
+        std::string vietnamese = in.readUTF();
+        std::string english = in.readUTF();
+        captions.push_back(Language::language != 0 ? std::move(english) : std::move(vietnamese));
+    }
+    RoomListScr2::roomLevelText = std::move(captions);
+}
+
+void MessageHandler::onBoardChosen(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    PrepareScr::currentRoom = in.readByte();
+    const int8_t board = in.readByte();
+    const std::string name = in.readUTF();
+    PrepareScr::currLevel = in.readByte();
+    BoardListScr::setBoardName(board, name);
+}
+
+void MessageHandler::onReadyFlag(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
+    const int32_t id = in.readInt();
+    logic.onSomeOneReady(id, in.readBoolean());
+}
+
+void MessageHandler::onStakeChanged(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    in.readShort();
+    room()->setMoney(in.readInt());
+}
+
+void MessageHandler::onRemovedFromBoard(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
+    in.readShort();
+    const int32_t id = in.readInt();
+    logic.onKicked(id, in.readUTF());
+    CRes::out("NHAN M KICK id: " + std::to_string(id));
+}
+
+void MessageHandler::onSeatChanged(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
+    const int32_t id = in.readInt();
+    logic.onChangeTeam(id, in.readByte());
+}
+
+void MessageHandler::onItemsRequested(int8_t, DataInputStream&, IGameLogicHandler&) {
+    GameService::gI()->changeItem(room()->itemCur);
+}
+
+void MessageHandler::onBoardChat(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
+    const int32_t from = in.readInt();
+    logic.onChatFromBoard(in.readUTF(), from);
+}
+
+void MessageHandler::onPrivateMessage(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
+    auto msg = std::make_shared<MsgInfo>();
+    msg->fromID = in.readInt();
+    msg->fromName = in.readUTF();
+    msg->message = in.readUTF();
+    logic.onChatFrom(msg);
+}
+
+void MessageHandler::onTeamChat(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
+    CRes::out("CHAT TO TEAM");
+    auto msg = std::make_shared<MsgInfo>();
+    msg->fromName = in.readUTF() + " " + Language::chatAll();
+    msg->message = in.readUTF();
+    logic.onChatFrom(msg);
+}
+
+void MessageHandler::onZonedAreaList(int8_t, DataInputStream& in, IGameLogicHandler&) {
     in.readByte();
     std::vector<std::shared_ptr<RoomInfo>> rows;
     int8_t zone = -1;
@@ -238,7 +207,7 @@ void MessageHandler::onZonedAreaList(codec::DataInputStream& in) {
     releaseFinishedBattle();
 }
 
-void MessageHandler::onAreaList(codec::DataInputStream& in) {
+void MessageHandler::onAreaList(int8_t, DataInputStream& in, IGameLogicHandler&) {
     std::vector<std::shared_ptr<RoomInfo>> rows;
     bool first = true;
     int8_t previousLevel = 0;
@@ -270,7 +239,7 @@ void MessageHandler::onAreaList(codec::DataInputStream& in) {
     GameService::gI()->changeRoomName();
 }
 
-void MessageHandler::onBoardList(codec::DataInputStream& in) {
+void MessageHandler::onBoardList(int8_t, DataInputStream& in, IGameLogicHandler&) {
     // A board list arriving in the room is stale: the player has already joined a board.
     if (CCanvas::prepareScr && CCanvas::curScr == CCanvas::prepareScr) return;
     const int8_t area = in.readByte();
@@ -295,7 +264,7 @@ void MessageHandler::onBoardList(codec::DataInputStream& in) {
     releaseFinishedBattle();
 }
 
-void MessageHandler::onBoardJoined(codec::DataInputStream& in) {
+void MessageHandler::onBoardJoined(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
     const int32_t ownerId = in.readInt();
     const int32_t money = in.readInt();
     const int8_t map = in.readByte();
@@ -330,10 +299,10 @@ void MessageHandler::onBoardJoined(codec::DataInputStream& in) {
     prepare->show();
     prepare->onResetPrepare();
     prepare->getIcon();
-    callbacks().onJoinGameSuccess(ownerId, money, seats, map);
+    logic.onJoinGameSuccess(ownerId, money, seats, map);
 }
 
-void MessageHandler::onSomeoneJoined(codec::DataInputStream& in) {
+void MessageHandler::onSomeoneJoined(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
     const int8_t seat = in.readByte();
     auto p = std::make_shared<PlayerInfo>();
     p->IDDB = in.readInt();
@@ -347,10 +316,10 @@ void MessageHandler::onSomeoneJoined(codec::DataInputStream& in) {
     p->isReady = false;
     room()->setAt(seat, p);
     GameService::gI()->getClanIcon(p->clanID);
-    callbacks().onSomeOneJoinBoard(seat, p);
+    logic.onSomeOneJoinBoard(seat, p);
 }
 
-void MessageHandler::onSomeoneLeft(codec::DataInputStream& in) {
+void MessageHandler::onSomeoneLeft(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int32_t leftId = in.readInt();
     const int32_t newOwner = in.readInt();
     auto prepare = room();
@@ -364,7 +333,7 @@ void MessageHandler::onSomeoneLeft(codec::DataInputStream& in) {
     Session_ME::receiveSynchronized = 0;
 }
 
-void MessageHandler::onInvitations(codec::DataInputStream& in) {
+void MessageHandler::onInvitations(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
     const bool isList = in.readBoolean();
     if (!isList) {
         CRes::out("Someone invite ");
@@ -401,10 +370,10 @@ void MessageHandler::onInvitations(codec::DataInputStream& in) {
         players.push_back(p);
     }
     CCanvas::endDlg();
-    GameLogicHandler::gI()->onInviteList(players);
+    logic.onInviteList(players);
 }
 
-void MessageHandler::onBosses(codec::DataInputStream& in) {
+void MessageHandler::onBosses(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int32_t n = checkedCount(in, in.readByte(), 15);
     std::vector<int16_t> x(static_cast<size_t>(n));
     std::vector<int16_t> y(static_cast<size_t>(n));
@@ -429,7 +398,7 @@ void MessageHandler::onBosses(codec::DataInputStream& in) {
     if (n > 0 && (lastGun == 23 || lastGun == 24)) Session_ME::receiveSynchronized = 1;
 }
 
-void MessageHandler::onMapChosen(codec::DataInputStream& in) {
+void MessageHandler::onMapChosen(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int8_t map = in.readByte();
     auto prepare = room();
     // The lucky-gift screen keeps the player where it is (it has no screen of its own).

@@ -1,9 +1,538 @@
-#include "network/Message.h"
 #include "network/MessageHandler.h"
-#include "network/ShopMessages.h"
 
-// Shop, clan, friend, ranking and reward messages (ShopMessages); false for a code of another
-// family.
-bool MessageHandler::onShopMessage(Message& message) {
-    return ShopMessages::handle(message, callbacks());
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "CLib/mImage.h"
+#include "Equipment/Equip.h"
+#include "Equipment/PlayerEquip.h"
+#include "app/GameMidlet.h"
+#include "codec/CodecError.h"
+#include "codec/DataInputStream.h"
+#include "coreLG/CCanvas.h"
+#include "coreLG/TerrainMidlet.h"
+#include "model/CRes.h"
+#include "model/Clan.h"
+#include "model/ClanItem.h"
+#include "model/EquipStats64.h"
+#include "model/Fomula.h"
+#include "model/IAction.h"
+#include "model/IconManager.h"
+#include "model/Language.h"
+#include "model/LuckyGift.h"
+#include "model/MaterialIconMn.h"
+#include "model/Mission.h"
+#include "model/MoneyInfo.h"
+#include "model/PlayerInfo.h"
+#include "network/DispatchStandIns.h"
+#include "network/GameService.h"
+#include "network/IGameLogicHandler.h"
+#include "network/NetworkStandIns.h"
+#include "network/Session_ME.h"
+#include "screen/MoneyScr.h"
+#include "screen/PrepareScr.h"
+#include "shop/ShopItem.h"
+
+namespace {
+
+using DS = DispatchStandIns;
+
+using codec::DataInputStream;
+using Players = IGameLogicHandler::Players;
+
+std::string str(int64_t v) {
+    return std::to_string(v);
+}
+
+void endDlg() {
+    CCanvas::endDlg();
+}
+
+void okDlg(const std::string& text) {
+    CCanvas::startOKDlg(text, nullptr);
+}
+
+int32_t count(int32_t n, const char* what) {
+    if (n < 0) throw codec::CodecError(std::string("negative count: ") + what);
+    return n;
+}
+
+// The five worn ids of a list row's character; the outfit is rebuilt after each.
+void readOutfit(DataInputStream& in, PlayerInfo& p, int32_t rebuild) {
+    if (p.gun < 0 || p.gun >= 10) throw std::out_of_range("gun " + str(p.gun));
+    for (auto& id : p.equipID[static_cast<size_t>(p.gun)]) {
+        id = in.readShort();
+        p.getMyEquip(rebuild);
+    }
+}
+
+std::shared_ptr<Clan> readClanHead(DataInputStream& in) {
+    auto c = std::make_shared<Clan>();
+    c->id = in.readShort();
+    c->name = in.readUTF();
+    c->count = in.readUnsignedByte();
+    c->max = in.readUnsignedByte();
+    c->master = in.readUTF();
+    c->money = in.readInt();
+    c->money2 = in.readInt();
+    c->cup = in.readInt();
+    return c;
+}
+
+std::shared_ptr<mImage> materialIcon(int32_t id, int8_t kind, int32_t extra) {
+    if (MaterialIconMn::isExistIcon(id)) return MaterialIconMn::getImageFromID(id);
+    GameService::gI()->getMaterialIcon(kind, id, extra);
+    return nullptr;
+}
+
+}  // namespace
+
+void MessageHandler::onEquipShop(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t n = count(in.readShort(), "shop pieces");
+    std::vector<std::shared_ptr<Equip>> list;
+    for (int32_t i = 0; i < n; ++i) {
+        const int8_t glass = in.readByte();
+        const int8_t type = in.readByte();
+        const int16_t id = in.readShort();
+        const std::string name = in.readUTF();
+        const int32_t xu = in.readInt();
+        const int32_t luong = in.readInt();
+        const int8_t date = in.readByte();
+        const int8_t level = in.readByte();
+        const auto cat = PlayerEquip::getEquip(glass, type, id);
+        if (!cat) continue;
+        EquipStats64::applyCatalog(cat.get(), glass, type);
+        auto p = std::make_shared<Equip>();
+        static_cast<Equip&>(*p) = *cat;
+        p->date = date;
+        p->name = name;
+        p->xu = xu;
+        p->luong = luong;
+        p->level = level;
+        p->glass = glass;
+        p->index = i;
+        list.push_back(p);
+    }
+    DS::shopEquips = std::move(list);
+    DS::event("MenuScr.doEquipItem");
+    endDlg();
+}
+
+void MessageHandler::onMiscShop(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    std::vector<std::shared_ptr<Equip>> list;
+    while (in.available() > 0) {
+        auto p = std::make_shared<Equip>();
+        p->id = in.readByte();
+        p->name = in.readUTF();
+        p->strDetail = in.readUTF();
+        p->xu = in.readInt();
+        p->luong = in.readInt();
+        p->date = in.readByte();
+        p->isBuyNum = in.readByte() == 0;
+        p->isMaterial = true;
+        p->materialIcon = materialIcon(p->id, 1, -1);
+        list.push_back(p);
+    }
+    endDlg();
+    DS::shopMisc = std::move(list);
+    DS::event("ShopLinhTinh.show");
+}
+
+void MessageHandler::onClanMembers(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
+    const int8_t page = in.readByte();
+    in.readUTF();
+    Players list;
+    while (in.available() > 0) {
+        auto p = std::make_shared<PlayerInfo>();
+        p->IDDB = in.readInt();
+        p->name = in.readUTF();
+        p->xu = in.readInt();
+        p->gun = in.readByte();
+        p->isReady = in.readByte() != 0;
+        p->level2 = in.readUnsignedByte();
+        p->level2Percen = in.readByte();
+        p->STT = in.readUnsignedByte();
+        p->cup = in.readInt();
+        p->getQuanHam();
+        readOutfit(in, *p, 6);
+        p->clanContribute1 = in.readUTF();
+        p->clanContribute2 = in.readUTF();
+        list.push_back(p);
+    }
+    logic.onClanMemberList(page, list);
+}
+
+void MessageHandler::onFriends(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
+    Players list;
+    while (in.available() > 0) {
+        auto p = std::make_shared<PlayerInfo>();
+        p->IDDB = in.readInt();
+        p->name = in.readUTF();
+        p->xu = in.readInt();
+        p->gun = in.readByte();
+        p->clanID = in.readShort();
+        p->isReady = in.readByte() != 0;
+        p->level2 = in.readUnsignedByte();
+        p->level2Percen = in.readByte();
+        p->getQuanHam();
+        readOutfit(in, *p, 3);
+        list.push_back(p);
+    }
+    logic.onFriendList(list);
+}
+
+void MessageHandler::onPlayerInfo(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t id = in.readInt();
+    if (id == -1) {
+        okDlg(Language::cantsee());
+        return;
+    }
+    const std::string name = in.readUTF();
+    const int32_t xu = in.readInt();
+    const int8_t level = in.readByte();
+    const int8_t percen = in.readByte();
+    const int32_t luong = in.readInt();
+    const int32_t exp = in.readInt();
+    const int32_t nextExp = in.readInt();
+    const int32_t cup = in.readInt();
+    const std::string rank = in.readUTF();
+    if (TerrainMidlet::myInfo) {
+        const int16_t clan = TerrainMidlet::myInfo->clanID;
+        const bool cached = CCanvas::iconMn && CCanvas::iconMn->getImage(clan);
+        if (!cached) GameService::gI()->getClanIcon(clan);
+    }
+    const std::string summary = Language::name() + ": " + name + ". " + Language::money() + ": " + str(xu) +
+                                Language::xu() + "-" + str(luong) + Language::luong() +
+                                ". Level:" + str(level) + "+" + str(percen) + "%";
+    DS::event("ArchScreen " + name + " " + str(exp) + "/" + str(nextExp) + " cup " + str(cup) + " " + rank);
+    // In the room the summary is enough; elsewhere the achievements screen opens.
+    if (PrepareScr::instance && CCanvas::curScr == PrepareScr::instance) {
+        okDlg(summary);
+    } else {
+        endDlg();
+        DS::event("ArchScreen.show");
+    }
+}
+
+void MessageHandler::onRanking(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
+    const int8_t type = in.readByte();
+    const int32_t n = count(in.readByte(), "ranking");
+    if (type == -1) {
+        std::vector<std::string> captions;
+        for (int32_t i = 0; i < n; ++i) {
+            std::string s = in.readUTF();
+            std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+            captions.push_back(s);
+        }
+        DS::rankingCategories = std::move(captions);
+        return;
+    }
+    const std::string title = in.readUTF();
+    Players list;
+    while (in.available() > 0) {
+        auto p = std::make_shared<PlayerInfo>();
+        p->IDDB = in.readInt();
+        p->name = in.readUTF();
+        p->gun = in.readByte();
+        p->clanID = in.readShort();
+        p->level2 = in.readUnsignedByte();
+        p->level2Percen = in.readByte();
+        p->getQuanHam();
+        p->STT = in.readUnsignedByte();
+        if (p->gun < 0 || p->gun >= 10) throw std::out_of_range("gun " + str(p->gun));
+        for (auto& id : p->equipID[static_cast<size_t>(p->gun)]) id = in.readShort();
+        p->aa = in.readUTF();
+        p->isReady = true;
+        p->getMyEquip(8);
+        list.push_back(p);
+    }
+    logic.onXepHanglist(static_cast<int8_t>(-type), static_cast<int8_t>(n), list, title);
+}
+
+void MessageHandler::onFomulas(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int8_t kind = in.readByte();
+    if (kind == 0) {
+        DS::event("FomulaScreen.message " + in.readUTF());
+        return;
+    }
+    if (kind != 1) return;
+    DS::fomulas.clear();
+    endDlg();
+    const int8_t group = in.readByte();
+    const int32_t n = count(in.readByte(), "formulas");
+    for (int32_t k = 0; k < n; ++k) {
+        auto f = std::make_shared<Fomula>();
+        const int8_t itemId = in.readByte();
+        const std::string name = in.readUTF();
+        f->levelRequire = in.readByte();
+        const int8_t gun = in.readByte();
+        const int8_t equipType = in.readByte();
+        f->e = PlayerEquip::createEquip(gun, equipType, itemId);
+        if (f->e) f->e->name = name;
+        f->ID = group;
+        const int32_t m = count(in.readByte(), "materials");
+        for (int32_t j = 0; j < m; ++j) {
+            const int8_t iconId = in.readByte();
+            f->materialName.push_back(in.readUTF());
+            const int32_t need = in.readUnsignedByte();
+            const int32_t have = in.readUnsignedByte();
+            f->imgMaterial.push_back(materialIcon(iconId, 4, k));
+            f->idImage.push_back(iconId);
+            f->numMaterial.push_back(str(have) + "/" + str(need));
+        }
+        const int8_t requiredId = in.readByte();
+        const std::string requiredName = in.readUTF();
+        const int8_t requiredLevel = in.readByte();
+        f->isHave = in.readBoolean();
+        f->finish = in.readBoolean();
+        const int32_t a = count(in.readByte(), "ability lines");
+        for (int32_t i = 0; i < a; ++i) f->ability.push_back(in.readUTF());
+        f->h1 = 18 * a;
+        f->equipRequire = PlayerEquip::createEquip(gun, equipType, requiredId);
+        if (f->equipRequire)
+            f->equipRequire->name =
+                requiredLevel != 0 ? requiredName + " " + str(requiredLevel) : requiredName;
+        DS::fomulas.push_back(f);
+    }
+}
+
+namespace {
+
+// A revealed prize of a gift box (its image is asked for when it has one).
+void setGift(int32_t box, int8_t type, int8_t itemId, const std::string& info) {
+    if (box < 0 || box >= static_cast<int32_t>(DS::gifts.size()))
+        throw std::out_of_range("gift box " + str(box));
+    auto g = std::make_shared<LuckyGift>();
+    g->id = box;
+    g->type = type;
+    g->info = info;
+    g->itemID = itemId;
+    g->isWait = true;
+    g->isServerSend = true;
+    DS::gifts[static_cast<size_t>(box)] = g;
+    if (type == LuckyGift::TYPE_IMAGE) GameService::gI()->getMaterialIcon(3, itemId, box);
+}
+
+}  // namespace
+
+void MessageHandler::onLuckyGift(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int8_t action = in.readByte();
+    if (action == 0) {
+        const int8_t box = in.readByte();
+        const int8_t type = in.readByte();
+        const int8_t itemId = in.readByte();
+        setGift(box, type, itemId, in.readUTF());
+    } else if (action == -1) {
+        if (DS::battleCurrent) return;
+        const int8_t seconds = in.readByte();
+        const std::string text = in.readUTF();
+        DS::event("LuckyGifrScreen.open " + str(seconds) + " " + text);
+    } else if (action == -2) {
+        for (int32_t box = 0; box < 12; ++box) {
+            const int8_t type = in.readByte();
+            if (type == -1) continue;
+            const int8_t itemId = in.readByte();
+            setGift(box, type, itemId, in.readUTF());
+        }
+        DS::event("LuckyGifrScreen.showAll");
+    }
+}
+
+void MessageHandler::onMoneyInfo(DataInputStream& in, int32_t versionByte, IGameLogicHandler& logic) {
+    try {
+        std::vector<std::shared_ptr<MoneyInfo>> list;
+        if (versionByte >= 240) {
+            auto row = std::make_shared<MoneyInfo>();
+            row->id = "napWeb";
+            row->info = in.readUTF();
+            MoneyScr::url_Nap = in.readUTF();
+            list.push_back(row);
+        } else {
+            const int8_t kind = in.readByte();
+            if (kind == 2) {
+                const std::string a = in.readUTF();
+                const std::string b = in.readUTF();
+                const std::string c = in.readUTF();
+                logic.onChargeMoneySms(a, b, c);
+                return;
+            }
+            if (kind != 0) return;
+            while (in.available() > 0) {
+                auto row = std::make_shared<MoneyInfo>();
+                row->id = in.readUTF();
+                row->info = in.readUTF();
+                row->smsContent = in.readUTF();
+                list.push_back(row);
+            }
+        }
+        DS::moneyInfo = std::move(list);
+    } catch (const std::exception&) {
+        // A cut top-up message ends quietly.
+    }
+}
+
+void MessageHandler::onClanShop(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t n = count(in.readByte(), "clan items");
+    std::vector<std::shared_ptr<ClanItem>> list;
+    for (int32_t i = 0; i < n; ++i) {
+        auto c = std::make_shared<ClanItem>();
+        c->id = in.readByte();
+        c->name = in.readUTF();
+        c->xu = in.readInt();
+        c->luong = in.readInt();
+        c->expDate = in.readByte();
+        c->levelRequire = in.readByte();
+        list.push_back(c);
+    }
+    DS::clanItems = std::move(list);
+    DS::event("ShopBietDoi.show");
+}
+
+void MessageHandler::onFightItemLimits(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t maxCarry = in.readInt();
+    const int32_t maxBuy = in.readInt();
+    const int32_t n = in.readUnsignedByte();
+    std::string counts;
+    for (int32_t i = 0; i < n; ++i) counts += " " + str(in.readInt());
+    DS::event("ShopItem.onFightItems32 " + str(maxCarry) + " " + str(maxBuy) + counts);
+}
+
+void MessageHandler::onItemsBought(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t n = count(in.readByte(), "items bought");
+    std::string rows;
+    for (int32_t i = 0; i < n; ++i) {
+        const int8_t type = in.readByte();
+        const int8_t cnt = in.readByte();
+        rows += " " + str(type) + "x" + str(cnt);
+    }
+    const int32_t xu = in.readInt();
+    const int32_t luong = in.readInt();
+    if (TerrainMidlet::myInfo) {
+        TerrainMidlet::myInfo->xu = xu;
+        TerrainMidlet::myInfo->luong = luong;
+    }
+    DS::event("ShopItem.receiveAItemBuy" + rows);
+}
+
+void MessageHandler::onSlotItemCounts(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    for (int32_t kind = 12; kind <= 15; ++kind) {
+        const int8_t n = in.readByte();
+        bool found = false;
+        for (auto& offer : ShopItem::items)
+            if (offer.id == kind) offer.num = n, found = true;
+        if (!found) ShopItem::items.push_back({kind, n, 0, 0});
+    }
+}
+
+void MessageHandler::onTopUpOptions(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
+    onMoneyInfo(in, GameMidlet::versionByte, logic);
+}
+
+void MessageHandler::onTopClans(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    endDlg();
+    const int8_t page = in.readByte();
+    std::vector<std::shared_ptr<Clan>> list;
+    while (in.available() > 0) {
+        auto c = readClanHead(in);
+        c->level = in.readByte();
+        c->percen = in.readByte();
+        c->slogan = in.readUTF();
+        list.push_back(c);
+    }
+    if (list.empty()) {
+        okDlg(Language::clanSize());
+        return;
+    }
+    DS::topClans = std::move(list);
+    DS::event("ClanScreen.getClanList " + str(page));
+}
+
+void MessageHandler::onClanInfo(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    endDlg();
+    auto c = readClanHead(in);
+    c->exp = in.readInt();
+    c->nextExp = in.readInt();
+    c->level = in.readByte();
+    c->percen = in.readByte();
+    c->slogan = in.readUTF();
+    c->date = in.readUTF();
+    const int32_t n = count(in.readByte(), "clan items");
+    for (int32_t i = 0; i < n; ++i) {
+        c->item.push_back(in.readUTF());
+        c->time.push_back(in.readInt());
+    }
+    DS::shownClan = c;
+}
+
+void MessageHandler::onClanMoney(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t money = in.readInt();
+    const int32_t money2 = in.readInt();
+    if (!DS::shownClan) throw std::logic_error("no clan shown");
+    DS::shownClan->money = money;
+    DS::shownClan->money2 = money2;
+}
+
+void MessageHandler::onAddFriendResult(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
+    logic.onAddFriendResult(in.readByte());
+}
+
+void MessageHandler::onDelFriendResult(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
+    logic.onDelFriendResult(in.readByte());
+}
+
+void MessageHandler::onSearchResult(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
+    Players list;
+    while (in.available() > 0) {
+        auto p = std::make_shared<PlayerInfo>();
+        p->IDDB = in.readInt();
+        p->name = in.readUTF();
+        list.push_back(p);
+    }
+    logic.onSearchResult(list);
+}
+
+void MessageHandler::onClanRequestDone(int8_t, DataInputStream&, IGameLogicHandler&) {
+    endDlg();
+}
+
+void MessageHandler::onMissions(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    endDlg();
+    std::vector<std::shared_ptr<Mission>> list;
+    while (in.available() > 0) {
+        auto m = std::make_shared<Mission>();
+        m->id = in.readByte();
+        m->level = in.readByte();
+        m->name = in.readUTF();
+        m->reward = in.readUTF();
+        m->require = in.readInt();
+        m->have = in.readInt();
+        m->isComplete = in.readBoolean();
+        list.push_back(m);
+    }
+    DS::missions = std::move(list);
+}
+
+void MessageHandler::onExtendOffer(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    const int32_t itemId = in.readInt();
+    const std::string text = in.readUTF();
+    DS::yesAction = IAction::of([itemId] { GameService::gI()->get_more_day(1, itemId); });
+    DS::event("CCanvas.startYesNoDlg " + text);
+}
+
+void MessageHandler::onLuckyWheel(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    std::vector<std::array<int32_t, 3>> prizes(10);
+    for (auto& p : prizes) {
+        p[0] = in.readByte();
+        p[1] = in.readByte();
+        p[2] = in.readInt();
+    }
+    const int8_t sector = in.readByte();
+    endDlg();
+    DS::wheel = std::move(prizes);
+    DS::wheelSector = sector;
+    Session_ME::receiveSynchronized = 1;
 }

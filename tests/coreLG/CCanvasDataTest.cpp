@@ -13,6 +13,7 @@
 #include "Equipment/EquipGlass.h"
 #include "Equipment/PlayerEquip.h"
 #include "Equipment/TypeEquip.h"
+#include "app/GameStatics.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "map/MM.h"
@@ -86,16 +87,7 @@ protected:
     void SetUp() override { GameService::gI()->setSession(&session_); }
     void TearDown() override {
         GameService::gI()->setSession(nullptr);
-        GameService::reset();
-        CCanvas::resetData();
-        CPlayer::reset();
-        LoginScr::reset();
-        MM::reset();
-        PlayerEquip::reset();
-        PlayerInfo::reset();
-        PrepareScr::reset();
-        TerrainMidlet::reset();
-        VipFx::reset();
+        GameStatics::resetAll();
     }
 
     // The (pack, version) of every 90 request sent.

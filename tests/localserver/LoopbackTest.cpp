@@ -17,6 +17,7 @@
 #include "LocalServer.h"
 #include "ServerConnection.h"
 #include "TcpListener.h"
+#include "app/GameStatics.h"
 #include "codec/DataOutputStream.h"
 #include "codec/InputStream.h"
 #include "codec/OutputStream.h"
@@ -74,9 +75,7 @@ Bytes U(const std::string& s) {
 class LoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Session_ME::reset();
-        NetworkStandIns::reset();
-        GameService::reset();
+        GameStatics::resetAll();
         Session_ME::postToRenderThread = [this](std::function<void()> task) {
             std::lock_guard lock(postedMutex);
             posted.push_back(std::move(task));
@@ -99,9 +98,7 @@ protected:
     void TearDown() override {
         Session_ME::reset();
         if (server) server->stop();
-        GameService::reset();
-        MessageHandler::reset();
-        NetworkStandIns::reset();
+        GameStatics::resetAll();
     }
 
     // Pumps the render side (posted events and update()) until pred holds or 10 s pass.

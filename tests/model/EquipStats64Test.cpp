@@ -9,6 +9,7 @@
 #include "Equipment/EquipGlass.h"
 #include "Equipment/PlayerEquip.h"
 #include "Equipment/TypeEquip.h"
+#include "app/GameStatics.h"
 #include "codec/DataInputStream.h"
 #include "codec/DataOutputStream.h"
 #include "codec/OutputStream.h"
@@ -76,11 +77,7 @@ std::shared_ptr<Equip> owned(int32_t dbKey) {
 class EquipStats64Test : public testing::Test {
 protected:
     void TearDown() override {
-        EquipStats64::reset();
-        EquipScreen::reset();
-        PlayerEquip::reset();
-        TerrainMidlet::reset();
-        CCanvas::reset();
+        GameStatics::resetAll();
     }
 };
 

@@ -7,6 +7,7 @@
 #include "Equipment/EquipGlass.h"
 #include "Equipment/PlayerEquip.h"
 #include "Equipment/TypeEquip.h"
+#include "app/GameStatics.h"
 #include "coreLG/TerrainMidlet.h"
 #include "model/DataPackFormat.h"
 #include "model/Language.h"
@@ -16,11 +17,7 @@ namespace {
 
 class PlayerInfoTest : public testing::Test {
 protected:
-    void TearDown() override {
-        TerrainMidlet::reset();
-        PlayerInfo::reset();
-        PlayerEquip::reset();
-    }
+    void TearDown() override { GameStatics::resetAll(); }
 
     // A catalogue of one class (gun 2) with one piece of every type, ids 10 + type, and VIP piece
     // 1500 in slot 4.

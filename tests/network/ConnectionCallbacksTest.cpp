@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameMidlet.h"
+#include "app/GameStatics.h"
 #include "app/ServerList.h"
 #include "codec/CodecError.h"
 #include "coreLG/CCanvas.h"
@@ -29,22 +30,12 @@ namespace {
 class ConnectionCallbacksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Session_ME::reset();
-        NetworkStandIns::reset();
-        CCanvas::reset();
+        GameStatics::resetAll();
         CCanvas::width = 240;
         MessageHandler::gI()->setGameLogicHandler(GameLogicHandler::gI());
     }
     void TearDown() override {
-        RoomListScr2::reset();
-        ServerListScreen::reset();
-        ServerList::reset();
-        Session_ME::reset();
-        NetworkStandIns::reset();
-        CCanvas::reset();
-        MessageHandler::reset();
-        GameLogicHandler::reset();
-        gdx::Clock::reset();
+        GameStatics::resetAll();
     }
 
     // The open message dialog's text, its lines joined by blanks.

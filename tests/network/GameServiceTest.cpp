@@ -7,6 +7,7 @@
 
 #include "CLib/Image.h"
 #include "CLib/mImage.h"
+#include "app/GameStatics.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Clock.h"
 #include "gdx/VirtualClock.h"
@@ -60,17 +61,11 @@ Bytes B(std::initializer_list<int> bytes) {
 class GameServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        NetworkStandIns::reset();
-        GameService::reset();
+        GameStatics::resetAll();
         gs()->setSession(&session);
     }
     void TearDown() override {
-        GameService::reset();
-        NetworkStandIns::reset();
-        CCanvas::iconMn.reset();
-        MessageHandler::reset();
-        GameLogicHandler::reset();
-        gdx::Clock::reset();
+        GameStatics::resetAll();
     }
     static GameService* gs() { return GameService::gI(); }
     CapturingSession session;

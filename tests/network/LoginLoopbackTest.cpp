@@ -98,7 +98,7 @@ protected:
     // A fresh run of the client (its records stay): statics back to start, the real session wired.
     void startClient() {
         Session_ME::reset();
-        resetAll();
+        GameStatics::resetAll();
         CCanvas::width = 240;
         CCanvas::hieght = 320;
         tap = std::make_unique<Tap>();

@@ -74,7 +74,7 @@ TEST_F(MessageHandlerTest, LoginAnswerFillsTheOwnRecordAndStartsTheDataExchange)
     };
     for (const Case c : {Case{2, false, 4}, Case{0, false, 4}, Case{1, true, 12}}) {
         SCOPED_TRACE(std::to_string(c.server) + " " + std::to_string(c.gun));
-        resetAll();
+        GameStatics::resetAll();
         GameService::gI()->setSession(&session);
         session.sent.clear();
         ServerList::server = c.server;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CLib/RMS.h"
-#include "DispatchFixture.h"
+#include "HandlerFixture.h"
 #include "Equipment/PlayerEquip.h"
 #include "model/CRes.h"
 #include "model/ImageIcon.h"
@@ -18,8 +18,8 @@
 
 namespace {
 
-using vk2test::DispatchTest;
-using vk2test::Out;
+using handlertest::DispatchTest;
+using handlertest::Out;
 using DS = DispatchStandIns;
 using Bytes = std::vector<uint8_t>;
 

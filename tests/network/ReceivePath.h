@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FakeSocket.h"
+#include "app/GameStatics.h"
 #include "codec/CodecError.h"
 #include "codec/DataInputStream.h"
 #include "network/IMessageHandler.h"
@@ -57,7 +58,7 @@ public:
 
 // Returns the number of messages dispatched.
 inline size_t replayReceive(const uint8_t* data, size_t size) {
-    Session_ME::reset();
+    GameStatics::resetAll();
     FakeLink link;
     Session_ME::socketFactory = [link](const std::string&, int) -> std::unique_ptr<ISessionSocket> {
         return std::make_unique<FakeSocket>(link, true);
@@ -96,7 +97,7 @@ inline size_t replayReceive(const uint8_t* data, size_t size) {
         posted.clear();
     }
     const size_t dispatched = handler.messages;
-    Session_ME::reset();
+    GameStatics::resetAll();
     return dispatched;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FakeSocket.h"
+#include "app/GameStatics.h"
 #include "codec/FrameReader.h"
 #include "codec/FrameWriter.h"
 #include "codec/InputStream.h"
@@ -67,8 +68,7 @@ private:
 class SessionFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Session_ME::reset();
-        NetworkStandIns::reset();
+        GameStatics::resetAll();
         clock = std::make_shared<gdx::VirtualClock>(1'700'000'000'000);
         gdx::Clock::setCurrent(clock);
         Session_ME::postToRenderThread = [this](std::function<void()> task) {
@@ -91,9 +91,7 @@ protected:
 
     void TearDown() override {
         releaseConnect();
-        Session_ME::reset();
-        NetworkStandIns::reset();
-        gdx::Clock::reset();
+        GameStatics::resetAll();
     }
 
     static Session_ME* session() { return Session_ME::gI(); }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DispatchFixture.h"
+#include "HandlerFixture.h"
 #include "model/Clan.h"
 #include "model/ClanItem.h"
 #include "model/Fomula.h"
@@ -14,13 +14,13 @@
 #include "model/LuckyGift.h"
 #include "model/Mission.h"
 #include "model/MoneyInfo.h"
-#include "network/ShopMessages.h"
+#include "network/MessageHandler.h"
 #include "screen/MoneyScr.h"
 
 namespace {
 
-using vk2test::DispatchTest;
-using vk2test::Out;
+using handlertest::DispatchTest;
+using handlertest::Out;
 using DS = DispatchStandIns;
 
 class ShopMessagesTest : public DispatchTest {
@@ -93,7 +93,7 @@ TEST_F(ShopMessagesTest, TopUpLayoutFollowsTheVersionByte) {
     auto run = [this](int32_t version, const std::function<void(Out&)>& body) {
         auto bytes = bytesOf(body);
         codec::DataInputStream in(bytes);
-        ShopMessages::onMoneyInfo(in, version, logic);
+        MessageHandler::onMoneyInfo(in, version, logic);
     };
     run(230, [](Out& o) {
         o.writeByte(0);

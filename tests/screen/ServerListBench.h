@@ -1,7 +1,7 @@
 #pragma once
 // The bench of the server-list tests: the canvas as the running client sets it up (a 360 × 640
 // logical screen, touch on, a command bar 35 high, a wall clock the test moves by hand) with every
-// screen and dialog slot at its start-up value, over a headless application (network, files in a
+// game static at its start-up value, over a headless application (network, files in a
 // throw-away folder, render-thread tasks). pumpUntil runs frames while HTTP answers and connection
 // events arrive.
 
@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/GameMidlet.h"
+#include "app/GameStatics.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Clock.h"
 #include "gdx/VirtualClock.h"
@@ -29,13 +30,10 @@ public:
     static constexpr int32_t H = 640;
 
     ServerListBench() : clock(std::make_shared<gdx::VirtualClock>(1'700'000'000'000)) {
+        GameStatics::resetAll();
         GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;
         Keypad::enabled = true;
         gdx::Clock::setCurrent(clock);
-        CCanvas::reset();
-        CCanvas::resetScreens();
-        CScreen::reset();
-        Menu::reset();
         canvas = std::make_unique<CCanvas>();
         CCanvas::width = W;
         CCanvas::hieght = H;
@@ -47,10 +45,7 @@ public:
         CCanvas::isTouch = true;
         CScreen::initStatics();
     }
-    ~ServerListBench() {
-        CCanvas::resetScreens();
-        gdx::Clock::reset();
-    }
+    ~ServerListBench() { GameStatics::resetAll(); }
     ServerListBench(const ServerListBench&) = delete;
     ServerListBench& operator=(const ServerListBench&) = delete;
 

@@ -16,6 +16,7 @@
 #include "CLib/mGraphics.h"
 #include "LocalServer.h"
 #include "app/GameMidlet.h"
+#include "app/GameStatics.h"
 #include "app/ServerList.h"
 #include "gdx/OrthographicCamera.h"
 #include "gdx/Pixmap.h"
@@ -57,23 +58,11 @@ public:
 class ServerListScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ServerList::reset();
-        ServerListScreen::reset();
-        Session_ME::reset();
-        NetworkStandIns::reset();
-        GameService::reset();
         Session_ME::gI()->setHandler(&handler);
         GameService::gI()->setSession(Session_ME::gI());
         screen = ServerListScreen::instance();
     }
-    void TearDown() override {
-        Session_ME::reset();
-        GameService::reset();
-        MessageHandler::reset();
-        NetworkStandIns::reset();
-        ServerListScreen::reset();
-        ServerList::reset();
-    }
+    void TearDown() override { GameStatics::resetAll(); }
 
     void installFive() {
         ServerListScreen::nameServer = Names{"Một", "Hai", "Ba", "Bốn", "Năm"};

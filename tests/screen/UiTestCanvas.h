@@ -1,6 +1,6 @@
 #pragma once
 // The toolkit's test bench: the canvas as the running client sets it up (a logical screen of the
-// given size, touch on, a command bar 35 high, a wall clock the test moves by hand), every toolkit
+// given size, touch on, a command bar 35 high, a wall clock the test moves by hand), every game
 // static back at its start-up value, and helpers that deliver touches and keys through the canvas's
 // routing and record which actions ran.
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CLib/mGraphics.h"
+#include "app/GameStatics.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Clock.h"
 #include "gdx/VirtualClock.h"
@@ -29,14 +30,8 @@ public:
 
     explicit UiTestCanvas(int32_t width = 360, int32_t height = 640)
         : clock(std::make_shared<gdx::VirtualClock>(START_MS)) {
+        GameStatics::resetAll();
         gdx::Clock::setCurrent(clock);
-        CCanvas::reset();
-        CCanvas::resetScreens();
-        CScreen::reset();
-        Menu::reset();
-        TField::reset();
-        DesktopKeyboard::reset();
-        TextInputHook::reset();
         canvas = std::make_unique<CCanvas>();
         CCanvas::width = width;
         CCanvas::hieght = height;
@@ -48,7 +43,7 @@ public:
         CCanvas::isTouch = true;
         CScreen::initStatics();
     }
-    ~UiTestCanvas() { gdx::Clock::reset(); }
+    ~UiTestCanvas() { GameStatics::resetAll(); }
     UiTestCanvas(const UiTestCanvas&) = delete;
     UiTestCanvas& operator=(const UiTestCanvas&) = delete;
 

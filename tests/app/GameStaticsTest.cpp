@@ -1,0 +1,228 @@
+#include "app/GameStatics.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CLib/MapKey.h"
+#include "CLib/mGraphics.h"
+#include "CLib/mImage.h"
+#include "CLib/mSound.h"
+#include "Equipment/PlayerEquip.h"
+#include "app/GameMidlet.h"
+#include "app/MainGame.h"
+#include "app/MotherCanvas.h"
+#include "app/ServerList.h"
+#include "coreLG/CCanvas.h"
+#include "coreLG/TerrainMidlet.h"
+#include "effect/Camera.h"
+#include "gdx/Clock.h"
+#include "gdx/Credentials.h"
+#include "gdx/VirtualClock.h"
+#include "item/BM.h"
+#include "item/Bullet.h"
+#include "item/Item.h"
+#include "map/Background.h"
+#include "map/MM.h"
+#include "model/CRes.h"
+#include "model/CTime.h"
+#include "model/ChatPopup.h"
+#include "model/CrashLog.h"
+#include "model/DesktopKeyboard.h"
+#include "model/EquipStats64.h"
+#include "model/Font.h"
+#include "model/FreezeWatch.h"
+#include "model/GameSpeed.h"
+#include "model/GetString.h"
+#include "model/Keypad.h"
+#include "model/Language.h"
+#include "model/LucMax.h"
+#include "model/MaterialIconMn.h"
+#include "model/Menu.h"
+#include "model/MsgPopup.h"
+#include "model/PlayerInfo.h"
+#include "model/TField.h"
+#include "model/TextInputHook.h"
+#include "model/Walk.h"
+#include "network/DispatchStandIns.h"
+#include "network/GameLogicHandler.h"
+#include "network/GameService.h"
+#include "network/MessageHandler.h"
+#include "network/NetworkStandIns.h"
+#include "network/Session_ME.h"
+#include "player/Boss.h"
+#include "player/CPlayer.h"
+#include "player/PM.h"
+#include "screen/BoardListScr.h"
+#include "screen/CScreen.h"
+#include "screen/ChangePlayerCSr.h"
+#include "screen/EquipScreen.h"
+#include "screen/GameScr.h"
+#include "screen/ListScr.h"
+#include "screen/LoginScr.h"
+#include "screen/MenuScr.h"
+#include "screen/MoneyScr.h"
+#include "screen/PrepareScr.h"
+#include "screen/QuangCao.h"
+#include "screen/RoomListScr2.h"
+#include "screen/ServerListScreen.h"
+#include "shop/ShopItem.h"
+#include "support/RecordingSession.h"
+#include "vipfx/VipFx.h"
+
+namespace {
+
+std::string str(int64_t v) {
+    return std::to_string(v);
+}
+std::string str(const std::string& v) {
+    return v;
+}
+template <typename T>
+std::string str(const std::shared_ptr<T>& p) {
+    return p ? "set" : "none";
+}
+template <typename T>
+std::string str(const std::weak_ptr<T>& p) {
+    return p.expired() ? "none" : "set";
+}
+template <typename T>
+std::string str(const std::optional<T>& v) {
+    return v ? "set" : "none";
+}
+
+// One stateful class: a change a game run makes to it, and what of its state that change shows in.
+struct Case {
+    const char* name;
+    std::function<void()> touch;
+    std::function<std::string()> state;
+};
+
+// Keeps alive what the touches point the statics at.
+struct Kept {
+    std::shared_ptr<TField> field = std::make_shared<TField>();
+    vk2test::RecordingSession session;
+};
+
+std::vector<Case> everyStatefulClass(Kept& kept) {
+    return {
+        {"MapKey", [] { MapKey::h.put("k", 1); }, [] { return str(MapKey::h.size()); }},
+        {"mGraphics", [] { mGraphics::zoomLevel = 3; }, [] { return str(mGraphics::zoomLevel); }},
+        {"mSound", [] { mSound::sizeMusic = 9; }, [] { return str(mSound::sizeMusic); }},
+        {"PlayerEquip", [] { PlayerEquip::bullets[0] = std::make_shared<mImage>(); },
+         [] { return str(PlayerEquip::bullets[0]); }},
+        {"GameMidlet", [] { GameMidlet::DEVICE = GameMidlet::DEVICE_IOS, GameMidlet::linkReg = "x"; },
+         [] { return str(GameMidlet::DEVICE) + GameMidlet::linkReg; }},
+        {"MainGame", [] { MainGame::paintingDialog = !MainGame::paintingDialog; },
+         [] { return str(MainGame::paintingDialog); }},
+        {"MotherCanvas", [] { MotherCanvas::w = 123; }, [] { return str(MotherCanvas::w); }},
+        {"ServerList", [] { ServerList::IP = "10.0.0.9", ServerList::PORT = 1; },
+         [] { return ServerList::IP + ":" + str(ServerList::PORT); }},
+        {"CCanvas", [] { CCanvas::width = 77, CCanvas::msgdlg.reset(); },
+         [] { return str(CCanvas::width) + str(CCanvas::msgdlg); }},
+        {"TerrainMidlet", [] { TerrainMidlet::myInfo = std::make_shared<PlayerInfo>(), TerrainMidlet::AGENT = "a"; },
+         [] { return str(TerrainMidlet::myInfo) + TerrainMidlet::AGENT; }},
+        {"Camera", [] { Camera::mode = 5; }, [] { return str(Camera::mode); }},
+        {"BM", [] { BM::angle = 45; }, [] { return str(BM::angle); }},
+        {"Bullet", [] { Bullet::dXLaser = 7; }, [] { return str(Bullet::dXLaser); }},
+        {"Background", [] { Background::logo = std::make_shared<mImage>(); }, [] { return str(Background::logo); }},
+        {"MM", [] { MM::mapName.push_back("x"); }, [] { return str(static_cast<int64_t>(MM::mapName.size())); }},
+        {"CRes", [] { CRes::r.nextInt(); },
+         [] {
+             auto copy = CRes::r;
+             return str(copy.nextInt());
+         }},
+        {"ChatPopup", [] { ChatPopup::imgChat = std::make_shared<mImage>(); }, [] { return str(ChatPopup::imgChat); }},
+        {"CrashLog", [] { CrashLog::lastKey = "k"; }, [] { return CrashLog::lastKey; }},
+        {"DesktopKeyboard", [&kept] { DesktopKeyboard::target = kept.field; },
+         [] { return str(DesktopKeyboard::target); }},
+        {"EquipStats64", [] { EquipStats64::REAL[1] = {}; },
+         [] { return str(static_cast<int64_t>(EquipStats64::REAL.size())); }},
+        {"Font", [] { Font::normalFont.imgWidth = 5; }, [] { return str(Font::normalFont.imgWidth); }},
+        {"FreezeWatch", [] { FreezeWatch::marked = true; }, [] { return str(FreezeWatch::marked.load()); }},
+        {"GameSpeed", [] { GameSpeed::tenths = 31; }, [] { return str(GameSpeed::tenths); }},
+        {"GetString", [] { GetString::strdata = "x"; }, [] { return GetString::strdata; }},
+        {"Keypad", [] { Keypad::enabled = true; }, [] { return str(Keypad::enabled); }},
+        {"Language", [] { Language::language = 1; }, [] { return str(Language::language); }},
+        {"LucMax", [] { LucMax::value = 17; }, [] { return str(LucMax::value); }},
+        {"MaterialIconMn", [] { MaterialIconMn::icons.push_back(nullptr); },
+         [] { return str(static_cast<int64_t>(MaterialIconMn::icons.size())); }},
+        {"Menu", [] { Menu::cmy = 12; }, [] { return str(Menu::cmy); }},
+        {"MsgPopup", [] { MsgPopup::imgMsg[0] = std::make_shared<mImage>(); }, [] { return str(MsgPopup::imgMsg[0]); }},
+        {"PlayerInfo", [] { PlayerInfo::vipID = 4; }, [] { return str(PlayerInfo::vipID); }},
+        {"TField", [] { TField::mode = 2; }, [] { return str(TField::mode); }},
+        {"TextInputHook", [] { TextInputHook::desktopKeyboard = !TextInputHook::desktopKeyboard; },
+         [] { return str(TextInputHook::desktopKeyboard); }},
+        {"Walk", [] { Walk::keyDir = 1; }, [] { return str(Walk::keyDir); }},
+        {"CTime", [] { CTime::seconds = 12; }, [] { return str(CTime::seconds); }},
+        {"Item", [] { Item::s_imgITEM = std::make_shared<mImage>(); }, [] { return str(Item::s_imgITEM); }},
+        {"DispatchStandIns", [] { DispatchStandIns::event("x"); },
+         [] { return str(static_cast<int64_t>(DispatchStandIns::events.size())); }},
+        {"GameLogicHandler", [] { GameLogicHandler::isServerThongBao = !GameLogicHandler::isServerThongBao; },
+         [] { return str(GameLogicHandler::isServerThongBao); }},
+        // The request service forgets its session: a request reaches the test's session no more.
+        {"GameService", [&kept] { GameService::gI()->setSession(&kept.session); },
+         [&kept] {
+             const size_t before = kept.session.sent.size();
+             GameService::gI()->charactorInfo();
+             return str(static_cast<int64_t>(kept.session.sent.size() - before));
+         }},
+        {"MessageHandler", [] { MessageHandler::timePing = 99, MessageHandler::nextTurnFlag = true; },
+         [] { return str(MessageHandler::timePing) + str(MessageHandler::nextTurnFlag); }},
+        {"NetworkStandIns", [] { NetworkStandIns::menuSuKien = "x"; }, [] { return NetworkStandIns::menuSuKien; }},
+        {"Session_ME", [] { Session_ME::receiveSynchronized = 1; },
+         [] { return str(Session_ME::receiveSynchronized.load()); }},
+        {"Boss", [] { Boss::gift_1 = std::make_shared<mImage>(); }, [] { return str(Boss::gift_1); }},
+        {"CPlayer", [] { CPlayer::angleLock = {1, 2}; },
+         [] { return str(static_cast<int64_t>(CPlayer::angleLock.size())); }},
+        {"PM", [] { PM::curP = 3; }, [] { return str(PM::curP); }},
+        {"BoardListScr", [] { BoardListScr::title = "t"; }, [] { return BoardListScr::title; }},
+        {"CScreen", [] { CScreen::cmdH = 99; }, [] { return str(CScreen::cmdH); }},
+        {"ChangePlayerCSr", [] { ChangePlayerCSr::isUnlock[4] = 1; }, [] { return str(ChangePlayerCSr::isUnlock[4]); }},
+        {"EquipScreen", [] { EquipScreen::inventory.push_back(nullptr); },
+         [] { return str(static_cast<int64_t>(EquipScreen::inventory.size())); }},
+        {"GameScr", [] { GameScr::trainingMode = !GameScr::trainingMode; }, [] { return str(GameScr::trainingMode); }},
+        {"ListScr", [] { ListScr::instance = std::make_shared<ListScr>(); }, [] { return str(ListScr::instance); }},
+        {"LoginScr", [] { LoginScr::isWait = !LoginScr::isWait; }, [] { return str(LoginScr::isWait); }},
+        {"MenuScr", [] { MenuScr::suKienStr = "x"; }, [] { return MenuScr::suKienStr; }},
+        {"MoneyScr", [] { MoneyScr::url_Nap = "x"; }, [] { return MoneyScr::url_Nap; }},
+        {"PrepareScr", [] { PrepareScr::currentRoom = 5; }, [] { return str(PrepareScr::currentRoom); }},
+        {"QuangCao", [] { QuangCao::content = "x"; }, [] { return QuangCao::content; }},
+        {"RoomListScr2", [] { RoomListScr2::roomLevelText = std::vector<std::string>{"a"}; },
+         [] { return str(RoomListScr2::roomLevelText); }},
+        {"ServerListScreen", [] { ServerListScreen::nameServer = std::vector<std::string>{"a"}; },
+         [] { return str(ServerListScreen::nameServer); }},
+        {"ShopItem", [] { ShopItem::items.push_back({}); },
+         [] { return str(static_cast<int64_t>(ShopItem::items.size())); }},
+        {"VipFx", [] { VipFx::index = std::vector<uint8_t>{1}; }, [] { return str(VipFx::index); }},
+        {"gdx::Clock", [] { gdx::Clock::setCurrent(std::make_shared<gdx::VirtualClock>(5)); },
+         [] { return str(gdx::Clock::current()); }},
+        {"gdx::Credentials", [] { gdx::Credentials::instance().set("k", "v"); },
+         [] { return str(gdx::Credentials::instance().get("k")); }},
+    };
+}
+
+// Every stateful class is changed the way a game run changes it; one call of the reset-all puts
+// each back to what it held at start.
+TEST(GameStaticsTest, ResetAllRestoresEveryStatefulClassToItsStartState) {
+    // The credential store stays in memory: no desktop keyring is reached from a test.
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    Kept kept;
+    const std::vector<Case> cases = everyStatefulClass(kept);
+    std::vector<std::string> atStart;
+    for (const Case& c : cases) atStart.push_back(c.state());
+
+    for (const Case& c : cases) c.touch();
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_NE(cases[i].state(), atStart[i]) << cases[i].name << ": the touch changed nothing";
+
+    GameStatics::resetAll();
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(cases[i].state(), atStart[i]) << cases[i].name << " was not reset";
+}
+
+}  // namespace
