@@ -1,7 +1,9 @@
 #include "CLib/Image.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "CLib/LibSysTem.h"
@@ -29,6 +31,19 @@ std::string rangeError(const std::vector<uint8_t>& bytes, int32_t offset, int32_
            std::to_string(bytes.size()) + " bytes";
 }
 
+// Reports a picture that could not be opened or decoded: always printed (a broken resource must
+// show in any build, not only in a developing one), and once per picture and reason, so that a
+// picture asked for again and again does not flood the log.
+void reportFailure(const std::string& what, const std::string& reason) {
+    static std::mutex* mutex = new std::mutex;
+    static std::set<std::string>* reported = new std::set<std::string>;
+    {
+        std::lock_guard lock(*mutex);
+        if (!reported->insert(what + "\n" + reason).second) return;
+    }
+    base::Log::out("Image: " + what + " failed -> " + reason);
+}
+
 // The image file behind a resource path: internal, or local storage on a PC build.
 gdx::FileHandle resourceFile(const std::string& path, bool allowLocal) {
     if (gdx::Gdx::files == nullptr) throw std::runtime_error("no file service");
@@ -51,7 +66,7 @@ void Image::post(std::string what, std::function<void()> task) {
         try {
             task();
         } catch (const std::exception& e) {
-            base::Log::err("Image: " + what + " failed -> " + e.what());
+            reportFailure(what, e.what());
         }
     };
     // Without a running application there is no render thread to wait for: the work is done at once.
@@ -101,7 +116,7 @@ std::shared_ptr<Image> Image::createImage(const std::vector<uint8_t>& bytes, int
         if (!data) throw std::out_of_range(rangeError(bytes, offset, length));
         pixels = std::make_shared<gdx::Pixmap>(gdx::Pixmap::decodePng(*data));
     } catch (const std::exception& e) {
-        base::Log::err("Image.createImage: corrupt/invalid image data for \"" + key + "\" -> " + e.what());
+        reportFailure("decode \"" + key + "\"", e.what());
         return nullptr;
     }
     auto image = std::make_shared<Image>();
@@ -178,6 +193,35 @@ std::shared_ptr<Image> Image::createImageNotRunable(const std::vector<int32_t>& 
 
 void Image::updateTexture(gdx::Texture& texture, const std::vector<int32_t>& argb, int32_t w, int32_t h) {
     texture.draw(fillArgb(argb, w, h), 0, 0);
+}
+
+void Image::updateTexture(gdx::Texture& texture, const std::vector<int32_t>& argb, int32_t w, int32_t h,
+                          int32_t rx, int32_t ry, int32_t rw, int32_t rh) {
+    if (w < 0 || h < 0 || argb.size() < size_t(w) * size_t(h))
+        throw std::invalid_argument("Image: " + std::to_string(argb.size()) + " pixels for " + std::to_string(w) +
+                                    " x " + std::to_string(h));
+    const int32_t x0 = std::max(0, rx), y0 = std::max(0, ry);
+    const int32_t x1 = std::min<int64_t>(w, int64_t(rx) + rw), y1 = std::min<int64_t>(h, int64_t(ry) + rh);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int32_t cw = x1 - x0, ch = y1 - y0;
+    gdx::Pixmap part(cw, ch);
+    uint8_t* out = part.getPixels();
+    for (int32_t row = y0; row < y1; ++row) {
+        const int32_t* in = argb.data() + size_t(row) * size_t(w) + size_t(x0);
+        for (int32_t c = 0; c < cw; ++c, out += 4) {
+            const auto v = static_cast<uint32_t>(in[c]);
+            if (v == 0xFF000001u || v == 0x00FFFFFFu) {
+                out[0] = out[1] = out[2] = out[3] = 0;
+            } else {
+                out[0] = static_cast<uint8_t>(v >> 16);
+                out[1] = static_cast<uint8_t>(v >> 8);
+                out[2] = static_cast<uint8_t>(v);
+                out[3] = 0xFF;
+            }
+        }
+    }
+    // The texture sends only the rectangle drawn into it to the renderer again.
+    texture.draw(part, x0, y0);
 }
 
 gdx::Pixmap Image::fillArgb(const std::vector<int32_t>& argb, int32_t w, int32_t h) {

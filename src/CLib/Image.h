@@ -91,6 +91,10 @@ public:
                                                         int32_t h);
     // Redraws an existing texture from ARGB pixels of w x h at (0, 0) (the terrain's refresh).
     static void updateTexture(gdx::Texture& texture, const std::vector<int32_t>& argb, int32_t w, int32_t h);
+    // Redraws only the rectangle (rx, ry, rw, rh) of that texture from the same w x h pixels (the
+    // terrain's refresh after a cut); the part outside the pixels is dropped.
+    static void updateTexture(gdx::Texture& texture, const std::vector<int32_t>& argb, int32_t w, int32_t h,
+                              int32_t rx, int32_t ry, int32_t rw, int32_t rh);
 
     // A w x h RGBA8888 pixmap from ARGB values in row-major order: 0xFF000001 and 0x00FFFFFF (the
     // terrain's and effects' transparent colours) become fully transparent, every other value opaque

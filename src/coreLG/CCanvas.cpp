@@ -2,8 +2,9 @@
 
 #include "CLib/mSound.h"
 #include "app/GameMidlet.h"
-#include "app/ServerList.h"
 #include "map/Background.h"
+#include "map/CMap.h"
+#include "map/MM.h"
 #include "model/IconManager.h"
 #include "model/InfoPopup.h"
 #include "model/InputDlg.h"
@@ -72,6 +73,8 @@ void CCanvas::screenInit(bool) {
 
 void CCanvas::loadScreen() {
     // The long-lived screens the canvas holds; the game reset builds them again.
+    GameScr::mm = std::make_shared<MM>();
+    CMap::onInitCmap();
     shopEquipScr = std::make_shared<ShopEquipment>();
     listScr = std::make_shared<ListScr>();
     msgScr = std::make_shared<MsgScreen>();
@@ -108,7 +111,8 @@ void CCanvas::onClearCCanvas() {
 
 void CCanvas::rebuildAfterReset() {
     onClearCCanvas();
-    ServerList::reset();
+    // Only the screen goes: the server-list settings (provider number, list address, built-in host)
+    // and the saved list are the player's and the command line's, and outlive a lost connection.
     ServerListScreen::reset();
     Background::reset();
     loadScreen();

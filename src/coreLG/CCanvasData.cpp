@@ -121,6 +121,8 @@ void CCanvas::readValues(codec::DataInputStream& in) {
     MM::NUM_MAP = int8_t(n);
     MM::mapName.assign(size_t(n), "");
     MM::mapFileName.assign(size_t(n), "");
+    // A new pack replaces the map list: appending would keep every older copy of each map.
+    MM::mapFiles.clear();
     for (int32_t i = 0; i < n; ++i) {
         auto entry = vk2data::readMapEntry(in);
         MM::mapName[size_t(i)] = entry.name;

@@ -7,6 +7,14 @@
 
 class Bullet {
 public:
+    // The bullet type id, its flight path (one map point per logic tick), the index of the point
+    // shown now, and the direction of the nuke's last step (the camera reads them).
+    int8_t type = 0;
+    std::vector<int16_t> xPaint;
+    std::vector<int16_t> yPaint;
+    int32_t paintCount = 0;
+    int32_t angle = 0;
+
     // Per character kind, how strongly wind acts on its bullets (from the game configuration).
     static std::vector<int8_t> BULLset_WIND_AFFECT;
     // The per-tick step of the beam (bullet kind 49), as the shot message sets it.

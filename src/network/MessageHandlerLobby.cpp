@@ -409,7 +409,8 @@ void MessageHandler::onMapChosen(int8_t, DataInputStream& in, IGameLogicHandler&
     if (map != 27 && map != 100) {
         try {
             CCanvas::startWaitDlgWithoutCancel(Language::pleaseWait(), 3);
-            if (NetworkStandIns::createMap) NetworkStandIns::createMap(map);
+            MM::clearMaps();
+            if (GameScr::mm) GameScr::mm->createMap(map);
             CCanvas::endDlg();
         } catch (const std::exception& e) {
             CRes::err(std::string("MessageHandler: building map failed: ") + e.what());

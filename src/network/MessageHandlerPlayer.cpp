@@ -15,6 +15,7 @@
 #include "codec/DataInputStream.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
+#include "map/MM.h"
 #include "model/CRes.h"
 #include "model/Clan.h"
 #include "model/EquipStats64.h"
@@ -32,6 +33,7 @@
 #include "player/PM.h"
 #include "screen/ChangePlayerCSr.h"
 #include "screen/EquipScreen.h"
+#include "screen/GameScr.h"
 #include "screen/LoginScr.h"
 #include "screen/PrepareScr.h"
 
@@ -258,6 +260,7 @@ void MessageHandler::onIcon(int8_t, DataInputStream& in, IGameLogicHandler&) {
             break;
         case 2:
             DS::event("MM.addImage " + str(id) + " " + str(len));
+            if (GameScr::mm) GameScr::mm->addImage(id, bytes, len);
             break;
         case 3: {
             const int32_t box = in.readByte();

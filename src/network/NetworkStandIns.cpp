@@ -23,7 +23,6 @@ std::function<void(int32_t, bool)> NetworkStandIns::battlePlayerLeft;
 std::function<void()> NetworkStandIns::followCurrentPlayer;
 std::function<void(int32_t)> NetworkStandIns::battlePlayerKicked;
 std::function<void(const std::vector<int16_t>&, const std::vector<int16_t>&)> NetworkStandIns::initBoss;
-std::function<void(int8_t)> NetworkStandIns::createMap;
 std::vector<std::shared_ptr<MsgInfo>> NetworkStandIns::inbox;
 std::function<bool()> NetworkStandIns::isInboxCurrent;
 std::function<void()> NetworkStandIns::vibrate;
@@ -49,7 +48,6 @@ void NetworkStandIns::reset() {
     followCurrentPlayer = nullptr;
     battlePlayerKicked = nullptr;
     initBoss = nullptr;
-    createMap = nullptr;
     inbox.clear();
     isInboxCurrent = nullptr;
     vibrate = nullptr;

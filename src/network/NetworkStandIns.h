@@ -60,8 +60,6 @@ public:
     static std::function<void()> followCurrentPlayer;
     static std::function<void(int32_t id)> battlePlayerKicked;
     static std::function<void(const std::vector<int16_t>& x, const std::vector<int16_t>& y)> initBoss;
-    // MM: clears the terrain and loads a map (throws when the map is missing or damaged).
-    static std::function<void(int8_t map)> createMap;
 
     // MsgScreen: the private messages received; the inbox is the current screen.
     static std::vector<std::shared_ptr<MsgInfo>> inbox;

@@ -222,7 +222,7 @@ void PM::update() {
     GameService::gI()->shootResult();
     if (const auto cur = getCurPlayer()) cur->shootFrame = false;
     BM::allSendENDSHOOT = false;
-    GameService::gI()->holeInfo(MM::vHoleInfo);
+    MM::sendHoleReport();
 }
 
 bool PM::isYourTurn() {

@@ -6,7 +6,10 @@ std::string MenuScr::linkTeam;
 std::string MenuScr::gameContent;
 std::string MenuScr::gameLink;
 
+bool MenuScr::isTraining = false;
+
 void MenuScr::reset() {
+    isTraining = false;
     suKienStr.clear();
     linkWapStr.clear();
     linkTeam.clear();

@@ -19,5 +19,9 @@ public:
     static std::string gameContent;
     static std::string gameLink;
 
+    // A training battle was chosen: the map manager asks the server to start it once the map is
+    // loaded.
+    static bool isTraining;
+
     static void reset();
 };

@@ -1,0 +1,129 @@
+// End to end on loopback: the client joins a board of the local server and chooses a map; the map
+// loads from the values pack the login downloaded, its tile images (held only by the server) are
+// asked for with 126 and arrive as 126, and the terrain they make is land and draws on the
+// headless backend.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "GameServer.h"
+#include "LoopbackFixture.h"
+#include "CLib/mGraphics.h"
+#include "coreLG/CCanvas.h"
+#include "gdx/Gl.h"
+#include "gdx/OrthographicCamera.h"
+#include "gdx/SpriteBatch.h"
+#include "map/CMap.h"
+#include "map/MM.h"
+#include "model/BoardInfo.h"
+#include "model/RoomInfo.h"
+#include "screen/BoardListScr.h"
+#include "screen/GameScr.h"
+#include "screen/LoginScr.h"
+#include "screen/PrepareScr.h"
+#include "screen/RoomListScr2.h"
+#include "support/HeadlessFixture.h"
+
+namespace handlertest {
+namespace {
+
+class TerrainLoopbackTest : public LoopbackFixture {
+protected:
+    void SetUp() override {
+        LoopbackFixture::SetUp();
+        screen = std::make_unique<vk2test::HeadlessFixture>(320, 240);
+        localserver::ServerConfig config;
+        config.port = 0;
+        config.httpPort = -1;
+        config.quiet = true;
+        game = std::make_unique<localserver::GameServer>(config);
+        game->server().setLogSink([](const std::string&) {});
+        game->start();
+        ASSERT_FALSE(game->accounts().registerAccount("lan", "", "mật-khẩu-9"));
+        routePostsHere();
+        Session_ME::gI()->setHandler(MessageHandler::gI());
+        GameService::gI()->setSession(Session_ME::gI());
+        Session_ME::gI()->connect("127.0.0.1", game->server().port());
+        ASSERT_TRUE(pumpUntil([] { return Session_ME::gI()->getKeyComplete.load(); }));
+    }
+    void TearDown() override {
+        Session_ME::reset();
+        game.reset();
+        screen.reset();
+        LoopbackFixture::TearDown();
+    }
+    // Pumps the network and runs frames, so that decoded images arrive.
+    bool pumpFramesUntil(const std::function<bool()>& pred) {
+        return pumpUntil([&] {
+            screen->frame();
+            return pred();
+        });
+    }
+
+    std::unique_ptr<vk2test::HeadlessFixture> screen;
+    std::unique_ptr<localserver::GameServer> game;
+};
+
+TEST_F(TerrainLoopbackTest, AMapsServerOnlyTilesArriveBy126AndDraw) {
+    LoginScr::user = "lan";
+    LoginScr::pass = "mật-khẩu-9";
+    GameService::gI()->login("lan", "mật-khẩu-9", GameMidlet::version);
+    ASSERT_TRUE(pumpUntil([] { return CCanvas::menuScr && CCanvas::curScr == CCanvas::menuScr; }));
+    ASSERT_FALSE(MM::mapFiles.empty());
+    // The map manager the canvas makes at start-up.
+    GameScr::mm = std::make_shared<MM>();
+
+    GameService::gI()->requestRoomList();
+    ASSERT_TRUE(pumpUntil([] { return CCanvas::roomListScr2 && !CCanvas::roomListScr2->roomList.empty(); }));
+    int8_t area = -1;
+    for (const auto& r : CCanvas::roomListScr2->roomList)
+        if (r->id != -1 && area == -1) area = r->id;
+    GameService::gI()->requestBoardList(area);
+    ASSERT_TRUE(pumpUntil([] { return BoardListScr::boardList && !BoardListScr::boardList->empty(); }));
+    GameService::gI()->joinBoard(area, (*BoardListScr::boardList)[0]->boardID, "");
+    ASSERT_TRUE(pumpUntil([] { return PrepareScr::instance && CCanvas::curScr == PrepareScr::instance; }));
+
+    // Map 1, the desert: two dunes and a bridge, three tiles none of which the client holds.
+    ASSERT_TRUE(MM::mapImages.empty());
+    GameService::gI()->mapSelect(1);
+    ASSERT_TRUE(pumpFramesUntil([] {
+        if (MM::mapID != 1 || MM::maps.size() != 3) return false;
+        for (const auto& t : MM::maps)
+            if (!t->hasPixels()) return false;
+        return true;
+    }));
+    EXPECT_EQ(MM::mapImages.size(), 2u);  // the dune (twice on the map) and the bridge
+    EXPECT_EQ(GameScr::mm->count1, 2);
+    EXPECT_EQ(GameScr::mm->count2, 2);
+
+    // The bridge's deck is land, the air between its posts is not; drawn, the deck shows.
+    const CMap& bridge = *MM::maps[2];
+    ASSERT_EQ(bridge.id, 3);
+    const int32_t deckX = bridge.x + bridge.width / 2, deckY = bridge.y + bridge.height - 10;
+    EXPECT_TRUE(MM::isLand(deckX, deckY));
+    EXPECT_FALSE(MM::isLand(deckX, bridge.y + 12));
+
+    mGraphics::zoomLevel = 1;
+    gdx::SpriteBatch batch;
+    mGraphics g(batch);
+    gdx::OrthographicCamera camera;
+    camera.setToOrtho(true, 320.0f, 240.0f);
+    gdx::Pixmap shot;
+    screen->frame([&] {
+        gdx::gl::glClearColor(0, 0, 0, 1);
+        gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
+        batch.setProjectionMatrix(camera.combined);
+        g.begin();
+        g.translate(-(deckX - 160), -(deckY - 120));
+        MM::paint(g);
+        g.end();
+        shot = screen->capture();
+    });
+    // The deck's planks at the centre of the view; black sky above the rail.
+    EXPECT_NE(shot.getPixel(160, 120), 0x000000FFu);
+    EXPECT_EQ(shot.getPixel(160, 120 - (deckY - bridge.y) - 5), 0x000000FFu);
+}
+
+}  // namespace
+}  // namespace handlertest
