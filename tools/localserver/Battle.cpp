@@ -50,11 +50,41 @@ Battle::Battle(BattleSetup setup, Settle settle)
         Seat seat;
         seat.card = *setup_.seats[size_t(s)];
         seat.team = s % 2;
-        // Seats spread over the field, the two teams mixed; everyone stands on the ground.
+        // Seats spread over the field, the two teams mixed; everyone stands where a fall from the
+        // top of the map lands (the level ground when the column has no land).
         seat.x = int16_t(60 + s * (f.width - 120) / (Lobby::kSeats - 1));
         seat.y = int16_t(f.groundY);
+        CombatantBody body;
+        body.x = seat.x;
+        body.y = 0;
+        if (body.settle(Ground(setup_))) seat.y = int16_t(body.y);
         seats_[size_t(s)] = seat;
     }
+}
+
+bool Battle::Ground::isLand(int32_t x, int32_t y) const {
+    return setup_.terrain.tiles.empty() ? setup_.field.land(x, y) : setup_.terrain.isLand(x, y);
+}
+
+int32_t Battle::Ground::landHeight() const {
+    return setup_.terrain.tiles.empty() ? setup_.field.height : setup_.terrain.height;
+}
+
+CombatantBody Battle::walk(const Seat& seat, int16_t x) const {
+    CombatantBody body;
+    body.x = body.nextx = seat.x;
+    body.y = body.nexty = seat.y;
+    body.falling = false;
+    body.isCom = false;
+    body.movePoint = seat.movePoint;
+    body.isRunSpeed = seat.runSpeed;
+    body.walkTo(x, Ground(setup_));
+    return body;
+}
+
+std::optional<std::pair<int16_t, int16_t>> Battle::positionOf(int slot) const {
+    if (slot < 0 || slot >= Lobby::kSeats || !seats_[size_t(slot)]) return std::nullopt;
+    return std::make_pair(seats_[size_t(slot)]->x, seats_[size_t(slot)]->y);
 }
 
 bool Battle::hasHumans() const {
@@ -128,16 +158,33 @@ Outbox Battle::move(int clientId, int16_t x, int16_t y, bool fix) {
     const int slot = slotOf(clientId);
     if (slot < 0 || !seats_[size_t(slot)]->alive || over_) return {};
     Seat& s = *seats_[size_t(slot)];
+    Outbox out;
+    if (!fix) {
+        // A walk is taken only as far as the turn's walking allowance and the ground let the
+        // walker go; one that ends elsewhere puts the walker back where the server has him.
+        const CombatantBody body = walk(s, x);
+        if (body.x != x || body.falling) {
+            toAll(out, kFix, PayloadWriter().byte(slot).shortValue(s.x).shortValue(s.y).bytes());
+            return out;
+        }
+        s.movePoint = body.movePoint;
+        s.x = int16_t(body.x);
+        s.y = int16_t(body.y);
+        toAll(out, kMove, PayloadWriter().byte(slot).shortValue(s.x).shortValue(s.y).bytes());
+        return out;
+    }
     s.x = int16_t(std::clamp<int32_t>(x, 0, setup_.field.width - 1));
     s.y = y;
-    Outbox out;
-    toAll(out, fix ? kFix : kMove, PayloadWriter().byte(slot).shortValue(s.x).shortValue(s.y).bytes());
+    toAll(out, kFix, PayloadWriter().byte(slot).shortValue(s.x).shortValue(s.y).bytes());
     return out;
 }
 
 Outbox Battle::useItem(int clientId, int8_t item) {
     if (!isTurnOf(clientId)) return {};
     Outbox out;
+    // The run-speed item doubles the walking step for the rest of the turn.
+    constexpr int8_t kRunSpeed = 3;
+    if (item == kRunSpeed) seats_[size_t(turn_)]->runSpeed = true;
     toAll(out, kItemUsed, PayloadWriter().byte(turn_).byte(item).bytes());
     return out;
 }
@@ -313,6 +360,11 @@ void Battle::nextTurn(Outbox& out) {
             break;
         }
     }
+    // A fresh walking allowance for the new turn.
+    if (turn_ >= 0 && seats_[size_t(turn_)]) {
+        seats_[size_t(turn_)]->movePoint = 0;
+        seats_[size_t(turn_)]->runSpeed = false;
+    }
     std::uniform_int_distribution<int> wind(-kWindMax, kWindMax);
     windX_ = int8_t(wind(random_));
     windY_ = int8_t(wind(random_) / 3);
@@ -321,7 +373,7 @@ void Battle::nextTurn(Outbox& out) {
     turnStarted_ = setup_.clock();
 }
 
-FireRequest Battle::botAim(int slot, int16_t& walkX) const {
+FireRequest Battle::botAim(int slot, int16_t& walkX, bool walk) const {
     const Seat& me = *seats_[size_t(slot)];
     const Seat* target = nullptr;
     for (const auto& s : seats_)
@@ -332,8 +384,9 @@ FireRequest Battle::botAim(int slot, int16_t& walkX) const {
     FireRequest best;
     if (!target) return best;
     const int dir = target->x >= me.x ? 1 : -1;
-    walkX = int16_t(std::clamp<int32_t>(
-        me.x + dir * std::min<int32_t>(kBotWalk, std::abs(target->x - me.x) / 3), 0, setup_.field.width - 1));
+    if (walk)
+        walkX = int16_t(std::clamp<int32_t>(
+            me.x + dir * std::min<int32_t>(kBotWalk, std::abs(target->x - me.x) / 3), 0, setup_.field.width - 1));
     best.kind = 0;
     best.x = walkX;
     best.y = me.y;
@@ -356,12 +409,19 @@ FireRequest Battle::botAim(int slot, int16_t& walkX) const {
 void Battle::botTurn(Outbox& out) {
     const int slot = turn_;
     int16_t walkX = 0;
-    const FireRequest aim = botAim(slot, walkX);
+    botAim(slot, walkX);
     Seat& me = *seats_[size_t(slot)];
     if (walkX != me.x) {
-        me.x = walkX;
-        toAll(out, kMove, PayloadWriter().byte(slot).shortValue(me.x).shortValue(me.y).bytes());
+        // The bot walks by the same rules as a player: it may stop early at a wall or a cliff.
+        const CombatantBody body = walk(me, walkX);
+        if (!body.falling && (body.x != me.x || body.y != me.y)) {
+            me.movePoint = body.movePoint;
+            me.x = int16_t(body.x);
+            me.y = int16_t(body.y);
+            toAll(out, kMove, PayloadWriter().byte(slot).shortValue(me.x).shortValue(me.y).bytes());
+        }
     }
+    const FireRequest aim = botAim(slot, walkX, false);
     shoot(slot, aim, 22, out);
 }
 

@@ -26,6 +26,7 @@
 #include "map/HoleInfo.h"
 #include "map/HoleMasks.h"
 #include "map/Terrain.h"
+#include "player/CombatantBody.h"
 #include "network/ShotPath.h"
 
 namespace localserver {
@@ -113,8 +114,11 @@ public:
 
     // The shot message for a request at the current state, and its flights (tests and bots).
     ShotPath shotOf(int slot, const FireRequest& request) const;
-    // The bot's choice for the seat whose turn it is: where it walks and what it fires.
-    FireRequest botAim(int slot, int16_t& walkX) const;
+    // The bot's choice for the seat whose turn it is: where it walks (with `walk` false it stays)
+    // and what it fires from there.
+    FireRequest botAim(int slot, int16_t& walkX, bool walk = true) const;
+    // Where a seat stands (tests).
+    std::optional<std::pair<int16_t, int16_t>> positionOf(int slot) const;
 
 private:
     struct Seat {
@@ -124,6 +128,9 @@ private:
         int32_t hp = kStartHp;
         int32_t maxHp = kStartHp;
         bool alive = true;
+        // Walking steps spent in the current turn, and the run-speed item of this turn.
+        int32_t movePoint = 0;
+        bool runSpeed = false;
         bool bot() const { return card.clientId <= 0; }
         // A player who left: out of the battle and sent nothing, but the result still counts him.
         bool left = false;
@@ -132,6 +139,20 @@ private:
     };
 
     int slotOf(int clientId) const;
+    // The ground the combatants walk on: the map's terrain, or the level field of a map without
+    // one. Combatants walk and fall by the client's own rules (CombatantBody), so a walk ends
+    // where the client draws it.
+    class Ground : public LandTest {
+    public:
+        explicit Ground(const BattleSetup& setup) : setup_(setup) {}
+        bool isLand(int32_t x, int32_t y) const override;
+        int32_t landHeight() const override;
+
+    private:
+        const BattleSetup& setup_;
+    };
+    // Walks a seat toward x within what is left of its allowance; the body ends where the walk ends.
+    CombatantBody walk(const Seat& seat, int16_t x) const;
     bool isTurnOf(int clientId) const;
     void toAll(Outbox& out, int8_t command, const std::vector<uint8_t>& payload) const;
     // The combatants' boxes a shot of `shooter` can strike.

@@ -1,0 +1,132 @@
+// Walking on the battle's terrain at the local server: a player's walk report is taken only within
+// the turn's walking allowance and where the ground lets the walker go, and a bot walks by the
+// same rules as the client's combatants, so the move it announces is where a client walker ends.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Battle.h"
+#include "codec/DataInputStream.h"
+#include "map/Terrain.h"
+#include "player/CombatantBody.h"
+#include "player/TerrainLand.h"
+
+namespace {
+
+using localserver::Battle;
+using localserver::BattleSetup;
+using localserver::Outbox;
+using localserver::PlayerCard;
+using localserver::Progress;
+
+PlayerCard card(int clientId, int32_t id) {
+    PlayerCard p;
+    p.clientId = clientId;
+    p.id = id;
+    p.name = clientId > 0 ? "p" + std::to_string(id) : "Bot";
+    return p;
+}
+
+// Level ground from y 420 over 1000 x 560, and a ledge `rise` pixels high from x `ledgeX` on.
+Terrain ground(int32_t ledgeX, int32_t rise) {
+    Terrain t;
+    t.width = 1000;
+    t.height = 560;
+    auto tile = std::make_shared<TerrainTile>(0, 0, 0, true);
+    std::vector<int32_t> px(size_t(t.width) * size_t(t.height), 0);
+    for (int32_t y = 0; y < t.height; ++y)
+        for (int32_t x = 0; x < t.width; ++x)
+            if (y >= 420 || (x >= ledgeX && y >= 420 - rise)) px[size_t(y * t.width + x)] = int32_t(0xFF406020);
+    tile->setPixels(t.width, t.height, px);
+    t.tiles.push_back(tile);
+    return t;
+}
+
+struct Move {
+    int8_t command;
+    int slot;
+    int16_t x, y;
+};
+
+std::vector<Move> movesTo(const Outbox& out, int clientId) {
+    std::vector<Move> found;
+    for (const auto& o : out) {
+        if (o.clientId != clientId || (o.command != 21 && o.command != 53)) continue;
+        codec::DataInputStream in(o.payload);
+        Move m{o.command, in.readByte(), 0, 0};
+        m.x = in.readShort();
+        m.y = in.readShort();
+        found.push_back(m);
+    }
+    return found;
+}
+
+Battle::Settle settle() {
+    return [](int32_t, int64_t, int32_t, int32_t) { return Progress{}; };
+}
+
+}  // namespace
+
+TEST(BattleWalkTest, APlayersWalkIsTakenOnlyWithinTheAllowance) {
+    BattleSetup s;
+    s.seats[0] = card(11, 1001);
+    s.seats[1] = card(12, 1002);
+    s.terrain = ground(100, 3);
+    Battle b(s, settle());
+    b.start();
+    ASSERT_EQ(b.turn(), 0);
+    ASSERT_EQ(b.positionOf(0), std::make_pair(int16_t(60), int16_t(420)));
+
+    // 50 steps, up the 3-pixel ledge: taken, at the height the rules give.
+    auto moves = movesTo(b.move(11, 110, 420, false), 12);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].command, 21);
+    EXPECT_EQ(moves[0].x, 110);
+    EXPECT_EQ(moves[0].y, 417);
+
+    // 20 more would pass the 61 steps of a turn: refused, the walker is put back.
+    moves = movesTo(b.move(11, 130, 417, false), 12);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].command, 53);
+    EXPECT_EQ(moves[0].x, 110);
+    EXPECT_EQ(moves[0].y, 417);
+    EXPECT_EQ(b.positionOf(0), std::make_pair(int16_t(110), int16_t(417)));
+
+    // Within what is left (11 steps): taken.
+    moves = movesTo(b.move(11, 121, 417, false), 12);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].command, 21);
+    EXPECT_EQ(moves[0].x, 121);
+
+    // Out of turn: nothing.
+    EXPECT_TRUE(b.move(12, 200, 420, false).empty());
+}
+
+TEST(BattleWalkTest, ABotWalksByTheClientsRulesOnTheTerrain) {
+    BattleSetup s;
+    s.seats[0] = card(0, 1);  // a bot, first to play
+    s.seats[1] = card(12, 1002);
+    s.terrain = ground(80, 4);
+    Battle b(s, settle());
+    const Outbox out = b.start();
+    const auto moves = movesTo(out, 12);
+    ASSERT_FALSE(moves.empty());
+    const Move walk = moves.front();
+    EXPECT_EQ(walk.command, 21);
+    EXPECT_EQ(walk.slot, 0);
+    EXPECT_EQ(walk.y, 416) << "on top of the ledge";
+
+    // A client's remote walker from the start point, tick by tick, ends where the server said.
+    TerrainLand land(s.terrain);
+    CombatantBody client;
+    client.x = client.nextx = 60;
+    client.y = client.nexty = 420;
+    client.falling = false;
+    client.isCom = true;
+    client.nextx = walk.x;
+    for (int t = 0; t < 200 && (client.x != walk.x || client.falling); ++t) client.walkTick(land);
+    EXPECT_EQ(client.x, walk.x);
+    EXPECT_EQ(client.y, walk.y);
+}
