@@ -9,13 +9,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "gdx/Audio.h"
 #include "gdx/Files.h"
 #include "gdx/Gdx.h"
+#include "gdx/Music.h"
 #include "gdx/Pixmap.h"
+#include "map/HoleMasks.h"
 #include "model/FilePack.h"
 #include "model/Font.h"
 
@@ -94,35 +98,70 @@ TEST_F(ResourcesTest, EquipmentIconStripsHoldSixtyFourDrawnIcons) {
     }
 }
 
+// The ten hole masks and the web tile of the pack "Hole", read as the terrain reads pixels (ARGB):
+// a mask holds only the rim (opaque red), the cut (opaque black or 0x01000000) and values that
+// leave the terrain alone; the cut lies inside the rim, so every hole gets its burnt edge.
+TEST_F(ResourcesTest, HoleMasksAndTheWebTileFollowTheTerrainColourClasses) {
+    FilePack holes("res/effect/Hole");
+    const std::pair<int, int> sizes[HoleMasks::COUNT] = {{32, 26}, {22, 18}, {22, 18}, {36, 30}, {40, 34},
+                                                         {46, 40}, {60, 30}, {44, 38}, {14, 12}, {55, 50}};
+    auto argb = [](const gdx::Pixmap& p, int x, int y) {
+        const uint32_t v = p.getPixel(x, y);
+        return (v & 0xFF) << 24 | v >> 8;
+    };
+    for (int32_t k = 0; k < HoleMasks::COUNT; ++k) {
+        SCOPED_TRACE(HoleMasks::fileName(k));
+        const gdx::Pixmap p = gdx::Pixmap::decodePng(holes.loadFile(HoleMasks::fileName(k)));
+        ASSERT_EQ(p.getWidth(), sizes[k].first);
+        ASSERT_EQ(p.getHeight(), sizes[k].second);
+        int rim = 0, cut = 0;
+        for (int y = 0; y < p.getHeight(); ++y) {
+            for (int x = 0; x < p.getWidth(); ++x) {
+                const uint32_t v = argb(p, x, y);
+                const bool isCut = v == HoleMasks::CUT || v == HoleMasks::CUT_FAINT;
+                rim += v == HoleMasks::RIM;
+                cut += isCut;
+                // Anything else must leave the terrain alone: no partly transparent red or black.
+                if (v != HoleMasks::RIM && !isCut) EXPECT_EQ(v >> 24, 0u) << x << "," << y;
+                // A cut pixel never lies on the mask's border, and has the rim or cut around it.
+                if (isCut) {
+                    ASSERT_TRUE(x > 0 && y > 0 && x < p.getWidth() - 1 && y < p.getHeight() - 1) << x << "," << y;
+                    for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                        const uint32_t n = argb(p, x + dx, y + dy);
+                        EXPECT_TRUE(n == HoleMasks::RIM || n == HoleMasks::CUT || n == HoleMasks::CUT_FAINT)
+                            << x << "," << y;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(cut, 0);
+        EXPECT_GT(rim, 0);
+        // The centre, where the explosion is, is cut.
+        const uint32_t centre = argb(p, p.getWidth() / 2, p.getHeight() / 2);
+        EXPECT_TRUE(centre == HoleMasks::CUT || centre == HoleMasks::CUT_FAINT);
+    }
+
+    // The web tile is terrain: 40 x 40, its silk opaque land and the rest clear, none of it in a
+    // mask colour.
+    const gdx::Pixmap web = gdx::Pixmap::decodePng(holes.loadFile(HoleMasks::WEB_FILE));
+    ASSERT_EQ(web.getWidth(), 40);
+    ASSERT_EQ(web.getHeight(), 40);
+    int silk = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const uint32_t v = argb(web, x, y);
+            EXPECT_TRUE(v >> 24 == 0xFF || v >> 24 == 0) << x << "," << y;
+            EXPECT_TRUE(v != HoleMasks::RIM && v != HoleMasks::CUT && v != HoleMasks::CUT_FAINT);
+            silk += v >> 24 == 0xFF;
+        }
+    EXPECT_GT(silk, 100);
+}
+
 TEST_F(ResourcesTest, PacksReadBackWithTheirEntries) {
     for (const char* path : {"res/gui/gui", "res/effect/effect", "res/item/item", "res/map/bg", "res/effect/Hole"}) {
         FilePack pack(path);
         EXPECT_TRUE(pack.isLoaded()) << path;
     }
-
-    // The hole masks: a hole is as large as its mask; red marks the rim, black the cut.
-    FilePack holes("res/effect/Hole");
-    const std::pair<const char*, std::pair<int, int>> masks[] = {
-        {"h32x26.png", {32, 26}}, {"smallhole.png", {0, 0}}, {"h36x30.png", {36, 30}}, {"rocket.png", {0, 0}},
-        {"rangehole.png", {0, 0}}, {"hrangcua.png", {0, 0}}, {"hgrenade.png", {0, 0}}, {"h14x12.png", {14, 12}},
-        {"h55x50.png", {55, 50}},
-    };
-    for (const auto& [name, size] : masks) {
-        const gdx::Pixmap p = gdx::Pixmap::decodePng(holes.loadFile(name));
-        if (size.first != 0) {
-            EXPECT_EQ(p.getWidth(), size.first) << name;
-            EXPECT_EQ(p.getHeight(), size.second) << name;
-        }
-        bool cut = false;
-        for (int y = 0; y < p.getHeight(); ++y)
-            for (int x = 0; x < p.getWidth(); ++x) {
-                const uint32_t px = p.getPixel(x, y);
-                EXPECT_TRUE(px == 0xFF0000FFu || px == 0x000000FFu || (px & 0xFF) == 0) << name << " " << x << "," << y;
-                cut = cut || px == 0x000000FFu;
-            }
-        EXPECT_TRUE(cut) << name;
-    }
-    EXPECT_NO_THROW(holes.loadFile("mangnhen.png"));
 }
 
 TEST_F(ResourcesTest, GlyphStripsAgreeWithTheWidthTables) {
@@ -135,8 +174,10 @@ TEST_F(ResourcesTest, GlyphStripsAgreeWithTheWidthTables) {
         ASSERT_GE(strip.getHeight(), int(f->charList.size()) * h) << f->nameFont;
         for (size_t i = 0; i < f->charList.size(); ++i) {
             const int advance = f->advanceOf(int32_t(i));
-            // The digit font leaves its −3 spacing free; the others keep their ink inside the advance.
-            const int limit = f->charSpace < -1 ? advance + f->charSpace : advance;
+            // The digit font leaves its −3 spacing free; the others keep their ink inside the
+            // advance, where an outlined face's right outline may stand on the advance itself: it is
+            // the column the next glyph's left outline takes, so neighbours share it.
+            const int limit = f->charSpace < -1 ? advance + f->charSpace + 1 : advance + 1;
             bool ink = false;
             for (int y = int(i) * h; y < int(i + 1) * h; ++y)
                 for (int x = 0; x < strip.getWidth(); ++x) {
@@ -162,4 +203,61 @@ TEST_F(ResourcesTest, SoundsAndProviderNumber) {
     provider >> value;
     EXPECT_GE(value, -128);
     EXPECT_LE(value, 127);
+}
+
+// The menu music the game opens at every start: a chain of whole MPEG-1 Layer III frames that
+// SDL_mixer decodes (the tests run with SDL's dummy audio output).
+TEST_F(ResourcesTest, MenuMusicIsAValidSilentMp3) {
+    const std::vector<uint8_t> mp3 = readFile(res("music/0.mp3"));
+    ASSERT_FALSE(mp3.empty());
+    size_t frames = 0;
+    for (size_t at = 0; at < mp3.size(); ++frames) {
+        ASSERT_LE(at + 4, mp3.size()) << "a cut frame at " << at;
+        EXPECT_EQ(mp3[at], 0xFF);
+        EXPECT_EQ(mp3[at + 1] & 0xFE, 0xFA) << "MPEG-1 Layer III";
+        const int bitrate = mp3[at + 2] >> 4;
+        const int rate = (mp3[at + 2] >> 2) & 3;
+        ASSERT_EQ(bitrate, 1);  // 32 kbit/s
+        ASSERT_EQ(rate, 0);     // 44.1 kHz
+        at += 144 * 32000 / 44100 + ((mp3[at + 2] >> 1) & 1);
+        ASSERT_LE(at, mp3.size());
+    }
+    EXPECT_GE(frames, 10u);
+
+    gdx::Audio audio;
+    if (audio.isSilent()) GTEST_SKIP() << "no audio output to decode with";
+    EXPECT_NO_THROW(audio.newMusic(gdx::Gdx::files->internal("res/music/0.mp3")));
+}
+
+// Every letter of a font (Latin, and Vietnamese with each tone mark), and every digit, is drawn by
+// pixels of its own: no two letters and no two digits share a band's picture (compared within
+// the advance, where the glyph is drawn).
+TEST_F(ResourcesTest, EveryLetterAndDigitOfEachFontIsDistinct) {
+    const Font* fonts[] = {&Font::normalFont, &Font::normalYFont,    &Font::normalGFont, &Font::normalRFont,
+                           &Font::borderFont, &Font::bigFont,        &Font::numberFont,  &Font::smallFontRed,
+                           &Font::smallFontYellow, &Font::smallFont, &Font::arialFont,   &Font::blackF};
+    auto isLetter = [](char32_t c) {
+        return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c >= 0xC0;
+    };
+    for (const Font* f : fonts) {
+        const gdx::Pixmap strip = gdx::Pixmap::fromFile(res("font/fontT/" + f->nameFont));
+        std::map<std::vector<uint32_t>, char32_t> seenLetters, seenDigits;
+        size_t letters = 0;
+        for (size_t i = 0; i < f->charList.size(); ++i) {
+            const char32_t c = f->charList[i];
+            const bool digit = c >= U'0' && c <= U'9';
+            if (!digit && !isLetter(c)) continue;
+            if (f->glyphOf(c) != int32_t(i)) continue;  // a repeated character draws its first glyph
+            letters += digit ? 0 : 1;
+            std::vector<uint32_t> picture;
+            const int advance = f->advanceOf(int32_t(i));
+            for (int y = int(i) * f->charHeight; y < int(i + 1) * f->charHeight; ++y)
+                for (int x = 0; x < std::min(advance, strip.getWidth()); ++x) picture.push_back(strip.getPixel(x, y));
+            auto& seen = digit ? seenDigits : seenLetters;
+            const auto [it, fresh] = seen.emplace(std::move(picture), c);
+            EXPECT_TRUE(fresh) << f->nameFont << ": U+" << std::hex << uint32_t(c) << " draws like U+"
+                               << uint32_t(it->second);
+        }
+        EXPECT_GT(letters + seenDigits.size(), 0u) << f->nameFont;
+    }
 }
