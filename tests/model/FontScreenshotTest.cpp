@@ -17,6 +17,7 @@
 #include "gdx/Pixmap.h"
 #include "gdx/SpriteBatch.h"
 #include "model/Font.h"
+#include "model/FontTables.h"
 #include "support/HeadlessFixture.h"
 
 namespace fs = std::filesystem;
@@ -123,6 +124,120 @@ TEST(FontScreenshotTest, EveryGlyphOfEachSampleShows) {
         }
         EXPECT_LE(pen, kWidth) << f.nameFont << ": sample wider than the screen";
         y += f.getHeight() + 3;
+    }
+    mGraphics::reset();
+    Font::reset();
+}
+
+namespace {
+
+// The characters a chart shows for a font: its Vietnamese letters (every tone mark of every vowel)
+// and its digits, or its whole list when it holds no Vietnamese.
+std::u32string chartOf(const Font& f) {
+    std::u32string out;
+    for (char32_t c : f.charList)
+        if (c >= 0xC0 || (c >= U'0' && c <= U'9')) out.push_back(c);
+    bool vietnamese = false;
+    for (char32_t c : out) vietnamese = vietnamese || c >= 0xC0;
+    if (!vietnamese) {
+        out.clear();
+        for (char32_t c : f.charList)
+            if (c != U' ') out.push_back(c);
+    }
+    return out;
+}
+
+std::string utf8(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s += char(c);
+    } else if (c < 0x800) {
+        s += char(0xC0 | (c >> 6));
+        s += char(0x80 | (c & 0x3F));
+    } else {
+        s += char(0xE0 | (c >> 12));
+        s += char(0x80 | ((c >> 6) & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
+}  // namespace
+
+// Every Vietnamese letter with every tone mark, and the digits, in each of the twelve fonts, at
+// zoom 1 and 2, through the real drawing path; saved as <build>/font-chart-z1.png and -z2.png
+// for a look by eye. Each character stands one pixel apart from the next, on a mid-blue ground on
+// the left half and a pale one on the right, so both kinds of background are seen.
+TEST(FontScreenshotTest, ChartOfEveryVietnameseLetterInEveryFont) {
+    Font* fonts[] = {&Font::normalFont, &Font::normalYFont, &Font::normalGFont,     &Font::normalRFont,
+                     &Font::borderFont, &Font::bigFont,     &Font::numberFont,      &Font::smallFontRed,
+                     &Font::smallFontYellow, &Font::smallFont, &Font::arialFont,    &Font::blackF};
+    constexpr int kChartWidth = 520;
+    for (const int zoom : {1, 2}) {
+        Font::reset();
+        mGraphics::reset();
+        mGraphics::zoomLevel = zoom;
+        GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;
+        // Lay the chart out once to learn its height: each font's characters wrap at the width.
+        struct Placed {
+            Font* font;
+            std::string text;
+            int x, y;
+        };
+        std::vector<Placed> glyphs;
+        int y = 2;
+        for (Font* f : fonts) {
+            int x = 2;
+            glyphs.push_back({&Font::smallFont, f->nameFont, x, y});
+            y += Font::smallFont.getHeight() + 1;
+            for (char32_t c : chartOf(*f)) {
+                const std::string t = utf8(c);
+                const int w = f->getWidth(t) + std::max(0, int(f->charSpace)) + 2;
+                if (x + w > kChartWidth - 2) {
+                    x = 2;
+                    y += f->getHeight() + 2;
+                }
+                glyphs.push_back({f, t, x, y});
+                x += w;
+            }
+            y += f->getHeight() + 6;
+        }
+        const int height = y;
+        vk2test::HeadlessFixture screen(kChartWidth * zoom, height * zoom);
+        gdx::OrthographicCamera camera;
+        camera.setToOrtho(true, float(kChartWidth * zoom), float(height * zoom));
+        gdx::SpriteBatch batch;
+        mGraphics g(batch);
+        auto paint = [&] {
+            gdx::gl::glClearColor(float(0x2A) / 255, float(0x5C) / 255, float(0x9A) / 255, 1);
+            gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
+            batch.setProjectionMatrix(camera.combined);
+            g.begin();
+            g.setColor(0xC5D6EE);
+            g.fillRect(kChartWidth / 2, 0, kChartWidth / 2, height, false);
+            for (const Placed& p : glyphs) p.font->drawString(g, p.text, p.x, p.y, Font::LEFT);
+            g.end();
+        };
+        for (int i = 0; i < 5 && Font::blackF.imgFont == nullptr; ++i) screen.frame(paint);
+        gdx::Pixmap shot;
+        screen.frame([&] {
+            paint();
+            shot = screen.capture();
+        });
+        const fs::path file = screenshotPath().replace_filename("font-chart-z" + std::to_string(zoom) + ".png");
+        shot.writePng(file);
+
+        // Every character left ink in its cell (the ground is one of the two plain colours there).
+        for (const Placed& p : glyphs) {
+            ASSERT_NE(p.font->imgFont, nullptr) << p.font->nameFont;
+            bool ink = false;
+            for (int yy = p.y * zoom; yy < (p.y + p.font->getHeight()) * zoom && !ink; ++yy)
+                for (int xx = p.x * zoom; xx < (p.x + p.font->getWidth(p.text)) * zoom && !ink; ++xx) {
+                    const uint32_t c = shot.getPixel(xx, yy);
+                    ink = c != kBackground && c != 0xC5D6EEFF;
+                }
+            EXPECT_TRUE(ink) << p.font->nameFont << " \"" << p.text << "\" at zoom " << zoom;
+        }
     }
     mGraphics::reset();
     Font::reset();

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "GlyphMarks.h"
 #include "GlyphRenderer.h"
 #include "model/FontTables.h"
 
@@ -28,13 +29,11 @@ std::u32string decodeUtf8(std::string_view s) {
 
 namespace {
 
-enum class Effect { None, Shadow, Outline };
-
-int effectLead(Effect e) { return e == Effect::Outline ? 1 : 0; }
+enum class Effect { None, Outline };
 
 // A glyph shape family: one face at one size, laid out in `fillRows` rows with the baseline
 // below row `baseline` − 1. `widthExtra` is what a glyph's advance adds to its ink width (the
-// shadow column and the gap), for the designs whose table is derived from the ink.
+// outline column the next glyph shares, or a gap), for the designs whose table is derived from the ink.
 struct Design {
     const GlyphRenderer* face = nullptr;
     double size = 0;
@@ -42,6 +41,8 @@ struct Design {
     int baseline = 0;
     int widthExtra = 0;
     GlyphRenderer::Mode mode = GlyphRenderer::Mode::Threshold;
+    // Size of one pixel of the drawn Vietnamese marks.
+    int markScale = 1;
     // Per-character corrections of the derived advance (used to land the caption width exactly).
     std::map<char32_t, int> bias;
 };
@@ -51,6 +52,16 @@ struct Placed {
     int row = 0;  // fill row of the mask's first line
 };
 
+// One glyph of the design at pixel size `s`: the face's own rendering, or a Vietnamese letter
+// composed of the face's base letter and drawn marks.
+GlyphMask renderGlyph(const Design& d, char32_t c, double s, double xScale) {
+    if (const auto v = decomposeVietnamese(c)) {
+        const GlyphMask base = d.face->render(v->base, s, xScale, d.mode);
+        return composeVietnamese(base, *v, d.baseline, d.fillRows - d.baseline, d.markScale);
+    }
+    return d.face->render(c, s, xScale, d.mode);
+}
+
 // Renders `c` so that it fits the design's rows (glyphs with tall accents or deep descenders are
 // rendered a little smaller, keeping the baseline) and, when `maxInk` is given, its width
 // (squeezed horizontally).
@@ -58,7 +69,7 @@ Placed place(const Design& d, char32_t c, int maxInk = -1) {
     Placed best;
     for (double xScale = 1.0; xScale >= 0.4; xScale -= 0.05) {
         for (double s = d.size; s >= d.size * 0.5; s -= 0.25) {
-            GlyphMask m = d.face->render(c, s, xScale, d.mode);
+            GlyphMask m = renderGlyph(d, c, s, xScale);
             int row = d.baseline - m.top;
             if (m.empty() || (row >= 0 && row + m.h <= d.fillRows)) {
                 best = {std::move(m), row};
@@ -108,6 +119,11 @@ struct StripStyle {
     Argb fill;
     Argb effectColour;
     Effect effect;
+    // Where the design's first fill row and column lie in the band. An outlined face whose band
+    // has no spare row for the outline uses every row (leadY 0); its outline is then cut at the
+    // band's top and bottom edges.
+    int leadX = 0;
+    int leadY = 0;
 };
 
 // Paints every glyph of `list` into its band; glyph i is measured with widths[min(i, n − 1)],
@@ -117,25 +133,17 @@ Raster paintStrip(const Design& d, const std::u32string& list, const std::vector
     int stripW = 1;
     for (int8_t w : widths) stripW = std::max(stripW, int(w) + 2);
     Raster strip(stripW, int(list.size()) * cell);
-    const int lead = effectLead(style.effect);
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i] == U' ') continue;
         const int advance = widths[std::min(i, widths.size() - 1)];
         const Placed p = place(d, list[i], advance - squeezeExtra);
         // Ink narrower than its advance (tabular digits, fixed tables) is centred in it.
-        const int left = lead + std::max(0, (advance - squeezeExtra - p.mask.w) / 2);
+        const int left = style.leadX + std::max(0, (advance - squeezeExtra - p.mask.w) / 2);
         Raster band(stripW, cell);
         for (int y = 0; y < p.mask.h; ++y)
             for (int x = 0; x < p.mask.w; ++x)
-                if (p.mask.at(x, y)) band.set(left + x, lead + p.row + y, style.fill);
-        if (style.effect == Effect::Outline) {
-            band.outline(style.effectColour);
-        } else if (style.effect == Effect::Shadow) {
-            for (int y = 0; y < p.mask.h; ++y)
-                for (int x = 0; x < p.mask.w; ++x)
-                    if (p.mask.at(x, y) && !p.mask.at(x + 1, y + 1))
-                        band.set(left + x + 1, p.row + y + 1, style.effectColour);
-        }
+                if (p.mask.at(x, y)) band.set(left + x, style.leadY + p.row + y, style.fill);
+        if (style.effect == Effect::Outline) band.outline(style.effectColour);
         strip.draw(band, 0, int(i) * cell);
     }
     return strip;
@@ -162,18 +170,21 @@ int captionWidth(const Design& d) {
 }
 
 // The layouts size their soft-key zones by the width of "ABCDEFGHJKL" in the normal font, so the
-// normal design's size is chosen to make it exactly 72: the size nearest 9 px that does, or else
+// normal design's size is chosen to make it exactly 72: the size nearest 10 px that does, or else
 // the nearest miss with the difference spread over the caption's letters one pixel each (a
-// narrower advance squeezes the glyph to fit).
-Design normalDesign(const GlyphRenderer& bold) {
+// narrower advance squeezes the glyph to fit). The regular face with its own monochrome hinting:
+// one-pixel strokes with open counters, which an outline keeps readable (the bold face's
+// two-pixel strokes leave no room inside a 5-pixel letter). One column after the ink holds the
+// outline both neighbours share.
+Design normalDesign(const GlyphRenderer& face) {
     constexpr int kTarget = 72;
     Design best;
     int bestDistance = 1 << 30;
     double bestSizeGap = 1e9;
-    for (double size = 7.0; size <= 12.0; size += 1.0 / 16) {
-        Design d = makeDesign(bold, size, 12, 2);
+    for (double size = 9.0; size <= 11.5; size += 1.0 / 16) {
+        const Design d = makeDesign(face, size, 13, 1, GlyphRenderer::Mode::Mono);
         const int distance = std::abs(captionWidth(d) - kTarget);
-        const double sizeGap = std::abs(size - 9.0);
+        const double sizeGap = std::abs(size - 10.0);
         if (distance < bestDistance || (distance == bestDistance && sizeGap < bestSizeGap)) {
             best = d;
             bestDistance = distance;
@@ -197,7 +208,6 @@ std::vector<StripResult> buildFontStrips(const FontSources& fonts) {
     const GlyphRenderer bold(fonts.bold);
 
     const Argb white = opaque(0xFFFFFF);
-    const Argb shade = opaque(0x1B2A44);
     const Argb ink = opaque(0x10203A);
 
     std::vector<StripResult> out;
@@ -213,34 +223,43 @@ std::vector<StripResult> buildFontStrips(const FontSources& fonts) {
         out.push_back(std::move(r));
     };
 
-    // The normal family: one shape, one width table, five colourings. The drop shadow takes the
-    // column right of the ink and the row below it; one clear column follows. The outlined title
-    // font is the same shape moved one pixel in, with a one-pixel outline all round (cell 15).
-    const Design normal = normalDesign(bold);
+    // The normal family: one shape, one width table, five colourings, each face with a dark
+    // one-pixel outline so that it reads on the pale panels and the sky as well as on dark ground.
+    // The shape uses all 13 rows of the band (the outline is cut at its top and bottom edges);
+    // the title font is the same shape one pixel in, with its outline whole (cell 15).
+    const Design normal = normalDesign(regular);
     std::vector<int8_t> normalWidths = deriveWidths(normal, decodeUtf8(fonttables::kListA), 146);
+    // Entry 145 belongs to the second "$" of list A, which is never drawn (a character uses its
+    // first position); the font with list C measures its Vietnamese capitals (glyphs 145 on)
+    // with that last entry, so it holds the advance the widest of them needs.
+    {
+        int widest = 0;
+        for (char32_t c : decodeUtf8(fonttables::kVietUpper)) widest = std::max(widest, naturalWidth(normal, c));
+        normalWidths[145] = int8_t(widest);
+    }
     std::vector<int8_t> yellowWidths = normalWidths;
     yellowWidths.push_back(fonttables::kAtWidth);
-    add("fb.png", fonttables::kListA, 13, 0, normalWidths, normal, {white, shade, Effect::Shadow}, 2);
-    add("fb2.png", fonttables::kListB, 13, 0, yellowWidths, normal, {opaque(0xFFDB49), shade, Effect::Shadow},
-        2);
-    add("fb3.png", fonttables::kListC, 13, 0, normalWidths, normal, {opaque(0x6CF06C), shade, Effect::Shadow},
-        2);
-    add("fb4.png", fonttables::kListA, 13, 0, normalWidths, normal, {opaque(0xFF5A4A), shade, Effect::Shadow},
-        2);
-    add("fb1.png", fonttables::kListA, 15, 0, normalWidths, normal, {white, ink, Effect::Outline}, 2);
+    const StripStyle inBand{white, ink, Effect::Outline, 1, 0};
+    auto coloured = [&](Argb fill) { return StripStyle{fill, ink, Effect::Outline, 1, 0}; };
+    add("fb.png", fonttables::kListA, 13, 0, normalWidths, normal, inBand, 1);
+    add("fb2.png", fonttables::kListB, 13, 0, yellowWidths, normal, coloured(opaque(0xFFDB49)), 1);
+    add("fb3.png", fonttables::kListC, 13, 0, normalWidths, normal, coloured(opaque(0x6CF06C)), 1);
+    add("fb4.png", fonttables::kListA, 13, 0, normalWidths, normal, coloured(opaque(0xFF6A5A)), 1);
+    add("fb1.png", fonttables::kListA, 15, 0, normalWidths, normal, {white, ink, Effect::Outline, 1, 1}, 1);
 
     // Large outlined capitals (timers, big captions).
-    const Design big = makeDesign(bold, 15.0, 19, 2);
+    Design big = makeDesign(bold, 15.0, 19, 2, GlyphRenderer::Mode::Mono);
+    big.markScale = 2;
     add("fcg14m.png", fonttables::kListD, 21, 0, deriveWidths(big, decodeUtf8(fonttables::kListD), 114), big,
-        {white, ink, Effect::Outline}, 2);
+        {white, ink, Effect::Outline, 1, 1}, 2);
 
     // Outlined digits drawn to fit the fixed table; the −3 spacing is room the glyphs leave free.
     {
         Design digits = makeDesign(bold, 14.5, 11, 0);
         digits.baseline = 11;  // "$" shrinks to fit; the digits need no descent
         const std::vector<int8_t> w(fonttables::kNumberWidths.begin(), fonttables::kNumberWidths.end());
-        add("so.png", fonttables::kListNumber, 13, -3, w, digits, {opaque(0xFFC830), opaque(0x3A1800), Effect::Outline},
-            5);
+        add("so.png", fonttables::kListNumber, 13, -3, w, digits,
+            {opaque(0xFFC830), opaque(0x3A1800), Effect::Outline, 1, 1}, 5);
     }
 
     // Tiny outlined digits and capitals over icons; neighbours share their outline column (−1).
@@ -248,25 +267,25 @@ std::vector<StripResult> buildFontStrips(const FontSources& fonts) {
         Design tiny = makeDesign(bold, 8.5, 6, 2, GlyphRenderer::Mode::Mono);
         tiny.baseline = 6;
         const std::vector<int8_t> w = deriveWidths(tiny, decodeUtf8(fonttables::kListE), 41);
-        add("fs0.png", fonttables::kListE, 8, -1, w, tiny, {opaque(0xFF4A3A), opaque(0x200808), Effect::Outline},
-            2);
-        add("fs1.png", fonttables::kListE, 8, -1, w, tiny, {opaque(0xFFDB49), opaque(0x201808), Effect::Outline},
-            2);
+        add("fs0.png", fonttables::kListE, 8, -1, w, tiny,
+            {opaque(0xFF4A3A), opaque(0x200808), Effect::Outline, 1, 1}, 2);
+        add("fs1.png", fonttables::kListE, 8, -1, w, tiny,
+            {opaque(0xFFDB49), opaque(0x201808), Effect::Outline, 1, 1}, 2);
     }
 
-    // Small Latin text (version line and the like).
+    // Small Latin text (version line and the like), outlined like the normal family.
     {
-        const Design small = makeDesign(regular, 10.0, 9, 2, GlyphRenderer::Mode::Mono);
+        const Design small = makeDesign(regular, 10.0, 10, 1, GlyphRenderer::Mode::Mono);
         add("tahoma9.png", fonttables::kListF, 10, 0, deriveWidths(small, decodeUtf8(fonttables::kListF), 77),
-            small, {white, shade, Effect::Shadow}, 2);
+            small, {white, ink, Effect::Outline, 1, 0}, 1);
     }
 
-    // A taller regular face with +1 spacing, and a bold black one for light panels.
+    // A taller regular face with +1 spacing, outlined, and a bold black one for light panels.
     {
-        const Design arial = makeDesign(regular, 11.0, 13, 1, GlyphRenderer::Mode::Mono);
+        const Design arial = makeDesign(regular, 11.0, 14, 1, GlyphRenderer::Mode::Mono);
         add("arialf.png", fonttables::kListG, 14, 1, deriveWidths(arial, decodeUtf8(fonttables::kListG), 146),
-            arial, {white, shade, Effect::Shadow}, 1);
-        const Design black = makeDesign(bold, 10.0, 13, 1);
+            arial, {white, ink, Effect::Outline, 1, 0}, 1);
+        const Design black = makeDesign(bold, 10.0, 13, 1, GlyphRenderer::Mode::Mono);
         add("arial11b.png", fonttables::kListG, 13, 0, deriveWidths(black, decodeUtf8(fonttables::kListG), 147),
             black, {opaque(0x141414), kClear, Effect::None}, 1);
     }

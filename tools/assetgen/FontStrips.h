@@ -1,7 +1,9 @@
 #pragma once
 // The twelve glyph strips under "font/fontT/" and their advance-width tables. Each glyph is
 // rendered once per design (face, size, cell, baseline), measured, and painted into the bands of
-// the strips that share the design, with the strip's colour and effect (drop shadow or outline).
+// the strips that share the design, with the strip's colour and, on all but the black font, a dark
+// one-pixel outline. Vietnamese letters are composed of the face's base letter and pixel-drawn
+// marks (GlyphMarks), so every tone mark reads apart at the fonts' small sizes.
 // The widths are derived from the rendered ink, so a strip and its table agree by construction;
 // the fixed tables (the digit font's, the "@" of the yellow font) squeeze their glyphs to fit.
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace assetgen {
 
@@ -105,6 +106,22 @@ std::vector<uint8_t> encodeWav(const std::vector<int16_t>& samples, int sampleRa
     tag("data");
     u32(dataBytes);
     for (int16_t s : samples) u16(uint16_t(s));
+    return out;
+}
+
+std::vector<uint8_t> silentMp3(int frames) {
+    // Header: sync 11 bits, MPEG-1 (11), Layer III (01), no CRC (1); bitrate index 1 (32 kbit/s),
+    // 44.1 kHz (00), no padding, not private; mono (11), no mode extension, not copyrighted,
+    // original, no emphasis. Length 144 × 32000 / 44100 = 104 bytes; the 17 bytes of mono side
+    // information that follow the header and the rest of the frame stay zero (no main data).
+    constexpr uint8_t kHeader[4] = {0xFF, 0xFB, 0x10, 0xC4};
+    constexpr size_t kFrameBytes = 104;
+    std::vector<uint8_t> out;
+    out.reserve(kFrameBytes * size_t(std::max(frames, 0)));
+    for (int f = 0; f < frames; ++f) {
+        out.insert(out.end(), std::begin(kHeader), std::end(kHeader));
+        out.resize(out.size() + kFrameBytes - sizeof kHeader, 0);
+    }
     return out;
 }
 

@@ -15,4 +15,9 @@ std::vector<int16_t> launchSound();
 
 std::vector<uint8_t> encodeWav(const std::vector<int16_t>& samples, int sampleRate = kSampleRate);
 
+// A silent MPEG-1 Layer III stream of `frames` frames (mono, 44.1 kHz, 32 kbit/s, 1152 samples a
+// frame): every frame is a header and zeroed side information, so every granule decodes to
+// silence. The game's one music clip, which the game opens at every start.
+std::vector<uint8_t> silentMp3(int frames);
+
 }  // namespace assetgen

@@ -73,6 +73,8 @@ void writeSounds(const fs::path& out) {
     writeBytes(out / "sound" / "0.wav", assetgen::encodeWav(assetgen::explosionSound()));
     writeBytes(out / "sound" / "1.wav", assetgen::encodeWav(assetgen::itemSound()));
     writeBytes(out / "sound" / "2.wav", assetgen::encodeWav(assetgen::launchSound()));
+    // The menu music: about a second of silence, so the game finds and plays its clip.
+    writeBytes(out / "music" / "0.mp3", assetgen::silentMp3(38));
 }
 
 }  // namespace
