@@ -8,6 +8,8 @@ find_package(Freetype REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(LIBSECRET IMPORTED_TARGET libsecret-1)
+# Source lines of the crash and freeze reports' frames (elfutils' libdw).
+pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
 if(VK2_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

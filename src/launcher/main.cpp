@@ -45,8 +45,8 @@ constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 struct sigaction previousActions[sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]];
 
 // Writes the report, restores the previous action and raises the signal again.
-void onFatalSignal(int signal) {
-    CrashLog::writeSignalReport(signal);
+void onFatalSignal(int signal, siginfo_t*, void* context) {
+    CrashLog::writeSignalReport(signal, context);
     for (size_t i = 0; i < sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]; ++i) {
         if (FATAL_SIGNALS[i] == signal) sigaction(signal, &previousActions[i], nullptr);
     }
@@ -56,9 +56,9 @@ void onFatalSignal(int signal) {
 void installCrashHandlers() {
     previousTerminate = std::set_terminate(onTerminate);
     struct sigaction action {};
-    action.sa_handler = onFatalSignal;
+    action.sa_sigaction = onFatalSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = SA_RESETHAND | SA_SIGINFO;
     for (size_t i = 0; i < sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]; ++i)
         sigaction(FATAL_SIGNALS[i], &action, &previousActions[i]);
 }

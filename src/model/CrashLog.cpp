@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <link.h>
 #include <pthread.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -19,6 +21,7 @@
 #include "coreLG/CCanvas.h"
 #include "gdx/Files.h"
 #include "gdx/Gdx.h"
+#include "model/SourceLines.h"
 
 std::string CrashLog::lastKey;
 int64_t CrashLog::lastAt = 0;
@@ -133,7 +136,43 @@ bool ownFrame(const std::string& module, const std::string& qualified) {
     return !runtime && !library;
 }
 
-CrashLog::Frame frameAt(void* address) {
+// "ns::Class::method(int) const" as class "Class" and function "method". A function outside any
+// class (or in an unnamed namespace) takes its source file's name as the class, so the frame
+// still says where it is.
+void nameFrame(std::string qualified, const std::string& file, CrashLog::Frame& frame) {
+    int depth = 0;
+    size_t cut = qualified.size();
+    for (size_t i = 0; i < qualified.size(); ++i) {
+        if (qualified[i] == '<') ++depth;
+        if (qualified[i] == '>') --depth;
+        if (qualified[i] == '(' && depth == 0 && i > 0 && qualified.compare(i, 11, "(anonymous ") != 0) {
+            cut = i;
+            break;
+        }
+    }
+    qualified.resize(cut);
+    const size_t colon = qualified.rfind("::");
+    frame.function = colon == std::string::npos ? qualified : qualified.substr(colon + 2);
+    frame.cls = colon == std::string::npos ? "" : withoutNamespace(qualified.substr(0, colon));
+    if ((frame.cls.empty() || frame.cls == "(anonymous namespace)") && !file.empty()) {
+        const std::string base = file.substr(file.rfind('/') + 1);
+        frame.cls = base.substr(0, base.rfind('.'));
+    }
+}
+
+// The frame of a place found in the debug information: its line when the module has a line table.
+std::optional<CrashLog::Frame> frameOf(const std::optional<SourceLines::Place>& place) {
+    if (!place || place->function.empty() || place->line <= 0) return std::nullopt;
+    CrashLog::Frame frame;
+    nameFrame(place->function, place->file, frame);
+    frame.place = std::to_string(place->line);
+    frame.own = ownFrame(place->module, place->function);
+    return frame;
+}
+
+// `returnAddress`: a caller's frame, whose address follows the call.
+CrashLog::Frame frameAt(void* address, bool returnAddress = true) {
+    if (auto frame = frameOf(SourceLines::at(address, returnAddress))) return *frame;
     CrashLog::Frame frame;
     Dl_info info{};
     char place[32];
@@ -146,7 +185,7 @@ CrashLog::Frame frameAt(void* address) {
     }
     const std::string module = info.dli_fname ? info.dli_fname : "?";
     if (info.dli_sname == nullptr) {
-        // No exported name: the module and the offset within it (addr2line finds the line).
+        // No name and no line table: the module and the offset within it.
         const auto offset =
             static_cast<unsigned long>(static_cast<char*>(address) - static_cast<char*>(info.dli_fbase));
         std::snprintf(place, sizeof place, "+0x%lx", offset);
@@ -156,28 +195,67 @@ CrashLog::Frame frameAt(void* address) {
         frame.own = ownFrame(module, "");
         return frame;
     }
-    std::string qualified = demangle(info.dli_sname);
+    const std::string qualified = demangle(info.dli_sname);
     frame.own = ownFrame(module, qualified);
-    // "ns::Class::method(int) const" -> class "Class", function "method".
-    int depth = 0;
-    size_t cut = qualified.size();
-    for (size_t i = 0; i < qualified.size(); ++i) {
-        if (qualified[i] == '<') ++depth;
-        if (qualified[i] == '>') --depth;
-        if (qualified[i] == '(' && depth == 0 && i > 0) {
-            cut = i;
-            break;
-        }
-    }
-    qualified.resize(cut);
-    const size_t colon = qualified.rfind("::");
-    frame.function = colon == std::string::npos ? qualified : qualified.substr(colon + 2);
-    frame.cls = colon == std::string::npos ? "" : withoutNamespace(qualified.substr(0, colon));
+    nameFrame(qualified, "", frame);
     const auto offset =
         static_cast<unsigned long>(static_cast<char*>(address) - static_cast<char*>(info.dli_saddr));
     std::snprintf(place, sizeof place, "+0x%lx", offset);
     frame.place = place;
     return frame;
+}
+
+// The call stacks of the latest throws, recorded at the throw (see __cxa_throw below), so that a
+// report names where a failure was thrown rather than where it was caught. Keyed by the thrown
+// object, which a catch by reference and an exception_ptr both refer to.
+struct ThrowTrace {
+    const void* object = nullptr;
+    int count = 0;
+    void* frames[32] = {};
+};
+constexpr int THROW_TRACES = 16;
+ThrowTrace throwTraces[THROW_TRACES];
+unsigned nextThrowTrace = 0;
+std::mutex throwMutex;
+
+void noteThrow(const void* object) {
+    void* frames[33];
+    const int n = backtrace(frames, 33);
+    std::lock_guard lock(throwMutex);
+    ThrowTrace& t = throwTraces[nextThrowTrace++ % THROW_TRACES];
+    t.object = object;
+    // Frame 0 is the hook itself.
+    t.count = std::max(0, n - 1);
+    std::copy(frames + 1, frames + 1 + t.count, t.frames);
+}
+
+// The frames recorded when `object` was thrown (the newest throw of it), innermost first.
+std::optional<std::vector<CrashLog::Frame>> throwStack(const void* object, int max) {
+    ThrowTrace t;
+    {
+        std::lock_guard lock(throwMutex);
+        const ThrowTrace* found = nullptr;
+        for (unsigned i = 0; i < THROW_TRACES && found == nullptr; ++i) {
+            const ThrowTrace& c = throwTraces[(nextThrowTrace + THROW_TRACES - 1 - i) % THROW_TRACES];
+            if (c.object == object && c.count > 0) found = &c;
+        }
+        if (found == nullptr) return std::nullopt;
+        t = *found;
+    }
+    std::vector<CrashLog::Frame> frames;
+    for (int i = 0; i < t.count && static_cast<int>(frames.size()) < max; ++i) frames.push_back(frameAt(t.frames[i]));
+    return frames;
+}
+
+// The address of the most derived object of the failure held by `failure` (what was thrown).
+const void* thrownObject(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return dynamic_cast<const void*>(&e);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 // The crash file's path for the signal handlers, fixed at start so that they need no allocation.
@@ -191,6 +269,114 @@ void writeRaw(int fd, const char* text) {
         text += n;
         left -= static_cast<size_t>(n);
     }
+}
+
+// The loaded modules, listed at start for the signal handlers (which may not ask the loader):
+// the address range of each and its file.
+struct Module {
+    uintptr_t begin = 0;
+    uintptr_t end = 0;
+    uintptr_t bias = 0;
+    char path[512] = {};
+};
+constexpr int MAX_MODULES = 96;
+Module modules[MAX_MODULES];
+int moduleCount = 0;
+
+int listModule(dl_phdr_info* info, size_t, void*) {
+    if (moduleCount == MAX_MODULES) return 1;
+    Module& m = modules[moduleCount];
+    m.begin = UINTPTR_MAX;
+    m.end = 0;
+    m.bias = info->dlpi_addr;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_LOAD) continue;
+        m.begin = std::min<uintptr_t>(m.begin, info->dlpi_addr + ph.p_vaddr);
+        m.end = std::max<uintptr_t>(m.end, info->dlpi_addr + ph.p_vaddr + ph.p_memsz);
+    }
+    const char* name = info->dlpi_name;
+    if (name == nullptr || name[0] == '\0') {
+        // The program itself.
+        const ssize_t n = readlink("/proc/self/exe", m.path, sizeof m.path - 1);
+        m.path[n > 0 ? n : 0] = '\0';
+    } else if (std::strlen(name) < sizeof m.path) {
+        std::memcpy(m.path, name, std::strlen(name) + 1);
+    }
+    if (m.begin < m.end && m.path[0] != '\0') ++moduleCount;
+    return 0;
+}
+
+void writeHex(int fd, uintptr_t value) {
+    char text[2 + 2 * sizeof value + 1];
+    char* p = text + sizeof text - 1;
+    *p = '\0';
+    do {
+        *--p = "0123456789abcdef"[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    *--p = 'x';
+    *--p = '0';
+    writeRaw(fd, p);
+}
+
+// One raw frame of a signal report: "@" for the faulting instruction, "<" for a return address,
+// then the module and the offset within it. The next start turns it into a source place.
+void writeRawFrame(int fd, uintptr_t address, bool exact) {
+    writeRaw(fd, exact ? "\n@ " : "\n< ");
+    for (int i = 0; i < moduleCount; ++i) {
+        if (address >= modules[i].begin && address < modules[i].end) {
+            writeRaw(fd, modules[i].path);
+            writeRaw(fd, " +");
+            writeHex(fd, address - modules[i].bias);
+            return;
+        }
+    }
+    writeRaw(fd, "? +");
+    writeHex(fd, address);
+}
+
+// A signal report's raw frames ("@ path +0x1f" lines) as the summary's frames: the first always,
+// then the game's own, four at most; other lines stay as they are.
+std::string resolveRawFrames(const std::string& text) {
+    std::string out;
+    size_t written = 0;
+    bool inFrames = false;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const bool raw = line.size() > 2 && (line[0] == '@' || line[0] == '<') && line[1] == ' ';
+        const size_t plus = line.rfind(" +0x");
+        if (!raw || plus == std::string::npos) {
+            inFrames = false;
+            written = 0;
+            out += (out.empty() ? "" : "\n") + line;
+            continue;
+        }
+        if (!inFrames) written = 0;
+        inFrames = true;
+        if (written == 4) continue;
+        const std::string path = line.substr(2, plus - 2);
+        const uint64_t offset = std::strtoull(line.c_str() + plus + 4, nullptr, 16);
+        std::optional<CrashLog::Frame> frame = frameOf(SourceLines::inFile(path, offset, line[0] == '<'));
+        if (!frame) {
+            CrashLog::Frame f;
+            f.cls = withoutNamespace(path.substr(path.rfind('/') + 1));
+            f.function = "?";
+            char place[32];
+            std::snprintf(place, sizeof place, "+0x%llx", static_cast<unsigned long long>(offset));
+            f.place = place;
+            f.own = false;
+            frame = f;
+        }
+        if (written > 0 && !frame->own) continue;
+        out += (out.empty() ? "" : "\n") + CrashLog::frameText(*frame);
+        ++written;
+    }
+    return out;
 }
 
 }  // namespace
@@ -221,7 +407,9 @@ std::string CrashLog::frameText(const Frame& frame) {
 CrashLog::Failure CrashLog::describe(std::exception_ptr failure, int skip) {
     Failure out;
     if (failure) describeException(failure, out);
-    out.frames = currentStack(skip + 1, 24);
+    const void* object = failure ? thrownObject(failure) : nullptr;
+    auto thrown = object != nullptr ? throwStack(object, 24) : std::nullopt;
+    out.frames = thrown ? std::move(*thrown) : currentStack(skip + 1, 24);
     return out;
 }
 
@@ -251,7 +439,8 @@ std::string CrashLog::summary(const std::exception& failure, const std::string& 
     Failure out;
     out.kind = typeName(typeid(failure));
     out.message = failure.what();
-    out.frames = currentStack(1, 24);
+    auto thrown = throwStack(dynamic_cast<const void*>(&failure), 24);
+    out.frames = thrown ? std::move(*thrown) : currentStack(1, 24);
     if (const auto* nested = dynamic_cast<const std::nested_exception*>(&failure);
         nested && nested->nested_ptr()) {
         Failure cause;
@@ -309,6 +498,8 @@ void CrashLog::checkLastRun() {
         std::string t = trim(file.readString());
         file.moveTo(gdx::Gdx::files->local(LAST_FILE));
         if (t.empty()) return;
+        // A fatal signal's report holds raw frames: name them now, from the modules' files.
+        if (t.find("\n@ ") != std::string::npos || t.find("\n< ") != std::string::npos) t = resolveRawFrames(t);
         if (charCount(t) > SHOW_LAST_RUN) t = lastChars(t, SHOW_LAST_RUN);
         for (size_t at; (at = t.find("\n---")) != std::string::npos;) t.erase(at, 4);
         pending = LAST_RUN_NOTICE + t;
@@ -342,6 +533,8 @@ void CrashLog::prepareSignalReport() {
         const std::string path = gdx::Gdx::files->local(FILE).file().string();
         if (path.size() >= sizeof signalPath) return;
         std::memcpy(signalPath, path.c_str(), path.size() + 1);
+        moduleCount = 0;
+        dl_iterate_phdr(listModule, nullptr);
         // backtrace loads its unwinder on first use: do that here, not inside a signal handler.
         void* warm[2];
         backtrace(warm, 2);
@@ -349,8 +542,8 @@ void CrashLog::prepareSignalReport() {
     }
 }
 
-void CrashLog::writeSignalReport(int signal) {
-    // Only async-signal-safe calls: open, write, close, backtrace_symbols_fd (once warmed up).
+void CrashLog::writeSignalReport(int signal, const void* context) {
+    // Only async-signal-safe calls: open, write, close, backtrace (once warmed up).
     if (signalPath[0] == '\0') return;
     const int fd = ::open(signalPath, O_WRONLY | O_APPEND | O_CREAT, 0644);
     if (fd < 0) return;
@@ -365,10 +558,26 @@ void CrashLog::writeSignalReport(int signal) {
     writeRaw(fd, thread);
     writeRaw(fd, ": ");
     writeRaw(fd, name);
-    writeRaw(fd, "\n");
-    void* addresses[8];
-    const int n = backtrace(addresses, 8);
-    if (n > 2) backtrace_symbols_fd(addresses + 2, n - 2, fd);
+    // The faulting instruction from the interrupted context; the unwinder passes through the
+    // signal frame to it and its callers.
+    void* faulting = nullptr;
+#if defined(__x86_64__)
+    if (context != nullptr)
+        faulting = reinterpret_cast<void*>(static_cast<const ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
+#endif
+    void* addresses[24];
+    const int n = backtrace(addresses, 24);
+    int first = std::min(n, 2);
+    for (int i = 0; i < n && faulting != nullptr; ++i) {
+        if (addresses[i] == faulting) {
+            first = i;
+            break;
+        }
+    }
+    if (faulting != nullptr && (first >= n || addresses[first] != faulting))
+        writeRawFrame(fd, reinterpret_cast<uintptr_t>(faulting), true);
+    for (int i = first; i < n && i < first + 12; ++i)
+        writeRawFrame(fd, reinterpret_cast<uintptr_t>(addresses[i]), addresses[i] == faulting);
     writeRaw(fd, ENTRY_END);
     ::close(fd);
 }
@@ -379,4 +588,15 @@ void CrashLog::reset() {
     lastAt = 0;
     pending.reset();
     signalPath[0] = '\0';
+}
+
+// Every throw passes here on its way to the runtime's own __cxa_throw, which it then calls: the
+// call stack is noted for the report (a few microseconds; failures are rare).
+extern "C" void __cxxabiv1::__cxa_throw(void* object, std::type_info* type, void (*destroy)(void*)) {
+    using Throw = void (*)(void*, std::type_info*, void (*)(void*));
+    static const Throw next = reinterpret_cast<Throw>(dlsym(RTLD_NEXT, "__cxa_throw"));
+    noteThrow(object);
+    if (next == nullptr) std::abort();
+    next(object, type, destroy);
+    __builtin_unreachable();
 }

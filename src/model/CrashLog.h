@@ -24,9 +24,11 @@ public:
     // The same summary within this time is not reported again.
     static constexpr int64_t REPEAT_MS = 20000;
 
-    // One call-stack frame as the summary shows it: class (without namespace), function, and the
-    // place within it (the offset from the function's start, or from the module when the function
-    // has no exported name). `own` is false for the runtime library and the platform layer.
+    // One call-stack frame as the summary shows it: class (without namespace; a function outside
+    // any class takes its source file's name), function, and the place within it: the source line
+    // from the module's debug information, else the offset from the function's start, or from the
+    // module when the function has no exported name. `own` is false for the runtime library and
+    // the platform layer.
     struct Frame {
         std::string cls;
         std::string function;
@@ -51,7 +53,8 @@ public:
     // queued for display. Never fails.
     static void record(const std::exception& failure, const std::string& context);
     static void record(std::exception_ptr failure, const std::string& context);
-    // The summary of a failure; the call stack is the one of the caller (taken here).
+    // The summary of a failure. Its call stack is the one recorded where the failure was thrown
+    // (every throw notes its stack); the caller's own, taken here, when none was recorded.
     static std::string summary(const std::exception& failure, const std::string& context);
     static std::string summary(std::exception_ptr failure, const std::string& context);
     static std::string summary(const Failure& failure, const std::string& context);
@@ -62,7 +65,8 @@ public:
     // End of frame: shows the queued notice when the canvas exists.
     static void showPending();
 
-    // The failure's description with the current call stack (skipping `skip` innermost frames).
+    // The failure's description with its throw's call stack, else the current one (skipping `skip`
+    // innermost frames).
     static Failure describe(std::exception_ptr failure, int skip);
     // Frames of the current call stack, innermost first.
     static std::vector<Frame> currentStack(int skip, int max);
@@ -73,10 +77,12 @@ public:
     // Uncaught failures: the summary with "Luồng " and the thread's name, written straight to the
     // file (terminate handler).
     static void writeUncaught(std::exception_ptr failure);
-    // Fatal signals: prepareSignalReport (at start, normal context) fixes the crash file's path;
-    // writeSignalReport appends a short report with async-signal-safe calls only.
+    // Fatal signals: prepareSignalReport (at start, normal context) fixes the crash file's path and
+    // lists the loaded modules; writeSignalReport appends a short report with async-signal-safe
+    // calls only: the faulting instruction (from the handler's `context`, a ucontext_t, when
+    // given) and its callers as module offsets, which checkLastRun names at the next start.
     static void prepareSignalReport();
-    static void writeSignalReport(int signal);
+    static void writeSignalReport(int signal, const void* context = nullptr);
 
     static void reset();
 

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -62,6 +66,28 @@ CrashLog::Frame frame(const char* cls, const char* fn, bool own) {
     return {cls, fn, "+0x10", own};
 }
 
+// A failure thrown three calls deep, caught at the top: the line of the throw is kept.
+int throwLine = 0;
+
+[[gnu::noinline]] void thirdCall(int depth) {
+    throwLine = __LINE__ + 1;
+    if (depth > 0) throw std::out_of_range("seat " + std::to_string(depth));
+}
+[[gnu::noinline]] void secondCall(int depth) {
+    thirdCall(depth + 1);
+    asm volatile("");  // keeps the call from becoming a jump
+}
+[[gnu::noinline]] void firstCall(int depth) {
+    secondCall(depth + 1);
+    asm volatile("");
+}
+
+// A fatal signal in a known function, at a known line.
+[[gnu::noinline, gnu::no_sanitize("address", "undefined")]] void faultHere(volatile int* where) {
+    *where = 1;
+}
+constexpr int kFaultLine = __LINE__ - 2;
+
 TEST_F(CrashLogTest, SummaryFormat) {
     CrashLog::Failure f;
     f.kind = "out_of_range";
@@ -87,6 +113,25 @@ TEST_F(CrashLogTest, SummaryFormat) {
     };
     const std::string s = CrashLog::summary(gdx::FileError(repeat("đ", 130)), "Kéo");
     EXPECT_EQ(s.rfind("Kéo: FileError - " + repeat("đ", 120) + "\n", 0), 0u) << s;
+}
+
+// The summary names the function that threw and its line, then its callers, however far up the
+// failure was caught: for a reference to the failure, and for the failure held by an exception_ptr.
+TEST_F(CrashLogTest, SummaryNamesWhereTheFailureWasThrown) {
+    std::string byReference, byPointer;
+    try {
+        firstCall(1);
+    } catch (const std::exception& e) {
+        byReference = CrashLog::summary(e, "Vẽ 1");
+        byPointer = CrashLog::summary(std::current_exception(), "Vẽ 1");
+    }
+    for (const std::string& s : {byReference, byPointer}) {
+        const std::string at = "\nCrashLogTest.thirdCall:" + std::to_string(throwLine) + "\n";
+        EXPECT_EQ(s.rfind("Vẽ 1: out_of_range - seat 3", 0), 0u) << s;
+        EXPECT_NE(s.find(at), std::string::npos) << s;
+        EXPECT_LT(s.find(at), s.find("\nCrashLogTest.secondCall:")) << s;
+        EXPECT_LT(s.find("\nCrashLogTest.secondCall:"), s.find("\nCrashLogTest.firstCall:")) << s;
+    }
 }
 
 TEST_F(CrashLogTest, NestedCauseIsNamed) {
@@ -188,6 +233,38 @@ TEST_F(CrashLogTest, UncaughtFailureNamesTheThread) {
     const std::string text = local("crash.txt");
     EXPECT_EQ(text.rfind("Luồng ", 0), 0u) << text;
     EXPECT_NE(text.find(": logic_error - lost"), std::string::npos) << text;
+}
+
+// A child process faults in a known function; its report holds raw frames, which the next start
+// names: the faulting function and its line first.
+TEST_F(CrashLogTest, FatalSignalReportNamesTheFaultingFunctionAtTheNextStart) {
+    putLocal("crash.txt", "");
+    CrashLog::prepareSignalReport();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct sigaction action {};
+        action.sa_sigaction = [](int signal, siginfo_t*, void* context) {
+            CrashLog::writeSignalReport(signal, context);
+            _exit(7);
+        };
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_SIGINFO;
+        sigaction(SIGSEGV, &action, nullptr);
+        faultHere(reinterpret_cast<volatile int*>(uintptr_t{16}));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
+    ASSERT_NE(local("crash.txt").find("\n@ "), std::string::npos) << local("crash.txt");
+
+    CrashLog::checkLastRun();
+    ASSERT_TRUE(CrashLog::pending);
+    const std::string& notice = *CrashLog::pending;
+    EXPECT_NE(notice.find(": SIGSEGV\nCrashLogTest.faultHere:" + std::to_string(kFaultLine) + "\n"), std::string::npos)
+        << notice;
+    EXPECT_EQ(notice.find("\n@ "), std::string::npos) << notice;
 }
 
 TEST_F(CrashLogTest, SignalReportIsAppended) {
