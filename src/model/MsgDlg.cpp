@@ -7,8 +7,36 @@
 #include "model/IAction.h"
 #include "screen/CScreen.h"
 
+int32_t MsgDlg::maxLines() {
+    // The box grows with every line past the third, upwards and downwards, and the lines end
+    // lower each time; the soft-key captions stay at the bottom of the screen.
+    const int32_t fh = Font::normalFont.getHeight();
+    const int32_t captionTop = CCanvas::hieght - fh - (CCanvas::isTouch ? 10 : 3);
+    int32_t fits = 1;
+    for (int32_t n = 2; n < 1000; ++n) {
+        const Layout box = layout(n);
+        if (box.y < 0 || box.y + box.height > CCanvas::hieght || box.firstLineY + n * fh > captionTop - 2) break;
+        fits = n;
+    }
+    return fits;
+}
+
 void MsgDlg::wrap(const std::string& text) {
-    info = Font::normalFont.splitFontBStrInLine(text, CCanvas::width - 50);
+    const int32_t width = CCanvas::width - 50;
+    info = Font::normalFont.splitFontBStrInLine(text, width);
+    const auto most = static_cast<size_t>(maxLines());
+    if (!info || info->size() <= most) return;
+    // Too long for the screen (a long crash notice): the lines that fit, the last one ending with
+    // an ellipsis. The fonts hold no "…" glyph, so it is drawn as three full stops.
+    info->resize(most);
+    std::string& last = info->back();
+    while (!last.empty() && Font::normalFont.getWidth(last + ELLIPSIS) > width) {
+        size_t cut = last.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(last[cut]) & 0xC0) == 0x80) --cut;  // a whole character
+        last.erase(cut);
+    }
+    while (!last.empty() && last.back() == ' ') last.pop_back();
+    last += ELLIPSIS;
 }
 
 void MsgDlg::setInfo(const std::string& text, std::shared_ptr<Command> left, std::shared_ptr<Command> center,

@@ -44,6 +44,10 @@ public:
         int32_t firstLineY;
     };
     static Layout layout(int32_t lines);
+    // The most lines whose box stays on the screen and whose text ends above the soft-key
+    // captions; a longer message keeps that many, its last line ending with ELLIPSIS.
+    static int32_t maxLines();
+    static constexpr const char* ELLIPSIS = "...";
 
     // The message in lines; absent for an empty message (no box is drawn then).
     std::optional<std::vector<std::string>> info;

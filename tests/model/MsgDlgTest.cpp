@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "model/Font.h"
 #include "model/Language.h"
 #include "model/MsgDlg.h"
@@ -53,6 +57,39 @@ TEST(MsgDlgTest, TextWrapsIntoLinesAndAnEmptyTextHasNone) {
     EXPECT_GE(dlg.info->size(), 2u);
     for (const std::string& line : *dlg.info)
         EXPECT_LE(Font::normalFont.getWidth(line), 360 - 50 + 20) << line;
+}
+
+// A message longer than the screen holds (a long crash notice) keeps the lines that fit, the last
+// ending with the ellipsis, and its lines end above the soft-key captions; a short one is whole.
+TEST(MsgDlgTest, ATooLongMessageIsCutToTheLinesThatFit) {
+    for (const auto [w, h] : {std::pair{360, 640}, {360, 240}, {720, 1100}}) {
+        UiTestCanvas ui(w, h);
+        const int32_t fh = Font::normalFont.getHeight();
+        const int32_t most = MsgDlg::maxLines();
+        ASSERT_GE(most, 1);
+        std::string text;
+        for (int i = 0; i < 40; ++i) text += "Dòng " + std::to_string(i) + " của báo lỗi rất dài\n";
+        MsgDlg dlg;
+        dlg.setInfo(text, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(dlg.info.has_value());
+        ASSERT_EQ(int32_t(dlg.info->size()), most) << w << "x" << h;
+        const std::string& last = dlg.info->back();
+        EXPECT_EQ(last.substr(last.size() - 3), MsgDlg::ELLIPSIS) << last;
+        EXPECT_LE(Font::normalFont.getWidth(last), w - 50) << last;
+
+        const MsgDlg::Layout box = MsgDlg::layout(most);
+        const int32_t captionTop = h - fh - 10;  // touch screen
+        EXPECT_GE(box.y, 0);
+        EXPECT_LE(box.y + box.height, h);
+        EXPECT_LE(box.firstLineY + most * fh, captionTop) << w << "x" << h;
+        // One more line would not have fitted.
+        const MsgDlg::Layout more = MsgDlg::layout(most + 1);
+        EXPECT_TRUE(more.y < 0 || more.y + more.height > h || more.firstLineY + (most + 1) * fh > captionTop - 2);
+
+        dlg.setInfo("Ngắn gọn", nullptr, nullptr, nullptr);
+        ASSERT_TRUE(dlg.info.has_value());
+        EXPECT_EQ(*dlg.info, std::vector<std::string>{"Ngắn gọn"});
+    }
 }
 
 TEST(MsgDlgTest, TimeOutEndsTheDialogAndRunsItsActionOnce) {
