@@ -233,7 +233,7 @@ void MainGame::updateFrame() {
         Walk::beginTicks(1);
         Walk::tick();
         subLoop();
-        // The extra battle-camera steps of a raised speed join with the battle camera.
+        // The extra battle-camera steps a raised speed asks for: none are taken here.
         (void)GameSpeed::camExtra();
         timeUpdate = mSystem::currentTimeMillis() + 10;
         errrender = 19;

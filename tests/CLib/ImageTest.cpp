@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CLib/Image.h"
-#include "app/GameMidlet.h"
+#include "base/DeviceFacts.h"
 #include "gdx/Pixmap.h"
 #include "gdx/Texture.h"
 #include "model/IAction2.h"
@@ -220,7 +220,7 @@ TEST(ImageFileTest, ResourceImagesLoadFromTheResourceFolder) {
         gdx::ApplicationConfig config;
         config.resDir = res;
         vk2test::HeadlessFixture screen(8, 8, config);
-        GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;  // as the launcher sets it
+        base::DeviceFacts::kind = base::DeviceFacts::IOS;  // as the launcher sets it
 
         auto image = Image::createImage("/gui/sample.png");
         auto missing = Image::createImage("/gui/none.png");

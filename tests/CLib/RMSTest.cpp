@@ -7,10 +7,9 @@
 #include <optional>
 
 #include "CLib/RMS.h"
-#include "app/GameMidlet.h"
+#include "base/DeviceFacts.h"
 #include "gdx/Files.h"
 #include "gdx/Gdx.h"
-#include "model/Keypad.h"
 #include "support/TempStorage.h"
 
 namespace fs = std::filesystem;
@@ -26,8 +25,8 @@ protected:
     void SetUp() override {
         storage_.emplace("rms");
         root_ = storage_->root();
-        GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;
-        Keypad::enabled = true;
+        base::DeviceFacts::kind = base::DeviceFacts::IOS;
+        base::DeviceFacts::keypad = true;
     }
     void TearDown() override { storage_.reset(); }
 
@@ -136,8 +135,8 @@ TEST_F(RMSTest, OnlyLocalStorageIsReadWithTheKeypad) {
 }
 
 TEST_F(RMSTest, OtherDeviceKindsUseExternalStorage) {
-    GameMidlet::DEVICE = GameMidlet::DEVICE_ANDROID;
-    Keypad::enabled = false;
+    base::DeviceFacts::kind = base::DeviceFacts::ANDROID;
+    base::DeviceFacts::keypad = false;
     RMS::saveRMS("r", {5});
     EXPECT_TRUE(fs::exists(root_ / "external" / "rms" / "r"));
     EXPECT_FALSE(fs::exists(localRecord("r")));
@@ -146,7 +145,7 @@ TEST_F(RMSTest, OtherDeviceKindsUseExternalStorage) {
     EXPECT_FALSE(RMS::loadRMS("r").has_value());
 
     // A desktop device kind keeps local storage even without the keypad.
-    GameMidlet::DEVICE = GameMidlet::DEVICE_PC;
+    base::DeviceFacts::kind = base::DeviceFacts::PC;
     RMS::saveRMS("pc", {6});
     EXPECT_TRUE(fs::exists(localRecord("pc")));
 }

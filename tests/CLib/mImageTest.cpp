@@ -7,7 +7,7 @@
 
 #include "CLib/Image.h"
 #include "CLib/mImage.h"
-#include "app/GameMidlet.h"
+#include "base/DeviceFacts.h"
 #include "gdx/Pixmap.h"
 #include "model/IAction2.h"
 #include "support/HeadlessFixture.h"
@@ -42,7 +42,7 @@ protected:
         gdx::ApplicationConfig config;
         config.resDir = res_;
         screen_ = std::make_unique<vk2test::HeadlessFixture>(8, 8, config);
-        GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;  // as the launcher sets it
+        base::DeviceFacts::kind = base::DeviceFacts::IOS;  // as the launcher sets it
     }
     ~mImageFileTest() override {
         screen_.reset();

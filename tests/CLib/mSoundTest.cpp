@@ -7,11 +7,10 @@
 #include "CLib/RMS.h"
 #include "CLib/SoundSystem.h"
 #include "CLib/mSound.h"
-#include "app/GameMidlet.h"
+#include "base/DeviceFacts.h"
 #include "gdx/Audio.h"
 #include "gdx/Files.h"
 #include "gdx/Gdx.h"
-#include "model/Keypad.h"
 
 namespace fs = std::filesystem;
 
@@ -31,8 +30,8 @@ protected:
         audio_ = std::make_unique<gdx::Audio>(gdx::Audio::Mode::Silent);
         gdx::Gdx::files = files_.get();
         gdx::Gdx::audio = audio_.get();
-        GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;
-        Keypad::enabled = true;
+        base::DeviceFacts::kind = base::DeviceFacts::IOS;
+        base::DeviceFacts::keypad = true;
     }
     void TearDown() override {
         mSound::reset();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/GameMidlet.h"
+#include "base/DeviceFacts.h"
+#include "coreLG/CCanvas.h"
+#include "model/Keypad.h"
 
 namespace {
 
@@ -34,6 +37,30 @@ TEST(GameMidletTest, SavedServerAppliesOnlyWhenHostAndPortParse) {
         EXPECT_EQ(GameMidlet::IP, c.host) << c.text;
         EXPECT_EQ(GameMidlet::PORT, c.port) << c.text;
     }
+}
+
+// The launcher and the canvas set the device kind, the build mode, the keypad switch and the
+// logical size under the game's names; the device layer and the logger read the same values in the
+// device facts below the game.
+TEST(GameMidletTest, TheGamesDeviceNamesAreTheDeviceFacts) {
+    GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;
+    GameMidlet::COMPILE = GameMidlet::DEVELOPING;
+    Keypad::enabled = true;
+    CCanvas::width = 240;
+    CCanvas::hieght = 400;
+    EXPECT_EQ(base::DeviceFacts::kind, base::DeviceFacts::IOS);
+    EXPECT_FALSE(base::DeviceFacts::isPc());
+    EXPECT_TRUE(base::DeviceFacts::isDeveloping());
+    EXPECT_TRUE(base::DeviceFacts::keypad);
+    EXPECT_EQ(base::DeviceFacts::width, 240);
+    EXPECT_EQ(base::DeviceFacts::height, 400);
+
+    base::DeviceFacts::reset();
+    EXPECT_EQ(GameMidlet::DEVICE, GameMidlet::DEVICE_PC);
+    EXPECT_EQ(GameMidlet::COMPILE, GameMidlet::BUILD);
+    EXPECT_FALSE(Keypad::enabled);
+    EXPECT_EQ(CCanvas::width, 0);
+    EXPECT_EQ(CCanvas::hieght, 0);
 }
 
 }  // namespace

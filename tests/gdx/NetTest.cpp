@@ -122,9 +122,11 @@ TEST(NetTest, CancelEndsAHangingRequestOnce) {
     auto outcome = std::make_shared<Outcome>();
     Net::RequestId id = net.sendHttpRequest(get(server.url("/slow"), 0), outcome);  // no time-out
     // Cancel once the server holds the request, so the transfer itself is interrupted.
-    while (server.requestLines().empty()) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server.requestLines().empty() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    ASSERT_FALSE(server.requestLines().empty());
     net.cancelHttpRequest(id);
     EXPECT_EQ(outcome->wait(), Outcome::Kind::Cancelled);
     net.cancelHttpRequest(id);  // already over: nothing happens

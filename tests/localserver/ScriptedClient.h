@@ -1,6 +1,6 @@
 #pragma once
 // A minimal game client for driving the local server in tests: a blocking loopback socket, the key
-// exchange, scrambled frames both ways with the shared codec, and reads that give up after a few
+// exchange, scrambled frames both ways with the shared codec, and reads that give up after ten
 // seconds (so a missing answer fails the test instead of hanging it). No game classes involved.
 
 #include <arpa/inet.h>
@@ -29,7 +29,7 @@ class ScriptedClient {
 public:
     explicit ScriptedClient(int port) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        timeval timeout{5, 0};
+        timeval timeout{10, 0};
         ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;

@@ -238,13 +238,14 @@ TEST_F(SessionTest, EventsOfAnAttemptAreDroppedOnceALaterOneStarted) {
     session()->connect("test.host", 8122);
     ASSERT_EQ(link.fromClient->waitFor(3).size(), 3u);
     // Wait (without running it) for the first attempt's "connected" event.
-    for (int i = 0; i < 2500; ++i) {
-        {
-            std::lock_guard lock(postedMutex);
-            if (!posted.empty()) break;
-        }
+    const auto hasPosted = [this] {
+        std::lock_guard lock(postedMutex);
+        return !posted.empty();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!hasPosted() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    ASSERT_TRUE(hasPosted());
     session()->close(0);
     newLink();
     session()->connect("test.host", 8122);
