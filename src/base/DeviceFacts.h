@@ -33,7 +33,7 @@ public:
     static int8_t build;
     // Whether the on-screen keypad is shown (set by the launcher).
     static bool keypad;
-    // The logical size of the drawing area in game pixels (0 until the canvas is built).
+    // The logical size of the drawing area in game pixels (0 before the canvas sets it).
     static int32_t width;
     static int32_t height;
 

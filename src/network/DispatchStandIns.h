@@ -1,13 +1,12 @@
 #pragma once
-// What the battle, player-data and shop handlers of the message dispatcher need of classes not
-// built yet (the battle screen, the shot prediction, the wait for the big images, the shops, clan,
-// gift and formula screens). Each group names the class it moves to; the classes that exist so far
-// (GameScr, BM, Bullet, the screens) are small stand-ins, and this state joins them with the
-// subsystem that gives it behaviour.
+// The state the battle, player-data and shop handlers of the message dispatcher share with the
+// battle screen, the shot prediction, the wait for the big images and the shops, clan, gift and
+// formula screens, grouped by the class each belongs to; those screens keep it here and draw
+// nothing yet.
 //
 // This holder keeps the little state the handlers read and write (the result, the lists); calls whose behaviour belongs to those classes (animations, screens shown, notices)
-// are recorded in `events`, one "Class.call args" line each, in order, so that the game's later
-// parts and the tests see what the server asked for. Render thread; reset() restores the defaults.
+// are recorded in `events`, one "Class.call args" line each, in order, so that the tests see what
+// the server asked for. Render thread; reset() restores the defaults.
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,8 @@
 #pragma once
-// What the session, the request API and the connection callbacks need of classes whose part is not
-// built yet; each group names the class it moves to. Where that class exists only as a stand-in
-// (the battle, menu and message screens, the map manager), the behaviour is reached through hooks
-// that default to doing nothing until those classes install the real calls (tests install their
-// own).
+// The state and calls the session, the request API and the connection callbacks share with the
+// battle, login, menu and message screens and the local shot prediction, grouped by the class
+// each belongs to. Those screens draw nothing yet: their calls go through hooks that do nothing by
+// default (tests install their own).
 //
 // Render thread, like the classes they stand in for; reset() restores the defaults (tests).
 
