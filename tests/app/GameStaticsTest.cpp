@@ -131,11 +131,7 @@ std::vector<Case> everyStatefulClass(Kept& kept) {
         {"Bullet", [] { Bullet::dXLaser = 7; }, [] { return str(Bullet::dXLaser); }},
         {"Background", [] { Background::logo = std::make_shared<mImage>(); }, [] { return str(Background::logo); }},
         {"MM", [] { MM::mapName.push_back("x"); }, [] { return str(static_cast<int64_t>(MM::mapName.size())); }},
-        {"CRes", [] { CRes::r.nextInt(); },
-         [] {
-             auto copy = CRes::r;
-             return str(copy.nextInt());
-         }},
+        {"CRes", [] { CRes::imgEr = std::make_shared<mImage>(); }, [] { return str(CRes::imgEr); }},
         {"ChatPopup", [] { ChatPopup::imgChat = std::make_shared<mImage>(); }, [] { return str(ChatPopup::imgChat); }},
         {"CrashLog", [] { CrashLog::lastKey = "k"; }, [] { return CrashLog::lastKey; }},
         {"DesktopKeyboard", [&kept] { DesktopKeyboard::target = kept.field; },
@@ -200,7 +196,7 @@ std::vector<Case> everyStatefulClass(Kept& kept) {
          [] { return str(static_cast<int64_t>(ShopItem::items.size())); }},
         {"VipFx", [] { VipFx::index = std::vector<uint8_t>{1}; }, [] { return str(VipFx::index); }},
         {"gdx::Clock", [] { gdx::Clock::setCurrent(std::make_shared<gdx::VirtualClock>(5)); },
-         [] { return str(gdx::Clock::current()); }},
+         [] { return str(dynamic_cast<gdx::VirtualClock*>(gdx::Clock::current().get()) != nullptr); }},
         {"gdx::Credentials", [] { gdx::Credentials::instance().set("k", "v"); },
          [] { return str(gdx::Credentials::instance().get("k")); }},
     };
