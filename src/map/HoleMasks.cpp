@@ -38,7 +38,27 @@ void HoleMasks::set(int32_t kind, int32_t width, int32_t height, std::vector<int
         throw std::invalid_argument("hole mask " + std::to_string(kind) + ": " + std::to_string(pixels.size()) +
                                     " pixels for " + std::to_string(width) + " x " + std::to_string(height));
     pixels.resize(size_t(width) * size_t(height));
-    masks_[size_t(kind)] = HoleMask{width, height, std::move(pixels)};
+    HoleMask m{width, height, std::move(pixels), {}, {}};
+    m.rowStart.reserve(size_t(height) + 1);
+    for (int32_t r = 0; r < height; ++r) {
+        m.rowStart.push_back(uint32_t(m.runs.size()));
+        const int32_t* row = m.pixels.data() + size_t(r) * size_t(width);
+        for (int32_t c = 0; c < width;) {
+            const uint32_t v = uint32_t(row[c]);
+            const bool rim = v == RIM, cut = v == CUT || v == CUT_FAINT;
+            int32_t end = c + 1;
+            while (end < width) {
+                const uint32_t n = uint32_t(row[end]);
+                if (rim ? n != RIM : cut ? (n != CUT && n != CUT_FAINT) : (n == RIM || n == CUT || n == CUT_FAINT))
+                    break;
+                ++end;
+            }
+            if (rim || cut) m.runs.push_back(HoleMask::Run{c, end - c, rim});
+            c = end;
+        }
+    }
+    m.rowStart.push_back(uint32_t(m.runs.size()));
+    masks_[size_t(kind)] = std::move(m);
 }
 
 const HoleMask& HoleMasks::operator[](int32_t kind) const {

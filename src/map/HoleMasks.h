@@ -12,9 +12,20 @@
 #include <vector>
 
 struct HoleMask {
+    // A stretch of one mask row whose pixels all act alike: rim, or cut (other values make none).
+    struct Run {
+        int32_t start;
+        int32_t length;
+        bool rim;
+    };
+
     int32_t width = 0;
     int32_t height = 0;
     std::vector<int32_t> pixels;
+    // The runs of each row, left to right: those of row r are runs[rowStart[r] .. rowStart[r + 1]).
+    // A cut then fills whole stretches instead of testing every pixel.
+    std::vector<Run> runs;
+    std::vector<uint32_t> rowStart;
 
     bool empty() const { return pixels.empty(); }
 };

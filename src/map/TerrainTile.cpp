@@ -36,24 +36,30 @@ bool TerrainTile::makeHole(int32_t cx, int32_t cy, int32_t bulletType, const Hol
     const int64_t r0 = std::max<int64_t>(0, int64_t(y) - top), r1 = std::min<int64_t>(hh, int64_t(y) + height - top);
     if (c0 >= c1 || r0 >= r1) return false;
 
+    // Row by row over the mask's runs, each clipped to the part over the tile: a cut run fills
+    // air, a rim run burns the land under it.
     bool written = false;
-    const int32_t* maskPixels = mask->pixels.data();
     int32_t* tilePixels = aMap.data();
     const int64_t dx = int64_t(left) - x, dy = int64_t(top) - y;
     for (int64_t r = r0; r < r1; ++r) {
-        const int32_t* m = maskPixels + r * hw;
         int32_t* t = tilePixels + (r + dy) * width + dx;
-        for (int64_t c = c0; c < c1; ++c) {
-            const uint32_t mv = uint32_t(m[c]);
-            if (mv == HoleMasks::RIM) {
-                if ((uint32_t(t[c]) >> 24) != 0) {
-                    t[c] = int32_t(HoleMasks::BURNT);
-                    written = true;
-                }
-            } else if (mv == HoleMasks::CUT || mv == HoleMasks::CUT_FAINT) {
-                t[c] = int32_t(HoleMasks::AIR);
+        for (uint32_t i = mask->rowStart[size_t(r)]; i < mask->rowStart[size_t(r) + 1]; ++i) {
+            const HoleMask::Run& run = mask->runs[i];
+            const int64_t from = std::max<int64_t>(run.start, c0), to = std::min<int64_t>(run.start + run.length, c1);
+            if (from >= to) continue;
+            if (!run.rim) {
+                std::fill(t + from, t + to, int32_t(HoleMasks::AIR));
                 written = true;
+                continue;
             }
+            // Branch-free: land turns black, air stays as it is.
+            uint32_t land = 0;
+            for (int64_t c = from; c < to; ++c) {
+                const uint32_t alpha = uint32_t(t[c]) >> 24;
+                land |= alpha;
+                t[c] = alpha != 0 ? int32_t(HoleMasks::BURNT) : t[c];
+            }
+            written = written || land != 0;
         }
     }
     if (written) markChanged(int32_t(c0 + dx), int32_t(r0 + dy), int32_t(c1 + dx), int32_t(r1 + dy));
