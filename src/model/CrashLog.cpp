@@ -171,8 +171,8 @@ std::optional<CrashLog::Frame> frameOf(const std::optional<SourceLines::Place>& 
 }
 
 // `returnAddress`: a caller's frame, whose address follows the call.
-CrashLog::Frame frameAt(void* address, bool returnAddress = true) {
-    if (auto frame = frameOf(SourceLines::at(address, returnAddress))) return *frame;
+CrashLog::Frame frameAt(void* address, bool returnAddress = true, bool wait = true) {
+    if (auto frame = frameOf(SourceLines::at(address, returnAddress, wait))) return *frame;
     CrashLog::Frame frame;
     Dl_info info{};
     char place[32];
@@ -396,7 +396,8 @@ std::vector<CrashLog::Frame> CrashLog::currentStack(int skip, int max) {
 
 std::vector<CrashLog::Frame> CrashLog::framesAt(void* const* addresses, int count) {
     std::vector<Frame> frames;
-    for (int i = 0; i < count; ++i) frames.push_back(frameAt(addresses[i]));
+    // Read by the freeze watchdog: never wait for a source look-up the frozen thread may be in.
+    for (int i = 0; i < count; ++i) frames.push_back(frameAt(addresses[i], true, false));
     return frames;
 }
 

@@ -70,7 +70,8 @@ public:
     static Failure describe(std::exception_ptr failure, int skip);
     // Frames of the current call stack, innermost first.
     static std::vector<Frame> currentStack(int skip, int max);
-    // The frames of return addresses taken elsewhere (another thread's stack).
+    // The frames of return addresses taken elsewhere (another thread's stack); a source look-up
+    // that another thread holds is not waited for (the frame then shows its offset).
     static std::vector<Frame> framesAt(void* const* addresses, int count);
     static std::string frameText(const Frame& frame);
 

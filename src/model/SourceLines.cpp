@@ -86,9 +86,14 @@ std::optional<SourceLines::Place> placeIn(Dwfl_Module* module, Dwarf_Addr addres
 
 }  // namespace
 
-std::optional<SourceLines::Place> SourceLines::at(const void* address, bool returnAddress) {
+std::optional<SourceLines::Place> SourceLines::at(const void* address, bool returnAddress, bool wait) {
     try {
-        std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex, std::defer_lock);
+        if (wait) {
+            lock.lock();
+        } else if (!lock.try_lock()) {
+            return std::nullopt;
+        }
         const auto where = Dwarf_Addr(reinterpret_cast<uintptr_t>(address)) - (returnAddress ? 1 : 0);
         if (self == nullptr) self = openSelf();
         if (self == nullptr) return std::nullopt;

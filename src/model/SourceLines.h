@@ -22,8 +22,10 @@ public:
     };
 
     // The place of `address` in this process. `returnAddress`: the address follows a call (a
-    // caller's frame), so the call itself, one byte earlier, is looked up.
-    static std::optional<Place> at(const void* address, bool returnAddress);
+    // caller's frame), so the call itself, one byte earlier, is looked up. With `wait` false, a
+    // look-up under way on another thread gives no place instead of waiting for it (the freeze
+    // watchdog must not wait on a lock the frozen thread may hold).
+    static std::optional<Place> at(const void* address, bool returnAddress, bool wait = true);
     // The place of `offset` in the module file `path`, as `at` reported it in an earlier run.
     static std::optional<Place> inFile(const std::string& path, uint64_t offset, bool returnAddress);
 
