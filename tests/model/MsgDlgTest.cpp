@@ -62,7 +62,7 @@ TEST(MsgDlgTest, TextWrapsIntoLinesAndAnEmptyTextHasNone) {
 // A message longer than the screen holds (a long crash notice) keeps the lines that fit, the last
 // ending with the ellipsis, and its lines end above the soft-key captions; a short one is whole.
 TEST(MsgDlgTest, ATooLongMessageIsCutToTheLinesThatFit) {
-    for (const auto [w, h] : {std::pair{360, 640}, {360, 240}, {720, 1100}}) {
+    for (const auto& [w, h] : {std::pair{360, 640}, {360, 240}, {720, 1100}}) {
         UiTestCanvas ui(w, h);
         const int32_t fh = Font::normalFont.getHeight();
         const int32_t most = MsgDlg::maxLines();
