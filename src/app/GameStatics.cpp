@@ -12,6 +12,9 @@
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "effect/Camera.h"
+#include "effect/Explosion.h"
+#include "effect/Smoke.h"
+#include "effect/Snow.h"
 #include "gdx/Clock.h"
 #include "gdx/Credentials.h"
 #include "item/BM.h"
@@ -107,6 +110,9 @@ void GameStatics::resetAll() {
     // The battle: terrain, combatants, shots, camera, effects.
     MM::reset();
     Background::reset();
+    Explosion::reset();
+    Smoke::reset();
+    Snow::reset();
     PM::reset();
     CPlayer::reset();
     Boss::reset();

@@ -45,6 +45,6 @@ void LuckyGift::update() {
         isWait = false;
         isShow = true;
         isServerSend = false;
-        Explosion(x, y + 6, 1);
+        Explosion::create(x, y + 6, Explosion::TELEPORT);
     }
 }

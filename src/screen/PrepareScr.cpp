@@ -10,6 +10,10 @@ int8_t PrepareScr::currLevel = 0;
 int8_t PrepareScr::curMap = 0;
 std::vector<int8_t> PrepareScr::mapBossID;
 std::vector<int8_t> PrepareScr::bossID;
+std::shared_ptr<mImage> PrepareScr::imgBack;
+std::shared_ptr<mImage> PrepareScr::imgSun;
+std::array<std::shared_ptr<mImage>, 3> PrepareScr::imgCloud;
+std::shared_ptr<mImage> PrepareScr::cloud1;
 
 namespace {
 std::shared_ptr<PlayerInfo> emptySeat() {
@@ -113,4 +117,8 @@ void PrepareScr::reset() {
     curMap = 0;
     mapBossID.clear();
     bossID.clear();
+    imgBack.reset();
+    imgSun.reset();
+    imgCloud = {};
+    cloud1.reset();
 }

@@ -4,6 +4,7 @@
 // owner, the stake, the ready flags, the area and map, the bosses announced), and draws nothing
 // yet. The canvas holds its one instance. Render thread.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,6 +36,12 @@ public:
     // The boss maps and, index for index, their boss ids (from the game configuration tables).
     static std::vector<int8_t> mapBossID;
     static std::vector<int8_t> bossID;
+    // The ground strip of the menu screens ("menubg.png" of the "gui" pack), and the sky pictures the
+    // background's shared scenery block fills for the menu sky and the battle screen.
+    static std::shared_ptr<mImage> imgBack;
+    static std::shared_ptr<mImage> imgSun;
+    static std::array<std::shared_ptr<mImage>, 3> imgCloud;
+    static std::shared_ptr<mImage> cloud1;
 
     // The seats in order (an empty seat holds a record with IDDB -1), the owner and the stake.
     std::vector<std::shared_ptr<PlayerInfo>> players;
@@ -53,6 +60,8 @@ public:
     void setPlayers(int32_t owner, int32_t stake, const std::vector<std::shared_ptr<PlayerInfo>>& seats);
     // Seats of a board.
     static constexpr int32_t MAX_SEATS = 8;
+    // Battle item slots of a combatant.
+    static constexpr int32_t numCurItemSlot = 8;
     // Puts a player into a seat (the seat list grows to reach it; a seat outside the board is
     // ignored).
     void setAt(int32_t seat, std::shared_ptr<PlayerInfo> player);

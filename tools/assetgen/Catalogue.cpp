@@ -1,5 +1,8 @@
 #include "Catalogue.h"
 
+#include "EffectArt.h"
+#include "SceneryArt.h"
+
 #include <cmath>
 #include <string>
 #include <utility>
@@ -225,8 +228,9 @@ std::function<void(Raster&, int, int, int, int)> holeMask(int w, int h) {
 }
 
 void spiderWeb(Raster& r, int x, int y, int, int) {
-    // 40 × 40 web tile: spokes and rings in pale grey.
-    const Argb silk = 0xE0E8E8F0;
+    // 40 × 40 web tile: spokes and rings in pale grey, opaque, since the terrain's land test reads
+    // any alpha as land and draws it opaque.
+    const Argb silk = opaque(0xE8E8F0);
     const int cx = x + 20, cy = y + 20;
     for (int k = 0; k < 8; ++k) {
         const double a = k * M_PI / 4;
@@ -331,6 +335,10 @@ const std::vector<Asset>& catalogue() {
         for (const auto& [name, size] : holes)
             a.push_back(
                 entry("effect/Hole", name, size.first, size.second, holeMask(size.first, size.second)));
+
+        // Battle effects, particles, weather, and the battle and menu scenery.
+        for (Asset& e : effectAssets()) a.push_back(std::move(e));
+        for (Asset& e : sceneryAssets()) a.push_back(std::move(e));
         return a;
     }();
     return kAssets;

@@ -1,0 +1,58 @@
+#pragma once
+// The battle statics the effects read, at their start values, over a headless backend that serves
+// the generated resources, loaded (so strips have their real frame counts). A particle manager is
+// installed as GameScr::sm; the map is 1000 × 600.
+
+#include <memory>
+
+#include "CLib/mGraphics.h"
+#include "coreLG/CCanvas.h"
+#include "effect/Camera.h"
+#include "effect/Explosion.h"
+#include "effect/Smoke.h"
+#include "effect/SmokeManager.h"
+#include "effect/Snow.h"
+#include "map/Background.h"
+#include "map/MM.h"
+#include "player/PM.h"
+#include "screen/GameScr.h"
+#include "support/HeadlessFixture.h"
+
+namespace fxtest {
+
+class EffectFixture {
+public:
+    EffectFixture() : backend(64, 64) {
+        reset();
+        CCanvas::width = 360;
+        CCanvas::hieght = 640;
+        MM::mapWidth = 1000;
+        MM::mapHeight = 600;
+        GameScr::sm = std::make_shared<SmokeManager>();
+        // The pictures decode on the render thread: two frames bring them in.
+        Explosion::loadImages();
+        Smoke::loadImages();
+        Background::loadSharedImages();
+        backend.frame();
+        backend.frame();
+    }
+    ~EffectFixture() { reset(); }
+    EffectFixture(const EffectFixture&) = delete;
+    EffectFixture& operator=(const EffectFixture&) = delete;
+
+    static void reset() {
+        GameScr::reset();
+        Explosion::reset();
+        Smoke::reset();
+        Snow::reset();
+        Background::reset();
+        Camera::reset();
+        MM::reset();
+        PM::reset();
+        CCanvas::gameTick = 0;
+    }
+
+    vk2test::HeadlessFixture backend;
+};
+
+}  // namespace fxtest
