@@ -3,24 +3,42 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CLib/mGraphics.h"
+#include "coreLG/CCanvas.h"
 #include "gdx/Pixmap.h"
+#include "model/Font.h"
+#include "model/Keypad.h"
+#include "model/MsgDlg.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // Runs argv to completion with the given extra environment; returns the exit status (-1 on a signal).
-int run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+// `errors` and `output`, when given, receive the error and the output stream.
+int run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+        const fs::path& errors = {}, const fs::path& output = {}) {
     const pid_t pid = fork();
     if (pid == 0) {
+        for (const auto& [file, stream] : {std::pair{&errors, 2}, std::pair{&output, 1}}) {
+            if (file->empty()) continue;
+            const int fd = open(file->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) dup2(fd, stream);
+        }
         for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -47,6 +65,62 @@ int distinctColours(const gdx::Pixmap& p, int cap) {
     return static_cast<int>(seen.size());
 }
 
+// WCAG contrast of two colours (0xRRGGBBAA).
+double luminance(uint32_t c) {
+    auto channel = [](uint32_t v) {
+        const double s = double(v & 0xFF) / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c >> 24) + 0.7152 * channel(c >> 16) + 0.0722 * channel(c >> 8);
+}
+
+double contrast(uint32_t a, uint32_t b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A line of text on a plain ground, seen in a rectangle of the picture: the ground is the commonest
+// colour of the rectangle's border; the text's edge the commonest colour that touches the ground
+// (an outline, or the face itself when there is none); its face the commonest text colour that
+// does not. What a reader needs: the edge stands out from the ground, and the face from the edge.
+struct TextColours {
+    uint32_t ground = 0, edge = 0, face = 0;
+    int textPixels = 0;
+};
+
+TextColours textColours(const gdx::Pixmap& p, int x0, int y0, int x1, int y1) {
+    auto commonest = [](const std::map<uint32_t, int>& counts) {
+        uint32_t best = 0;
+        int n = -1;
+        for (const auto& [c, k] : counts)
+            if (k > n) best = c, n = k;
+        return best;
+    };
+    std::map<uint32_t, int> border, edges, faces;
+    for (int x = x0; x < x1; ++x) ++border[p.getPixel(x, y0)], ++border[p.getPixel(x, y1 - 1)];
+    for (int y = y0; y < y1; ++y) ++border[p.getPixel(x0, y)], ++border[p.getPixel(x1 - 1, y)];
+    TextColours t;
+    t.ground = commonest(border);
+    for (int y = y0 + 1; y < y1 - 1; ++y)
+        for (int x = x0 + 1; x < x1 - 1; ++x) {
+            const uint32_t c = p.getPixel(x, y);
+            if (c == t.ground) continue;
+            ++t.textPixels;
+            const bool touches = p.getPixel(x - 1, y) == t.ground || p.getPixel(x + 1, y) == t.ground ||
+                                 p.getPixel(x, y - 1) == t.ground || p.getPixel(x, y + 1) == t.ground;
+            ++(touches ? edges : faces)[c];
+        }
+    t.edge = commonest(edges);
+    t.face = faces.empty() ? t.edge : commonest(faces);
+    return t;
+}
+
+std::string hex(uint32_t c) {
+    std::ostringstream s;
+    s << std::hex << c;
+    return s.str();
+}
+
 class ClientRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,8 +130,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    std::vector<std::string> client(const std::string& shot) const {
-        return {VK2_CLIENT_EXE, "--frames", "120", "--screenshot", (dir_ / shot).string(),
+    std::vector<std::string> client(const std::string& shot, const char* frames = "120") const {
+        return {VK2_CLIENT_EXE, "--frames", frames, "--screenshot", (dir_ / shot).string(),
                 "--data-dir",   (dir_ / "data").string(), "--res-dir", VK2_RES_DIR_BUILD};
     }
 
@@ -86,6 +160,135 @@ TEST_F(ClientRunTest, WindowOpensUnderAVirtualDisplay) {
     const gdx::Pixmap shot = gdx::Pixmap::fromFile(dir_ / "window.png");
     EXPECT_GT(shot.getWidth(), 0);
     EXPECT_GE(distinctColours(shot, 8), 8);
+}
+
+// A start with nothing wrong writes nothing to the error stream: every resource it opens is there
+// (the menu music included), and no failure is reported.
+TEST_F(ClientRunTest, HeadlessStartWritesNoErrorLine) {
+    std::vector<std::string> args = client("start.png");
+    args.insert(args.begin() + 1, {"--headless", "--server-list-url", "http://127.0.0.1:1/server.txt"});
+    ASSERT_EQ(run(args, {}, dir_ / "errors.txt"), 0);
+    std::ifstream in(dir_ / "errors.txt");
+    std::stringstream errors;
+    errors << in.rdbuf();
+    EXPECT_EQ(errors.str(), "");
+}
+
+// The server-list notice (a message dialog on its pale panel) and the soft-key caption under it
+// (on the command bar): each line's text reaches a contrast of 4.5:1 against its ground, and its
+// face against its outline.
+TEST_F(ClientRunTest, NoticeAndCommandBarTextHaveContrast) {
+    std::vector<std::string> args = client("notice.png", "240");
+    args.insert(args.begin() + 1, {"--headless", "--server-list-url", "http://127.0.0.1:1/server.txt"});
+    ASSERT_EQ(run(args), 0);
+    const gdx::Pixmap shot = gdx::Pixmap::fromFile(dir_ / "notice.png");
+    ASSERT_EQ(shot.getWidth(), 720);
+
+    // Where the game puts them on a 720 × 1280 screen: the layouts' own formulas.
+    Keypad::layoutFor(720, 1280, 0, 0);
+    const int zoom = Keypad::zoomFor(720, 1280);
+    CCanvas::width = 720 / zoom;
+    CCanvas::hieght = Keypad::gameH / zoom;
+    CCanvas::hw = CCanvas::width / 2;
+    CCanvas::isTouch = true;
+    const int fh = Font::normalFont.getHeight();
+    const MsgDlg::Layout box = MsgDlg::layout(1);
+    const int captionY = CCanvas::hieght - fh - 10;
+    struct Line {
+        const char* what;
+        int x0, y0, x1, y1;
+    } lines[] = {
+        {"notice", box.x + 12, box.firstLineY, box.x + box.width - 12, box.firstLineY + fh},
+        {"command bar", 0, captionY, CCanvas::width, captionY + fh},
+    };
+    for (const Line& l : lines) {
+        const TextColours t = textColours(shot, l.x0 * zoom, l.y0 * zoom, l.x1 * zoom, l.y1 * zoom);
+        ASSERT_GT(t.textPixels, 20) << l.what << ": no text there";
+        EXPECT_GE(contrast(t.edge, t.ground), 4.5)
+            << l.what << ": edge " << hex(t.edge) << " on " << hex(t.ground);
+        if (t.face != t.edge) {
+            EXPECT_GE(contrast(t.face, t.edge), 4.5) << l.what << ": face " << hex(t.face) << " in " << hex(t.edge);
+        }
+    }
+    Keypad::reset();
+    CCanvas::width = CCanvas::hieght = CCanvas::hw = 0;
+}
+
+// On an ordinary desktop the window is smaller than the default 720 × 1280: the game draws at the
+// window's real size with a whole zoom, so the text stays crisp. The notice's line holds only the
+// font's own colours and the panel's: no colour blended between them, as a fractional scale makes.
+TEST_F(ClientRunTest, SmallerWindowDrawsCrispText) {
+    if (run({"sh", "-c", "command -v xvfb-run >/dev/null"}) != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    // Frames pass in real time in a window; the list's failed fetch needs a few seconds of them.
+    std::vector<std::string> args = client("desktop.png", "900");
+    args.insert(args.begin() + 1, {"--server-list-url", "http://127.0.0.1:1/server.txt"});
+    args.insert(args.begin(), {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"});
+    ASSERT_EQ(run(args, {"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"}), 0);
+    const gdx::Pixmap shot = gdx::Pixmap::fromFile(dir_ / "desktop.png");
+    ASSERT_LT(shot.getHeight(), 1024);
+    ASSERT_GT(shot.getWidth(), 0);
+
+    Keypad::layoutFor(shot.getWidth(), shot.getHeight(), 0, 0);
+    const int zoom = Keypad::zoomFor(shot.getWidth(), shot.getHeight());
+    CCanvas::width = shot.getWidth() / zoom;
+    CCanvas::hieght = Keypad::gameH / zoom;
+    CCanvas::isTouch = true;
+    const MsgDlg::Layout box = MsgDlg::layout(1);
+    const int fh = Font::normalFont.getHeight();
+    std::map<uint32_t, int> colours;
+    for (int y = box.firstLineY * zoom; y < (box.firstLineY + fh) * zoom; ++y)
+        for (int x = (box.x + 12) * zoom; x < (box.x + box.width - 12) * zoom; ++x) ++colours[shot.getPixel(x, y)];
+    EXPECT_GE(colours.size(), 2u) << "the notice is not there";
+    EXPECT_LE(colours.size(), 3u) << "blended colours: the text is scaled";
+    Keypad::reset();
+    CCanvas::width = CCanvas::hieght = 0;
+}
+
+// The power-preset dialog in a headless run driven by a script: the M key opens it, OK closes it
+// keeping the typed value (the "lucmax" record), and "Đóng" (the left soft key, F1) closes it
+// leaving the value as it was. The dialog's own log lines show each opening and closing. The
+// server list's notice is closed first (the key does nothing over another dialog); the number
+// is typed into the platform text input that a touch on the field opens (at 360, 830 on 720 × 1280).
+TEST_F(ClientRunTest, PowerPresetDialogOpensOnMAndClosesOnOkAndOnClose) {
+    std::ofstream(dir_ / "script.txt") << "at 190 keyDown 66\n"  // OK: the notice goes
+                                          "at 191 keyUp 66\n"
+                                          "at 200 keyDown 41\n"  // M: the dialog opens
+                                          "at 201 keyUp 41\n"
+                                          "at 206 touchDown 360 830\n"
+                                          "at 207 touchUp 360 830\n"
+                                          "at 210 text \"12\"\n"
+                                          "at 220 keyDown 66\n"  // OK keeps 12
+                                          "at 221 keyUp 66\n"
+                                          "at 240 keyDown 41\n"  // opens again
+                                          "at 241 keyUp 41\n"
+                                          "at 246 touchDown 360 830\n"
+                                          "at 247 touchUp 360 830\n"
+                                          "at 250 text \"7\"\n"
+                                          "at 260 keyDown 131\n"  // F1: Đóng, 7 is dropped
+                                          "at 261 keyUp 131\n"
+                                          "at 270 keyDown 41\n"  // and again: nothing is stuck
+                                          "at 271 keyUp 41\n"
+                                          "at 280 keyDown 131\n"
+                                          "at 281 keyUp 131\n";
+    std::vector<std::string> args = client("preset.png", "300");
+    args.insert(args.begin() + 1, {"--headless", "--server-list-url", "http://127.0.0.1:1/server.txt", "--script",
+                                   (dir_ / "script.txt").string()});
+    const fs::path out = dir_ / "out.txt";
+    ASSERT_EQ(run(args, {}, {}, out), 0);
+    std::ifstream in(out);
+    std::string line;
+    std::vector<std::string> events;
+    while (std::getline(in, line)) {
+        if (line.find("InputDlg ===============> setInfo") != std::string::npos) events.push_back("open");
+        if (line.find("> close InputDialog") != std::string::npos) events.push_back("close");
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"open", "close", "open", "close", "open", "close"}));
+    // OK kept 12; "Đóng" left it so.
+    std::ifstream record(dir_ / "data" / "rms" / "lucmax", std::ios::binary);
+    ASSERT_TRUE(record.good()) << "no lucmax record";
+    const std::string bytes((std::istreambuf_iterator<char>(record)), {});
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(int(static_cast<unsigned char>(bytes.back())), 12);
 }
 
 }  // namespace
