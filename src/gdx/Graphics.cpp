@@ -17,6 +17,11 @@ std::mutex registryMutex;
 Graphics* liveGraphics = nullptr;
 std::atomic<uint64_t> nextRendererId{1};
 
+bool softwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
@@ -28,6 +33,7 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b) {
 Graphics::Graphics(SDL_Renderer* renderer, int width, int height)
     : renderer_(renderer),
       rendererId_(nextRendererId++),
+      software_(softwareRenderer(renderer)),
       width_(width),
       height_(height),
       viewport_{0, 0, width, height},
@@ -94,6 +100,7 @@ void Graphics::replaceRenderer(SDL_Renderer* renderer) {
     destroyRenderer();
     renderer_ = renderer;
     rendererId_ = nextRendererId++;
+    software_ = softwareRenderer(renderer);
 }
 
 void Graphics::clear() {

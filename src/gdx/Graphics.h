@@ -85,6 +85,9 @@ public:
     int sdlBlendMode(bool blending, int src, int dst) const;
     // Identifies the renderer: textures made for another renderer are made again.
     uint64_t getRendererId() const { return rendererId_; }
+    // True for SDL's software renderer (headless, or a window without GL): its copies are cheap
+    // only at 1:1, so the drawing classes hand it pre-laid-out textures and plain fills.
+    bool isSoftwareRenderer() const { return software_; }
 
     // Frees a renderer texture on the render thread, at the start of the next frame (or at once when
     // its renderer is gone). Any thread.
@@ -103,6 +106,7 @@ private:
 
     SDL_Renderer* renderer_;
     uint64_t rendererId_;
+    bool software_ = false;
     int width_, height_;
     float delta_ = 0;
     int64_t frameId_ = 0;

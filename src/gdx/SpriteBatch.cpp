@@ -267,8 +267,10 @@ void SpriteBatch::flush() {
         Matrix4 combined = projection_;
         combined.mul(transform_);
         const PixelMapping m = g->mappingFor(combined);
-        SDL_SetTextureBlendMode(handle_,
-                                static_cast<SDL_BlendMode>(g->sdlBlendMode(blending_, blendSrc_, blendDst_)));
+        blendMode_ = g->sdlBlendMode(blending_, blendSrc_, blendDst_);
+        software_ = g->isSoftwareRenderer();
+        rendererId_ = g->getRendererId();
+        SDL_SetTextureBlendMode(handle_, static_cast<SDL_BlendMode>(blendMode_));
         geometry_.clear();
         for (const Quad& q : quads_) {
             float sx[4], sy[4];
@@ -316,6 +318,7 @@ bool SpriteBatch::drawExact(const Quad& q, const float (&sx)[4], const float (&s
     const int srcY2 = static_cast<int>(std::lround(std::max(q.v, q.v2) * static_cast<float>(texHeight_)));
     if (srcX2 <= srcX || srcY2 <= srcY) return true;
     const SDL_Rect src{srcX, srcY, srcX2 - srcX, srcY2 - srcY};
+    if (software_ && drawSoftware(q, src, x0, y0, x1, y1, uxDir, uyDir, vxDir, vyDir)) return true;
 
     // SDL turns the destination rectangle about its centre; a quarter turn swaps its sides.
     const float w = static_cast<float>(x1 - x0), h = static_cast<float>(y1 - y0);
@@ -334,6 +337,52 @@ bool SpriteBatch::drawExact(const Quad& q, const float (&sx)[4], const float (&s
     SDL_SetTextureAlphaMod(handle_, q.a);
     SDL_RenderCopyExF(renderer_, handle_, &src, &dst, o->angle, &centre,
                       static_cast<SDL_RendererFlip>(o->flip));
+    return true;
+}
+
+bool SpriteBatch::drawSoftware(const Quad& q, const SDL_Rect& src, int x0, int y0, int x1, int y1, int uxDir,
+                               int uyDir, int vxDir, int vyDir) {
+    const int dw = x1 - x0, dh = y1 - y0;
+    const SDL_Rect dst{x0, y0, dw, dh};
+
+    // One texel stretched over a rectangle is a fill: the texel tinted as the copy would tint it
+    // (each channel times the tint / 255), blended by the renderer's fill with the same formulas.
+    if (src.w == 1 && src.h == 1) {
+        const uint8_t* t = texture_->getTextureData().getPixels() + (static_cast<size_t>(src.y) * texWidth_ + src.x) * 4;
+        const auto tint = [](uint8_t c, uint8_t m) { return static_cast<uint8_t>(c * m / 255); };
+        const uint8_t a = tint(t[3], q.a);
+        if (a == 0 && (blendMode_ == SDL_BLENDMODE_BLEND || blendMode_ == SDL_BLENDMODE_ADD)) return true;
+        // Blending an opaque colour gives the colour itself: a plain fill, without the per-pixel sums.
+        const int mode = a == 255 && blendMode_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blendMode_;
+        submitGeometry();
+        SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(mode));
+        SDL_SetRenderDrawColor(renderer_, tint(t[0], q.r), tint(t[1], q.g), tint(t[2], q.b), a);
+        SDL_RenderFillRect(renderer_, &dst);
+        return true;
+    }
+
+    // A whole magnification in each direction: copy 1:1 from a texture laid out as the draw shows it.
+    Texture::Layout layout;
+    layout.turned = uxDir == 0;  // the texture's x axis runs along the screen's y
+    layout.flipX = (layout.turned ? uyDir : uxDir) < 0;
+    layout.flipY = (layout.turned ? vxDir : vyDir) < 0;
+    const int across = layout.turned ? src.h : src.w, down = layout.turned ? src.w : src.h;
+    if (dw % across != 0 || dh % down != 0) return false;
+    layout.kx = dw / across;
+    layout.ky = dh / down;
+    if (layout == Texture::Layout{}) return false;  // already 1:1
+    SDL_Texture* variant = texture_->variantFor(renderer_, rendererId_, layout);
+    if (!variant) return false;
+
+    const int fx0 = layout.flipX ? texWidth_ - (src.x + src.w) : src.x;
+    const int fy0 = layout.flipY ? texHeight_ - (src.y + src.h) : src.y;
+    const SDL_Rect from = layout.turned ? SDL_Rect{fy0 * layout.kx, fx0 * layout.ky, dw, dh}
+                                        : SDL_Rect{fx0 * layout.kx, fy0 * layout.ky, dw, dh};
+    submitGeometry();
+    SDL_SetTextureBlendMode(variant, static_cast<SDL_BlendMode>(blendMode_));
+    SDL_SetTextureColorMod(variant, q.r, q.g, q.b);
+    SDL_SetTextureAlphaMod(variant, q.a);
+    SDL_RenderCopy(renderer_, variant, &from, &dst);
     return true;
 }
 

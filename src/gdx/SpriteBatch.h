@@ -15,6 +15,7 @@
 #include "gdx/Color.h"
 #include "gdx/Matrix4.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -98,6 +99,10 @@ private:
     void addQuad(const float (&x)[4], const float (&y)[4], float u, float v, float u2, float v2);
     // Draws one axis-aligned quad exactly; false when it is not axis-aligned.
     bool drawExact(const Quad& quad, const float (&sx)[4], const float (&sy)[4]);
+    // The software renderer's exact draw without a scaling copy: a fill for a single texel, a 1:1
+    // copy from a laid-out variant for whole magnifications; false when neither applies.
+    bool drawSoftware(const Quad& quad, const SDL_Rect& src, int x0, int y0, int x1, int y1, int uxDir,
+                      int uyDir, int vxDir, int vyDir);
     void submitGeometry();
 
     int capacity_;
@@ -119,7 +124,11 @@ private:
     Matrix4 transform_;
     Texture* texture_ = nullptr;
     SDL_Texture* handle_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;  // during flush
+    // During flush: the renderer, its kind and id, and the SDL blend mode of the batch.
+    SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;
+    uint64_t rendererId_ = 0;
+    int blendMode_ = 0;
     float invTexWidth_ = 0, invTexHeight_ = 0;
     int texWidth_ = 0, texHeight_ = 0;
 };

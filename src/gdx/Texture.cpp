@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "gdx/Graphics.h"
 
@@ -26,6 +27,8 @@ void Texture::setFilter(TextureFilter minFilter, TextureFilter magFilter) {
     if (handle_)
         SDL_SetTextureScaleMode(
             handle_, magFilter_ == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    // Variants are magnified by repeating texels: only right for Nearest.
+    if (magFilter_ != TextureFilter::Nearest) releaseVariants();
 }
 
 void Texture::draw(const Pixmap& pixmap, int x, int y) {
@@ -38,13 +41,21 @@ void Texture::draw(const Pixmap& pixmap, int x, int y) {
     const int x1 = std::min(getWidth(), x + pixmap.getWidth()),
               y1 = std::min(getHeight(), y + pixmap.getHeight());
     if (x0 >= x1 || y0 >= y1) return;
-    if (!dirty_) {
-        dirty_ = true;
-        dirtyX0_ = x0, dirtyY0_ = y0, dirtyX1_ = x1, dirtyY1_ = y1;
-    } else {
-        dirtyX0_ = std::min(dirtyX0_, x0), dirtyY0_ = std::min(dirtyY0_, y0);
-        dirtyX1_ = std::max(dirtyX1_, x1), dirtyY1_ = std::max(dirtyY1_, y1);
-    }
+    markDirty(x0, y0, x1, y1);
+}
+
+void Texture::markDirty(int x0, int y0, int x1, int y1) {
+    const auto grow = [&](bool& dirty, int& dx0, int& dy0, int& dx1, int& dy1) {
+        if (!dirty) {
+            dirty = true;
+            dx0 = x0, dy0 = y0, dx1 = x1, dy1 = y1;
+        } else {
+            dx0 = std::min(dx0, x0), dy0 = std::min(dy0, y0);
+            dx1 = std::max(dx1, x1), dy1 = std::max(dy1, y1);
+        }
+    };
+    grow(dirty_, dirtyX0_, dirtyY0_, dirtyX1_, dirtyY1_);
+    for (Variant& v : variants_) grow(v.dirty, v.dirtyX0, v.dirtyY0, v.dirtyX1, v.dirtyY1);
 }
 
 void Texture::dispose() {
@@ -56,6 +67,12 @@ void Texture::releaseHandle() {
     if (handle_) Graphics::releaseTexture(handle_, rendererId_);
     handle_ = nullptr;
     rendererId_ = 0;
+    releaseVariants();
+}
+
+void Texture::releaseVariants() {
+    for (const Variant& v : variants_) Graphics::releaseTexture(v.handle, v.rendererId);
+    variants_.clear();
 }
 
 SDL_Texture* Texture::handleFor(SDL_Renderer* renderer, uint64_t rendererId) {
@@ -83,6 +100,89 @@ SDL_Texture* Texture::handleFor(SDL_Renderer* renderer, uint64_t rendererId) {
         dirty_ = false;
     }
     return handle_;
+}
+
+namespace {
+
+// Pixels of the variant being written, reused from call to call (render thread only).
+std::vector<uint32_t>& variantScratch() {
+    static std::vector<uint32_t> rows;
+    return rows;
+}
+
+}  // namespace
+
+SDL_Texture* Texture::variantFor(SDL_Renderer* renderer, uint64_t rendererId, const Layout& layout) {
+    if (disposed_ || pixels_.empty() || !renderer || magFilter_ != TextureFilter::Nearest) return nullptr;
+    if (layout.kx < 1 || layout.ky < 1 || layout.kx > kMaxVariantScale || layout.ky > kMaxVariantScale)
+        return nullptr;
+    const int across = layout.turned ? getHeight() : getWidth();
+    const int down = layout.turned ? getWidth() : getHeight();
+    if (across * layout.kx > kMaxVariantSide || down * layout.ky > kMaxVariantSide) return nullptr;
+
+    for (auto it = variants_.begin(); it != variants_.end(); ++it) {
+        if (!(it->layout == layout)) continue;
+        if (it->rendererId != rendererId) {
+            // Made for a renderer that is gone (it freed its textures).
+            variants_.erase(it);
+            break;
+        }
+        if (it->dirty) {
+            uploadVariant(*it, it->dirtyX0, it->dirtyY0, it->dirtyX1, it->dirtyY1);
+            it->dirty = false;
+        }
+        return it->handle;
+    }
+
+    SDL_Texture* handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                            across * layout.kx, down * layout.ky);
+    if (!handle) return nullptr;
+    SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
+    if (variants_.size() >= kMaxVariants) {
+        Graphics::releaseTexture(variants_.front().handle, variants_.front().rendererId);
+        variants_.erase(variants_.begin());
+    }
+    Variant& v = variants_.emplace_back();
+    v.layout = layout;
+    v.handle = handle;
+    v.rendererId = rendererId;
+    uploadVariant(v, 0, 0, getWidth(), getHeight());
+    return handle;
+}
+
+void Texture::uploadVariant(const Variant& v, int x0, int y0, int x1, int y1) {
+    const Layout& l = v.layout;
+    const int w = getWidth(), h = getHeight();
+    x0 = std::max(0, x0), y0 = std::max(0, y0), x1 = std::min(w, x1), y1 = std::min(h, y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    // The texel rectangle in the variant's texel grid (before magnification): mirrored, then
+    // turned so the texture's x runs down.
+    const int fx0 = l.flipX ? w - x1 : x0, fx1 = l.flipX ? w - x0 : x1;
+    const int fy0 = l.flipY ? h - y1 : y0, fy1 = l.flipY ? h - y0 : y1;
+    const int cols = l.turned ? fy1 - fy0 : fx1 - fx0;  // variant texels across
+    const int rows = l.turned ? fx1 - fx0 : fy1 - fy0;  // variant texels down
+    const int outW = cols * l.kx, outH = rows * l.ky;
+    std::vector<uint32_t>& out = variantScratch();
+    out.resize(static_cast<size_t>(outW) * static_cast<size_t>(outH));
+
+    const uint8_t* texels = pixels_.getPixels();
+    for (int r = 0; r < rows; ++r) {
+        uint32_t* line = out.data() + static_cast<size_t>(r) * l.ky * outW;
+        for (int c = 0; c < cols; ++c) {
+            // Variant texel (c, r) of the rectangle back to the texture's own texel.
+            const int fx = l.turned ? fx0 + r : fx0 + c;
+            const int fy = l.turned ? fy0 + c : fy0 + r;
+            const int tx = l.flipX ? w - 1 - fx : fx;
+            const int ty = l.flipY ? h - 1 - fy : fy;
+            uint32_t texel;
+            std::memcpy(&texel, texels + (static_cast<size_t>(ty) * w + tx) * 4, 4);
+            std::fill_n(line + c * l.kx, l.kx, texel);
+        }
+        for (int k = 1; k < l.ky; ++k) std::copy_n(line, outW, line + static_cast<size_t>(k) * outW);
+    }
+    const int ox = (l.turned ? fy0 : fx0) * l.kx, oy = (l.turned ? fx0 : fy0) * l.ky;
+    const SDL_Rect rect{ox, oy, outW, outH};
+    SDL_UpdateTexture(v.handle, &rect, out.data(), outW * 4);
 }
 
 }  // namespace gdx

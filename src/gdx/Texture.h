@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "gdx/Pixmap.h"
 
@@ -53,8 +54,45 @@ public:
     // disposed or when the renderer refuses it. Render thread.
     SDL_Texture* handleFor(SDL_Renderer* renderer, uint64_t rendererId);
 
+    // How a variant lays the pixels out: turned a quarter (the texture's x axis runs down the
+    // variant, its y axis across), mirrored along the texture's x or y axis, then every texel
+    // magnified to kx x ky pixels. A variant turned a quarter is (height * kx) x (width * ky).
+    struct Layout {
+        bool turned = false;
+        bool flipX = false;
+        bool flipY = false;
+        int kx = 1;
+        int ky = 1;
+        bool operator==(const Layout&) const = default;
+    };
+    // The largest magnification and variant side made; larger draws take the scaling copy.
+    static constexpr int kMaxVariantScale = 8;
+    static constexpr int kMaxVariantSide = 8192;
+    // For a software renderer, which scales and turns with a temporary surface per copy: the
+    // renderer's texture holding the pixels already laid out as the draw puts them on screen, so
+    // the copy is 1:1. Kept (a few per texture) and refreshed from the pixels like handleFor's;
+    // nullptr when the layout is too large, the filter is not Nearest, or as handleFor. Render thread.
+    SDL_Texture* variantFor(SDL_Renderer* renderer, uint64_t rendererId, const Layout& layout);
+    // Variants made so far and still kept (tests).
+    size_t variantCount() const { return variants_.size(); }
+
 private:
+    struct Variant {
+        Layout layout;
+        SDL_Texture* handle = nullptr;
+        uint64_t rendererId = 0;
+        bool dirty = false;
+        int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;
+    };
+    // The most variants kept per texture; making another releases the oldest.
+    static constexpr size_t kMaxVariants = 4;
+
     void releaseHandle();
+    void releaseVariants();
+    // The texels in [x0, x1) x [y0, y1) changed: the renderer's copies of them are stale.
+    void markDirty(int x0, int y0, int x1, int y1);
+    // Writes the texels [x0, x1) x [y0, y1) into the variant's renderer texture.
+    void uploadVariant(const Variant& v, int x0, int y0, int x1, int y1);
 
     Pixmap pixels_;
     TextureFilter minFilter_ = TextureFilter::Nearest;
@@ -64,6 +102,7 @@ private:
     int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
     SDL_Texture* handle_ = nullptr;
     uint64_t rendererId_ = 0;
+    std::vector<Variant> variants_;
 };
 
 }  // namespace gdx

@@ -1,0 +1,96 @@
+// The software renderer's own draws: whole magnifications copy 1:1 from a laid-out variant of the
+// texture, kept and refreshed when the pixels change; a single texel stretched over a rectangle is a
+// fill of that texel's tinted colour.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gdx/Gl.h"
+#include "gdx/OrthographicCamera.h"
+#include "gdx/Pixmap.h"
+#include "gdx/SpriteBatch.h"
+#include "gdx/Texture.h"
+#include "support/GoldenImage.h"
+#include "support/HeadlessFixture.h"
+
+using namespace gdx;
+using vk2test::HeadlessFixture;
+
+namespace {
+
+const vk2test::Legend kLegend = {{'.', 0x000000FF}, {'a', 0xFF0000FF}, {'b', 0x00FF00FF},
+                                 {'c', 0x0000FFFF}, {'d', 0xFFFF00FF}, {'e', 0xFF00FFFF},
+                                 {'f', 0x00FFFFFF}, {'w', 0xFFFFFFFF}};
+
+// A 3x2 sheet "abc" / "def".
+std::unique_ptr<Texture> sheet() {
+    Pixmap p(3, 2);
+    const char* rows[] = {"abc", "def"};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) p.drawPixel(x, y, kLegend.at(rows[y][x]));
+    return std::make_unique<Texture>(p);
+}
+
+class SoftwarePathTest : public ::testing::Test {
+protected:
+    // Draws with the game's y-down camera (sources flipped vertically to stay upright).
+    void frame(const std::function<void()>& draws) {
+        fx.frame([&] {
+            gl::glClearColor(0, 0, 0, 1);
+            gl::glClear(gl::GL_COLOR_BUFFER_BIT);
+            OrthographicCamera camera;
+            camera.setToOrtho(true, 12, 12);
+            batch.setProjectionMatrix(camera.combined);
+            batch.begin();
+            draws();
+            batch.end();
+        });
+    }
+
+    HeadlessFixture fx{12, 12};
+    SpriteBatch batch;
+};
+
+}  // namespace
+
+TEST_F(SoftwarePathTest, MagnifiedDrawsReuseOneVariantAndShowLaterPixelChanges) {
+    auto texture = sheet();
+    // A mirrored part of the sheet ("bc" / "ef") at 2 x 3, and the whole sheet at 2 x 2.
+    const auto draws = [&] {
+        batch.draw(*texture, 0, 0, 0, 0, 2, 2, 2, 3, 0, 1, 0, 2, 2, true, true);
+        batch.draw(*texture, 5, 0, 0, 0, 3, 2, 2, 2, 0, 0, 0, 3, 2, false, true);
+    };
+    frame(draws);
+    EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 0, 0,
+                                       {"ccbb.aabbcc", "ccbb.aabbcc", "ccbb.ddeeff", "ffee.ddeeff", "ffee......."},
+                                       kLegend));
+    frame(draws);
+    EXPECT_EQ(texture->variantCount(), 2u);  // one per layout, kept from frame to frame
+
+    // A changed texel reaches every variant.
+    Pixmap white(1, 1);
+    white.drawPixel(0, 0, kLegend.at('w'));
+    texture->draw(white, 2, 0);
+    frame(draws);
+    EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 0, 0, {"wwbb.aabbww", "wwbb.aabbww", "wwbb.ddeeff"},
+                                       kLegend));
+    EXPECT_EQ(texture->variantCount(), 2u);
+}
+
+TEST_F(SoftwarePathTest, OneStretchedTexelIsAFillOfItsTintedColour) {
+    auto texture = sheet();
+    frame([&] {
+        // Texel "e" over 4 x 2 pixels, untinted; then texel "a" tinted half green over a black field.
+        batch.draw(*texture, 1, 1, 0, 0, 1, 1, 4, 2, 0, 1, 1, 1, 1, false, false);
+        batch.setColor(1, 1, 1, 0.5f);
+        batch.draw(*texture, 1, 4, 0, 0, 1, 1, 3, 1, 0, 0, 0, 1, 1, false, false);
+        batch.setColor(1, 1, 1, 1);
+    });
+    EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 0, 0, {"......", ".eeee.", ".eeee.", "......"}, kLegend));
+    // Red at alpha 127 over black: 255 * 127 / 255 = 127.
+    EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 0, 4, {".rrr."}, {{'.', 0x000000FF}, {'r', 0x7F0000FF}}, 1));
+}
