@@ -1,0 +1,104 @@
+#include "BattleRecording.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "GameServer.h"
+#include "ScriptedClient.h"
+#include "codec/DataInputStream.h"
+
+namespace vk2bench {
+
+namespace {
+
+using testing_client::ScriptedClient;
+
+std::unique_ptr<ScriptedClient> enter(localserver::GameServer& game, const std::string& name) {
+    auto c = std::make_unique<ScriptedClient>(game.server().port());
+    c->send(121, [&](codec::DataOutputStream& o) {
+        o.writeUTF(name);
+        o.writeUTF("");
+        o.writeUTF("pw-" + name);
+    });
+    c->waitFor(-101);
+    c->send(1, [&](codec::DataOutputStream& o) {
+        o.writeUTF(name);
+        o.writeUTF("pw-" + name);
+        o.writeUTF("2.0-zu12");
+    });
+    c->waitFor(3);
+    c->send(8, [](codec::DataOutputStream& o) {
+        o.writeByte(2);
+        o.writeByte(5);
+        o.writeUTF("");
+    });
+    c->waitFor(8);
+    return c;
+}
+
+// Reads one player's frames until a turn begins (returns its slot) or the result comes (-1); each
+// frame is appended to `log` when given.
+int untilTurn(ScriptedClient& c, std::vector<codec::Frame>* log) {
+    while (auto f = c.next()) {
+        if (log) log->push_back(*f);
+        if (f->command == 24) return codec::DataInputStream(f->payload).readByte();
+        if (f->command == 50) return -1;
+    }
+    throw std::runtime_error("the recorded battle stalled");
+}
+
+std::vector<codec::Frame> record() {
+    localserver::ServerConfig config;
+    config.port = 0;
+    config.httpPort = -1;
+    config.quiet = true;
+    localserver::GameServer game(config);
+    game.server().setLogSink([](const std::string&) {});
+    game.start();
+
+    auto a = enter(game, "Vorq");
+    auto b = enter(game, "Lina");
+    a->send(9, [](codec::DataOutputStream& o) { o.writeUTF("bot"); });
+    b->waitFor(12);
+    b->send(16, [](codec::DataOutputStream& o) { o.writeBoolean(true); });
+    while (codec::DataInputStream(a->waitFor(16).payload).readInt() >= 900000) {
+    }
+    a->send(20);
+
+    std::vector<codec::Frame> log;
+    log.push_back(a->waitFor(20));
+    b->waitFor(20);
+    codec::DataInputStream start(log.back().payload);
+    start.skipBytes(4);
+    const int16_t ax = start.readShort(), ay = start.readShort();
+
+    for (int turn = 0; turn < 60; ++turn) {
+        const int slot = untilTurn(*a, &log);
+        if (untilTurn(*b, nullptr) < 0 || slot < 0) break;
+        // A fires every turn, at angles that sweep the field; B passes; the bot fires by itself.
+        if (slot == 0)
+            a->send(22, [&](codec::DataOutputStream& o) {
+                o.writeByte(0);
+                o.writeShort(ax);
+                o.writeShort(ay);
+                o.writeShort(static_cast<int16_t>(30 + turn * 7 % 120));
+                o.writeByte(static_cast<int8_t>(10 + turn * 3 % 20));
+                o.writeByte(1);
+            });
+        else if (slot == 1)
+            b->send(49);
+    }
+    // The rewards, up to the next map that takes the players back to the room.
+    for (auto f = a->next(); f && f->command != 75; f = a->next()) log.push_back(*f);
+    return log;
+}
+
+}  // namespace
+
+const std::vector<codec::Frame>& recordedBattle() {
+    static const std::vector<codec::Frame> frames = record();
+    return frames;
+}
+
+}  // namespace vk2bench
