@@ -1,7 +1,12 @@
 #include "base/Log.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "base/DeviceFacts.h"
 
@@ -9,25 +14,98 @@ namespace base {
 
 namespace {
 
-std::mutex& lineMutex() {
-    static std::mutex m;
-    return m;
+// Past this many bytes the buffer goes out without waiting for the frame's flush.
+constexpr size_t kFlushAt = 64 * 1024;
+
+// The buffered lines of both streams, in the order each stream received them.
+struct Buffers {
+    std::mutex mutex;
+    std::atomic<bool> buffered{false};
+    std::string out, err;
+
+    void writeLocked() {
+        if (!out.empty()) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
+        std::fflush(stdout);
+        if (!err.empty()) {
+            std::fwrite(err.data(), 1, err.size(), stderr);
+            err.clear();
+        }
+    }
+};
+
+// Never destroyed: other objects may still log while the process's statics are torn down.
+Buffers& buffers() {
+    static Buffers* b = new Buffers;
+    return *b;
+}
+
+void writeLine(std::string& buffer, FILE* stream, std::string_view text, bool flushNow) {
+    Buffers& b = buffers();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    if (b.buffered) {
+        buffer.append(text);
+        buffer.push_back('\n');
+        if (b.out.size() + b.err.size() > kFlushAt) b.writeLocked();
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fputc('\n', stream);
+    if (flushNow) std::fflush(stream);
 }
 
 }  // namespace
 
 void Log::out(std::string_view text) {
-    std::lock_guard<std::mutex> lock(lineMutex());
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    writeLine(buffers().out, stdout, text, true);
 }
 
 void Log::err(std::string_view text) {
     if (!DeviceFacts::isDeveloping()) return;
-    std::lock_guard<std::mutex> lock(lineMutex());
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
+    writeLine(buffers().err, stderr, text, false);
+}
+
+void Log::setBuffered(bool buffered) {
+    Buffers& b = buffers();
+    {
+        std::lock_guard<std::mutex> lock(b.mutex);
+        b.buffered = buffered;
+        if (!buffered) b.writeLocked();
+    }
+    // What is still buffered goes out when the process ends normally.
+    if (buffered) {
+        static const bool atExit = std::atexit(flush) == 0;
+        (void)atExit;
+    }
+}
+
+bool Log::isBuffered() {
+    return buffers().buffered;
+}
+
+void Log::flush() {
+    Buffers& b = buffers();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    b.writeLocked();
+}
+
+void Log::flushForCrash() {
+    Buffers& b = buffers();
+    if (!b.mutex.try_lock()) return;
+    for (auto [fd, text] : {std::pair{STDOUT_FILENO, &b.out}, std::pair{STDERR_FILENO, &b.err}}) {
+        const char* p = text->data();
+        size_t left = text->size();
+        while (left > 0) {
+            const ssize_t k = ::write(fd, p, left);
+            if (k <= 0) break;
+            p += k;
+            left -= static_cast<size_t>(k);
+        }
+        text->clear();
+    }
+    b.mutex.unlock();
 }
 
 }  // namespace base

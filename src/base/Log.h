@@ -3,6 +3,10 @@
 // developing build only. Every layer logs through it (CRes::out and CRes::err are the game's names
 // for the same two calls). Any thread may call it; each call prints one whole line under a lock,
 // never interleaved with another thread's line. Secrets are never passed to it.
+//
+// The running game turns buffering on: lines then collect in memory and go out together at flush()
+// (once a frame), when the buffer grows past a limit, when buffering is turned off, at exit, and from
+// the crash handlers (flushForCrash), so a message log costs no system call per line.
 
 #include <string_view>
 
@@ -15,6 +19,16 @@ public:
     // Prints `text` and a newline on the error stream, only in a developing build
     // (DeviceFacts::build == DeviceFacts::DEVELOPING).
     static void err(std::string_view text);
+
+    // Buffering of both streams (off by default: each line goes out at once). Turning it off
+    // flushes.
+    static void setBuffered(bool buffered);
+    static bool isBuffered();
+    // Writes out the buffered lines. Any thread.
+    static void flush();
+    // From a fatal-signal handler: writes what is buffered with plain system calls, and only when
+    // no other thread is in the middle of a line.
+    static void flushForCrash();
 };
 
 }  // namespace base

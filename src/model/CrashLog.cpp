@@ -16,6 +16,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "base/Log.h"
 #include "CLib/mSystem.h"
 #include "app/GameMidlet.h"
 #include "coreLG/CCanvas.h"
@@ -522,6 +523,8 @@ void CrashLog::showPending() {
 }
 
 void CrashLog::writeUncaught(std::exception_ptr failure) {
+    // The log lines of the frame that failed go out before the process ends.
+    base::Log::flush();
     try {
         write(summary(describe(failure, 1), "Luồng " + currentThreadName()));
     } catch (...) {
@@ -545,6 +548,7 @@ void CrashLog::prepareSignalReport() {
 
 void CrashLog::writeSignalReport(int signal, const void* context) {
     // Only async-signal-safe calls: open, write, close, backtrace (once warmed up).
+    base::Log::flushForCrash();
     if (signalPath[0] == '\0') return;
     const int fd = ::open(signalPath, O_WRONLY | O_APPEND | O_CREAT, 0644);
     if (fd < 0) return;
