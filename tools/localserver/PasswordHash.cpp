@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "HashPool.h"
+
 namespace localserver {
 
 namespace {
@@ -13,20 +15,30 @@ void ensureSodium() {
     if (ready < 0) throw std::runtime_error("libsodium does not start");
 }
 
+// Each hash holds 64 MiB while it runs: at most one per core at once, whatever the crowd.
+HashPool& pool() {
+    static HashPool workers;
+    return workers;
+}
+
 }  // namespace
 
 std::string PasswordHash::make(std::string_view password) {
     ensureSodium();
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw std::runtime_error("password hashing ran out of memory");
-    return out;
+    return pool().run([password] {
+        char out[crypto_pwhash_STRBYTES];
+        if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+            throw std::runtime_error("password hashing ran out of memory");
+        return std::string(out);
+    });
 }
 
 bool PasswordHash::verify(const std::string& hash, std::string_view password) {
     ensureSodium();
-    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+    return pool().run([&hash, password] {
+        return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+    });
 }
 
 }  // namespace localserver

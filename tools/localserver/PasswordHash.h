@@ -2,8 +2,9 @@
 // Password hashing for the local server's accounts: libsodium's crypto_pwhash in its string form
 // (Argon2id with a random salt; algorithm, limits and salt are kept inside the text it makes),
 // at the interactive limits, so a login costs a fraction of a second. Only the hash text is ever
-// stored; the password itself lives only as long as the request that carried it. Stateless and
-// thread-safe once libsodium is initialised (the first call does it).
+// stored; the password itself lives only as long as the request that carried it. Hashes run on a
+// pool of one worker per core (HashPool): a caller waits for its turn, so the memory the hashes
+// hold stays bounded however many clients log in at once. Thread-safe.
 
 #include <string>
 #include <string_view>
