@@ -99,6 +99,30 @@ TEST_F(LobbyTest, BoardListAndFreeBoardZones) {
     EXPECT_EQ(payloadTo(lobby.freeBoardsOfArea(9, "77"), 9, -28).size(), 1u);
 }
 
+// The board count is a setting: enough boards that a crowd of 500 can sit one per board, each area
+// listing all of its boards and each board taking its player.
+TEST_F(LobbyTest, BoardsPerAreaIsASettingUpToByteIds) {
+    for (const int perArea : {1, 84, 127}) {
+        Lobby crowd{{0, 1, 2}, perArea};
+        codec::DataInputStream boards(payloadTo(crowd.boardList(9, 6), 9, 7));
+        EXPECT_EQ(boards.readByte(), 6);
+        int listed = 0, lastId = -1;
+        while (boards.available() > 0) {
+            lastId = boards.readByte();
+            boards.skipBytes(1 + 1 + 1 + 4 + 1);
+            boards.readUTF();
+            boards.readByte();
+            ++listed;
+        }
+        EXPECT_EQ(listed, perArea);
+        EXPECT_EQ(lastId, perArea - 1);
+        // The last board takes a player (the room answer 8); one past it does not exist.
+        EXPECT_NO_THROW(payloadTo(crowd.join(player(5, 1005, "Khoa"), 6, static_cast<int8_t>(perArea - 1), ""), 5, 8));
+        EXPECT_THROW(payloadTo(crowd.join(player(5, 1005, "Khoa"), 6, static_cast<int8_t>(perArea), ""), 5, 8),
+                     std::runtime_error);
+    }
+}
+
 TEST_F(LobbyTest, JoiningShowsTheRoomToTheNewcomerAndTheNewcomerToTheRoom) {
     const Outbox first = lobby.join(a, 1, 4, "");
     EXPECT_EQ(commandsTo(first, 1), (std::vector<int>{8}));

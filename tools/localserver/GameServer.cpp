@@ -29,7 +29,7 @@ GameServer::GameServer(ServerConfig config)
       accounts_(config_.dataDir),
       packs_(config_.packsDir.empty() ? DataPackStore::defaultDir()
                                       : std::filesystem::path(config_.packsDir)),
-      lobby_(packs_.mapIds()),
+      lobby_(packs_.mapIds(), config_.boardsPerArea),
       server_(config_) {
     install();
 }

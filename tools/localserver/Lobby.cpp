@@ -37,7 +37,6 @@ struct AreaDef {
 };
 constexpr AreaDef kAreas[] = {{1, 0, "Khu tân binh"},   {2, 0, "Khu luyện tập"}, {3, 1, "Khu đồng đội"},
                               {4, 1, "Khu chiến binh"}, {5, 2, "Khu cao thủ"},   {6, 2, "Khu huyền thoại"}};
-constexpr int kBoardsPerArea = 12;
 
 // Area type captions by level: (Vietnamese, English).
 constexpr const char* kLevelText[][2] = {
@@ -65,13 +64,14 @@ int Lobby::Board::humans() const {
     return int(std::count_if(seats.begin(), seats.end(), [](const auto& s) { return s && s->clientId > 0; }));
 }
 
-Lobby::Lobby(std::vector<int8_t> mapIds) : mapIds_(std::move(mapIds)) {
+Lobby::Lobby(std::vector<int8_t> mapIds, int boardsPerArea) : mapIds_(std::move(mapIds)) {
+    boardsPerArea = std::clamp(boardsPerArea, 1, 127);
     for (const AreaDef& d : kAreas) {
         Area a;
         a.id = d.id;
         a.level = d.level;
         a.name = d.name;
-        for (int b = 0; b < kBoardsPerArea; ++b) {
+        for (int b = 0; b < boardsPerArea; ++b) {
             Board board;
             board.id = int8_t(b);
             resetBoard(board);

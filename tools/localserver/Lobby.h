@@ -47,7 +47,8 @@ public:
 
     // `mapIds`: the maps of the values pack, which a board may choose (the first is every board's
     // starting map; none leaves the random map).
-    explicit Lobby(std::vector<int8_t> mapIds);
+    // boardsPerArea: 1 to 127 (board ids are bytes); the lists show 12.
+    explicit Lobby(std::vector<int8_t> mapIds, int boardsPerArea = 12);
 
     // Lists.
     Outbox areaList(int clientId) const;                                 // 88, then 6

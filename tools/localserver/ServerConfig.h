@@ -7,6 +7,7 @@
 // and command-line options override the environment. Tests use port 0 for both ports and read the
 // ports chosen from the running server. Plain value.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct ServerConfig {
     std::string hostName;  // host named in "/server.txt"; empty means bindHost
     std::string serverName = "Vorq2 Local";
     bool quiet = false;  // no per-request log lines
+    bool help = false;   // --help: print the usage and exit
     // Folder of the account file; empty keeps accounts in memory only.
     std::string dataDir;
     // Folder of the data packs and big images; empty means the build's generated folder.
@@ -30,13 +32,28 @@ struct ServerConfig {
     // shots (0 steps, 1 absolute points, -1 steps whenever they fit in a byte).
     bool hp64 = true;
     int pathMode = -1;
+    // Boards per area (6 areas; 1 to 127, board ids are bytes): 12 as the lobby lists show; 84
+    // seats a 500-client crowd one per board.
+    int boardsPerArea = 12;
+    // Connections waiting to be accepted: a crowd connecting at once is taken in one burst (the
+    // system caps it at net.core.somaxconn).
+    int listenBacklog = 1024;
+    // Connections: a client must finish the key exchange within keyExchangeMs of connecting, and
+    // is closed when no whole frame arrives for idleMs (four keep-alive intervals of 30 s). Its
+    // outgoing queue holds at most queueBytes bytes in queueFrames frames, and one write may wait
+    // at most sendTimeoutMs for the client to take a byte; past either, the client is dropped.
+    int keyExchangeMs = 10000;
+    int idleMs = 120000;
+    int sendTimeoutMs = 5000;
+    size_t queueBytes = 4 * 1024 * 1024;
+    size_t queueFrames = 8192;
 
     // The defaults with the environment's overrides applied. Throws std::invalid_argument on a
     // value that does not parse.
     static ServerConfig fromEnvironment();
     // Applies the options of `args` (without the program name) to `base`: --bind HOST, --port N,
     // --http-port N, --host-name HOST, --name TEXT, --data-dir DIR, --packs-dir DIR, --server-row N,
-    // --path-mode 0|1|auto, --no-hp64, --quiet. Throws std::invalid_argument on an
+    // --path-mode 0|1|auto, --boards-per-area N, --no-hp64, --quiet, --help (sets `help`). Throws std::invalid_argument on an
     // unknown option, a missing value or a bad number.
     static ServerConfig fromArgs(const std::vector<std::string>& args, ServerConfig base);
     static const char* usage();
