@@ -1,0 +1,197 @@
+// A crowd for the local server, run by hand: starts vk2server on a free loopback port (or uses one
+// already running), then N clients connect at the same moment, each does the key exchange,
+// registers an account and logs in, and keeps pinging (the keep-alive 42) until every client is
+// done and a few seconds more. Prints the key-answer times, the login latency distribution, the
+// ping round trips (p50, p99, max, over the whole run) and the server's peak memory.
+//
+//   vk2loaddriver [--clients N] [--server PATH] [--port N] [--pid PID] [--settle SECONDS]
+//
+// With --server it starts that program (with --boards-per-area 84, enough boards to seat the
+// crowd); with --port and --pid it drives a server already running.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ScriptedClient.h"
+#include "TcpListener.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+struct Results {
+    std::mutex mutex;
+    std::vector<double> keyMs, loginMs, pingMs;
+    int failed = 0;
+};
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p / 100.0 * static_cast<double>(v.size())))];
+}
+
+void report(const char* what, const std::vector<double>& v) {
+    std::printf("%-14s n=%-6zu p50=%8.1f ms  p90=%8.1f ms  p99=%8.1f ms  max=%8.1f ms\n", what, v.size(),
+                percentile(v, 50), percentile(v, 90), percentile(v, 99),
+                v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()));
+}
+
+long peakKiB(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+int freePort() {
+    localserver::TcpListener probe;
+    probe.open("127.0.0.1", 0);
+    return probe.port();
+}
+
+// Waits for `command` however long the server's hashing queue takes (the scripted client gives up
+// on a read after 5 s; a login at the back of a crowd of 500 waits longer).
+void waitPatiently(testing_client::ScriptedClient& c, int8_t command) {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            c.waitFor(command);
+            return;
+        } catch (const std::runtime_error&) {
+            if (attempt == 23) throw;
+        }
+    }
+}
+
+void client(int index, int port, Clock::time_point startAt, std::atomic<int>& done, const std::atomic<bool>& stop,
+            Results& results) {
+    std::this_thread::sleep_until(startAt);
+    const auto t0 = Clock::now();
+    try {
+        testing_client::ScriptedClient c(port);
+        const double key = millisSince(t0);
+        const std::string name = "crowd" + std::to_string(index);
+        const auto t1 = Clock::now();
+        c.send(121, [&](codec::DataOutputStream& o) {
+            o.writeUTF(name);
+            o.writeUTF("");
+            o.writeUTF("pw-" + name);
+        });
+        waitPatiently(c, -101);
+        c.send(1, [&](codec::DataOutputStream& o) {
+            o.writeUTF(name);
+            o.writeUTF("pw-" + name);
+            o.writeUTF("2.0-zu12");
+        });
+        waitPatiently(c, 3);
+        const double login = millisSince(t1);
+        {
+            std::lock_guard lock(results.mutex);
+            results.keyMs.push_back(key);
+            results.loginMs.push_back(login);
+        }
+        ++done;
+        std::vector<double> pings;
+        while (!stop) {
+            const auto p = Clock::now();
+            c.send(42, [](codec::DataOutputStream& o) { o.writeInt(1); });
+            c.waitFor(42);
+            pings.push_back(millisSince(p));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        std::lock_guard lock(results.mutex);
+        results.pingMs.insert(results.pingMs.end(), pings.begin(), pings.end());
+    } catch (const std::exception& e) {
+        std::lock_guard lock(results.mutex);
+        ++results.failed;
+        ++done;
+        std::fprintf(stderr, "client %d: %s\n", index, e.what());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int clients = 500, port = 0, pid = -1, settle = 3;
+    std::string server;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string opt = argv[i], value = argv[i + 1];
+        if (opt == "--clients") clients = std::atoi(value.c_str());
+        else if (opt == "--server") server = value;
+        else if (opt == "--port") port = std::atoi(value.c_str());
+        else if (opt == "--pid") pid = std::atoi(value.c_str());
+        else if (opt == "--settle") settle = std::atoi(value.c_str());
+        else {
+            std::fprintf(stderr, "unknown option %s\n", opt.c_str());
+            return 2;
+        }
+    }
+    if (!server.empty()) {
+        port = freePort();
+        pid = ::fork();
+        if (pid == 0) {
+            const std::string p = std::to_string(port);
+            ::execl(server.c_str(), server.c_str(), "--port", p.c_str(), "--http-port", "-1", "--quiet",
+                    "--boards-per-area", "84", static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        // Until the server takes connections.
+        for (int i = 0; i < 200; ++i) {
+            try {
+                testing_client::ScriptedClient probe(port);
+                break;
+            } catch (const std::exception&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+    }
+    if (port <= 0) {
+        std::fprintf(stderr, "usage: vk2loaddriver [--clients N] (--server PATH | --port N [--pid PID])\n");
+        return 2;
+    }
+
+    Results results;
+    std::atomic<int> done{0};
+    std::atomic<bool> stop{false};
+    const auto startAt = Clock::now() + std::chrono::milliseconds(500);
+    std::vector<std::thread> crowd;
+    crowd.reserve(static_cast<size_t>(clients));
+    for (int i = 0; i < clients; ++i)
+        crowd.emplace_back(client, i, port, startAt, std::ref(done), std::cref(stop), std::ref(results));
+    while (done < clients) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double allIn = millisSince(startAt);
+    std::this_thread::sleep_for(std::chrono::seconds(settle));
+    stop = true;
+    for (std::thread& t : crowd) t.join();
+
+    std::printf("%d clients, %d failed; all logged in after %.0f ms\n", clients, results.failed, allIn);
+    report("key answer", results.keyMs);
+    report("login", results.loginMs);
+    report("ping", results.pingMs);
+    const double keyMax = results.keyMs.empty() ? 0 : *std::max_element(results.keyMs.begin(), results.keyMs.end());
+    std::printf("every key answer within 1 s: %s\n", keyMax <= 1000 && results.failed == 0 ? "yes" : "no");
+    if (pid > 0) std::printf("server peak memory: %.1f MiB\n", static_cast<double>(peakKiB(pid)) / 1024.0);
+    if (!server.empty() && pid > 0) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+    return results.failed == 0 ? 0 : 1;
+}
