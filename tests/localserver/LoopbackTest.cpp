@@ -21,6 +21,8 @@
 #include "codec/DataOutputStream.h"
 #include "codec/InputStream.h"
 #include "codec/OutputStream.h"
+#include "gdx/Clock.h"
+#include "gdx/VirtualClock.h"
 #include "network/GameService.h"
 #include "network/IMessageHandler.h"
 #include "network/Message.h"
@@ -225,15 +227,19 @@ TEST_F(LoopbackTest, ManyClientsAtOnce) {
 }
 
 TEST_F(LoopbackTest, ServerThatClosesAtOnceFailsTheConnection) {
+    // The game clock stands still: whether an end of the stream is a failed connection or a lost
+    // one is measured on it (the loss grace), so a slow machine cannot turn this close into a loss.
+    gdx::Clock::setCurrent(std::make_shared<gdx::VirtualClock>(1'700'000'000'000));
     localserver::TcpListener listener;
     listener.open("127.0.0.1", 0);
     std::thread closer([&] {
-        const int fd = listener.accept(5000);
+        const int fd = listener.accept(10000);
         if (fd >= 0) ::close(fd);
     });
     Session_ME::gI()->connect("127.0.0.1", listener.port());
-    ASSERT_TRUE(pumpUntil([this] { return hasEvent("fail"); }));
+    const bool failed = pumpUntil([this] { return hasEvent("fail"); });
     closer.join();
+    ASSERT_TRUE(failed);
     EXPECT_FALSE(Session_ME::gI()->isConnected());
     EXPECT_FALSE(hasEvent("lost"));
 }
