@@ -284,3 +284,34 @@ TEST(BattleTest, APlayerWhoLeavesFallsAndTheOtherTeamWins) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BattleTest, GiftNoticesHoldAmountsTooLargeForTheirFieldsAtTheFieldsMost) {
+    struct Case {
+        int32_t stake;
+        int expectedCoins;  // the unsigned 16-bit amount of the coin notice
+    };
+    for (const Case& c : {Case{500, 600}, Case{65435, 65535}, Case{2'000'000, 65535}}) {
+        SCOPED_TRACE(c.stake);
+        BattleSetup s = twoPlayers();
+        s.stake = c.stake;
+        Settled settled;
+        Battle b(s, settled.fn());
+        b.start();
+        const Outbox out = b.leave(11);  // player 12 wins the stake and the bonus
+        bool coinsSeen = false;
+        for (const auto& gift : of(out, 12, 119)) {
+            codec::DataInputStream in(gift.payload);
+            in.readByte();
+            EXPECT_EQ(in.readByte(), 1);  // the winner's slot
+            const int kind = in.readByte();
+            if (kind != 0) continue;
+            coinsSeen = true;
+            EXPECT_EQ(in.readUnsignedShort(), c.expectedCoins);
+        }
+        EXPECT_TRUE(coinsSeen);
+    }
+}
+
+}  // namespace

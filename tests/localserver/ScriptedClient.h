@@ -27,10 +27,13 @@ namespace testing_client {
 
 class ScriptedClient {
 public:
-    explicit ScriptedClient(int port) {
+    // `receiveBuffer`, when above 0, shrinks the socket's receive buffer (a client that stops
+    // reading then fills up after a few frames).
+    explicit ScriptedClient(int port, int receiveBuffer = 0) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         timeval timeout{10, 0};
         ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        if (receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_port = htons(static_cast<uint16_t>(port));

@@ -1,5 +1,9 @@
 #include "LocalServer.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <iostream>
 #include <random>
 #include <stdexcept>
@@ -34,7 +38,7 @@ LocalServer::~LocalServer() {
 
 void LocalServer::openGamePort() {
     if (config_.port != 0) {
-        game_.open(config_.bindHost, config_.port);
+        game_.open(config_.bindHost, config_.port, config_.listenBacklog);
         return;
     }
     // The client's server list keeps ports as signed 16-bit numbers (1 to 32767), while the
@@ -44,7 +48,7 @@ void LocalServer::openGamePort() {
     std::uniform_int_distribution<int> ports(10000, 32767);
     for (int attempt = 0;; ++attempt) {
         try {
-            game_.open(config_.bindHost, ports(random));
+            game_.open(config_.bindHost, ports(random), config_.listenBacklog);
             return;
         } catch (const std::runtime_error&) {
             if (attempt == 200) throw;
@@ -142,17 +146,62 @@ void LocalServer::setLogSink(std::function<void(const std::string&)> sink) {
 }
 
 void LocalServer::acceptLoop() {
+    // The pause after accepting failed for lack of descriptors: the pending connection keeps the
+    // listening socket readable, so without it the loop would spin. Doubles up to a second while
+    // the shortage lasts.
+    int backOffMs = 0;
     while (running_) {
-        const int fd = game_.accept(100);
+        int error = 0;
+        const int fd = game_.accept(100, &error);
         reapFinished();
-        if (fd < 0) continue;
+        closeOverdue();
+        if (fd < 0) {
+            if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+                backOffMs = std::clamp(backOffMs * 2, 50, 1000);
+                log(std::string("accept: ") + std::strerror(error) + "; new clients wait " +
+                    std::to_string(backOffMs) + " ms");
+                for (int waited = 0; running_ && waited < backOffMs; waited += 10)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            } else if (error != 0 && error != EINTR && error != ECONNABORTED && error != EAGAIN) {
+                log(std::string("accept: ") + std::strerror(error));
+            }
+            continue;
+        }
+        backOffMs = 0;
         std::lock_guard lock(clientsMutex_);
         const int id = nextClientId_++;
         Client& c = clients_.emplace_back();
-        c.connection = std::make_unique<ServerConnection>(*this, fd, id);
+        const ServerConnection::Limits limits{config_.queueBytes, config_.queueFrames, config_.sendTimeoutMs};
+        c.connection = std::make_unique<ServerConnection>(*this, fd, id, limits, nowMillis());
         c.thread = std::thread([conn = c.connection.get()] { conn->run(); });
         log("client " + std::to_string(id) + " connected");
     }
+}
+
+void LocalServer::closeOverdue() {
+    const int64_t now = nowMillis();
+    std::lock_guard lock(clientsMutex_);
+    for (Client& c : clients_) {
+        ServerConnection& conn = *c.connection;
+        if (conn.finished()) continue;
+        if (!conn.keyExchanged()) {
+            if (now - conn.connectedAt() >= config_.keyExchangeMs)
+                conn.drop("no key exchange within " + std::to_string(config_.keyExchangeMs) + " ms");
+        } else if (now - conn.lastHeard() >= config_.idleMs) {
+            conn.drop("nothing received for " + std::to_string(config_.idleMs) + " ms");
+        }
+    }
+}
+
+void LocalServer::setClock(std::function<int64_t()> nowMillis) {
+    clock_ = std::move(nowMillis);
+}
+
+int64_t LocalServer::nowMillis() const {
+    if (clock_) return clock_();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void LocalServer::reapFinished() {

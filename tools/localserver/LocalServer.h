@@ -6,8 +6,14 @@
 // payload) and logs every other request by its command; GameServer fills the table with the
 // game's handlers, and reaches any client by its id to send it room events.
 //
+// Every client has a reader and a writer thread of its own (ServerConnection); sending only queues,
+// so no client ever waits on another's socket. The accept thread also watches the deadlines: a
+// connection that has not finished its key exchange within the configured time is closed, and so is
+// one that has sent nothing for the idle time. When accepting fails for lack of file descriptors the
+// accept thread backs off instead of spinning, and logs it.
+//
 // A server is started and stopped by one owner thread (main() or a test). Handlers run on the
-// thread of the client that sent the request; the observer, the leave handler and the log sink are
+// reader thread of the client that sent the request; the observer, the leave handler and the log sink are
 // called from the client threads too, so they must be thread-safe.
 
 #include <atomic>
@@ -67,6 +73,10 @@ public:
     void closeClient(int clientId);
     // Where log lines go (default: standard error, prefixed "vk2server: ").
     void setLogSink(std::function<void(const std::string&)> sink);
+    // The clock of the connection deadlines, in milliseconds (default: the steady clock). Set
+    // before start(); tests move it by hand.
+    void setClock(std::function<int64_t()> nowMillis);
+    int64_t nowMillis() const;
 
     // Called by connections.
     void dispatch(ServerConnection& client, const codec::Frame& frame);
@@ -83,6 +93,8 @@ private:
     void openGamePort();
     void acceptLoop();
     void reapFinished();
+    // Closes the connections past their key-exchange or idle deadline.
+    void closeOverdue();
 
     ServerConfig config_;
     TcpListener game_;
@@ -96,6 +108,8 @@ private:
     std::function<void(int)> leaveHandler_;
     std::mutex logMutex_;
     std::function<void(const std::string&)> logSink_;
+
+    std::function<int64_t()> clock_;
 
     std::mutex clientsMutex_;
     std::list<Client> clients_;

@@ -153,7 +153,7 @@ Bytes SampleData::characterInfo(uint8_t level, int32_t exp, int32_t cup) {
     w.byte(level).byte(exp % 1000 / 10).shortValue(5);
     const std::array<int16_t, 5> ability{10, 20, 15, 5, 8};
     for (int16_t a : ability) w.shortValue(a);
-    w.intValue(exp).intValue((exp / 1000 + 1) * 1000).intValue(cup);
+    w.intValue(exp).saturatedInt((int64_t{exp} / 1000 + 1) * 1000).intValue(cup);
     // The 64-bit block: points, the abilities as ints and as longs, the stat multiplier and the
     // displayed stats.
     w.longValue(5);
@@ -218,14 +218,14 @@ Bytes SampleData::materials(int8_t id, int32_t count) {
 Bytes SampleData::icon(int8_t kind, int32_t id, int8_t extra) {
     const Bytes png = iconPng(uint32_t(kind * 256 + (id & 0xFF)));
     PayloadWriter w;
-    w.byte(kind).byte(id).shortValue(int32_t(png.size())).raw(png);
+    w.byte(kind).byte(id).length16(png.size()).raw(png);
     if (kind == 3 || kind == 4) w.byte(extra);
     return w.bytes();
 }
 
 Bytes SampleData::clanIcon(int16_t clanId) {
     const Bytes png = iconPng(uint32_t(0x10000 + clanId));
-    return PayloadWriter().shortValue(clanId).shortValue(int32_t(png.size())).raw(png).bytes();
+    return PayloadWriter().shortValue(clanId).length16(png.size()).raw(png).bytes();
 }
 
 Bytes SampleData::money(int64_t xu, int64_t luong) {
@@ -352,7 +352,10 @@ Bytes SampleData::clanMembers(int8_t page, int16_t id) {
 }
 
 Bytes SampleData::clanFunds(int32_t added) {
-    return PayloadWriter().intValue(kClans[0].money + std::max(0, added)).intValue(kClans[0].money2).bytes();
+    return PayloadWriter()
+        .saturatedInt(int64_t{kClans[0].money} + std::max(0, added))
+        .intValue(kClans[0].money2)
+        .bytes();
 }
 
 // ---- friends and rankings ----

@@ -1,8 +1,11 @@
 #include "ServerConnection.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <random>
 
 #include "LocalServer.h"
@@ -18,24 +21,30 @@ namespace {
 constexpr int8_t kKeyCommand = -27;
 }
 
-ServerConnection::ServerConnection(LocalServer& server, int fd, int id) : server_(server), fd_(fd), id_(id) {}
+ServerConnection::ServerConnection(LocalServer& server, int fd, int id, Limits limits, int64_t nowMillis)
+    : server_(server), fd_(fd), id_(id), limits_(limits), connectedAt_(nowMillis), lastHeard_(nowMillis) {}
 
 ServerConnection::~ServerConnection() {
+    // run() has joined its writer by now, or never ran.
     ::close(fd_);
 }
 
 void ServerConnection::run() {
+    writer_ = std::thread([this] { runWriter(); });
     try {
         if (exchangeKey()) {
             SocketInputStream in(fd_);
             const codec::FrameReader reader(false);
             codec::Frame frame;
-            while (reader.read(in, &*readScrambler_, frame) == codec::FrameReader::Status::Ok)
+            while (reader.read(in, &*readScrambler_, frame) == codec::FrameReader::Status::Ok) {
+                lastHeard_ = server_.nowMillis();
                 server_.dispatch(*this, frame);
+            }
         }
     } catch (const std::exception& e) {
         server_.log("client " + std::to_string(id_) + ": connection error: " + e.what());
     }
+    stopWriter();
     server_.log("client " + std::to_string(id_) + " left");
     server_.left(*this);
     finished_ = true;
@@ -45,6 +54,7 @@ bool ServerConnection::exchangeKey() {
     SocketInputStream in(fd_);
     codec::Frame frame;
     if (codec::FrameReader(false).read(in, nullptr, frame) != codec::FrameReader::Status::Ok) return false;
+    lastHeard_ = server_.nowMillis();
     server_.observe(*this, frame);
     if (frame.command != kKeyCommand || !frame.payload.empty()) {
         server_.log("client " + std::to_string(id_) + ": first frame is not a key request (cmd " +
@@ -62,13 +72,14 @@ bool ServerConnection::exchangeKey() {
     for (int i = 1; i <= n; ++i) answer[static_cast<size_t>(i)] = static_cast<uint8_t>(byte(random));
     const auto key = codec::Scrambler::deriveKey(answer.data() + 1, static_cast<size_t>(n));
 
+    // The answer leaves unscrambled, and nothing scrambled may be queued before it.
+    enqueue(kKeyCommand, answer, false);
     {
-        // The answer leaves unscrambled, and nothing scrambled may leave before it.
-        std::lock_guard lock(writeMutex_);
-        writeBytes(codec::FrameWriter::frame(kKeyCommand, answer, nullptr));
+        std::lock_guard lock(queueMutex_);
         writeScrambler_.emplace(key);
     }
     readScrambler_.emplace(key);
+    keyExchanged_ = true;
     server_.log("client " + std::to_string(id_) + ": key exchange done");
     return true;
 }
@@ -78,29 +89,112 @@ void ServerConnection::send(const Message& message) {
 }
 
 void ServerConnection::send(int8_t command, const std::vector<uint8_t>& payload) {
-    try {
-        std::lock_guard lock(writeMutex_);
-        writeBytes(
-            codec::FrameWriter::frame(command, payload, writeScrambler_ ? &*writeScrambler_ : nullptr));
-    } catch (const std::exception& e) {
-        server_.log("client " + std::to_string(id_) + ": send " + std::to_string(command) +
-                    " failed: " + e.what());
-    }
+    enqueue(command, payload, false);
 }
 
 void ServerConnection::sendBulk(int8_t command, const std::vector<uint8_t>& payload) {
-    try {
-        std::lock_guard lock(writeMutex_);
-        writeBytes(
-            codec::FrameWriter::bulkFrame(command, payload, writeScrambler_ ? &*writeScrambler_ : nullptr));
-    } catch (const std::exception& e) {
-        server_.log("client " + std::to_string(id_) + ": bulk " + std::to_string(command) +
-                    " failed: " + e.what());
+    enqueue(command, payload, true);
+}
+
+void ServerConnection::enqueue(int8_t command, const std::vector<uint8_t>& payload, bool bulk) {
+    std::string overflow;
+    {
+        std::lock_guard lock(queueMutex_);
+        if (stopping_ || dropped_) return;
+        codec::Scrambler* scrambler = writeScrambler_ ? &*writeScrambler_ : nullptr;
+        std::vector<uint8_t> bytes;
+        try {
+            bytes = bulk ? codec::FrameWriter::bulkFrame(command, payload, scrambler)
+                         : codec::FrameWriter::frame(command, payload, scrambler);
+        } catch (const std::exception& e) {
+            // Nothing was scrambled: the frame is refused before any byte of it counts.
+            server_.log("client " + std::to_string(id_) + ": cmd " + std::to_string(command) +
+                        " not sent: " + e.what());
+            return;
+        }
+        // One frame larger than the byte limit still goes out when it is alone in the queue.
+        if (!queue_.empty() && (queue_.size() >= limits_.queueFrames ||
+                                queuedBytes_ + bytes.size() > limits_.queueBytes)) {
+            overflow = "outgoing queue full (" + std::to_string(queue_.size()) + " frames, " +
+                       std::to_string(queuedBytes_) + " bytes): the client is not reading";
+        } else {
+            queuedBytes_ += bytes.size();
+            queue_.push_back(std::move(bytes));
+        }
+    }
+    if (!overflow.empty()) {
+        drop(overflow);
+        return;
+    }
+    queueWake_.notify_one();
+}
+
+void ServerConnection::runWriter() {
+    for (;;) {
+        std::deque<std::vector<uint8_t>> batch;
+        {
+            std::unique_lock lock(queueMutex_);
+            queueWake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            batch.swap(queue_);
+        }
+        // Written with no lock held: senders keep queueing while this client's socket is slow.
+        for (const auto& bytes : batch) {
+            if (!writeAll(bytes)) return;
+            std::lock_guard lock(queueMutex_);
+            queuedBytes_ -= std::min(queuedBytes_, bytes.size());
+        }
     }
 }
 
-void ServerConnection::writeBytes(const std::vector<uint8_t>& bytes) {
-    SocketOutputStream(fd_).write(bytes.data(), bytes.size());
+bool ServerConnection::writeAll(const std::vector<uint8_t>& bytes) {
+    const uint8_t* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        pollfd pfd{fd_, POLLOUT, 0};
+        const int ready = ::poll(&pfd, 1, limits_.sendTimeoutMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) {
+            drop("send time-out: no byte taken in " + std::to_string(limits_.sendTimeoutMs) +
+                 " ms, the client is not reading");
+            return false;
+        }
+        const ssize_t sent = ready < 0 ? -1 : ::send(fd_, p, left, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+            // A broken connection: the reader notices it too, and the client leaves. Nothing more
+            // is queued for it.
+            const int error = errno;
+            if (!dropped_.exchange(true))
+                server_.log("client " + std::to_string(id_) + ": send failed: " + std::strerror(error));
+            shutdown();
+            return false;
+        }
+        p += sent;
+        left -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+void ServerConnection::stopWriter() {
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+        queue_.clear();
+        queuedBytes_ = 0;
+    }
+    queueWake_.notify_all();
+    // A write waiting on the socket ends at once: the socket is shut down first (and, the
+    // connection being over, its failure is not reported).
+    dropped_ = true;
+    shutdown();
+    if (writer_.joinable()) writer_.join();
+}
+
+void ServerConnection::drop(const std::string& why) {
+    if (dropped_.exchange(true)) return;
+    server_.log("client " + std::to_string(id_) + ": disconnected: " + why);
+    shutdown();
 }
 
 void ServerConnection::shutdown() {

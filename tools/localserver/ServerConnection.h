@@ -1,18 +1,29 @@
 #pragma once
-// One client of the local server, served on its own thread. The first frame must be the key
-// request (-27, empty); the answer carries a fresh random key of 1 to 127 bytes, unscrambled, and
-// from then on both directions are scrambled with their own rolling index. Every later request is
-// logged by its command (never its payload) and handed to the server's dispatch table.
+// One client of the local server, served by two threads of its own. The reader (run()) does the
+// key exchange and then hands every request to the server's dispatch table; the writer drains the
+// connection's outgoing queue onto the socket. The first frame must be the key request (-27,
+// empty); the answer carries a fresh random key of 1 to 127 bytes, unscrambled, and from then on
+// both directions are scrambled with their own rolling index. Every later request is logged by its
+// command (never its payload).
 //
-// run() is the connection's thread; send() and sendBulk() may be called from any thread (they
-// serialise on the write lock); shutdown() is called by the server when it stops, and makes run()
-// return.
+// send() and sendBulk() only frame the message and append it to the queue, so a caller never
+// waits on this client's socket, whatever locks it holds. A client that does not read is dropped
+// instead of holding anyone up: when its queue passes its limits, or when the writer's socket
+// takes no byte for the send time-out, the connection is logged and shut down.
+//
+// run() is the reader's thread and starts and joins the writer; send(), sendBulk() and shutdown()
+// may be called from any thread. The server's watch reads the activity times to close a
+// connection that has not finished its key exchange in time or has gone idle.
 
 #include <atomic>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "codec/Scrambler.h"
@@ -25,40 +36,70 @@ class LocalServer;
 
 class ServerConnection {
 public:
-    ServerConnection(LocalServer& server, int fd, int id);
+    // How much may wait for one client, and how long one write may make no progress.
+    struct Limits {
+        size_t queueBytes = 4 * 1024 * 1024;
+        size_t queueFrames = 8192;
+        int sendTimeoutMs = 5000;
+    };
+
+    // `nowMillis`: the server's clock reading when the connection was accepted.
+    ServerConnection(LocalServer& server, int fd, int id, Limits limits, int64_t nowMillis);
     ~ServerConnection();
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;
 
-    // The connection's thread: key exchange, then requests until the client leaves or the server
-    // stops. Never throws.
+    // The reader's thread: key exchange, then requests until the client leaves, the server stops or
+    // the connection is dropped. Starts the writer and joins it before returning. Never throws.
     void run();
 
-    // Sends an ordinary frame (scrambled once the key is sent). Errors are logged; the reader
-    // notices a broken connection.
+    // Queues an ordinary frame (scrambled once the key is sent).
     void send(const Message& message);
     void send(int8_t command, const std::vector<uint8_t>& payload);
-    // Sends a bulk frame (-120, 90 or -67): 4-byte length, payload unscrambled.
+    // Queues a bulk frame (-120, 90 or -67): 4-byte length, payload unscrambled.
     void sendBulk(int8_t command, const std::vector<uint8_t>& payload);
 
-    // Ends the connection from another thread.
+    // Ends the connection from any thread: both threads return soon after.
     void shutdown();
+    // Logs `why` once and shuts the connection down.
+    void drop(const std::string& why);
 
     int id() const { return id_; }
     bool finished() const { return finished_.load(); }
+    // For the server's watch: whether the key answer has been queued, when the connection was
+    // accepted and when its last whole frame arrived (server clock, milliseconds).
+    bool keyExchanged() const { return keyExchanged_.load(); }
+    int64_t connectedAt() const { return connectedAt_; }
+    int64_t lastHeard() const { return lastHeard_.load(); }
 
 private:
     bool exchangeKey();
-    void writeBytes(const std::vector<uint8_t>& bytes);
+    // Frames and queues; a queue past its limits drops the connection instead.
+    void enqueue(int8_t command, const std::vector<uint8_t>& payload, bool bulk);
+    void runWriter();
+    // Writes every byte, waiting at most the send time-out for each piece; false on a time-out or
+    // a socket error (logged).
+    bool writeAll(const std::vector<uint8_t>& bytes);
+    void stopWriter();
 
     LocalServer& server_;
     const int fd_;
     const int id_;
+    const Limits limits_;
+    const int64_t connectedAt_;
+    std::atomic<int64_t> lastHeard_;
+    std::atomic<bool> keyExchanged_{false};
     std::atomic<bool> finished_{false};
+    std::atomic<bool> dropped_{false};
 
-    std::mutex writeMutex_;
-    std::optional<codec::Scrambler> writeScrambler_;  // guarded by writeMutex_
-    std::optional<codec::Scrambler> readScrambler_;   // the connection thread only
+    std::mutex queueMutex_;
+    std::condition_variable queueWake_;
+    std::deque<std::vector<uint8_t>> queue_;         // guarded by queueMutex_
+    size_t queuedBytes_ = 0;                         // guarded by queueMutex_
+    bool stopping_ = false;                          // guarded by queueMutex_
+    std::optional<codec::Scrambler> writeScrambler_;  // guarded by queueMutex_
+    std::optional<codec::Scrambler> readScrambler_;   // the reader thread only
+    std::thread writer_;
 };
 
 }  // namespace localserver

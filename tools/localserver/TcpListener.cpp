@@ -50,11 +50,14 @@ void TcpListener::open(const std::string& host, int port, int backlog) {
     port_ = ntohs(bound_addr.sin_port);
 }
 
-int TcpListener::accept(int timeoutMs) {
+int TcpListener::accept(int timeoutMs, int* error) {
+    if (error) *error = 0;
     if (fd_ < 0) return -1;
     pollfd p{fd_, POLLIN, 0};
     if (::poll(&p, 1, timeoutMs) <= 0 || !(p.revents & POLLIN)) return -1;
-    return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0 && error) *error = errno;
+    return fd;
 }
 
 void TcpListener::close() {

@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
         std::cerr << "vk2server: " << e.what() << "\n" << localserver::ServerConfig::usage();
         return 2;
     }
+    if (config.help) {
+        std::cout << localserver::ServerConfig::usage();
+        return 0;
+    }
 
     // Block the stop signals in every thread; main waits for them below, so they end the server
     // cleanly instead of killing it mid-write.
