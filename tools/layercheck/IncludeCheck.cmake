@@ -77,8 +77,9 @@ foreach(layer IN LISTS LAYERS)
         if(NOT uses)
           set(uses "none")
         endif()
-        message(SEND_ERROR "${layer}: ${file} includes \"${name}\", which is not a header of ${layer} "
-                           "or of the checked libraries it links (${uses})")
+        # One unwrapped line per include, so that tools and tests can match it.
+        message(NOTICE "${layer}: ${file} includes \"${name}\", which is not a header of ${layer} "
+                       "or of the checked libraries it links (${uses})")
         math(EXPR violations "${violations} + 1")
       endif()
     endforeach()
