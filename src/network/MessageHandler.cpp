@@ -24,7 +24,6 @@
 #include "network/GameService.h"
 #include "network/IGameLogicHandler.h"
 #include "network/Message.h"
-#include "network/NetworkStandIns.h"
 #include "screen/ChangePlayerCSr.h"
 #include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
@@ -288,8 +287,7 @@ void MessageHandler::onRegisterResult(int8_t, DataInputStream& in, IGameLogicHan
             "Đăng ký thành công! Bấm OK để vào game.", nullptr,
             std::make_shared<Command>("OK", IAction::of([] {
                                           CCanvas::endDlg();
-                                          if (NetworkStandIns::loginAfterRegister)
-                                              NetworkStandIns::loginAfterRegister();
+                                          LoginScr::loginAfterRegister();
                                       })),
             nullptr);
     } else {
@@ -303,9 +301,8 @@ void MessageHandler::onFreeNickRegisterResult(int8_t, DataInputStream& in, IGame
     const bool ok = in.readBoolean();
     if (ok) {
         CCanvas::startOKDlg(Language::dangkySucceed(), IAction::of([] {
-                                const bool onLogin = NetworkStandIns::isLoginScreenCurrent &&
-                                                     NetworkStandIns::isLoginScreenCurrent();
-                                if (onLogin && NetworkStandIns::setLogin) NetworkStandIns::setLogin();
+                                const auto& login = CCanvas::loginScr;
+                                if (login && CCanvas::curScr == login) login->setLogin();
                             }));
     } else {
         CCanvas::startOKDlg(in.readUTF());
@@ -387,8 +384,8 @@ void MessageHandler::onAdvert(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const std::string game = in.readUTF();
     const std::string content = in.readUTF();
     const std::string link = in.readUTF();
-    if (NetworkStandIns::getIdMenu) NetworkStandIns::getIdMenu(1);
-    NetworkStandIns::menuQuangCao = codec::upperCase(game);
+    MenuScr::getIdMenu(1);
+    MenuScr::menuString[static_cast<size_t>(MenuScr::MENU_QUANGCAO)] = codec::upperCase(game);
     MenuScr::gameContent = content;
     MenuScr::gameLink = link;
     if (!CCanvas::quangCaoScr) CCanvas::quangCaoScr = std::make_shared<QuangCao>();
@@ -455,8 +452,8 @@ void MessageHandler::onLoginAnswer(int8_t, DataInputStream& in, IGameLogicHandle
     MenuScr::suKienStr = codec::upperCase(in.readUTF());
     MenuScr::linkWapStr = codec::upperCase(in.readUTF());
     MenuScr::linkTeam = codec::upperCase(in.readUTF());
-    if (NetworkStandIns::getIdMenu) NetworkStandIns::getIdMenu(0);
-    NetworkStandIns::menuSuKien = MenuScr::suKienStr;
+    MenuScr::getIdMenu(0);
+    MenuScr::menuString[static_cast<size_t>(MenuScr::MENU_SUKIEN)] = MenuScr::suKienStr;
 
     if (LoginScr::isLoadData) {
         GameService::gI()->sendVersion(5, 0);

@@ -30,19 +30,6 @@ public:
     // GameLogicHandler.onGetImage's work on the screens (clan icon arrival).
     static std::function<void(int16_t clanId, std::shared_ptr<Image> img)> onGetImage;
 
-    // LoginScr: the two calls the registration answers make (log in with the new account; switch
-    // the screen to its login form).
-    static std::function<void()> loginAfterRegister;
-    static std::function<void()> setLogin;
-    // The login screen is the current screen.
-    static std::function<bool()> isLoginScreenCurrent;
-
-    // MenuScr: the event and advert rows of the main menu, and the rebuilding of its rows (0 after
-    // login, 1 with the advert row).
-    static std::string menuSuKien;
-    static std::string menuQuangCao;
-    static std::function<void(int32_t kind)> getIdMenu;
-
     // GameScr: the last battle's result text (empty while a battle runs), the battle's chat bubble
     // and log line, the name of a combatant, and the release of a finished
     // battle's terrain; the battle screen is showing.

@@ -19,6 +19,16 @@ public:
     std::shared_ptr<TField> tfUser, tfPass, tfEmail;
     // The focused row of the form: 0 the user name.
     int32_t focus = 0;
+    // The registration form is showing instead of the sign-in form.
+    bool isRegister = false;
+
+    // Back to the sign-in form (a registration was accepted); the typed name and password stay.
+    virtual void setLogin() { isRegister = false; }
+    // Signs in with the name and password in the sign-in fields (they become user and pass).
+    virtual void doLogin();
+    // A registration the server accepted enters the game: when the login screen exists and an
+    // account was registered, its sign-in fields take that account and it signs in.
+    static void loginAfterRegister();
 
     // The download progress of the login's data-pack exchange: while isWait is set the screen shows
     // currTime advancing towards its cap maxTime, in percent; the data-pack messages move the cap.
@@ -32,6 +42,9 @@ public:
     static std::string user;
     static std::string pass;
     static int8_t remember;
+    // The account the registration form sent last.
+    static std::string charName;
+    static std::string password;
 
     static void reset();
 };

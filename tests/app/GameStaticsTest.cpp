@@ -79,9 +79,6 @@ namespace {
 std::string str(int64_t v) {
     return std::to_string(v);
 }
-std::string str(const std::string& v) {
-    return v;
-}
 template <typename T>
 std::string str(const std::shared_ptr<T>& p) {
     return p ? "set" : "none";
@@ -169,7 +166,7 @@ std::vector<Case> everyStatefulClass(Kept& kept) {
          }},
         {"MessageHandler", [] { MessageHandler::timePing = 99, MessageHandler::nextTurnFlag = true; },
          [] { return str(MessageHandler::timePing) + str(MessageHandler::nextTurnFlag); }},
-        {"NetworkStandIns", [] { NetworkStandIns::menuSuKien = "x"; }, [] { return NetworkStandIns::menuSuKien; }},
+        {"NetworkStandIns", [] { NetworkStandIns::gameRes = "x"; }, [] { return NetworkStandIns::gameRes; }},
         {"Session_ME", [] { Session_ME::receiveSynchronized = 1; },
          [] { return str(Session_ME::receiveSynchronized.load()); }},
         {"Boss", [] { Boss::gift_1 = std::make_shared<mImage>(); }, [] { return str(Boss::gift_1); }},
@@ -183,8 +180,10 @@ std::vector<Case> everyStatefulClass(Kept& kept) {
          [] { return str(static_cast<int64_t>(EquipScreen::inventory.size())); }},
         {"GameScr", [] { GameScr::trainingMode = !GameScr::trainingMode; }, [] { return str(GameScr::trainingMode); }},
         {"ListScr", [] { ListScr::instance = std::make_shared<ListScr>(); }, [] { return str(ListScr::instance); }},
-        {"LoginScr", [] { LoginScr::isWait = !LoginScr::isWait; }, [] { return str(LoginScr::isWait); }},
-        {"MenuScr", [] { MenuScr::suKienStr = "x"; }, [] { return MenuScr::suKienStr; }},
+        {"LoginScr", [] { LoginScr::isWait = !LoginScr::isWait, LoginScr::charName = "x"; },
+         [] { return str(LoginScr::isWait) + LoginScr::charName; }},
+        {"MenuScr", [] { MenuScr::suKienStr = "x", MenuScr::getIdMenu(1); },
+         [] { return MenuScr::suKienStr + str(MenuScr::MENU_QUANGCAO) + str(static_cast<int64_t>(MenuScr::menuString.size())); }},
         {"MoneyScr", [] { MoneyScr::url_Nap = "x"; }, [] { return MoneyScr::url_Nap; }},
         {"PrepareScr", [] { PrepareScr::currentRoom = 5; }, [] { return str(PrepareScr::currentRoom); }},
         {"QuangCao", [] { QuangCao::content = "x"; }, [] { return QuangCao::content; }},

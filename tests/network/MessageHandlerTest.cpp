@@ -99,7 +99,11 @@ TEST_F(MessageHandlerTest, LoginAnswerFillsTheOwnRecordAndStartsTheDataExchange)
         EXPECT_EQ(ChangePlayerCSr::gunXu[3], 2000);
         EXPECT_EQ(ChangePlayerCSr::gunLuong[9], 9);
         EXPECT_EQ(MenuScr::suKienStr, "SỰ KIỆN ĐẶC BIỆT");
-        EXPECT_EQ(NetworkStandIns::menuSuKien, "SỰ KIỆN ĐẶC BIỆT");
+        // The standard menu is rebuilt with the event caption on its event row.
+        ASSERT_EQ(MenuScr::MENU_SUKIEN, 2);
+        EXPECT_EQ(MenuScr::MENU_QUANGCAO, -1);
+        EXPECT_EQ(MenuScr::menuString, (std::vector<std::string>{"BẮT ĐẦU", "CỬA HÀNG", "SỰ KIỆN ĐẶC BIỆT", "NẠP TIỀN",
+                                                                  "BIỆT ĐỘI", "XEM THÔNG TIN", "CẤU HÌNH"}));
 
         const auto sent = session.commands();
         ASSERT_GE(sent.size(), 3u);
@@ -289,11 +293,11 @@ TEST_F(MessageHandlerTest, CountsThePayloadCannotHoldAreRefused) {
     }
 }
 
-TEST_F(MessageHandlerTest, BossesOfKinds23And24HoldTheGate) {
+TEST_F(MessageHandlerTest, BossesOfKinds23And24HoldNoGateWhileTheirOpeningIsNotDrawn) {
     for (int kind : {22, 23, 24}) {
         Session_ME::receiveSynchronized = 0;
         dispatch(89, Payload().B(1).I(900).U("Trùm").I(5000).B(kind).S(10).S(20));
-        EXPECT_EQ(Session_ME::receiveSynchronized, kind == 22 ? 0 : 1) << kind;
+        EXPECT_EQ(Session_ME::receiveSynchronized, 0) << kind;
     }
     ASSERT_EQ(PrepareScr::instance->bossInfos.size(), 3u);
     EXPECT_TRUE(PrepareScr::instance->bossInfos[0]->isBoss);
@@ -320,6 +324,39 @@ TEST_F(MessageHandlerTest, AccountNoticesReachTheirDialogs) {
     EXPECT_EQ(TerrainMidlet::PROVIDER, 7);
     EXPECT_EQ(TerrainMidlet::AGENT, "dl1");
     EXPECT_EQ(RMS::loadRMSInt("provider"), 7);
+}
+
+// An advert of another game rebuilds the menu with the game's row where the event was; an
+// accepted registration returns the current login screen to its sign-in form (121) or signs in
+// with the registered account (-101).
+TEST_F(MessageHandlerTest, AdvertAndAcceptedRegistrationsReachTheMenuAndTheLoginScreen) {
+    MenuScr::getIdMenu(0);
+    dispatch(-100, Payload().U("Game khác").U("Nội dung").U("http://g"));
+    ASSERT_EQ(MenuScr::MENU_QUANGCAO, 2);
+    EXPECT_EQ(MenuScr::MENU_SUKIEN, -1);
+    EXPECT_EQ(MenuScr::menuString[2], "GAME KHÁC");
+    EXPECT_EQ(MenuScr::gameLink, "http://g");
+
+    auto login = std::make_shared<LoginScr>();
+    login->tfUser = std::make_shared<TField>();
+    login->tfPass = std::make_shared<TField>();
+    CCanvas::loginScr = login;
+    CCanvas::curScr = login;
+    login->isRegister = true;
+    dispatch(121, Payload().Z(true));
+    CCanvas::msgdlg->center->perform();
+    EXPECT_FALSE(login->isRegister);
+
+    LoginScr::charName = "lan";
+    LoginScr::password = "mật-khẩu";
+    login->isRegister = true;
+    dispatch(-101, Payload().Z(true));
+    EXPECT_EQ(dialogText(), "Đăng ký thành công! Bấm OK để vào game.");
+    CCanvas::msgdlg->center->perform();
+    EXPECT_FALSE(login->isRegister);
+    EXPECT_EQ(login->tfUser->getText(), "lan");
+    EXPECT_EQ(LoginScr::user, "lan");
+    EXPECT_EQ(LoginScr::pass, "mật-khẩu");
 }
 
 }  // namespace
