@@ -4,8 +4,9 @@
 // formula screens, grouped by the class each belongs to; those screens keep it here and draw
 // nothing yet.
 //
-// This holder keeps the little state the handlers read and write (the result, the lists); calls whose behaviour belongs to those classes (animations, screens shown, notices)
-// are recorded in `events`, one "Class.call args" line each, in order, so that the tests see what
+// This holder keeps the little state the handlers read and write (the result, the lists); calls
+// whose behaviour belongs to those classes (animations, screens shown, notices) are recorded in
+// `events`, one "Class.call args" line each, in order, so that the tests see what
 // the server asked for. Render thread; reset() restores the defaults.
 
 #include <array>
@@ -65,8 +66,6 @@ public:
     static std::array<std::shared_ptr<LuckyGift>, 12> gifts;
     static std::vector<std::string> rankingCategories;
     static std::vector<std::shared_ptr<MoneyInfo>> moneyInfo;
-    // CCanvas.startYesNoDlg: the yes action of the last question asked.
-    static std::shared_ptr<IAction> yesAction;
     // LuckyGame: the ten wheel prizes (type, id, count) and the winning sector.
     static std::vector<std::array<int32_t, 3>> wheel;
     static int8_t wheelSector;

@@ -1,6 +1,6 @@
 #pragma once
 // The state and calls the session, the request API and the connection callbacks share with the
-// battle, login, menu and message screens and the local shot prediction, grouped by the class
+// battle and message screens and the local shot prediction, grouped by the class
 // each belongs to. Those screens draw nothing yet: their calls go through hooks that do nothing by
 // default (tests install their own).
 //
