@@ -1,8 +1,9 @@
 // A crowd for the local server, run by hand: starts vk2server on a free loopback port (or uses one
 // already running), then N clients connect at the same moment, each does the key exchange,
 // registers an account and logs in, and keeps pinging (the keep-alive 42) until every client is
-// done and a few seconds more. Prints the key-answer times, the login latency distribution, the
-// ping round trips (p50, p99, max, over the whole run) and the server's peak memory.
+// done and a few seconds more; ten players logged in beforehand ping every 50 ms all along. Prints
+// the key-answer times, the login latency distribution, the ping round trips (p50, p99, max) of the
+// crowd and of the players already in, and the server's peak memory.
 //
 //   vk2loaddriver [--clients N] [--server PATH] [--port N] [--pid PID] [--settle SECONDS]
 //
@@ -38,7 +39,7 @@ double millisSince(Clock::time_point t) {
 
 struct Results {
     std::mutex mutex;
-    std::vector<double> keyMs, loginMs, pingMs;
+    std::vector<double> keyMs, loginMs, pingMs, watchPingMs;
     int failed = 0;
 };
 
@@ -76,7 +77,7 @@ void waitPatiently(testing_client::ScriptedClient& c, int8_t command) {
             c.waitFor(command);
             return;
         } catch (const std::runtime_error&) {
-            if (attempt == 23) throw;
+            if (attempt == 239) throw;
         }
     }
 }
@@ -87,7 +88,10 @@ void client(int index, int port, Clock::time_point startAt, std::atomic<int>& do
     const auto t0 = Clock::now();
     try {
         testing_client::ScriptedClient c(port);
-        const double key = millisSince(t0);
+        {
+            std::lock_guard lock(results.mutex);
+            results.keyMs.push_back(millisSince(t0));
+        }
         const std::string name = "crowd" + std::to_string(index);
         const auto t1 = Clock::now();
         c.send(121, [&](codec::DataOutputStream& o) {
@@ -105,7 +109,6 @@ void client(int index, int port, Clock::time_point startAt, std::atomic<int>& do
         const double login = millisSince(t1);
         {
             std::lock_guard lock(results.mutex);
-            results.keyMs.push_back(key);
             results.loginMs.push_back(login);
         }
         ++done;
@@ -124,6 +127,38 @@ void client(int index, int port, Clock::time_point startAt, std::atomic<int>& do
         ++results.failed;
         ++done;
         std::fprintf(stderr, "client %d: %s\n", index, e.what());
+    }
+}
+
+// A player already in the game while the crowd arrives: pings every 50 ms until told to stop.
+void observer(int index, int port, const std::atomic<bool>& stop, Results& results) {
+    try {
+        testing_client::ScriptedClient c(port);
+        const std::string name = "watch" + std::to_string(index);
+        c.send(121, [&](codec::DataOutputStream& o) {
+            o.writeUTF(name);
+            o.writeUTF("");
+            o.writeUTF("pw-" + name);
+        });
+        waitPatiently(c, -101);
+        c.send(1, [&](codec::DataOutputStream& o) {
+            o.writeUTF(name);
+            o.writeUTF("pw-" + name);
+            o.writeUTF("2.0-zu12");
+        });
+        waitPatiently(c, 3);
+        std::vector<double> pings;
+        while (!stop) {
+            const auto p = Clock::now();
+            c.send(42, [](codec::DataOutputStream& o) { o.writeInt(1); });
+            c.waitFor(42);
+            pings.push_back(millisSince(p));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::lock_guard lock(results.mutex);
+        results.watchPingMs.insert(results.watchPingMs.end(), pings.begin(), pings.end());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "observer %d: %s\n", index, e.what());
     }
 }
 
@@ -170,7 +205,12 @@ int main(int argc, char** argv) {
 
     Results results;
     std::atomic<int> done{0};
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop{false}, stopWatch{false};
+    // Ten players in the game before the crowd: their pings show whether the crowd's logins starve
+    // everyone else.
+    std::vector<std::thread> watchers;
+    for (int i = 0; i < 10; ++i) watchers.emplace_back(observer, i, port, std::cref(stopWatch), std::ref(results));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     const auto startAt = Clock::now() + std::chrono::milliseconds(500);
     std::vector<std::thread> crowd;
     crowd.reserve(static_cast<size_t>(clients));
@@ -180,12 +220,15 @@ int main(int argc, char** argv) {
     const double allIn = millisSince(startAt);
     std::this_thread::sleep_for(std::chrono::seconds(settle));
     stop = true;
+    stopWatch = true;
     for (std::thread& t : crowd) t.join();
+    for (std::thread& t : watchers) t.join();
 
     std::printf("%d clients, %d failed; all logged in after %.0f ms\n", clients, results.failed, allIn);
     report("key answer", results.keyMs);
     report("login", results.loginMs);
-    report("ping", results.pingMs);
+    report("ping (crowd)", results.pingMs);
+    report("ping (others)", results.watchPingMs);
     const double keyMax = results.keyMs.empty() ? 0 : *std::max_element(results.keyMs.begin(), results.keyMs.end());
     std::printf("every key answer within 1 s: %s\n", keyMax <= 1000 && results.failed == 0 ? "yes" : "no");
     if (pid > 0) std::printf("server peak memory: %.1f MiB\n", static_cast<double>(peakKiB(pid)) / 1024.0);
