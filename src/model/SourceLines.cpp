@@ -9,11 +9,16 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
 std::mutex mutex;
 Dwfl* self = nullptr;  // the session of this process, guarded by `mutex`
+// Places already found in this process, by looked-up address (a failure recorded again and again
+// from the same code costs one search); emptied when it grows past a few thousand entries.
+std::unordered_map<Dwarf_Addr, std::optional<SourceLines::Place>> found;
+constexpr size_t FOUND_MAX = 4096;
 
 char* debugPath = nullptr;
 const Dwfl_Callbacks procCallbacks = {
@@ -95,6 +100,11 @@ std::optional<SourceLines::Place> SourceLines::at(const void* address, bool retu
             return std::nullopt;
         }
         const auto where = Dwarf_Addr(reinterpret_cast<uintptr_t>(address)) - (returnAddress ? 1 : 0);
+        if (const auto known = found.find(where); known != found.end()) {
+            std::optional<Place> place = known->second;
+            if (place && returnAddress) place->offset += 1;
+            return place;
+        }
         if (self == nullptr) self = openSelf();
         if (self == nullptr) return std::nullopt;
         Dwfl_Module* module = dwfl_addrmodule(self, where);
@@ -106,6 +116,8 @@ std::optional<SourceLines::Place> SourceLines::at(const void* address, bool retu
             module = dwfl_addrmodule(self, where);
         }
         std::optional<Place> place = placeIn(module, where);
+        if (found.size() >= FOUND_MAX) found.clear();
+        found.emplace(where, place);
         // Offsets name the address itself, as a report of this run would have recorded it.
         if (place && returnAddress) place->offset += 1;
         return place;
@@ -137,4 +149,5 @@ void SourceLines::reset() {
     std::lock_guard lock(mutex);
     if (self != nullptr) dwfl_end(self);
     self = nullptr;
+    found.clear();
 }

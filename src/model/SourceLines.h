@@ -4,8 +4,10 @@
 // for addresses of this process and for a module offset recorded by an earlier run (a fatal-signal
 // report is written with raw offsets and resolved at the next start).
 //
-// Any thread; one lock guards the debug-information session. Never throws: an address without
-// debug information gives no place (a module and offset still, when the address is mapped).
+// Places found in this process are kept by address, so a failure recorded again from the same
+// code costs one search. Any thread; one lock guards the debug-information session and that
+// store. Never throws: an address without debug information gives no place (a module and offset
+// still, when the address is mapped).
 
 #include <cstdint>
 #include <optional>
