@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "gdx/Pixmap.h"
 #include "gdx/SpriteBatch.h"
 #include "map/Background.h"
+#include "map/CMap.h"
 #include "map/MM.h"
 #include "map/MapFile.h"
 #include "screen/CScreen.h"
@@ -98,6 +100,21 @@ protected:
 };
 
 constexpr uint32_t kMagenta = 0xFF00FFFF;
+
+// A sample terrain tile: two grassy hills with a dip between them. 0x00FFFFFF is the terrain's
+// transparent colour (air).
+std::shared_ptr<mImage> sampleGround(int w, int h) {
+    std::vector<int32_t> argb(size_t(w) * size_t(h), 0x00FFFFFF);
+    for (int x = 0; x < w; ++x) {
+        const double t = double(x) / w;
+        const int top = int(h * (0.25 + 0.2 * std::cos(t * 2 * 3.14159265 * 2)));
+        for (int y = top; y < h; ++y) {
+            uint32_t c = y < top + 2 ? 0xFF2E6A1E : y < top + 8 ? 0xFF5CB84A : ((x / 6 + y / 5) % 7 == 0 ? 0xFF6E4626 : 0xFF8A5A32);
+            argb[size_t(y) * size_t(w) + size_t(x)] = int32_t(c);
+        }
+    }
+    return mImage::createImage(argb, w, h);
+}
 
 TEST_F(BackgroundTest, ThemeAndOffsetsComeFromTheMapValuesWithMinusOneKeepingTheDefaults) {
     struct Row {
@@ -233,6 +250,7 @@ TEST_F(BackgroundTest, ScreenshotsOfEveryThemeAndOfTheMenuScenery) {
     GameScr::curGRAPHIC_LEVEL = 0;
     GameScr::sm = std::make_shared<SmokeManager>();
     const auto dir = shotDir();
+    MM::addMap(std::make_shared<CMap>(1, 280, 540, sampleGround(420, 300), true));
     for (int8_t theme : themes) {
         SCOPED_TRACE(int(theme));
         MM::isHaveWaterOrGlass = true;
