@@ -250,7 +250,7 @@ TEST_F(BackgroundTest, ScreenshotsOfEveryThemeAndOfTheMenuScenery) {
     GameScr::curGRAPHIC_LEVEL = 0;
     GameScr::sm = std::make_shared<SmokeManager>();
     const auto dir = shotDir();
-    MM::addMap(std::make_shared<CMap>(1, 280, 540, sampleGround(420, 300), true));
+    MM::addMap(std::make_shared<CMap>(1, 300, 700, sampleGround(360, 160), true));
     for (int8_t theme : themes) {
         SCOPED_TRACE(int(theme));
         MM::isHaveWaterOrGlass = true;
