@@ -113,9 +113,16 @@ void ShapeRenderer::flush() {
         const PixelMapping m = g->mappingFor(combined);
         const auto mode =
             static_cast<SDL_BlendMode>(g->sdlBlendMode(g->isBlending(), g->getBlendSrc(), g->getBlendDst()));
-        SDL_SetRenderDrawBlendMode(r, mode);
+        // Blending an opaque colour gives the colour itself: opaque rectangles become plain fills,
+        // and opaque triangles skip the software renderer's temporary surface per blended triangle.
+        const auto opaqueMode = [mode](bool opaque) {
+            return opaque && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode;
+        };
+        bool geometryOpaque = true;
         auto submit = [&] {
             if (geometry_.empty()) return;
+            SDL_SetRenderDrawBlendMode(r, opaqueMode(geometryOpaque));
+            geometryOpaque = true;
             SDL_RenderGeometry(r, nullptr, reinterpret_cast<const SDL_Vertex*>(geometry_.data()),
                                static_cast<int>(geometry_.size()), nullptr, 0);
             geometry_.clear();
@@ -133,10 +140,13 @@ void ShapeRenderer::flush() {
             at += static_cast<size_t>(n);
             if (kind == Kind::Triangle) {
                 geometry_.insert(geometry_.end(), v, v + 3);
+                geometryOpaque = geometryOpaque && v[0].a == 255 && v[1].a == 255 && v[2].a == 255;
                 continue;
             }
             if (!raster::axisAligned(sx, sy)) {
                 for (int i : {0, 1, 2, 2, 3, 0}) geometry_.push_back(v[i]);
+                geometryOpaque =
+                    geometryOpaque && v[0].a == 255 && v[1].a == 255 && v[2].a == 255 && v[3].a == 255;
                 continue;
             }
             // An aligned rectangle: exactly the pixels whose centres it covers.
@@ -146,6 +156,7 @@ void ShapeRenderer::flush() {
             const int y1 = raster::firstCovered(std::max({sy[0], sy[1], sy[2], sy[3]}));
             if (x1 <= x0 || y1 <= y0) continue;
             submit();
+            SDL_SetRenderDrawBlendMode(r, opaqueMode(v[0].a == 255));
             SDL_SetRenderDrawColor(r, v[0].r, v[0].g, v[0].b, v[0].a);
             const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
             SDL_RenderFillRect(r, &rect);
