@@ -8,9 +8,8 @@
 // Reading one pixel back at the end of each frame makes the renderer finish its queued work inside
 // the timing.
 
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -130,7 +129,10 @@ struct Pictures {
         dot.drawPixel(0, 0, 0xFFFFFFFFu);
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 576; ++x)
-                glyphs.drawPixel(x, y, (x * 7 + y * 3) % 5 < 2 ? 0x202040FFu : (x + y) % 11 == 0 ? 0x20204080u : 0);
+                glyphs.drawPixel(x, y,
+                                 (x * 7 + y * 3) % 5 < 2 ? 0x202040FFu
+                                 : (x + y) % 11 == 0     ? 0x20204080u
+                                                         : 0);
     }
 };
 
@@ -164,17 +166,18 @@ public:
         batch->begin();
         batch->draw(*backdrop, 0, 0, 0, 0, 360, 640, z, z, 0, 0, 0, 360, 640, false, true);
         for (const Placement& p : places)
-            batch->draw(*sheet, p.x * z, p.y * z, 0, 0, 32, 32, z, z, 0, p.sprite * 32, 0, 32, 32, p.mirror, true);
+            batch->draw(*sheet, p.x * z, p.y * z, 0, 0, 32, 32, z, z, 0, p.sprite * 32, 0, 32, 32, p.mirror,
+                        true);
         for (int i = 0; i < 120; ++i) {
             batch->setColor(0.2f + 0.006f * static_cast<float>(i), 0.5f, 0.8f, i % 2 ? 1.0f : 0.6f);
-            batch->draw(*dot, static_cast<float>((i * 29) % 300) * z, static_cast<float>((i * 41) % 600) * z, 0,
-                        0, 1, 1, 60 * z, 12 * z, 0, 0, 0, 1, 1, false, false);
+            batch->draw(*dot, static_cast<float>((i * 29) % 300) * z, static_cast<float>((i * 41) % 600) * z,
+                        0, 0, 1, 1, 60 * z, 12 * z, 0, 0, 0, 1, 1, false, false);
         }
         batch->setColor(1, 1, 1, 1);
         for (int i = 0; i < 600; ++i)
             batch->draw(*glyphs, static_cast<float>(10 + (i % 50) * 6) * z,
-                        static_cast<float>(20 + (i / 50) * 14) * z, 0, 0, 6, 10, z, z, 0, (i * 7 % 96) * 6, 0, 6, 10,
-                        false, true);
+                        static_cast<float>(20 + (i / 50) * 14) * z, 0, 0, 6, 10, z, z, 0, (i * 7 % 96) * 6, 0,
+                        6, 10, false, true);
         batch->end();
     }
     void dispose() override {
@@ -215,8 +218,8 @@ void BM_FullScreen_Sdl(benchmark::State& state) {
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
     Pictures pictures;
     const auto upload = [r](const gdx::Pixmap& p) {
-        SDL_Texture* t =
-            SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.getWidth(), p.getHeight());
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, p.getWidth(),
+                                           p.getHeight());
         SDL_UpdateTexture(t, nullptr, p.getPixels(), p.getWidth() * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         return t;
@@ -240,13 +243,14 @@ void BM_FullScreen_Sdl(benchmark::State& state) {
                 SDL_RenderCopy(r, sheet, &src, &dst);
         }
         for (int i = 0; i < 120; ++i) {
-            SDL_SetRenderDrawColor(r, static_cast<uint8_t>(255 * (0.2f + 0.006f * static_cast<float>(i))), 127, 204,
-                                   i % 2 ? 255 : 153);
+            SDL_SetRenderDrawColor(r, static_cast<uint8_t>(255 * (0.2f + 0.006f * static_cast<float>(i))),
+                                   127, 204, i % 2 ? 255 : 153);
             const SDL_Rect dst{(i * 29) % 300 * 2, (i * 41) % 600 * 2, 120, 24};
             SDL_RenderFillRect(r, &dst);
         }
         for (int i = 0; i < 600; ++i) {
-            const SDL_Rect src{(i * 7 % 96) * 6, 0, 6, 10}, dst{(10 + (i % 50) * 6) * 2, (20 + (i / 50) * 14) * 2, 12, 20};
+            const SDL_Rect src{(i * 7 % 96) * 6, 0, 6, 10},
+                dst{(10 + (i % 50) * 6) * 2, (20 + (i / 50) * 14) * 2, 12, 20};
             SDL_RenderCopy(r, glyphs, &src, &dst);
         }
         const SDL_Rect one{0, 0, 1, 1};

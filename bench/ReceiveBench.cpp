@@ -8,9 +8,8 @@
 //   buffered as the game has it; the recording is replayed 20 times a run and BM_DispatchSetup is
 //   the same run with no message, to subtract.
 
-#include <benchmark/benchmark.h>
-
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,13 +24,13 @@
 #include "BattleRecording.h"
 #include "DispatchReplay.h"
 #include "base/Log.h"
-#include "gdx/ApplicationListener.h"
-#include "gdx/NullApplication.h"
 #include "codec/Frame.h"
 #include "codec/FrameReader.h"
 #include "codec/FrameWriter.h"
 #include "codec/InputStream.h"
 #include "codec/Scrambler.h"
+#include "gdx/ApplicationListener.h"
+#include "gdx/NullApplication.h"
 #include "network/SessionSocket.h"
 
 namespace {

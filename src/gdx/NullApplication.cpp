@@ -11,7 +11,8 @@ namespace gdx {
 
 NullApplication::NullApplication(ApplicationListener& listener, ApplicationConfig config)
     : Application(listener, std::move(config)) {
-    if (config_.width <= 0 || config_.height <= 0) throw std::runtime_error("null back buffer needs a positive size");
+    if (config_.width <= 0 || config_.height <= 0)
+        throw std::runtime_error("null back buffer needs a positive size");
     clock_ = std::make_shared<VirtualClock>(SystemClock().wallMillis());
     Clock::setCurrent(clock_);
     // Without a renderer every drawing class keeps its bookkeeping and skips the pixels.

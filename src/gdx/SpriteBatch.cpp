@@ -348,7 +348,8 @@ bool SpriteBatch::drawSoftware(const Quad& q, const SDL_Rect& src, int x0, int y
     // One texel stretched over a rectangle is a fill: the texel tinted as the copy would tint it
     // (each channel times the tint / 255), blended by the renderer's fill with the same formulas.
     if (src.w == 1 && src.h == 1) {
-        const uint8_t* t = texture_->getTextureData().getPixels() + (static_cast<size_t>(src.y) * texWidth_ + src.x) * 4;
+        const uint8_t* t =
+            texture_->getTextureData().getPixels() + (static_cast<size_t>(src.y) * texWidth_ + src.x) * 4;
         const auto tint = [](uint8_t c, uint8_t m) { return static_cast<uint8_t>(c * m / 255); };
         const uint8_t a = tint(t[3], q.a);
         if (a == 0 && (blendMode_ == SDL_BLENDMODE_BLEND || blendMode_ == SDL_BLENDMODE_ADD)) return true;

@@ -22,9 +22,8 @@ using vk2test::HeadlessFixture;
 
 namespace {
 
-const vk2test::Legend kLegend = {{'.', 0x000000FF}, {'a', 0xFF0000FF}, {'b', 0x00FF00FF},
-                                 {'c', 0x0000FFFF}, {'d', 0xFFFF00FF}, {'e', 0xFF00FFFF},
-                                 {'f', 0x00FFFFFF}, {'w', 0xFFFFFFFF}};
+const vk2test::Legend kLegend = {{'.', 0x000000FF}, {'a', 0xFF0000FF}, {'b', 0x00FF00FF}, {'c', 0x0000FFFF},
+                                 {'d', 0xFFFF00FF}, {'e', 0xFF00FFFF}, {'f', 0x00FFFFFF}, {'w', 0xFFFFFFFF}};
 
 // A 3x2 sheet "abc" / "def".
 std::unique_ptr<Texture> sheet() {
@@ -65,9 +64,9 @@ TEST_F(SoftwarePathTest, MagnifiedDrawsReuseOneVariantAndShowLaterPixelChanges) 
         batch.draw(*texture, 5, 0, 0, 0, 3, 2, 2, 2, 0, 0, 0, 3, 2, false, true);
     };
     frame(draws);
-    EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 0, 0,
-                                       {"ccbb.aabbcc", "ccbb.aabbcc", "ccbb.ddeeff", "ffee.ddeeff", "ffee......."},
-                                       kLegend));
+    EXPECT_TRUE(vk2test::matchesPixels(
+        fx.capture(), 0, 0, {"ccbb.aabbcc", "ccbb.aabbcc", "ccbb.ddeeff", "ffee.ddeeff", "ffee......."},
+        kLegend));
     frame(draws);
     EXPECT_EQ(texture->variantCount(), 2u);  // one per layout, kept from frame to frame
 
@@ -76,8 +75,8 @@ TEST_F(SoftwarePathTest, MagnifiedDrawsReuseOneVariantAndShowLaterPixelChanges) 
     white.drawPixel(0, 0, kLegend.at('w'));
     texture->draw(white, 2, 0);
     frame(draws);
-    EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 0, 0, {"wwbb.aabbww", "wwbb.aabbww", "wwbb.ddeeff"},
-                                       kLegend));
+    EXPECT_TRUE(
+        vk2test::matchesPixels(fx.capture(), 0, 0, {"wwbb.aabbww", "wwbb.aabbww", "wwbb.ddeeff"}, kLegend));
     EXPECT_EQ(texture->variantCount(), 2u);
 }
 
@@ -90,7 +89,9 @@ TEST_F(SoftwarePathTest, OneStretchedTexelIsAFillOfItsTintedColour) {
         batch.draw(*texture, 1, 4, 0, 0, 1, 1, 3, 1, 0, 0, 0, 1, 1, false, false);
         batch.setColor(1, 1, 1, 1);
     });
-    EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 0, 0, {"......", ".eeee.", ".eeee.", "......"}, kLegend));
+    EXPECT_TRUE(
+        vk2test::matchesPixels(fx.capture(), 0, 0, {"......", ".eeee.", ".eeee.", "......"}, kLegend));
     // Red at alpha 127 over black: 255 * 127 / 255 = 127.
-    EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 0, 4, {".rrr."}, {{'.', 0x000000FF}, {'r', 0x7F0000FF}}, 1));
+    EXPECT_TRUE(
+        vk2test::matchesPixels(fx.capture(), 0, 4, {".rrr."}, {{'.', 0x000000FF}, {'r', 0x7F0000FF}}, 1));
 }

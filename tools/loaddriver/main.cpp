@@ -82,8 +82,8 @@ void waitPatiently(testing_client::ScriptedClient& c, int8_t command) {
     }
 }
 
-void client(int index, int port, Clock::time_point startAt, std::atomic<int>& done, const std::atomic<bool>& stop,
-            Results& results) {
+void client(int index, int port, Clock::time_point startAt, std::atomic<int>& done,
+            const std::atomic<bool>& stop, Results& results) {
     std::this_thread::sleep_until(startAt);
     const auto t0 = Clock::now();
     try {
@@ -169,11 +169,16 @@ int main(int argc, char** argv) {
     std::string server;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i], value = argv[i + 1];
-        if (opt == "--clients") clients = std::atoi(value.c_str());
-        else if (opt == "--server") server = value;
-        else if (opt == "--port") port = std::atoi(value.c_str());
-        else if (opt == "--pid") pid = std::atoi(value.c_str());
-        else if (opt == "--settle") settle = std::atoi(value.c_str());
+        if (opt == "--clients")
+            clients = std::atoi(value.c_str());
+        else if (opt == "--server")
+            server = value;
+        else if (opt == "--port")
+            port = std::atoi(value.c_str());
+        else if (opt == "--pid")
+            pid = std::atoi(value.c_str());
+        else if (opt == "--settle")
+            settle = std::atoi(value.c_str());
         else {
             std::fprintf(stderr, "unknown option %s\n", opt.c_str());
             return 2;
@@ -209,7 +214,8 @@ int main(int argc, char** argv) {
     // Ten players in the game before the crowd: their pings show whether the crowd's logins starve
     // everyone else.
     std::vector<std::thread> watchers;
-    for (int i = 0; i < 10; ++i) watchers.emplace_back(observer, i, port, std::cref(stopWatch), std::ref(results));
+    for (int i = 0; i < 10; ++i)
+        watchers.emplace_back(observer, i, port, std::cref(stopWatch), std::ref(results));
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const auto startAt = Clock::now() + std::chrono::milliseconds(500);
     std::vector<std::thread> crowd;
@@ -229,7 +235,8 @@ int main(int argc, char** argv) {
     report("login", results.loginMs);
     report("ping (crowd)", results.pingMs);
     report("ping (others)", results.watchPingMs);
-    const double keyMax = results.keyMs.empty() ? 0 : *std::max_element(results.keyMs.begin(), results.keyMs.end());
+    const double keyMax =
+        results.keyMs.empty() ? 0 : *std::max_element(results.keyMs.begin(), results.keyMs.end());
     std::printf("every key answer within 1 s: %s\n", keyMax <= 1000 && results.failed == 0 ? "yes" : "no");
     if (pid > 0) std::printf("server peak memory: %.1f MiB\n", static_cast<double>(peakKiB(pid)) / 1024.0);
     if (!server.empty() && pid > 0) {
