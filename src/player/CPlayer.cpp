@@ -1,5 +1,9 @@
 #include "player/CPlayer.h"
 
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+
 #include "coreLG/CCanvas.h"
 #include "effect/Explosion.h"
 #include "effect/SmokeManager.h"
@@ -7,6 +11,7 @@
 #include "map/MM.h"
 #include "model/CRes.h"
 #include "model/FilePack.h"
+#include "model/FrameImage.h"
 #include "model/LucMax.h"
 #include "model/Position.h"
 #include "network/GameService.h"
@@ -37,6 +42,13 @@ bool pauseShown() {
 }  // namespace
 
 std::optional<std::vector<uint8_t>> CPlayer::fileData;
+std::array<std::shared_ptr<mImage>, 25> CPlayer::pImg;
+std::shared_ptr<mImage> CPlayer::buggun, CPlayer::bugbody, CPlayer::bugleg, CPlayer::fire, CPlayer::robotArm,
+    CPlayer::robotLeg, CPlayer::robotBody, CPlayer::robotInjured, CPlayer::imgUFO, CPlayer::imgUFOFire,
+    CPlayer::khicau, CPlayer::gunkhicau, CPlayer::bomb, CPlayer::fan1, CPlayer::fan2, CPlayer::bombKhiCau,
+    CPlayer::mainGun, CPlayer::eye, CPlayer::ghost, CPlayer::ghost2, CPlayer::back_fan, CPlayer::front_fan,
+    CPlayer::injured, CPlayer::spider, CPlayer::diamond;
+std::shared_ptr<mImage> CPlayer::crosshair;
 std::vector<int16_t> CPlayer::angleLock;
 std::vector<int16_t> CPlayer::angleLockMain;
 bool CPlayer::isShooting = false;
@@ -77,6 +89,9 @@ CPlayer::CPlayer(int32_t IDDB, int8_t index, int32_t x, int32_t y, bool isCom, i
     capX = lastUpdateX = nextx = xToNow = x;
     capY = lastUpdateY = nexty = yToNow = y;
     lastx = static_cast<int16_t>(x);
+    int32_t fw = 0, fh = 0;
+    if (frameSizeOf(gun, fw, fh) && gun >= 0 && static_cast<size_t>(gun) < pImg.size() && pImg[static_cast<size_t>(gun)])
+        pFrameImg = std::make_shared<FrameImage>(pImg[static_cast<size_t>(gun)], fw, fh);
     item.assign(static_cast<size_t>(PrepareScr::numCurItemSlot), 0);
     this->maxhp = this->hp = maxhp;
 }
@@ -399,17 +414,84 @@ void CPlayer::keypadMoveEnd() {
     if (!isHoldFire) setState(PSTATE_STAND);
 }
 
+bool CPlayer::frameSizeOf(int8_t gun, int32_t& w, int32_t& h) {
+    switch (gun) {
+        case 0: case 1: case 2: case 4: case 5: case 8: case 9: w = h = 24; return true;
+        case 3: w = 30, h = 32; return true;
+        case 6: w = 29, h = 24; return true;
+        case 7: case 10: w = h = 32; return true;
+        case 11: w = 18, h = 19; return true;
+        case 12: w = 30, h = 28; return true;
+        case 13: w = h = 15; return true;
+        case 14: w = 24, h = 30; return true;
+        case 15: w = 35, h = 40; return true;
+        case 18: w = 21, h = 20; return true;
+        case 21: w = h = 12; return true;
+        default: return false;
+    }
+}
+
 void CPlayer::init() {
     if (!fileData) return;
-    const FilePack pack(*fileData);
+    FilePack pack(*fileData);
     if (!pack.isLoaded()) {
         CRes::err("CPlayer.init: the character sprite pack does not open; dropped");
         fileData.reset();
+        return;
+    }
+    crosshair = GameScr::crosshair;
+    const auto load = [&pack](const char* name) {
+        auto img = pack.loadImage(name);
+        if (!img) throw std::runtime_error(std::string("File '") + name + "' not found!");
+        return img;
+    };
+    try {
+        static const char* const kSheets[] = {"yellowP.png", "cuteGirl.png", "greenP.png", "conKhiP.png",
+                                              "rocketer.png", "robot.png", "ga.png", "tazz.png", "apache.png",
+                                              "cowg.png", "magenta.png", "bosssmall.png", "bossbig.png"};
+        for (size_t i = 0; i < std::size(kSheets); ++i) pImg[i] = load(kSheets[i]);
+        buggun = load("bug_gun.png");
+        bugbody = load("bug_body.png");
+        bugleg = load("bug_leg.png");
+        fire = load("fire.png");
+        robotArm = load("arm.png");
+        robotLeg = load("leg.png");
+        robotBody = load("body.png");
+        robotInjured = load("body_injured.png");
+        pImg[14] = load("bossrobot.png");
+        imgUFO = load("UFO.png");
+        imgUFOFire = load("UFOFire.png");
+        khicau = load("khicau.png");
+        gunkhicau = load("gun.png");
+        bomb = load("bomb.png");
+        fan1 = load("fan1.png");
+        fan2 = load("fan2.png");
+        bombKhiCau = load("gunbig.png");
+        mainGun = load("mainGun.png");
+        eye = load("eye.png");
+        ghost = load("ma.png");
+        ghost2 = load("ma2.png");
+        back_fan = load("back_fan.png");
+        front_fan = load("front_fan.png");
+        injured = load("injured.png");
+        spider = load("spider.png");
+        diamond = load("diamond.png");
+        pImg[18] = load("mainGun.png");
+        pImg[21] = eye;
+        pImg[13] = buggun;
+        pImg[15] = robotArm;
+    } catch (const std::exception& e) {
+        CRes::err(std::string("CPlayer.init: ") + e.what());
     }
 }
 
 void CPlayer::reset() {
     fileData.reset();
+    pImg = {};
+    for (auto* img : {&buggun, &bugbody, &bugleg, &fire, &robotArm, &robotLeg, &robotBody, &robotInjured, &imgUFO,
+                      &imgUFOFire, &khicau, &gunkhicau, &bomb, &fan1, &fan2, &bombKhiCau, &mainGun, &eye, &ghost,
+                      &ghost2, &back_fan, &front_fan, &injured, &spider, &diamond, &crosshair})
+        img->reset();
     angleLock.clear();
     angleLockMain.clear();
     isShooting = false;

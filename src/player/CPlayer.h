@@ -7,6 +7,7 @@
 // messages send them; the local one walks within its allowance and reports where it stopped.
 // Render thread.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "player/CombatantBody.h"
 
+class FrameImage;
 class PlayerEquip;
 class mImage;
 struct Position;
@@ -127,6 +129,8 @@ public:
     int32_t angryX = 0, currAngry = 0;
     // The battle items chosen for this battle, one per item slot.
     std::vector<int32_t> item;
+    // The frames of this kind's sprite sheet (none for the kinds drawn by their own routines).
+    std::shared_ptr<FrameImage> pFrameImg;
 
     // The outfit.
     std::shared_ptr<PlayerEquip> getEquip() const { return equip; }
@@ -178,8 +182,19 @@ public:
 
     // The character sprite pack: the cached one at the first login, or the one the server just sent.
     static std::optional<std::vector<uint8_t>> fileData;
-    // Opens the sprite pack; a pack that does not open is reported and dropped.
+    // Opens the sprite pack and loads the sheets and named images, each by its entry name; a
+    // missing entry stops the loading there (the images loaded before it stay). The pack reader is
+    // dropped at the end in every case.
     static void init();
+    // The sprite sheets by kind, and the named images of the bosses and their effects.
+    static std::array<std::shared_ptr<mImage>, 25> pImg;
+    static std::shared_ptr<mImage> buggun, bugbody, bugleg, fire, robotArm, robotLeg, robotBody, robotInjured,
+        imgUFO, imgUFOFire, khicau, gunkhicau, bomb, fan1, fan2, bombKhiCau, mainGun, eye, ghost, ghost2,
+        back_fan, front_fan, injured, spider, diamond;
+    // The aiming cross (the battle screen's).
+    static std::shared_ptr<mImage> crosshair;
+    // The frame size of a kind's sprite sheet; false for the kinds without a strip.
+    static bool frameSizeOf(int8_t gun, int32_t& w, int32_t& h);
 
     // Per character kind, the minimum aiming angle (from the game configuration; both hold the same
     // table).

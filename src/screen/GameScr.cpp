@@ -11,6 +11,7 @@
 #include "player/PM.h"
 
 std::shared_ptr<mImage> GameScr::imgChat;
+std::shared_ptr<mImage> GameScr::crosshair;
 std::array<std::shared_ptr<mImage>, 2> GameScr::imgMsg;
 
 bool GameScr::trainingMode = false;
@@ -58,6 +59,7 @@ void GameScr::reset() {
     num = {};
     windx = windy = 0;
     imgChat.reset();
+    crosshair.reset();
     imgMsg = {};
     exs.clear();
     vGift.clear();

@@ -25,6 +25,8 @@ class GameScr : public CScreen {
 public:
     // The pointer image of speech bubbles, and the message images of the unread-message badge.
     static std::shared_ptr<mImage> imgChat;
+    // The aiming cross drawn in front of the local combatant.
+    static std::shared_ptr<mImage> crosshair;
     static std::array<std::shared_ptr<mImage>, 2> imgMsg;
     // True while a local training battle runs: the request API then sends no battle moves.
     static bool trainingMode;
