@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "base/Log.h"
+#include "codec/BufferedInputStream.h"
 #include "codec/CodecError.h"
 #include "codec/DataInputStream.h"
 #include "codec/DataOutputStream.h"
@@ -188,7 +189,10 @@ std::shared_ptr<codec::DataInputStream> mSocket::getInputStream() {
         std::cerr << "mSocket: no connection for an input stream\n";
         return nullptr;
     }
-    return std::make_shared<codec::DataInputStream>(std::make_shared<SocketInputStream>(_socket));
+    // The receiver reads a frame in small pieces (command, length, payload): buffered, a burst of
+    // frames costs one system call.
+    return std::make_shared<codec::DataInputStream>(
+        std::make_shared<codec::BufferedInputStream>(std::make_shared<SocketInputStream>(_socket)));
 }
 
 int8_t mSocket::getState() {

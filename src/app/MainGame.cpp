@@ -11,6 +11,7 @@
 #include "Debug/Debug.h"
 #include "app/GameMidlet.h"
 #include "app/SafeInput.h"
+#include "base/Log.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Gdx.h"
 #include "gdx/Gl.h"
@@ -98,6 +99,8 @@ void MainGame::toLogical(int x, int y, int32_t& lx, int32_t& ly) {
 
 void MainGame::create() {
     me = this;
+    // Log lines (one per message sent or received) collect in memory and go out once a frame.
+    base::Log::setBuffered(true);
     _debug = std::make_unique<Debug>();
     _debug->setup();
     pthread_setname_np(pthread_self(), mainThreadName);
@@ -143,6 +146,7 @@ void MainGame::render() {
         } catch (...) {
         }
     }
+    base::Log::flush();
 }
 
 void MainGame::renderFrame() {
@@ -277,6 +281,7 @@ void MainGame::resume() {
 void MainGame::dispose() {
     Session_ME::gI()->close(1111);
     FreezeWatch::stopWatchdog();
+    base::Log::setBuffered(false);
     if (gdx::Gdx::input != nullptr && gdx::Gdx::input->getInputProcessor() == input.get())
         gdx::Gdx::input->setInputProcessor(nullptr);
 }
