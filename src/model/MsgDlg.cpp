@@ -1,5 +1,7 @@
 #include "model/MsgDlg.h"
 
+#include <limits>
+
 #include "CLib/mGraphics.h"
 #include "CLib/mSystem.h"
 #include "coreLG/CCanvas.h"
@@ -10,6 +12,8 @@
 int32_t MsgDlg::maxLines() {
     // The box grows with every line past the third, upwards and downwards, and the lines end
     // lower each time; the soft-key captions stay at the bottom of the screen.
+    // Before the screen has a size there is nothing to fit.
+    if (CCanvas::hieght <= 0) return std::numeric_limits<int32_t>::max();
     const int32_t fh = Font::normalFont.getHeight();
     const int32_t captionTop = CCanvas::hieght - fh - (CCanvas::isTouch ? 10 : 3);
     int32_t fits = 1;

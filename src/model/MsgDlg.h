@@ -45,7 +45,8 @@ public:
     };
     static Layout layout(int32_t lines);
     // The most lines whose box stays on the screen and whose text ends above the soft-key
-    // captions; a longer message keeps that many, its last line ending with ELLIPSIS.
+    // captions (at least one; no limit while the screen has no size); a longer message keeps that
+    // many, its last line ending with ELLIPSIS.
     static int32_t maxLines();
     static constexpr const char* ELLIPSIS = "...";
 

@@ -90,6 +90,9 @@ TEST(MsgDlgTest, ATooLongMessageIsCutToTheLinesThatFit) {
         ASSERT_TRUE(dlg.info.has_value());
         EXPECT_EQ(*dlg.info, std::vector<std::string>{"Ngắn gọn"});
     }
+    // Before the screen has a height nothing is cut.
+    UiTestCanvas ui(240, 0);
+    EXPECT_GT(MsgDlg::maxLines(), 1000);
 }
 
 TEST(MsgDlgTest, TimeOutEndsTheDialogAndRunsItsActionOnce) {
