@@ -122,7 +122,9 @@ TEST_F(ResourcesTest, HoleMasksAndTheWebTileFollowTheTerrainColourClasses) {
                 rim += v == HoleMasks::RIM;
                 cut += isCut;
                 // Anything else must leave the terrain alone: no partly transparent red or black.
-                if (v != HoleMasks::RIM && !isCut) EXPECT_EQ(v >> 24, 0u) << x << "," << y;
+                if (v != HoleMasks::RIM && !isCut) {
+                    EXPECT_EQ(v >> 24, 0u) << x << "," << y;
+                }
                 // A cut pixel never lies on the mask's border, and has the rim or cut around it.
                 if (isCut) {
                     ASSERT_TRUE(x > 0 && y > 0 && x < p.getWidth() - 1 && y < p.getHeight() - 1) << x << "," << y;
@@ -224,6 +226,7 @@ TEST_F(ResourcesTest, MenuMusicIsAValidSilentMp3) {
     }
     EXPECT_GE(frames, 10u);
 
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // a silent output is enough to decode with
     gdx::Audio audio;
     if (audio.isSilent()) GTEST_SKIP() << "no audio output to decode with";
     EXPECT_NO_THROW(audio.newMusic(gdx::Gdx::files->internal("res/music/0.mp3")));
