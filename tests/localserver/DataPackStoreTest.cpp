@@ -55,7 +55,7 @@ TEST_F(DataPackStoreTest, EachMapGivesABattlefieldOfItsSizeWithGroundAtItsLowest
     const auto field = store.battlefield(0);
     EXPECT_EQ(field.width, 1000);
     EXPECT_EQ(field.height, 520);
-    EXPECT_EQ(field.groundY, 380);
+    EXPECT_EQ(field.groundY, 340);
     EXPECT_EQ(store.battlefield(3).width, 1200);
     // An id the pack does not hold (the random map) plays on the first map's field.
     EXPECT_EQ(store.battlefield(100).width, 1000);
