@@ -23,6 +23,7 @@
 #include "GameServer.h"
 #include "LocalServer.h"
 #include "ScriptedClient.h"
+#include "ServerConnection.h"
 #include "codec/FrameWriter.h"
 
 namespace {
@@ -153,6 +154,43 @@ TEST(ConnectionDeadlineTest, AConnectionIdlePastTheKeepAliveWindowIsClosed) {
     EXPECT_EQ(log.count("nothing received for"), 1);
     pinging.send(42);
     EXPECT_TRUE(pinging.next());
+}
+
+// A request the server is still handling (a login waiting for the hashing pool) is the server's
+// time, not the client's silence: the window starts again once the answer is out.
+TEST(ConnectionDeadlineTest, TimeWaitingForTheServersAnswerIsNotIdleTime) {
+    std::atomic<int64_t> now{0};
+    ServerConfig config = quietConfig();
+    LogLines log;
+    std::mutex gate;
+    std::unique_lock held(gate);
+    std::atomic<bool> handling{false};
+    LocalServer server(config);
+    server.setLogSink(log.sink());
+    server.setClock([&now] { return now.load(); });
+    server.setHandler(99, [&](localserver::ServerConnection& client, Message&) {
+        handling = true;
+        std::lock_guard wait(gate);
+        client.send(99, {});
+    });
+    server.start();
+
+    ScriptedClient waiting(server.port());
+    waiting.send(99);
+    while (!handling) std::this_thread::sleep_for(5ms);
+    // The watch looks every tenth of a second: half a second is several looks.
+    now += 3 * int64_t{config.idleMs};
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(log.count("nothing received for"), 0);
+    held.unlock();
+    EXPECT_EQ(waiting.waitFor(99).command, 99);
+
+    now += config.idleMs - 1;
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(log.count("nothing received for"), 0);
+    now += 1;
+    EXPECT_TRUE(log.waitFor("nothing received for " + std::to_string(config.idleMs) + " ms"));
+    EXPECT_FALSE(waiting.next());  // closed
 }
 
 // Four clients of one game server: S stops reading while F floods the room's chat that S, F and

@@ -187,7 +187,7 @@ void LocalServer::closeOverdue() {
         if (!conn.keyExchanged()) {
             if (now - conn.connectedAt() >= config_.keyExchangeMs)
                 conn.drop("no key exchange within " + std::to_string(config_.keyExchangeMs) + " ms");
-        } else if (now - conn.lastHeard() >= config_.idleMs) {
+        } else if (!conn.handlingRequest() && now - conn.lastHeard() >= config_.idleMs) {
             conn.drop("nothing received for " + std::to_string(config_.idleMs) + " ms");
         }
     }

@@ -38,7 +38,12 @@ void ServerConnection::run() {
             codec::Frame frame;
             while (reader.read(in, &*readScrambler_, frame) == codec::FrameReader::Status::Ok) {
                 lastHeard_ = server_.nowMillis();
+                handlingRequest_ = true;
                 server_.dispatch(*this, frame);
+                // The client's silence counts from the end of the handling, set before the watch
+                // may look at it again.
+                lastHeard_ = server_.nowMillis();
+                handlingRequest_ = false;
             }
         }
     } catch (const std::exception& e) {

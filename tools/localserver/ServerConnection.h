@@ -67,10 +67,14 @@ public:
     int id() const { return id_; }
     bool finished() const { return finished_.load(); }
     // For the server's watch: whether the key answer has been queued, when the connection was
-    // accepted and when its last whole frame arrived (server clock, milliseconds).
+    // accepted, when its last whole frame arrived or the server finished handling it (server
+    // clock, milliseconds), and whether a request of the client is being handled right now (a
+    // login waiting for the hashing pool, say): the client is then waiting on the server, and
+    // the reader takes none of its frames, so that time is not the client's silence.
     bool keyExchanged() const { return keyExchanged_.load(); }
     int64_t connectedAt() const { return connectedAt_; }
     int64_t lastHeard() const { return lastHeard_.load(); }
+    bool handlingRequest() const { return handlingRequest_.load(); }
 
 private:
     bool exchangeKey();
@@ -89,6 +93,7 @@ private:
     const int64_t connectedAt_;
     std::atomic<int64_t> lastHeard_;
     std::atomic<bool> keyExchanged_{false};
+    std::atomic<bool> handlingRequest_{false};
     std::atomic<bool> finished_{false};
     std::atomic<bool> dropped_{false};
 
