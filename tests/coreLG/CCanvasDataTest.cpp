@@ -218,12 +218,13 @@ TEST_F(CCanvasDataTest, ValuesPackFillsTheMapListAndASecondPackWins) {
 
     auto changed = map(2, "B2");
     changed.file = {1, 2, 3};
+    // The second pack replaces the list: no stale copy of a map stays behind.
     ASSERT_TRUE(CCanvas::readMess(vk2data::writeValuesPack({changed}), CCanvas::TYPE_VALUES));
-    EXPECT_EQ(MM::mapFiles.size(), 3u);
+    EXPECT_EQ(MM::mapFiles.size(), 1u);
     EXPECT_EQ(MM::NUM_MAP, 1);
     ASSERT_TRUE(MM::getDataByID(2));
     EXPECT_EQ(*MM::getDataByID(2), (Bytes{1, 2, 3}));
-    EXPECT_TRUE(MM::getDataByID(1));
+    EXPECT_FALSE(MM::getDataByID(1));
     EXPECT_FALSE(MM::getDataByID(3));
 }
 
