@@ -7,6 +7,7 @@
 #include <iostream>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 #include "ServerConnection.h"
 #include "ServerListHttp.h"
@@ -18,6 +19,8 @@ namespace localserver {
 namespace {
 
 constexpr int8_t kKeepAlive = 42;
+// The most connections accepted in one go before their threads are made.
+constexpr size_t kBurst = 256;
 
 // Requests whose payload holds a password or card data. The server logs only commands anyway;
 // the set keeps even the payload size of these out of the log.
@@ -168,13 +171,24 @@ void LocalServer::acceptLoop() {
             continue;
         }
         backOffMs = 0;
-        std::lock_guard lock(clientsMutex_);
-        const int id = nextClientId_++;
-        Client& c = clients_.emplace_back();
+        // A burst is taken whole: every connection waiting is accepted, and those whose key
+        // request is already in are answered here, before a thread is made for any of them
+        // (making threads is what a crowd arriving at once waits on).
+        std::vector<std::unique_ptr<ServerConnection>> burst;
         const ServerConnection::Limits limits{config_.queueBytes, config_.queueFrames, config_.sendTimeoutMs};
-        c.connection = std::make_unique<ServerConnection>(*this, fd, id, limits, nowMillis());
-        c.thread = std::thread([conn = c.connection.get()] { conn->run(); });
-        log("client " + std::to_string(id) + " connected");
+        for (int next = fd; next >= 0;) {
+            const int id = nextClientId_++;
+            log("client " + std::to_string(id) + " connected");
+            burst.push_back(std::make_unique<ServerConnection>(*this, next, id, limits, nowMillis()));
+            next = burst.size() < kBurst ? game_.accept(0, nullptr) : -1;
+        }
+        for (auto& conn : burst) conn->answerKeyIfAsked();
+        std::lock_guard lock(clientsMutex_);
+        for (auto& conn : burst) {
+            Client& c = clients_.emplace_back();
+            c.connection = std::move(conn);
+            c.thread = std::thread([conn = c.connection.get()] { conn->run(); });
+        }
     }
 }
 

@@ -30,9 +30,11 @@ ServerConnection::~ServerConnection() {
 }
 
 void ServerConnection::run() {
-    writer_ = std::thread([this] { runWriter(); });
     try {
-        if (exchangeKey()) {
+        if (keyExchanged_ || exchangeKey()) {
+            // Started after the key answer, so a crowd arriving at once gets its answers without
+            // waiting for a second thread per client to be made and woken.
+            writer_ = std::thread([this] { runWriter(); });
             SocketInputStream in(fd_);
             const codec::FrameReader reader(false);
             codec::Frame frame;
@@ -67,6 +69,23 @@ bool ServerConnection::exchangeKey() {
         return false;
     }
 
+    return answerKey();
+}
+
+bool ServerConnection::answerKeyIfAsked() {
+    uint8_t head[3];
+    if (::recv(fd_, head, sizeof head, MSG_PEEK | MSG_DONTWAIT) != ssize_t(sizeof head) ||
+        head[0] != static_cast<uint8_t>(kKeyCommand) || head[1] != 0 || head[2] != 0)
+        return false;
+    if (::recv(fd_, head, sizeof head, MSG_DONTWAIT) != ssize_t(sizeof head)) return false;
+    codec::Frame frame;
+    frame.command = kKeyCommand;
+    lastHeard_ = server_.nowMillis();
+    server_.observe(*this, frame);
+    return answerKey();
+}
+
+bool ServerConnection::answerKey() {
     std::random_device seed;
     std::mt19937 random(seed());
     const int n =
@@ -77,8 +96,10 @@ bool ServerConnection::exchangeKey() {
     for (int i = 1; i <= n; ++i) answer[static_cast<size_t>(i)] = static_cast<uint8_t>(byte(random));
     const auto key = codec::Scrambler::deriveKey(answer.data() + 1, static_cast<size_t>(n));
 
-    // The answer leaves unscrambled, and nothing scrambled may be queued before it.
-    enqueue(kKeyCommand, answer, false);
+    // The answer leaves unscrambled, written here before the writer starts (a fresh socket takes
+    // it at once; the send time-out still bounds the write); whatever is queued from now on is
+    // scrambled, and waits for the writer.
+    if (!writeAll(codec::FrameWriter::frame(kKeyCommand, answer, nullptr))) return false;
     {
         std::lock_guard lock(queueMutex_);
         writeScrambler_.emplace(key);

@@ -11,7 +11,7 @@
 // instead of holding anyone up: when its queue passes its limits, or when the writer's socket
 // takes no byte for the send time-out, the connection is logged and shut down.
 //
-// run() is the reader's thread and starts and joins the writer; send(), sendBulk() and shutdown()
+// run() is the reader's thread and starts the writer once the key is answered, and joins it; send(), sendBulk() and shutdown()
 // may be called from any thread. The server's watch reads the activity times to close a
 // connection that has not finished its key exchange in time or has gone idle.
 
@@ -49,6 +49,12 @@ public:
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;
 
+    // Before run(), on the accepting thread: when the client's key request has already arrived
+    // whole, reads it and answers it at once, so a crowd arriving together is answered without
+    // waiting for a thread per client to be made; run() then goes straight to the requests.
+    // Returns whether it answered. Never blocks on a fresh socket.
+    bool answerKeyIfAsked();
+
     // The reader's thread: key exchange, then requests until the client leaves, the server stops or
     // the connection is dropped. Starts the writer and joins it before returning. Never throws.
     void run();
@@ -78,6 +84,8 @@ public:
 
 private:
     bool exchangeKey();
+    // Writes the key answer (unscrambled, ahead of anything queued) and sets both scramblers.
+    bool answerKey();
     // Frames and queues; a queue past its limits drops the connection instead.
     void enqueue(int8_t command, const std::vector<uint8_t>& payload, bool bulk);
     void runWriter();
