@@ -1,7 +1,7 @@
 // The local server's guards at the edges of a connection: a client that stops reading is dropped
 // while everyone else is still served, connections that never finish their key exchange or go
 // quiet are closed on a clock the test moves, accepting backs off when no descriptor is left, and
-// --help is an answer rather than an error.
+// --help is an answer rather than an error; a crowd arriving at once is answered and served.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -295,6 +295,49 @@ TEST(SlowClientTest, AClientThatStopsReadingIsDroppedWhileOthersAreServed) {
     EXPECT_GE(rounds[1], before[1] + 3);
     EXPECT_EQ(log.count("disconnected: send time-out") + log.count("disconnected: outgoing queue full"), 1);
     EXPECT_EQ(log.count("client 1: disconnected"), 1);  // S, the first to connect
+}
+
+// A crowd arriving together is accepted in bursts and answered before its threads are made; every
+// client's scrambling then works both ways. A first frame that is not a key request, or a key
+// request that arrives in pieces, still reaches the reader whole.
+TEST(AcceptBurstTest, ACrowdIsAnsweredAndServedAndOddFirstFramesAreLeftToTheReader) {
+    LogLines log;
+    LocalServer server(quietConfig());
+    server.setLogSink(log.sink());
+    server.start();
+
+    const int wrongFirst = connectRaw(server.port());
+    const uint8_t ping[] = {42, 0, 0};
+    ASSERT_EQ(::send(wrongFirst, ping, sizeof ping, MSG_NOSIGNAL), ssize_t(sizeof ping));
+    const int split = connectRaw(server.port());
+    const uint8_t request[] = {uint8_t(-27), 0, 0};
+    ASSERT_EQ(::send(split, request, 1, MSG_NOSIGNAL), 1);
+
+    std::atomic<int> served{0};
+    std::vector<std::thread> crowd;
+    for (int i = 0; i < 48; ++i)
+        crowd.emplace_back([&] {
+            try {
+                ScriptedClient c(server.port());
+                c.send(42);
+                if (auto f = c.next(); f && f->command == 42) ++served;
+            } catch (const std::exception&) {
+            }
+        });
+    for (auto& t : crowd) t.join();
+    EXPECT_EQ(served, 48);
+
+    EXPECT_TRUE(closedWithin(wrongFirst, 5s));
+    EXPECT_EQ(log.count("first frame is not a key request (cmd 42)"), 1);
+    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(::send(split, request + 1, 2, MSG_NOSIGNAL), 2);
+    uint8_t head[3];
+    pollfd p{split, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 5000), 1);
+    EXPECT_EQ(::recv(split, head, sizeof head, 0), 3);
+    EXPECT_EQ(head[0], uint8_t(-27));
+    ::close(wrongFirst);
+    ::close(split);
 }
 
 TEST(AcceptBackOffTest, AcceptingWithNoDescriptorLeftWaitsInsteadOfSpinning) {
