@@ -114,6 +114,20 @@ void RMS::clearRMS(const std::string& name) {
     }
 }
 
+void RMS::removeInterruptedWrites() {
+    try {
+        size_t removed = 0;
+        if (localAvailable()) {
+            removed += files().local("").removeInterruptedWrites();
+            removed += files().local(path).removeInterruptedWrites();
+        }
+        if (externalAvailable()) removed += files().external(path).removeInterruptedWrites();
+        if (removed > 0) base::Log::out("RMS: removed " + std::to_string(removed) + " unfinished save(s)");
+    } catch (const std::exception& e) {
+        base::Log::err(std::string("RMS: looking for unfinished saves: ") + e.what());
+    }
+}
+
 void RMS::clearAll() {
     try {
         if (localAvailable()) files().local("rms").emptyDirectory();

@@ -36,6 +36,10 @@ public:
     static void clearRMS(const std::string& name);
     // Deletes every record; failures are ignored.
     static void clearAll();
+    // Deletes the temporary files that saves cut short (the process stopped mid-write) left in
+    // the record folders and at the top of local storage (the crash and freeze reports); done once
+    // at start-up. Failures are ignored.
+    static void removeInterruptedWrites();
 
     // Whether `name` is acceptable as a record name.
     static bool isValidName(const std::string& name);

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -89,8 +90,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Bumped by cancelConnects(): a connect that began under an older value gives up.
+std::atomic<uint64_t> connectGeneration{0};
+
 // Connects one address with a time-out; returns the descriptor (blocking mode) or throws.
-int connectOne(const addrinfo& ai, std::chrono::steady_clock::time_point deadline) {
+int connectOne(const addrinfo& ai, std::chrono::steady_clock::time_point deadline, uint64_t generation) {
     const int fd = ::socket(ai.ai_family, ai.ai_socktype | SOCK_CLOEXEC, ai.ai_protocol);
     if (fd < 0) throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
     try {
@@ -106,11 +110,13 @@ int connectOne(const addrinfo& ai, std::chrono::steady_clock::time_point deadlin
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     deadline - std::chrono::steady_clock::now());
                 if (left.count() <= 0) throw std::runtime_error("connect timed out");
+                if (connectGeneration != generation) throw std::runtime_error("connect cancelled");
+                // Waited in short slices, so that a cancel is seen soon.
                 pollfd p{fd, POLLOUT, 0};
-                rc = ::poll(&p, 1, static_cast<int>(left.count()));
+                rc = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), 20)));
                 if (rc < 0 && errno == EINTR) continue;
                 if (rc < 0) throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
-                if (rc == 0) throw std::runtime_error("connect timed out");
+                if (rc == 0) continue;
                 break;
             }
             int err = 0;
@@ -129,8 +135,13 @@ int connectOne(const addrinfo& ai, std::chrono::steady_clock::time_point deadlin
 
 }  // namespace
 
+void mSocket::cancelConnects() {
+    ++connectGeneration;
+}
+
 mSocket::mSocket(const std::string& host, int32_t port, int timeoutMillis) {
     if (port < 0 || port > 65535) throw std::invalid_argument("port out of range: " + std::to_string(port));
+    const uint64_t generation = connectGeneration;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMillis);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -145,7 +156,7 @@ mSocket::mSocket(const std::string& host, int32_t port, int timeoutMillis) {
     std::string lastError;
     for (const addrinfo* ai = list; ai != nullptr && _socket == nullptr; ai = ai->ai_next) {
         try {
-            _socket = std::make_shared<Handle>(connectOne(*ai, deadline));
+            _socket = std::make_shared<Handle>(connectOne(*ai, deadline, generation));
         } catch (const ConnectRefused& e) {
             refused = true;
             lastError = e.what();

@@ -45,6 +45,10 @@ public:
     // Whether the connect succeeded (there is a socket).
     bool hasSocket() const { return _socket != nullptr; }
 
+    // Makes every connect under way give up within a few milliseconds, as failed (application
+    // exit: no thread may stay blocked in a connect). Connects begun afterwards are not affected.
+    static void cancelConnects();
+
     struct Handle;
 
 private:

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CLib/LibSysTem.h"
+#include "CLib/RMS.h"
 #include "CLib/mGraphics.h"
 #include "codec/InputStream.h"
 #include "coreLG/CCanvas.h"
@@ -67,6 +68,8 @@ void GameMidlet::initGame() {
 }
 
 void GameMidlet::initGame2() {
+    // Saves that an earlier run did not finish left temporary files behind.
+    RMS::removeInterruptedWrites();
     // The provider number: silent on any problem.
     try {
         const auto in = LibSysTem::getResourceAsStream("/provider.txt");

@@ -13,6 +13,7 @@
 #include "app/SafeInput.h"
 #include "base/Log.h"
 #include "coreLG/CCanvas.h"
+#include "effect/Camera.h"
 #include "gdx/Gdx.h"
 #include "gdx/Gl.h"
 #include "gdx/Graphics.h"
@@ -26,6 +27,7 @@
 #include "model/Keypad.h"
 #include "model/Walk.h"
 #include "network/Session_ME.h"
+#include "screen/GameScr.h"
 
 MainGame* MainGame::me = nullptr;
 const char* const MainGame::mainThreadName = "Main";
@@ -108,6 +110,8 @@ void MainGame::create() {
     MapKey::load();
     camera = gdx::OrthographicCamera(static_cast<float>(getWidth()), static_cast<float>(getHeight()));
     camera.setToOrtho(true, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
+    GameScr::cam = std::make_shared<Camera>();
+    GameScr::cam->init(&camera);
     batch = std::make_unique<gdx::SpriteBatch>();
     _graphic = std::make_unique<mGraphics>(*batch);
     if (GameMidlet::instance == nullptr) {
@@ -237,8 +241,9 @@ void MainGame::updateFrame() {
         Walk::beginTicks(1);
         Walk::tick();
         subLoop();
-        // The extra battle-camera steps a raised speed asks for: none are taken here.
-        (void)GameSpeed::camExtra();
+        // A raised match speed eases the battle camera more times in the same frame.
+        for (int32_t i = GameSpeed::camExtra(); i > 0; --i)
+            if (GameScr::cam) GameScr::cam->update();
         timeUpdate = mSystem::currentTimeMillis() + 10;
         errrender = 19;
     }
@@ -279,7 +284,8 @@ void MainGame::resume() {
 }
 
 void MainGame::dispose() {
-    Session_ME::gI()->close(1111);
+    // Every thread of the session ends here, before anything it reaches is destroyed.
+    Session_ME::shutdown(1111);
     FreezeWatch::stopWatchdog();
     base::Log::setBuffered(false);
     if (gdx::Gdx::input != nullptr && gdx::Gdx::input->getInputProcessor() == input.get())

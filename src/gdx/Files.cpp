@@ -157,6 +157,27 @@ void FileHandle::writeString(const std::string& text) const {
     writeBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
+size_t FileHandle::removeInterruptedWrites(std::chrono::seconds minAge) const {
+    if (type_ == FileType::Internal) return 0;
+    std::error_code ec;
+    fs::directory_iterator it(full_, ec);
+    if (ec) return 0;
+    const auto now = fs::file_time_type::clock::now();
+    size_t removed = 0;
+    for (const fs::directory_entry& entry : it) {
+        // The name writeBytes gives its temporary file: "." + target + ".tmp-" + six characters.
+        const std::string name = entry.path().filename().string();
+        const size_t tag = name.rfind(".tmp-");
+        if (name.size() < 2 || name[0] != '.' || tag == std::string::npos || tag < 2 || name.size() != tag + 11)
+            continue;
+        if (!entry.is_regular_file(ec) || ec) continue;
+        const auto written = entry.last_write_time(ec);
+        if (ec || now - written < minAge) continue;
+        if (fs::remove(entry.path(), ec) && !ec) ++removed;
+    }
+    return removed;
+}
+
 void FileHandle::writeBytes(const uint8_t* data, size_t size) const {
     requireWritable("write");
     fs::path dir = parentOf(full_);

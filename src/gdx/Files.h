@@ -11,6 +11,7 @@
 // reached as Gdx::files; handles are small values. Thread-safe: no shared state but the root paths,
 // set before the game starts, and concurrent writes of one file each land whole (the last one wins).
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -51,6 +52,10 @@ public:
 
     // Deletes a file or an empty folder; false when there was nothing to delete or it failed.
     bool remove() const;
+    // Deletes, in this folder, the temporary files of writes that never finished (the process
+    // stopped between writing and renaming), when unchanged for at least `minAge` (a younger one
+    // may be another process's write under way). Returns how many went; failures are skipped.
+    size_t removeInterruptedWrites(std::chrono::seconds minAge = std::chrono::seconds(60)) const;
     // Removes everything inside this folder, keeping the folder; nothing when it does not exist.
     // Throws FileError when something cannot be removed.
     void emptyDirectory() const;

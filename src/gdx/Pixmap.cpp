@@ -76,6 +76,12 @@ bool decodeInto(MemoryReader& reader, std::vector<uint8_t>& pixels, std::vector<
 
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
+    if (static_cast<int64_t>(w) * h > Pixmap::kMaxPixels) {
+        std::snprintf(error.message, sizeof error.message, "%u x %u pixels, above the %lld an image may have",
+                      static_cast<unsigned>(w), static_cast<unsigned>(h), static_cast<long long>(Pixmap::kMaxPixels));
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     const int colorType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
 

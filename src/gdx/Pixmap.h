@@ -31,7 +31,14 @@ public:
     // A transparent black image; sizes below 0 throw PixmapError.
     Pixmap(int width, int height, Format format = Format::RGBA8888);
 
-    // PNG decoding (any PNG colour type and depth, converted to RGBA8888); throws PixmapError.
+    // The most pixels a decoded image may have: 1,048,576 (4 MiB of pixels). Nothing the game
+    // draws needs more: its largest pictures are a whole screen (720 x 1280 by default, 921,600
+    // pixels) and its map tiles and backgrounds are far smaller. A PNG whose header claims more is
+    // refused before any pixel is allocated, so a few hundred bytes cannot cost gigabytes.
+    static constexpr int64_t kMaxPixels = int64_t{1} << 20;
+
+    // PNG decoding (any PNG colour type and depth, converted to RGBA8888); throws PixmapError,
+    // also for an image above kMaxPixels.
     static Pixmap decodePng(const uint8_t* data, size_t size);
     static Pixmap decodePng(const std::vector<uint8_t>& data) { return decodePng(data.data(), data.size()); }
     static Pixmap fromFile(const FileHandle& file);

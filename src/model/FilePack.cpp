@@ -17,15 +17,16 @@ FilePack::FilePack(const std::string& path) : name(path) {
     try {
         bytes = open();
     } catch (const std::exception& e) {
-        // A missing pack: the screens that use it draw nothing for its images.
-        CRes::err("FilePack: cannot open " + path + ": " + e.what());
+        // A missing pack: the screens that use it draw nothing for its images. Logged in every
+        // build: a broken resource must be visible.
+        CRes::out("FilePack: cannot open " + path + ": " + e.what());
         return;
     }
     try {
         codec::DataInputStream in(std::move(bytes));
         read(in);
     } catch (const std::exception& e) {
-        CRes::err("FilePack: " + path + " refused: " + e.what());
+        CRes::out("FilePack: " + path + " refused: " + e.what());
     }
 }
 

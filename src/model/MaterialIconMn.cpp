@@ -4,7 +4,18 @@
 
 std::vector<std::shared_ptr<ImageIcon>> MaterialIconMn::icons;
 
-void MaterialIconMn::addIcon(std::shared_ptr<ImageIcon> icon) { icons.push_back(std::move(icon)); }
+void MaterialIconMn::addIcon(std::shared_ptr<ImageIcon> icon) {
+    if (!icon) return;
+    // A server that sends an icon again replaces it: the list holds one icon per id, so repeats
+    // cannot grow it without bound.
+    for (auto& held : icons) {
+        if (held && held->id == icon->id) {
+            held = std::move(icon);
+            return;
+        }
+    }
+    icons.push_back(std::move(icon));
+}
 
 bool MaterialIconMn::isExistIcon(int32_t id) {
     for (const auto& i : icons)

@@ -1,6 +1,6 @@
 #pragma once
-// The icons of crafting materials, as the server sends them: an unbounded list, never trimmed
-// during a run; lookups take the first icon of an id. Filled by the message handler, read by the
+// The icons of crafting materials, as the server sends them: one per id, never trimmed during a
+// run; an icon sent again for an id replaces the one held. Filled by the message handler, read by the
 // equipment and crafting screens. Static; render thread only.
 
 #include <cstdint>
@@ -14,7 +14,7 @@ class MaterialIconMn {
 public:
     static std::vector<std::shared_ptr<ImageIcon>> icons;
 
-    // Appends (no test for an id already present).
+    // Appends, or replaces the icon of the same id in its place.
     static void addIcon(std::shared_ptr<ImageIcon> icon);
     static bool isExistIcon(int32_t id);
     static std::shared_ptr<mImage> getImageFromID(int32_t id);

@@ -33,7 +33,6 @@ std::vector<std::shared_ptr<Fomula>> DispatchStandIns::fomulas;
 std::array<std::shared_ptr<LuckyGift>, 12> DispatchStandIns::gifts;
 std::vector<std::string> DispatchStandIns::rankingCategories;
 std::vector<std::shared_ptr<MoneyInfo>> DispatchStandIns::moneyInfo;
-std::shared_ptr<IAction> DispatchStandIns::yesAction;
 std::vector<std::array<int32_t, 3>> DispatchStandIns::wheel;
 int8_t DispatchStandIns::wheelSector = -1;
 
@@ -62,7 +61,6 @@ void DispatchStandIns::reset() {
     gifts = {};
     rankingCategories.clear();
     moneyInfo.clear();
-    yesAction.reset();
     wheel.clear();
     wheelSector = -1;
 }

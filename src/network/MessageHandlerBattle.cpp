@@ -51,6 +51,13 @@ void holdGateInBattle() {
     if (DS::battleCurrent) holdGate();
 }
 
+// A message whose animation would hold the gate until it ends, while that animation is not drawn
+// yet: nothing would ever release the gate but the 3001-step fallback, so it is not held (the
+// stand-in's animation is over at once) and the log says so.
+void gateOfStandIn(const char* animation) {
+    if (DS::battleCurrent) CRes::out(std::string("dispatch gate: released at once, ") + animation + " not drawn");
+}
+
 // A server-supplied slot of the roster (the combatant may be absent).
 int32_t rosterSlot(int32_t slot) {
     if (slot < 0 || static_cast<size_t>(slot) >= PM::p.size()) throw std::out_of_range("roster slot " + str(slot));
@@ -304,7 +311,8 @@ void MessageHandler::onShot(int8_t, DataInputStream& in, IGameLogicHandler&) {
         DS::lastShot = shot;
         DS::event("CPlayer.shoot " + str(shooter) + " " + str(shot->kind));
     }
-    if (outcome != 2) holdGateInBattle();
+    // The shot's flight is the stand-in's (the replay above, or the prediction's bullets).
+    if (outcome != 2) gateOfStandIn("the shot's flight");
 }
 
 void MessageHandler::onItemLimits(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -422,7 +430,7 @@ void MessageHandler::onCapture(int8_t, DataInputStream& in, IGameLogicHandler&) 
     CRes::out("CAPTURE");
     combatant(slot);
     DS::event("CPlayer.capture " + str(slot) + " " + str(by));
-    holdGateInBattle();
+    gateOfStandIn("the capture");
 }
 
 void MessageHandler::onPoison(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -431,7 +439,7 @@ void MessageHandler::onPoison(int8_t, DataInputStream& in, IGameLogicHandler&) {
     combatant(target);
     combatant(source);
     DS::event("CPlayer.poison " + str(target) + " by " + str(source));
-    holdGateInBattle();
+    gateOfStandIn("the poisoning");
 }
 
 void MessageHandler::onEyeSmokeOrFreeze(int8_t command, DataInputStream& in, IGameLogicHandler&) {
@@ -455,7 +463,7 @@ void MessageHandler::onGhostHit(int8_t, DataInputStream& in, IGameLogicHandler&)
     const auto& g = combatant(ghost);
     const auto& t = combatant(target);
     DS::event("CPlayer.ghostHit " + str(ghost) + " " + str(target) + " " + str(t.x) + " " + str(g.x));
-    holdGateInBattle();
+    gateOfStandIn("the ghost's hit");
 }
 
 void MessageHandler::onIndestructibleTiles(int8_t, DataInputStream& in, IGameLogicHandler&) {

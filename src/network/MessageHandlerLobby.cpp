@@ -394,8 +394,10 @@ void MessageHandler::onBosses(int8_t, DataInputStream& in, IGameLogicHandler&) {
         lastGun = boss->gun;
     }
     if (NetworkStandIns::initBoss) NetworkStandIns::initBoss(x, y);
-    // The two boss kinds that open with an animation hold later messages until it ends.
-    if (n > 0 && (lastGun == 23 || lastGun == 24)) Session_ME::receiveSynchronized = 1;
+    // The two boss kinds that open with an animation would hold later messages until it ends;
+    // that animation is not drawn yet, so nothing is held (the log says so).
+    if (n > 0 && (lastGun == 23 || lastGun == 24))
+        CRes::out("dispatch gate: released at once, the boss's opening not drawn");
 }
 
 void MessageHandler::onMapChosen(int8_t, DataInputStream& in, IGameLogicHandler&) {

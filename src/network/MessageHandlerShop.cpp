@@ -13,6 +13,7 @@
 #include "app/GameMidlet.h"
 #include "codec/CodecError.h"
 #include "codec/DataInputStream.h"
+#include "codec/Utf.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "model/CRes.h"
@@ -224,9 +225,8 @@ void MessageHandler::onRanking(int8_t, DataInputStream& in, IGameLogicHandler& l
     if (type == -1) {
         std::vector<std::string> captions;
         for (int32_t i = 0; i < n; ++i) {
-            std::string s = in.readUTF();
-            std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-            captions.push_back(s);
+            // Vietnamese captions: the codec upper-cases every letter, not only ASCII.
+            captions.push_back(codec::upperCase(in.readUTF()));
         }
         DS::rankingCategories = std::move(captions);
         return;
@@ -519,8 +519,7 @@ void MessageHandler::onMissions(int8_t, DataInputStream& in, IGameLogicHandler&)
 void MessageHandler::onExtendOffer(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int32_t itemId = in.readInt();
     const std::string text = in.readUTF();
-    DS::yesAction = IAction::of([itemId] { GameService::gI()->get_more_day(1, itemId); });
-    DS::event("CCanvas.startYesNoDlg " + text);
+    CCanvas::startYesNoDlg(text, IAction::of([itemId] { GameService::gI()->get_more_day(1, itemId); }));
 }
 
 void MessageHandler::onLuckyWheel(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -534,5 +533,7 @@ void MessageHandler::onLuckyWheel(int8_t, DataInputStream& in, IGameLogicHandler
     endDlg();
     DS::wheel = std::move(prizes);
     DS::wheelSector = sector;
-    Session_ME::receiveSynchronized = 1;
+    // The wheel's spin would hold later messages until it stops; the wheel is not drawn yet, so
+    // nothing is held (the log says so).
+    CRes::out("dispatch gate: released at once, the lucky wheel's spin not drawn");
 }

@@ -58,6 +58,10 @@ std::shared_ptr<codec::OutputStream> SessionSocket::getOutputStream() {
     return out ? std::make_shared<OutputOverData>(std::move(out)) : nullptr;
 }
 
+void SessionSocket::cancelConnects() {
+    mSocket::cancelConnects();
+}
+
 ISessionSocket::Factory SessionSocket::factory() {
     return [](const std::string& host, int port) -> std::unique_ptr<ISessionSocket> {
         return std::make_unique<SessionSocket>(host, port);

@@ -29,6 +29,8 @@ public:
     void close() override;
 
     static Factory factory();
+    // Makes the connects under way give up at once (application exit).
+    static void cancelConnects();
 
 private:
     std::unique_ptr<mSocket> socket_;

@@ -224,23 +224,41 @@ void Session_ME::update() {
 // ---- Reset ----
 
 void Session_ME::joinWorkers() {
-    std::vector<Worker> workers;
-    {
-        std::lock_guard lock(workersMutex_);
-        workers.swap(workers_);
-    }
     // Every thread ends within a few milliseconds of close() except a connect thread blocked in
-    // the socket's connect, which cannot be woken; after a bounded wait such a thread is let go.
-    // It holds the session and its attempt, and the attempt is over, so it acts on nothing.
+    // the socket's connect, which only a cancel of the connect wakes; after a bounded wait such a
+    // thread is let go. It holds the session and its attempt, and the attempt is over, so it acts
+    // on nothing. A thread started by one being joined (the connect thread starts the others) is
+    // joined too.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (Worker& w : workers) {
-        while (!*w.done && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (*w.done)
-            w.thread.join();
-        else
-            w.thread.detach();
+    for (;;) {
+        std::vector<Worker> workers;
+        {
+            std::lock_guard lock(workersMutex_);
+            workers.swap(workers_);
+        }
+        if (workers.empty()) return;
+        for (Worker& w : workers) {
+            while (!*w.done && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (*w.done)
+                w.thread.join();
+            else
+                w.thread.detach();
+        }
     }
+}
+
+void Session_ME::shutdown(int reason) {
+    std::shared_ptr<Session_ME> s;
+    {
+        std::lock_guard lock(instanceMutex);
+        s = instance;
+    }
+    if (!s) return;
+    // A connect thread blocked in the socket's connect cannot be woken otherwise.
+    SessionSocket::cancelConnects();
+    s->close(reason);
+    s->joinWorkers();
 }
 
 void Session_ME::reset() {

@@ -3,7 +3,10 @@
 //
 // connect() starts an attempt on a connect thread guarded by a watchdog (20 s); once the socket is
 // open the connect thread writes the key request (-27, empty, unscrambled), and a sender and a
-// receiver thread serve the connection. The receiver derives the frame key from the server's
+// receiver thread serve the connection. The watchdog gives the attempt up unless the key answer
+// has arrived within its time, and afterwards keeps watching the connection: a frame that stops
+// halfway, with no byte for the watchdog's time, ends it the same way (the connection failed).
+// It measures with the game clock (gdx::Clock) and looks at it every few milliseconds. The receiver derives the frame key from the server's
 // answer; from then on every frame byte is scrambled with a rolling index per direction, except
 // the length and payload of the server's bulk frames. Received messages wait in a queue of 1000
 // until the render thread hands them, one per update() (more in the burst that lets the local
@@ -106,6 +109,9 @@ public:
 
     // Closes the session, waits for its threads and restores every static (tests).
     static void reset();
+    // Closes the session and waits for every thread it started, a connect under way included, so
+    // that none outlives the game's statics (application exit).
+    static void shutdown(int reason);
 
     Session_ME();
     ~Session_ME() override;
@@ -121,6 +127,11 @@ private:
         int port = 0;
         std::atomic<bool> over{false};
         std::atomic<bool> connectDone{false};
+        // The key answer arrived; from then on the watchdog looks for frames that stop halfway.
+        std::atomic<bool> keyReceived{false};
+        // The receiver has read part of a frame, the last byte at lastByteAt (game clock).
+        std::atomic<bool> midFrame{false};
+        std::atomic<int64_t> lastByteAt{0};
         // Set under the session's state lock by the connect thread.
         std::shared_ptr<ISessionSocket> socket;
         std::shared_ptr<codec::InputStream> in;
@@ -148,6 +159,8 @@ private:
     void runConnect(std::shared_ptr<Attempt> a);
     ConnectResult doConnect(const std::shared_ptr<Attempt>& a);
     void runWatchdog(std::shared_ptr<Attempt> a);
+    // Ends the attempt as a failed connection (isCancel set, failure reported) unless it is over.
+    void giveUp(const std::shared_ptr<Attempt>& a, const std::string& why);
     void runSender(std::shared_ptr<Attempt> a);
     void runReceiver(std::shared_ptr<Attempt> a);
     void onRecieveMsg(const std::shared_ptr<Attempt>& a, std::shared_ptr<Message> message);

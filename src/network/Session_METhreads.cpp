@@ -11,6 +11,7 @@
 #include "codec/CodecError.h"
 #include "codec/FrameReader.h"
 #include "codec/FrameWriter.h"
+#include "codec/InputStream.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Clock.h"
 #include "model/CRes.h"
@@ -82,7 +83,7 @@ void Session_ME::runConnect(std::shared_ptr<Attempt> a) {
         CRes::out(std::string("connect failed: ") + e.what());
     }
     a->connectDone = true;
-    a->notify();  // the watchdog has nothing left to guard
+    a->notify();
 
     if (result == ConnectResult::Abandoned) return;
     if (result == ConnectResult::Open) {
@@ -149,17 +150,42 @@ Session_ME::ConnectResult Session_ME::doConnect(const std::shared_ptr<Attempt>& 
 // ---- Watchdog ----
 
 void Session_ME::runWatchdog(std::shared_ptr<Attempt> a) {
-    a->sleepFor(watchdogMillis, [&a] { return a->connectDone.load(); });
+    // Looked at every few milliseconds of real time, measured on the game clock (which tests move).
+    constexpr int32_t kLookMillis = 10;
+    const int64_t started = nowMillis();
+    while (!a->keyReceived) {
+        a->sleepFor(kLookMillis, [&a] { return a->keyReceived.load(); });
+        if (a->over) return;
+        if (a->keyReceived) break;
+        if (nowMillis() - started >= watchdogMillis) {
+            giveUp(a, a->connectDone ? "no key answer after " + std::to_string(watchdogMillis.load()) + " ms"
+                                     : "no connection after " + std::to_string(watchdogMillis.load()) + " ms");
+            return;
+        }
+    }
+    // Connected: a frame begun must go on arriving.
+    while (!a->over) {
+        a->sleepFor(kLookMillis, [] { return false; });
+        if (a->over) return;
+        if (a->midFrame && nowMillis() - a->lastByteAt >= watchdogMillis) {
+            giveUp(a, "a frame stopped halfway, nothing for " + std::to_string(watchdogMillis.load()) + " ms");
+            return;
+        }
+    }
+}
+
+void Session_ME::giveUp(const std::shared_ptr<Attempt>& a, const std::string& why) {
     std::shared_ptr<ISessionSocket> socket;
     {
         std::lock_guard lock(stateMutex_);
-        if (!isCurrent(a) || !connecting || a->connectDone) return;
+        if (!isCurrent(a) || !connected) return;
         socket = a->socket;
         isCancel = true;
         connecting = false;
         connected = false;
         a->over = true;
     }
+    a->notify();
     if (socket) {
         try {
             socket->close();
@@ -167,7 +193,8 @@ void Session_ME::runWatchdog(std::shared_ptr<Attempt> a) {
             // The attempt is given up either way.
         }
     }
-    CRes::out("connect watchdog: no connection after " + std::to_string(watchdogMillis.load()) + " ms");
+    recieveMsg.clear();
+    CRes::out("connect watchdog: " + why);
     postEvent(a->id, [] {
         if (messageHandler) messageHandler->onConnectionFail();
     });
@@ -206,15 +233,43 @@ void Session_ME::doSendMessage(const std::shared_ptr<Attempt>& a, const Message&
 
 // ---- Receiver ----
 
+namespace {
+
+// The receiver's view of the connection's bytes: notes for the watchdog that a frame has begun and
+// when its last byte came.
+class WatchedInput : public codec::InputStream {
+public:
+    WatchedInput(std::shared_ptr<codec::InputStream> in, std::atomic<bool>& midFrame, std::atomic<int64_t>& lastByteAt)
+        : in_(std::move(in)), midFrame_(midFrame), lastByteAt_(lastByteAt) {}
+    size_t read(uint8_t* dst, size_t n) override {
+        const size_t got = in_->read(dst, n);
+        if (got > 0) {
+            lastByteAt_ = nowMillis();
+            midFrame_ = true;
+        }
+        return got;
+    }
+    size_t available() override { return in_->available(); }
+
+private:
+    std::shared_ptr<codec::InputStream> in_;
+    std::atomic<bool>& midFrame_;
+    std::atomic<int64_t>& lastByteAt_;
+};
+
+}  // namespace
+
 void Session_ME::runReceiver(std::shared_ptr<Attempt> a) {
     const codec::FrameReader reader(true);
+    WatchedInput in(a->in, a->midFrame, a->lastByteAt);
     std::optional<codec::Scrambler> readKey;  // the read direction's key and index (curR)
     bool keyRefused = false;
     while (connected && !a->over) {
         codec::Frame frame;
         codec::FrameReader::Status status;
         try {
-            status = reader.read(*a->in, readKey ? &*readKey : nullptr, frame);
+            status = reader.read(in, readKey ? &*readKey : nullptr, frame);
+            a->midFrame = false;
         } catch (const std::exception& e) {
             CRes::out(std::string("exception ") + e.what());
             break;
@@ -245,6 +300,8 @@ void Session_ME::runReceiver(std::shared_ptr<Attempt> a) {
                 }
                 readKey.emplace(std::move(*key));
                 getKeyComplete = true;
+                a->keyReceived = true;
+                a->notify();
             } else {
                 onRecieveMsg(a, std::make_shared<Message>(frame.command, std::move(frame.payload)));
             }

@@ -18,6 +18,15 @@ void require(bool ok, const char* what) {
 // followed by the beam step, whose read failure is only logged.
 void readPath(codec::DataInputStream& in, ShotPath& shot, std::vector<int16_t>& px, std::vector<int16_t>& py,
               int32_t n) {
+    // The fewest bytes n points take in this mode (a beam's cut-short end is tolerated, so it is
+    // not counted): more points than the message can hold are refused before any is allocated.
+    const bool beam = shot.mode == 0 && shot.kind == ShotPath::KIND_BEAM && n >= 2;
+    const size_t needed = shot.mode == 1   ? size_t(4) * size_t(n)
+                          : shot.mode != 0 ? 0
+                          : n == 0         ? 0
+                          : beam           ? 4 + size_t(2) * size_t(n - 2)
+                                           : 4 + size_t(2) * size_t(n - 1);
+    require(in.available() >= needed, "more points than the message holds");
     px.assign(static_cast<size_t>(n), 0);
     py.assign(static_cast<size_t>(n), 0);
     if (shot.mode == 1) {
@@ -27,10 +36,10 @@ void readPath(codec::DataInputStream& in, ShotPath& shot, std::vector<int16_t>& 
         }
         return;
     }
-    if (shot.mode != 0) return;  // An unknown mode sends no points: the path stays at (0, 0).
+    // An unknown mode sends no points: the path stays at (0, 0). A path of no points has none.
+    if (shot.mode != 0 || n == 0) return;
     px[0] = in.readShort();
     py[0] = in.readShort();
-    const bool beam = shot.kind == ShotPath::KIND_BEAM && n >= 2;
     const int32_t steps = beam ? n - 1 : n;
     for (int32_t j = 1; j < steps; ++j) {
         px[j] = static_cast<int16_t>(px[j - 1] + in.readByte());
@@ -80,18 +89,21 @@ ShotPath ShotPath::decode(codec::DataInputStream& in, const std::function<void(i
     }
     shot.numShoot = in.readByte();
     const int32_t nOrbit = in.readByte();
-    require(nOrbit >= 1 && nOrbit <= MAX_ORBITS, "path count out of range");
+    // Every path takes at least its two-byte point count.
+    require(nOrbit >= 0, "negative path count");
+    require(in.available() >= size_t(2) * size_t(nOrbit), "more paths than the message holds");
     shot.pathX.resize(static_cast<size_t>(nOrbit));
     shot.pathY.resize(static_cast<size_t>(nOrbit));
     shot.hitX.resize(static_cast<size_t>(nOrbit));
     shot.hitY.resize(static_cast<size_t>(nOrbit));
     for (int32_t i = 0; i < nOrbit; ++i) {
         const int32_t n = in.readShort();
-        require(n >= 1 && n <= MAX_POINTS, "point count out of range");
+        require(n >= 0, "negative point count");
         readPath(in, shot, shot.pathX[i], shot.pathY[i], n);
         if (shot.kind == KIND_HIT_LIST) {
             const int32_t m = in.readByte();
             require(m >= 0, "negative hit count");
+            require(in.available() >= size_t(4) * size_t(m), "more hits than the message holds");
             std::vector<int16_t> hx(static_cast<size_t>(m)), hy(static_cast<size_t>(m));
             for (int32_t k = 0; k < m; ++k) {
                 hx[k] = in.readShort();
@@ -110,7 +122,7 @@ ShotPath ShotPath::decode(codec::DataInputStream& in, const std::function<void(i
 }
 
 void ShotPath::encode(codec::DataOutputStream& out) const {
-    require(!pathX.empty() && pathX.size() == pathY.size(), "paths missing or unpaired");
+    require(pathX.size() == pathY.size() && pathX.size() <= 127, "paths unpaired or too many");
     out.writeByte(mode);
     out.writeByte(critical);
     out.writeByte(shooter);
@@ -130,7 +142,7 @@ void ShotPath::encode(codec::DataOutputStream& out) const {
     for (size_t i = 0; i < pathX.size(); ++i) {
         const auto& px = pathX[i];
         const auto& py = pathY[i];
-        require(!px.empty() && px.size() == py.size(), "path without points or unpaired");
+        require(px.size() == py.size() && px.size() <= 32767, "path unpaired or too long");
         const auto n = static_cast<int32_t>(px.size());
         out.writeShort(n);
         if (mode == 1) {
@@ -138,7 +150,7 @@ void ShotPath::encode(codec::DataOutputStream& out) const {
                 out.writeShort(px[j]);
                 out.writeShort(py[j]);
             }
-        } else if (mode == 0) {
+        } else if (mode == 0 && n > 0) {
             out.writeShort(px[0]);
             out.writeShort(py[0]);
             const bool beam = kind == KIND_BEAM && n >= 2;

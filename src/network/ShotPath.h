@@ -6,9 +6,11 @@
 // sends every point absolute. The beam (kind 49) ends a mode-0 path with an absolute point and its
 // own step, doubled until it is long enough to draw.
 //
-// decode() checks what it reads: at least one path and one point per path, hit lists only for the
-// kind that has them; a bad count throws codec::CodecError. encode() writes the same layout (the
-// local server and the tests use it). Plain value; any thread.
+// decode() takes every shot the wire can carry (no path at all, up to 127 paths, paths of 0 to
+// 32767 points) and checks each count against the bytes the message still holds before it
+// allocates anything: a negative count, or more paths, points or hits than the rest of the message
+// can hold, throws codec::CodecError. encode() writes the same layout (the local server and the
+// tests use it). Plain value; any thread.
 
 #include <cstdint>
 #include <functional>
@@ -25,9 +27,6 @@ public:
     // Bullet kinds with extras on the wire.
     static constexpr int8_t KIND_HIT_LIST = 48;
     static constexpr int8_t KIND_BEAM = 49;
-    // Most paths one shot may carry, and most points one path may have.
-    static constexpr int32_t MAX_ORBITS = 16;
-    static constexpr int32_t MAX_POINTS = 4096;
 
     int8_t mode = 0;
     int8_t critical = 0;

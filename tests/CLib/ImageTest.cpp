@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "gdx/Texture.h"
 #include "model/IAction2.h"
 #include "support/HeadlessFixture.h"
+#include "support/PngBuilder.h"
 
 namespace {
 
@@ -242,6 +244,53 @@ TEST(ImageFileTest, ResourceImagesLoadFromTheResourceFolder) {
         EXPECT_FALSE(calledForMissing);
     }
     std::filesystem::remove_all(res);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures among the resources that cannot be used: one whose header claims 8000 x 8000 pixels and
+// one that is no PNG at all. Each is refused (before any pixel is allocated for the large one) and
+// logged once, with its name and the reason, however often it is asked for; so is an oversized
+// picture from the server.
+TEST(ImageLimitTest, UnusablePicturesAreRefusedAndLoggedOnceWithNameAndReason) {
+    const auto resRoot = std::filesystem::temp_directory_path() / ("vk2-res-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(resRoot / "res");
+    const auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(resRoot / "res" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write("huge.png", vk2test::pngClaiming(8000, 8000));
+    write("broken.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+    gdx::ApplicationConfig config;
+    config.resDir = resRoot;
+    vk2test::HeadlessFixture screen{16, 16, config};
+
+    ::testing::internal::CaptureStdout();
+    std::vector<std::shared_ptr<Image>> asked;
+    for (int again = 0; again < 3; ++again) {
+        asked.push_back(Image::createImage(std::string("/huge.png")));
+        asked.push_back(Image::createImage(std::string("/broken.png")));
+        screen.frame();
+    }
+    const auto fromServer = vk2test::pngClaiming(8000, 8000);
+    EXPECT_EQ(Image::createImage(fromServer, 0, static_cast<int32_t>(fromServer.size()), "clan 7"), nullptr);
+    EXPECT_EQ(Image::createImage(fromServer, 0, static_cast<int32_t>(fromServer.size()), "clan 7"), nullptr);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    std::filesystem::remove_all(resRoot);
+
+    for (const auto& image : asked) EXPECT_EQ(image->texture, nullptr);
+    const auto count = [&](const std::string& part) {
+        size_t n = 0;
+        for (size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("huge.png"), 1u) << log;
+    EXPECT_EQ(count("broken.png"), 1u) << log;
+    EXPECT_EQ(count("clan 7"), 1u) << log;
+    EXPECT_EQ(count("8000 x 8000 pixels, above the 1048576"), 2u) << log;
+    EXPECT_EQ(count("not a PNG image"), 1u) << log;
 }
 
 }  // namespace

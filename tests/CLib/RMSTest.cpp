@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -148,6 +149,33 @@ TEST_F(RMSTest, OtherDeviceKindsUseExternalStorage) {
     base::DeviceFacts::kind = base::DeviceFacts::PC;
     RMS::saveRMS("pc", {6});
     EXPECT_TRUE(fs::exists(localRecord("pc")));
+}
+
+}  // namespace
+
+namespace {
+
+// A save cut short between writing and renaming leaves its temporary file; the next start removes
+// it (and one beside the crash report), but not a fresh one that another process may be writing,
+// nor anything that only looks alike.
+TEST_F(RMSTest, TemporaryFilesOfUnfinishedSavesGoAtTheNextStart) {
+    RMS::saveRMS("ipVorq2", {1, 2});
+    const auto plant = [&](const fs::path& file, bool old) {
+        std::ofstream(file) << "half";
+        if (old) fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    plant(root_ / "local" / "rms" / ".ipVorq2.tmp-a1B2c3", true);
+    plant(root_ / "local" / ".crash.txt.tmp-Zz9999", true);
+    plant(root_ / "local" / "rms" / ".other.tmp-q1w2e3", false);   // a write under way
+    plant(root_ / "local" / "rms" / "notes.tmp-a1B2c3", true);     // not a temporary name
+    plant(root_ / "local" / "rms" / ".x.tmp-toolongname", true);  // neither
+
+    testing::internal::CaptureStdout();
+    RMS::removeInterruptedWrites();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("removed 2 unfinished save"), std::string::npos);
+    EXPECT_EQ(allFiles(), (std::vector<std::string>{"local/rms/.other.tmp-q1w2e3", "local/rms/.x.tmp-toolongname",
+                                                    "local/rms/ipVorq2", "local/rms/notes.tmp-a1B2c3"}));
+    EXPECT_EQ(RMS::loadRMS("ipVorq2"), (Bytes{1, 2}));
 }
 
 }  // namespace

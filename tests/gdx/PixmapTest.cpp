@@ -96,3 +96,22 @@ TEST(PixmapTest, DrawPixmapClipsToBothImages) {
     EXPECT_EQ(dst.getPixel(2, 1), 0x040404FFu);
     EXPECT_THROW(Pixmap(-1, 2), PixmapError);
 }
+
+TEST(PixmapTest, AHeaderClaimingMorePixelsThanTheGameDrawsIsRefusedBeforeDecoding) {
+    struct Case {
+        int width, height;
+        bool refusedBySize;
+    };
+    // Each PNG holds one pixel of data: only the claimed size tells a refusal from a short image.
+    for (const Case& c : {Case{8000, 8000, true}, Case{1025, 1024, true}, Case{16384, 65, true},
+                          Case{1024, 1024, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        try {
+            Pixmap::decodePng(vk2test::pngClaiming(c.width, c.height));
+            ADD_FAILURE() << "decoded";
+        } catch (const PixmapError& e) {
+            EXPECT_EQ(std::string(e.what()).find("above the 1048576") != std::string::npos, c.refusedBySize)
+                << e.what();
+        }
+    }
+}

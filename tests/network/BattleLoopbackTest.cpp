@@ -1,7 +1,9 @@
 // End to end on loopback: the game client, a second player on a scripted connection and a bot play
-// a battle on the local server to its result. The test checks the dispatched state (turns, positions, hit points, shots, result, rewards) and plays the part of
-// the animations by releasing the dispatch gate a shot or a walk holds; then both are back in the
-// room, where the second player can get ready again.
+// a battle on the local server to its result. The test checks the dispatched state (turns,
+// positions, hit points, shots, result, rewards); it never releases the dispatch gate itself: the
+// combatants' walks release what they hold, and the animations not drawn yet hold nothing. Every
+// message reaches the dispatcher, and both players are back in the room, where the second player
+// can get ready again.
 
 #include <gtest/gtest.h>
 
@@ -52,7 +54,7 @@ protected:
     void SetUp() override {
         LoopbackFixture::SetUp();
         pumpLimit = std::chrono::seconds(20);
-        releaseGatesWhilePumping = true;
+        tickCombatantsWhilePumping = true;
         localserver::ServerConfig config;
         config.port = 0;
         config.httpPort = -1;
@@ -158,6 +160,9 @@ TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) 
 
     // The rewards and the next map follow; back in the room the second player gets ready again.
     ASSERT_TRUE(pumpUntil([&] { return counter->count(52) > 0 && counter->count(75) > 0; }));
+    EXPECT_GT(counter->count(119), 0);  // the gift notices after the result
+    // Nothing is left waiting behind a held gate.
+    EXPECT_TRUE(pumpUntil([] { return Session_ME::recieveMsg.size() == 0 && Session_ME::receiveSynchronized == 0; }));
     other.send(16, [](codec::DataOutputStream& o) { o.writeBoolean(false); });
     other.send(16, [](codec::DataOutputStream& o) { o.writeBoolean(true); });
     ASSERT_TRUE(pumpUntil([&] { return room.playerOf(otherId) && room.playerOf(otherId)->isReady; }));

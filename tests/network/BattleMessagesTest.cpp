@@ -302,7 +302,8 @@ TEST_F(BattleMessagesTest, ShotIsHandedToThePredictionOrReplayed) {
         bool replayed;
         int32_t gate;
     };
-    for (const Case& c : {Case{0, true, 1}, Case{1, false, 1}, Case{2, false, 0}}) {
+    // The flight is the stand-in's in every case (replayed or predicted): nothing holds the gate.
+    for (const Case& c : {Case{0, true, 0}, Case{1, false, 0}, Case{2, false, 0}}) {
         for (int command : {22, 84}) {
             SCOPED_TRACE(std::to_string(c.outcome) + " " + std::to_string(command));
             Session_ME::receiveSynchronized = 0;

@@ -11,6 +11,7 @@
 
 #include "HandlerFixture.h"
 #include "network/Session_ME.h"
+#include "player/PM.h"
 
 namespace handlertest {
 
@@ -26,7 +27,9 @@ protected:
 
     // Runs posted events, then up to 50 dispatches, until pred holds or pumpLimit passes. With
     // releaseGatesWhilePumping every gate a shot or a walk holds is released at once, as the
-    // animations that release it would.
+    // animations that release it would; with tickCombatantsWhilePumping the battle's combatants
+    // take a logic step after each dispatch, as the battle screen's update has them do, so their
+    // own walks and flights release the gate.
     bool pumpUntil(const std::function<bool()>& pred) {
         const auto deadline = std::chrono::steady_clock::now() + pumpLimit;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -39,6 +42,7 @@ protected:
             for (int i = 0; i < 50; ++i) {
                 Session_ME::update();
                 if (releaseGatesWhilePumping) Session_ME::receiveSynchronized = 0;
+                if (tickCombatantsWhilePumping && PM::getMyPlayer() != nullptr) PM::update();
             }
             if (pred()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -48,6 +52,7 @@ protected:
 
     std::chrono::seconds pumpLimit{10};
     bool releaseGatesWhilePumping = false;
+    bool tickCombatantsWhilePumping = false;
     std::mutex postedMutex;
     std::vector<std::function<void()>> posted;
 };

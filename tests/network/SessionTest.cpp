@@ -277,7 +277,11 @@ TEST_F(SessionTest, WatchdogGivesUpABlockedConnectAndNothingFollows) {
     Session_ME::watchdogMillis = 100;
     holdConnect = true;
     session()->connect("test.host", 8122);
-    ASSERT_TRUE(waitForEvent("fail"));
+    ASSERT_TRUE(waitUntil([this] {
+        clock->advanceMillis(10);  // the watchdog measures on the game clock
+        const auto events = handler.snapshot();
+        return std::find(events.begin(), events.end(), "fail") != events.end();
+    }));
     EXPECT_TRUE(Session_ME::isCancel);
     EXPECT_FALSE(session()->isConnected());
 
@@ -298,7 +302,8 @@ TEST_F(SessionTest, AnEarlierWatchdogNeverCutsALaterAttemptShort) {
     Session_ME::watchdogMillis = 60000;
     newLink();
     session()->connect("test.host", 8122);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // well past the first watchdog
+    clock->advanceMillis(400);  // well past the first watchdog's time
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     runPosted();
     EXPECT_TRUE(session()->connecting);
     releaseConnect();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HandlerFixture.h"
+#include "coreLG/CCanvas.h"
 #include "model/Clan.h"
 #include "model/ClanItem.h"
 #include "model/Fomula.h"
@@ -14,6 +15,8 @@
 #include "model/LuckyGift.h"
 #include "model/Mission.h"
 #include "model/MoneyInfo.h"
+#include "model/MsgDlg.h"
+#include "network/Command.h"
 #include "network/MessageHandler.h"
 #include "screen/MoneyScr.h"
 
@@ -174,8 +177,10 @@ TEST_F(ShopMessagesTest, FriendsSearchAndRankings) {
         for (int i = 0; i < 5; ++i) o.writeShort(-1);
         o.writeUTF("aa");
     });
-    feed(-14, [](Out& o) { o.writeByte(-1), o.writeByte(2), o.writeUTF("xu"), o.writeUTF("cup"); });
-    EXPECT_EQ(DS::rankingCategories, (std::vector<std::string>{"XU", "CUP"}));
+    feed(-14, [](Out& o) {
+        o.writeByte(-1), o.writeByte(3), o.writeUTF("xu"), o.writeUTF("cup"), o.writeUTF("đại gia");
+    });
+    EXPECT_EQ(DS::rankingCategories, (std::vector<std::string>{"XU", "CUP", "ĐẠI GIA"}));
     EXPECT_EQ(logic.calls,
               (std::vector<std::string>{"friends", "add 1", "del 0", "search", "ranking -3 1 Cao thủ"}));
     // A gun outside the ten characters ends the list message.
@@ -219,9 +224,17 @@ TEST_F(ShopMessagesTest, MissionsExtensionAndFormulas) {
     EXPECT_TRUE(DS::missions[0]->isComplete);
 
     feed(-25, [](Out& o) { o.writeInt(321), o.writeUTF("Gia hạn?"); });
-    ASSERT_TRUE(DS::yesAction);
+    // The yes/no dialog shows the text; only its yes sends the extension request (1, the item).
+    ASSERT_EQ(CCanvas::currentDialog, CCanvas::msgdlg);
+    ASSERT_TRUE(CCanvas::msgdlg->info);
+    EXPECT_EQ(CCanvas::msgdlg->info->front(), "Gia hạn?");
+    EXPECT_EQ(CCanvas::msgdlg->left->caption, Language::yes());
+    EXPECT_EQ(CCanvas::msgdlg->right->caption, Language::no());
     session.sent.clear();
-    DS::yesAction->perform();
+    CCanvas::msgdlg->right->perform();
+    EXPECT_TRUE(session.sent.empty());
+    feed(-25, [](Out& o) { o.writeInt(321), o.writeUTF("Gia hạn?"); });
+    CCanvas::msgdlg->left->perform();
     ASSERT_EQ(session.sent.size(), 1u);
 
     makeCatalogue(1, 0, {4, 6});
@@ -277,7 +290,7 @@ TEST_F(ShopMessagesTest, LuckyGiftsAndWheel) {
     ASSERT_EQ(DS::wheel.size(), 10u);
     EXPECT_EQ(DS::wheel[9][2], 90);
     EXPECT_EQ(DS::wheelSector, 7);
-    EXPECT_EQ(Session_ME::receiveSynchronized.load(), 1);
+    EXPECT_EQ(Session_ME::receiveSynchronized.load(), 0);  // the wheel is not drawn: nothing holds
 }
 
 }  // namespace

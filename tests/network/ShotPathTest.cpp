@@ -163,18 +163,52 @@ TEST(ShotPath, KindFortyEightCarriesAHitListAfterEveryPath) {
     EXPECT_EQ(s.superY, 12);
 }
 
-TEST(ShotPath, RefusesBadCountsAndShortPayloads) {
+TEST(ShotPath, TakesEveryShotTheWireCanCarry) {
+    struct Case {
+        const char* what;
+        int paths;
+        int points;
+        int8_t mode;
+    };
+    for (const Case& c : {Case{"no path", 0, 0, 0}, Case{"17 paths", 17, 3, 0}, Case{"127 paths", 127, 2, 1},
+                          Case{"5000 points", 1, 5000, 0}, Case{"5000 absolute points", 2, 5000, 1},
+                          Case{"a path of no points", 2, 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        ShotPath shot = sample(7, c.mode);
+        shot.pathX.assign(size_t(c.paths), {});
+        shot.pathY.assign(size_t(c.paths), {});
+        for (int p = 0; p < c.paths; ++p)
+            for (int j = 0; j < c.points; ++j) {
+                shot.pathX[size_t(p)].push_back(int16_t(j * 3 + p));
+                shot.pathY[size_t(p)].push_back(int16_t(-j));
+            }
+        size_t left = 1;
+        const ShotPath back = decode(encode(shot), &left);
+        EXPECT_EQ(left, 0u);
+        EXPECT_EQ(back.nOrbit(), c.paths);
+        EXPECT_EQ(back.pathX, shot.pathX);
+        EXPECT_EQ(back.pathY, shot.pathY);
+        EXPECT_EQ(back.superX, shot.superX);
+    }
+}
+
+TEST(ShotPath, RefusesCountsTheMessageCannotHold) {
     const Bytes head = {0, 0, 0, 0, 0, 1, 0, 2, 0, 30, 1};
     auto with = [&](Bytes tail) {
         Bytes b = head;
         b.insert(b.end(), tail.begin(), tail.end());
         return b;
     };
-    EXPECT_THROW(decode(with({0})), codec::CodecError);                     // no path
-    EXPECT_THROW(decode(with({0xFF})), codec::CodecError);                  // negative path count
-    EXPECT_THROW(decode(with({1, 0, 0, 0})), codec::CodecError);            // a path without points
-    EXPECT_THROW(decode(with({1, 0xFF, 0xFF})), codec::CodecError);         // a negative point count
-    EXPECT_THROW(decode(with({1, 0, 2, 0, 1, 0, 2})), codec::EndOfStream);  // a step missing
+    EXPECT_THROW(decode(with({0xFF})), codec::CodecError);           // a negative path count
+    EXPECT_THROW(decode(with({3, 0, 0, 0})), codec::CodecError);     // three paths in four bytes
+    EXPECT_THROW(decode(with({1, 0xFF, 0xFF})), codec::CodecError);  // a negative point count
+    // 30,000 points claimed in mode 0 need 60,002 bytes; the message holds a few.
+    EXPECT_THROW(decode(with({1, 0x75, 0x30, 0, 1, 0, 2, 3, 4})), codec::CodecError);
+    EXPECT_THROW(decode(with({1, 0, 2, 0, 1, 0, 2})), codec::CodecError);  // a step missing
+    // Mode 1: two points need eight bytes.
+    Bytes absolute = with({1, 0, 2, 0, 1, 0, 2, 0, 3});
+    absolute[0] = 1;
+    EXPECT_THROW(decode(absolute), codec::CodecError);
     EXPECT_THROW(decode({0, 0}), codec::EndOfStream);
 }
 

@@ -15,6 +15,7 @@
 
 #include "CLib/mGraphics.h"
 #include "LocalServer.h"
+#include "TcpListener.h"
 #include "app/GameMidlet.h"
 #include "app/GameStatics.h"
 #include "app/ServerList.h"
@@ -29,6 +30,7 @@
 #include "network/GameService.h"
 #include "network/IMessageHandler.h"
 #include "network/Message.h"
+#include "network/GameLogicHandler.h"
 #include "network/MessageHandler.h"
 #include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
@@ -254,6 +256,129 @@ TEST_F(ServerListScreenTest, DoubleTapOnTheLocalServerConnectsAndSendsTheHandsha
     }));
     std::lock_guard lock(seenMutex);
     EXPECT_EQ(seen, expected);
+}
+
+// Each way a connection can be lost ends in the game reset; the reset keeps the provider number
+// and the list address the command line gave, so the list is fetched from there again and the
+// next connection announces the same provider.
+TEST_F(ServerListScreenTest, EveryLostConnectionKeepsTheProviderAndTheListAddress) {
+    localserver::ServerConfig config;
+    config.port = 0;
+    config.httpPort = 0;
+    config.quiet = true;
+    config.serverName = "Given Address";
+    localserver::LocalServer server(config);
+    server.setLogSink([](const std::string&) {});
+    struct Seen {
+        int client;
+        std::vector<uint8_t> payload;
+    };
+    std::mutex seenMutex;
+    std::vector<Seen> providers;  // every 58 the server received
+    server.setObserver([&](int client, const codec::Frame& f) {
+        std::lock_guard lock(seenMutex);
+        if (f.command == 58) providers.push_back({client, f.payload});
+    });
+    server.start();
+    // Accepts (the system completes the connection) but never answers the key request.
+    localserver::TcpListener silent;
+    silent.open("127.0.0.1", 0);
+    // Nothing listens here any more.
+    localserver::TcpListener gone;
+    gone.open("127.0.0.1", 0);
+    const int refusedPort = gone.port();
+    gone.close();
+
+    const std::string givenList = "http://127.0.0.1:" + std::to_string(server.httpPort()) + "/server.txt";
+    ServerList::configure(givenList, "given.host");
+    ServerList::PROVIDER = 7;  // as the provider file said
+    Session_ME::gI()->setHandler(MessageHandler::gI());
+    MessageHandler::gI()->setGameLogicHandler(GameLogicHandler::gI());
+    GameLogicHandler::gI()->onResetGame();
+
+    const auto listShowing = [] {
+        return CCanvas::serverListScreen &&
+               CCanvas::curScr == std::static_pointer_cast<CScreen>(CCanvas::serverListScreen);
+    };
+    // "Cập nhật", then a connection to the first row (on `port` when given).
+    const auto fetchAndConnect = [&](int port) {
+        ASSERT_TRUE(listShowing());
+        CCanvas::serverListScreen->left->perform();
+        ASSERT_TRUE(pumpUntil([] { return dialogText() == Language::updateServer(); }));
+        ASSERT_EQ(ServerListScreen::nameServer, Names{"Given Address"});
+        CCanvas::endDlg();
+        if (port != 0) (*ServerListScreen::port)[0] = static_cast<int16_t>(port);
+        CCanvas::serverListScreen->selected = 0;
+        CCanvas::serverListScreen->chooseSelected();
+    };
+    // The failure dialog (its text may end cut with an ellipsis where the dialog is narrow).
+    const auto failureShown = [] {
+        const std::string text = dialogText();
+        return text.size() >= 16 && Language::connectFail().compare(0, 16, text, 0, 16) == 0;
+    };
+    const auto confirmFailure = [&] {
+        ASSERT_TRUE(pumpUntil(failureShown));
+        CCanvas::msgdlg->center->perform();
+    };
+    const auto providerSent = [&](size_t count) {
+        EXPECT_TRUE(pumpUntil([&] {
+            std::lock_guard lock(seenMutex);
+            return providers.size() >= count;
+        }));
+        std::lock_guard lock(seenMutex);
+        return providers.size() >= count && providers[count - 1].payload == std::vector<uint8_t>{7};
+    };
+
+    const auto backToList = [] {
+        Session_ME::gI()->close(0);
+        GameLogicHandler::gI()->onResetGame();
+    };
+    struct Loss {
+        const char* how;
+        std::function<void()> lose;
+    };
+    const Loss losses[] = {
+        {"the server ends the connection",
+         [&] {
+             bench.clock->advanceMillis(2 * Session_ME::LOSS_GRACE_MILLIS);
+             int client = 0;
+             {
+                 std::lock_guard lock(seenMutex);
+                 client = providers.back().client;
+             }
+             server.closeClient(client);
+             ASSERT_TRUE(pumpUntil(listShowing));
+         }},
+        {"the connection is refused",
+         [&] {
+             backToList();
+             fetchAndConnect(refusedPort);
+             confirmFailure();
+         }},
+        {"the key answer never comes",
+         [&] {
+             backToList();
+             fetchAndConnect(silent.port());
+             ASSERT_TRUE(pumpUntil([&] {
+                 bench.clock->advanceMillis(1000);  // the watchdog's time passes
+                 return failureShown();
+             }));
+             confirmFailure();
+         }},
+    };
+    fetchAndConnect(0);
+    ASSERT_TRUE(providerSent(1));
+    size_t connections = 1;
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.how);
+        loss.lose();
+        ASSERT_TRUE(listShowing());
+        EXPECT_EQ(ServerList::PROVIDER, 7);
+        EXPECT_EQ(ServerList::linkGetHost, givenList);
+        EXPECT_EQ(ServerList::DEFAULT_SERVER_LIST, "Vorq2 Zu:given.host:8122");
+        fetchAndConnect(0);
+        EXPECT_TRUE(providerSent(++connections));
+    }
 }
 
 }  // namespace

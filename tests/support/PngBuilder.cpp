@@ -71,3 +71,25 @@ std::vector<uint8_t> buildPng(const PngSpec& spec) {
 }
 
 }  // namespace vk2test
+
+namespace vk2test {
+
+std::vector<uint8_t> pngClaiming(int width, int height) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    put32(header, static_cast<uint32_t>(width));
+    put32(header, static_cast<uint32_t>(height));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
+    chunk(out, "IHDR", header);
+    // One compressed row of a single transparent pixel: far too little for the size claimed.
+    const std::vector<uint8_t> row = {0, 0, 0, 0, 0};
+    std::vector<uint8_t> packed(compressBound(static_cast<uLong>(row.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &packedSize, row.data(), static_cast<uLong>(row.size()));
+    packed.resize(packedSize);
+    chunk(out, "IDAT", packed);
+    chunk(out, "IEND", {});
+    return out;
+}
+
+}  // namespace vk2test

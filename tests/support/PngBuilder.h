@@ -20,4 +20,8 @@ struct PngSpec {
 
 std::vector<uint8_t> buildPng(const PngSpec& spec);
 
+// A well-formed PNG whose header claims width x height RGBA pixels while its data holds a single
+// pixel: a few dozen bytes that a decoder must refuse before allocating the size claimed.
+std::vector<uint8_t> pngClaiming(int width, int height);
+
 }  // namespace vk2test
