@@ -116,3 +116,23 @@ TEST_F(AccountFolder, MalformedLinesAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file holds password hashes: readable by its owner only, whatever the file it replaces
+// allowed; a temporary file a cut-short save left behind is gone at the next start.
+TEST_F(AccountFolder, TheFileIsPrivateAndALeftoverTemporaryFileGoes) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "accounts.txt") << "";
+    fs::permissions(dir / "accounts.txt", fs::perms::all);
+    std::ofstream(dir / "accounts.txt.tmp") << "half a save";
+    {
+        AccountStore store(dir);
+        EXPECT_FALSE(fs::exists(dir / "accounts.txt.tmp"));
+        ASSERT_EQ(store.registerAccount("Vorq", "", "hunter22"), std::nullopt);
+    }
+    EXPECT_EQ(fs::status(dir / "accounts.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+}  // namespace
