@@ -197,7 +197,9 @@ TEST_F(CameraTest, TheViewStaysWithinTheMap) {
         EXPECT_EQ(Camera::x, c.ex) << c.x << "," << c.y;
         EXPECT_EQ(Camera::y, c.ey) << c.x << "," << c.y;
         // The bottom clamp also moves where the update began.
-        if (c.y > c.mapHeight - 100) EXPECT_EQ(Camera::starty, c.ey);
+        if (c.y > c.mapHeight - 100) {
+            EXPECT_EQ(Camera::starty, c.ey);
+        }
     }
 }
 
