@@ -51,6 +51,19 @@ gdx::FileHandle resourceFile(const std::string& path, bool allowLocal) {
     return allowLocal && base::DeviceFacts::isPc() ? gdx::Gdx::files->local(name) : gdx::Gdx::files->internal(name);
 }
 
+// One ARGB pixel of the game as RGBA bytes: the two colours the game uses for "no pixel" become clear,
+// every other pixel is drawn opaque.
+void putRgba(uint32_t v, uint8_t* out) {
+    if (v == 0xFF000001u || v == 0x00FFFFFFu) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+    } else {
+        out[0] = static_cast<uint8_t>(v >> 16);
+        out[1] = static_cast<uint8_t>(v >> 8);
+        out[2] = static_cast<uint8_t>(v);
+        out[3] = 0xFF;
+    }
+}
+
 }  // namespace
 
 void Image::attach(gdx::Pixmap&& pixels) {
@@ -209,15 +222,7 @@ void Image::updateTexture(gdx::Texture& texture, const std::vector<int32_t>& arg
     for (int32_t row = y0; row < y1; ++row) {
         const int32_t* in = argb.data() + size_t(row) * size_t(w) + size_t(x0);
         for (int32_t c = 0; c < cw; ++c, out += 4) {
-            const auto v = static_cast<uint32_t>(in[c]);
-            if (v == 0xFF000001u || v == 0x00FFFFFFu) {
-                out[0] = out[1] = out[2] = out[3] = 0;
-            } else {
-                out[0] = static_cast<uint8_t>(v >> 16);
-                out[1] = static_cast<uint8_t>(v >> 8);
-                out[2] = static_cast<uint8_t>(v);
-                out[3] = 0xFF;
-            }
+            putRgba(static_cast<uint32_t>(in[c]), out);
         }
     }
     // The texture sends only the rectangle drawn into it to the renderer again.
@@ -233,15 +238,7 @@ gdx::Pixmap Image::fillArgb(const std::vector<int32_t>& argb, int32_t w, int32_t
     gdx::Pixmap pixmap(w, h);
     uint8_t* out = pixmap.getPixels();
     for (size_t i = 0; i < count; ++i, out += 4) {
-        const auto v = static_cast<uint32_t>(argb[i]);
-        if (v == 0xFF000001u || v == 0x00FFFFFFu) {
-            out[0] = out[1] = out[2] = out[3] = 0;
-        } else {
-            out[0] = static_cast<uint8_t>(v >> 16);
-            out[1] = static_cast<uint8_t>(v >> 8);
-            out[2] = static_cast<uint8_t>(v);
-            out[3] = 0xFF;
-        }
+        putRgba(static_cast<uint32_t>(argb[i]), out);
     }
     return pixmap;
 }
