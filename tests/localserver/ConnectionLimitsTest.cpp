@@ -165,10 +165,12 @@ TEST(ConnectionDeadlineTest, TimeWaitingForTheServersAnswerIsNotIdleTime) {
     std::mutex gate;
     std::unique_lock held(gate);
     std::atomic<bool> handling{false};
+    std::atomic<localserver::ServerConnection*> handled{nullptr};
     LocalServer server(config);
     server.setLogSink(log.sink());
     server.setClock([&now] { return now.load(); });
     server.setHandler(99, [&](localserver::ServerConnection& client, Message&) {
+        handled = &client;
         handling = true;
         std::lock_guard wait(gate);
         client.send(99, {});
@@ -184,6 +186,12 @@ TEST(ConnectionDeadlineTest, TimeWaitingForTheServersAnswerIsNotIdleTime) {
     EXPECT_EQ(log.count("nothing received for"), 0);
     held.unlock();
     EXPECT_EQ(waiting.waitFor(99).command, 99);
+    // The answer goes out inside the handler; the idle window restarts when the handler returns,
+    // so wait for that before the clock moves again.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (handled.load()->handlingRequest() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_FALSE(handled.load()->handlingRequest());
 
     now += config.idleMs - 1;
     std::this_thread::sleep_for(500ms);
