@@ -50,7 +50,7 @@ TEST(EffectResourcesTest, EveryPictureExistsWithItsFrames) {
         {"effect/effect", "water.png", 3, 3, 3}, {"effect/effect", "lacay.png", 8, 5, 4},
         {"effect/effect", "blueSmoke2.png", 10, 10, 3}, {"effect/effect", "lacay2.png", 16, 10, 4},
         {"effect/effect", "khoi.png", 27, 27, 5}, {"effect/effect", "smoke2.png", 14, 15, 7},
-        {"effect/effect", "smokeFire.png", 14, 15, 7}, {"effect/effect", "locxoay.png", 0, 0, 1},
+        {"effect/effect", "smokeFire.png", 14, 15, 7}, {"effect/effect", "locxoay.png", 40, 32, 3},
         {"effect/effect", "lua.png", 41, 47, 4},
         {"", "effect/poison-attack.png", 12, 12, 3}, {"", "effect/star.png", 0, 0, 1},
         {"", "effect/locxoay.png", 32, 32, 3}, {"", "effect/bat.png", 19, 19, 2}, {"", "tuyet.png", 0, 0, 1},

@@ -1,5 +1,6 @@
 #include "Catalogue.h"
 
+#include "BulletArt.h"
 #include "EffectArt.h"
 #include "SceneryArt.h"
 
@@ -338,6 +339,7 @@ const std::vector<Asset>& catalogue() {
 
         // Battle effects, particles, weather, and the battle and menu scenery.
         for (Asset& e : effectAssets()) a.push_back(std::move(e));
+        for (Asset& e : bulletAssets()) a.push_back(std::move(e));
         for (Asset& e : sceneryAssets()) a.push_back(std::move(e));
         return a;
     }();

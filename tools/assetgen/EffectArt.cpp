@@ -123,12 +123,14 @@ void shard(Raster& f, int k, uint32_t rgb) {
 }
 
 void tornadoPuff(Raster& f, int k) {
+    // One ring of the whirlwind: a grey swirl whose light streaks move round over the three frames.
     const int w = f.width(), h = f.height();
-    f.fillEllipse(w / 2, h / 2, w / 2 - 2, h / 2 - 3, opaque(0x9AA8B4));
-    for (int i = 0; i < 3; ++i) {
-        const int y = 5 + i * 6;
-        const int off = ((k + i) % 4) * 4 - 6;
-        f.line(6 + off / 2, y, w - 8 + off / 2, y + 1, opaque(0xDDE6EE), 2);
+    f.fillEllipse(w / 2, h / 2, w / 2 - 2, h / 2 - 4, opaque(0x8A9AA8));
+    f.fillEllipse(w / 2, h / 2 + 2, w / 2 - 6, h / 2 - 9, opaque(0x9AA8B4));
+    for (int i = 0; i < 4; ++i) {
+        const int y = 7 + i * 6;
+        const int off = ((k + i) % 3) * 6 - 6;
+        f.line(7 + off / 2, y, w - 9 + off / 2, y + 2, opaque(0xDDE6EE), 2);
     }
 }
 
@@ -306,7 +308,8 @@ std::vector<Asset> effectAssets() {
     a.push_back(framed(fx, "smokeFire.png", 14, 15, 7, kInk, [](Raster& f, int k, int n) {
         puff(f, k, n, k < 3 ? 0xF08A2A : k < 5 ? 0xB05A3A : 0x707070);
     }));
-    a.push_back(framed(fx, "locxoay.png", 40, 24, 4, 0x3A4A5A, [](Raster& f, int k, int) { tornadoPuff(f, k); }));
+    // The tornado column cuts it into three 40 × 32 puffs.
+    a.push_back(framed(fx, "locxoay.png", 40, 32, 3, 0x3A4A5A, [](Raster& f, int k, int) { tornadoPuff(f, k); }));
     a.push_back(framed(fx, "lua.png", 41, 47, 4, kInk, [](Raster& f, int k, int) { flame(f, k); }));
     // Loose effect files.
     a.push_back(framed("", "effect/poison-attack.png", 12, 12, 3, 0x1E4A14,
