@@ -34,6 +34,7 @@
 #include "model/GetString.h"
 #include "model/Keypad.h"
 #include "model/Language.h"
+#include "model/KeGoc.h"
 #include "model/LucMax.h"
 #include "model/MaterialIconMn.h"
 #include "model/Menu.h"
@@ -123,6 +124,7 @@ void GameStatics::resetAll() {
     CTime::reset();
     Item::reset();
     LucMax::reset();
+    KeGoc::resetAll();
     VipFx::reset();
 
     // Widgets, text and input.
