@@ -215,9 +215,26 @@ TEST_F(LobbyTest, OnlyTheOwnerSetsStakeMapAndKicks) {
     lobby.join(a, 1, 3, "");
     lobby.join(b, 1, 3, "");
 
-    EXPECT_TRUE(lobby.setMoney(2, 100).empty());
-    EXPECT_TRUE(lobby.selectMap(2, 0).empty());
-    EXPECT_TRUE(lobby.kick(2, 1001).empty());
+    // Every setting of someone who does not own the board is refused to him alone, with the text.
+    const std::string name = lobby.boardNameOf(1);
+    const std::pair<const char*, Outbox> refused[] = {
+        {"stake", lobby.setMoney(2, 100)},
+        {"map", lobby.selectMap(2, 0)},
+        {"kick", lobby.kick(2, 1001)},
+        {"password", lobby.setPassword(2, "abc")},
+        {"name", lobby.setBoardName(2, "Của tôi")},
+        {"count", lobby.setMaxPlayer(2, 2)},
+        {"bots", *lobby.botRequest(2, "bot 2")},
+    };
+    for (const auto& [what, out] : refused) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].clientId, 2);
+        EXPECT_EQ(out[0].command, 45);
+        EXPECT_EQ(codec::DataInputStream(out[0].payload).readUTF(), Lobby::kOwnerOnly);
+    }
+    EXPECT_TRUE(lobby.placeOf(1));
+    EXPECT_EQ(lobby.boardNameOf(1), name);
 
     EXPECT_EQ(commandsTo(lobby.setMoney(1, -5), 1), (std::vector<int>{10}));
     EXPECT_EQ(commandsTo(lobby.setMoney(1, 6000), 1), (std::vector<int>{10}));  // more than he has
@@ -333,6 +350,34 @@ TEST_F(LobbyTest, ABattleStartsOnlyFromTheOwnerWithEveryoneReadyAndTwoTeams) {
     EXPECT_EQ(payloadTo(end, 2, 75), std::vector<uint8_t>{1});
     EXPECT_FALSE(lobby.startBattle(1, refusal));
     EXPECT_EQ(commandsTo(lobby.join(c, 1, 0, ""), 3), std::vector<int>{8});
+}
+
+TEST_F(LobbyTest, TheOwnerSetsPasswordNameAndPlayerCountAndAFullBoardRefuses) {
+    lobby.join(a, 1, 3, "");
+    lobby.join(b, 1, 3, "");
+    EXPECT_TRUE(lobby.setPassword(1, "kin").empty());
+    EXPECT_TRUE(lobby.setBoardName(1, "Sân nhà").empty());
+    EXPECT_EQ(lobby.boardNameOf(2), "Sân nhà");
+    codec::DataInputStream list(payloadTo(lobby.boardList(3, 1), 3, 7));
+    list.skipBytes(1);
+    for (int i = 0; i < 3; ++i) list.skipBytes(1 + 1 + 1 + 1 + 4 + 1), list.readUTF(), list.skipBytes(1);
+    EXPECT_EQ(list.readByte(), 3);
+    EXPECT_EQ(list.readByte(), 2);  // players
+    EXPECT_EQ(list.readByte(), 4);  // seats
+    EXPECT_TRUE(list.readBoolean());
+
+    // A count that would drop a seated player, or one that is not a team size, is refused.
+    EXPECT_EQ(commandsTo(lobby.setMaxPlayer(1, 3), 1), (std::vector<int>{45}));
+    lobby.changeTeam(2);  // Lina to seat 2
+    EXPECT_EQ(commandsTo(lobby.setMaxPlayer(1, 2), 1), (std::vector<int>{45}));
+    lobby.changeTeam(2);  // back to seat 1
+    EXPECT_TRUE(lobby.setMaxPlayer(1, 2).empty());
+
+    // One against one is full: a third player hears so; the password is asked first.
+    EXPECT_EQ(codec::DataInputStream(payloadTo(lobby.join(c, 1, 3, ""), 3, 45)).readUTF(), "Sai mật khẩu phòng.");
+    EXPECT_EQ(codec::DataInputStream(payloadTo(lobby.join(c, 1, 3, "kin"), 3, 45)).readUTF(), "Phòng đã đầy.");
+    EXPECT_TRUE(lobby.setMaxPlayer(1, 8).empty());
+    EXPECT_EQ(commandsTo(lobby.join(c, 1, 3, "kin"), 3), (std::vector<int>{8}));
 }
 
 }  // namespace

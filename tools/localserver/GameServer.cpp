@@ -249,14 +249,7 @@ void GameServer::install() {
                  [this](int clientId, Message& m) { return lobby_.kick(clientId, m.reader()->readInt()); });
     lobbyHandler(
         75, [this](int clientId, Message& m) { return lobby_.selectMap(clientId, m.reader()->readByte()); });
-    lobbyHandler(18, [this](int clientId, Message& m) -> Outbox {
-        lobby_.setPassword(clientId, m.reader()->readUTF());
-        return {};
-    });
-    lobbyHandler(54, [this](int clientId, Message& m) -> Outbox {
-        lobby_.setBoardName(clientId, m.reader()->readUTF());
-        return {};
-    });
+    installRoom();
     installBattle();
     installSampleData();
 }

@@ -3,7 +3,7 @@
 // game's handlers. It registers and logs in accounts (121, 1: answers -101, 3 or 4, then the game
 // configuration 64), runs the data-pack exchange (90) and serves the big equipment images (120),
 // and lets logged-in players list areas and boards and meet in rooms (6, -19, 7, 8, 28, 15, 16,
-// 19, 71, 9, 11, 75, 18, 54), through the Lobby. The owner's start (20) begins a Battle at his
+// 19, 71, 9, 11, 75, 18, 54, 56), through the Lobby. The owner's start (20) begins a Battle at his
 // board, which then takes the players' moves, items, shots and skips (21, 53, 26, 22, 84, 49);
 // "bot" in the room chat seats computer-controlled players. SampleData answers the requests for
 // player data, shops, clans, friends, rankings, missions, formulas, lucky games and top-up. A client that
@@ -78,6 +78,8 @@ private:
     Outbox leaveBoard(int clientId);
     Progress settle(int32_t playerId, int64_t xu, int32_t cup, int32_t exp);
     void installBattle();
+    // The owner's settings answered with refusals only (password, board name, player count).
+    void installRoom();
     // Every second, a turn whose time ran out is skipped.
     void watchTurns();
     void installSampleData();

@@ -313,7 +313,8 @@ Outbox Lobby::setMoney(int clientId, int32_t money) {
     std::lock_guard lock(mutex_);
     int seat = 0;
     Board* b = boardOf(clientId, &seat);
-    if (!b || b->seats[size_t(seat)]->id != b->ownerId) return {};
+    if (!b) return {};
+    if (b->seats[size_t(seat)]->id != b->ownerId) return {ownerOnly(clientId)};
     if (money < 0 || money > b->seats[size_t(seat)]->xu)
         return {to(clientId, kStakeRefused, PayloadWriter().text("Số tiền cược không hợp lệ."))};
     b->money = money;
@@ -358,7 +359,9 @@ Outbox Lobby::kick(int clientId, int32_t playerId) {
     std::lock_guard lock(mutex_);
     int seat = 0;
     Board* b = boardOf(clientId, &seat);
-    if (!b || b->seats[size_t(seat)]->id != b->ownerId || playerId == b->ownerId) return {};
+    if (!b) return {};
+    if (b->seats[size_t(seat)]->id != b->ownerId) return {ownerOnly(clientId)};
+    if (playerId == b->ownerId) return {};
     for (auto& s : b->seats) {
         if (!s || s->id != playerId) continue;
         Outbox out;
@@ -375,7 +378,8 @@ Outbox Lobby::selectMap(int clientId, int8_t map) {
     std::lock_guard lock(mutex_);
     int seat = 0;
     Board* b = boardOf(clientId, &seat);
-    if (!b || b->seats[size_t(seat)]->id != b->ownerId) return {};
+    if (!b) return {};
+    if (b->seats[size_t(seat)]->id != b->ownerId) return {ownerOnly(clientId)};
     if (map != kRandomMap && std::find(mapIds_.begin(), mapIds_.end(), map) == mapIds_.end()) return {};
     b->map = map;
     // A new map asks everyone to confirm again.
@@ -400,7 +404,8 @@ std::optional<Outbox> Lobby::botRequest(int clientId, const std::string& text) {
     std::lock_guard lock(mutex_);
     int seat = 0;
     Board* b = boardOf(clientId, &seat);
-    if (!b || b->seats[size_t(seat)]->id != b->ownerId || b->playing) return Outbox{};
+    if (!b || b->playing) return Outbox{};
+    if (b->seats[size_t(seat)]->id != b->ownerId) return Outbox{ownerOnly(clientId)};
     const Place place = places_[clientId];
     Area* area = findArea(place.area);
     if (!area || area->level == 5 || area->level == 6) return Outbox{};
@@ -480,19 +485,52 @@ Outbox Lobby::endBattle(int8_t areaId, int8_t boardId) {
     return out;
 }
 
-void Lobby::setPassword(int clientId, const std::string& password) {
+Outbox Lobby::setPassword(int clientId, const std::string& password) {
     std::lock_guard lock(mutex_);
     int seat = 0;
     Board* b = boardOf(clientId, &seat);
-    if (b && b->seats[size_t(seat)]->id == b->ownerId) b->password = password;
+    if (!b) return {};
+    if (b->seats[size_t(seat)]->id != b->ownerId) return {ownerOnly(clientId)};
+    b->password = PayloadWriter::cut(password, 60);
+    return {};
 }
 
-void Lobby::setBoardName(int clientId, const std::string& name) {
+Outbox Lobby::setBoardName(int clientId, const std::string& name) {
     std::lock_guard lock(mutex_);
     int seat = 0;
     Board* b = boardOf(clientId, &seat);
-    if (b && b->seats[size_t(seat)]->id == b->ownerId && !name.empty())
-        b->name = PayloadWriter::cut(name, 60);
+    if (!b) return {};
+    if (b->seats[size_t(seat)]->id != b->ownerId) return {ownerOnly(clientId)};
+    if (!name.empty()) b->name = PayloadWriter::cut(name, 60);
+    return {};
+}
+
+Outbox Lobby::setMaxPlayer(int clientId, int players) {
+    std::lock_guard lock(mutex_);
+    int seat = 0;
+    Board* b = boardOf(clientId, &seat);
+    if (!b) return {};
+    if (b->seats[size_t(seat)]->id != b->ownerId) return {ownerOnly(clientId)};
+    if (players != 2 && players != 4 && players != 6 && players != 8)
+        return {to(clientId, kServerMessage, PayloadWriter().text("Số người không hợp lệ."))};
+    for (int s = players; s < kSeats; ++s)
+        if (b->seats[size_t(s)])
+            return {to(clientId, kServerMessage, PayloadWriter().text("Phòng đang có người ở chỗ bị bớt."))};
+    b->maxPlayer = players;
+    return {};
+}
+
+std::string Lobby::boardNameOf(int clientId) const {
+    std::lock_guard lock(mutex_);
+    const auto it = places_.find(clientId);
+    if (it == places_.end()) return "";
+    const Area* area = findArea(it->second.area);
+    if (!area || it->second.board < 0 || size_t(it->second.board) >= area->boards.size()) return "";
+    return area->boards[size_t(it->second.board)].name;
+}
+
+Outgoing Lobby::ownerOnly(int clientId) {
+    return to(clientId, kServerMessage, PayloadWriter().text(kOwnerOnly));
 }
 
 }  // namespace localserver

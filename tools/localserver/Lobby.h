@@ -2,9 +2,10 @@
 // The local server's areas, boards and the players seated at them: the lobby lists (area list 6,
 // zoned list of free boards -28, area names -19, area type captions 88, board list 7) and the
 // room events (join 8 and 12, leave 14, ready 16, stake 19 and its refusal 10, seat change 71,
-// board chat 9, removal 11, map choice 75, quick join 76). Players are known by the id of their
-// connection; each operation returns the messages it makes, for the caller to send once the lock
-// is released. Thread-safe: one mutex guards all areas and boards.
+// board chat 9, removal 11, map choice 75, quick join 76) and the owner's settings (password 18,
+// board name 54, player count 56), refused with a server message (45) to anyone but the owner.
+// Players are known by the id of their connection; each operation returns the messages it makes,
+// for the caller to send once the lock is released. Thread-safe: one mutex guards all areas and boards.
 //
 // Seats: a board has `maxPlayer` seats (4 unless changed); even seats form one team, odd seats the
 // other. The first player at an empty board owns it; when the owner leaves, the next seated player
@@ -86,9 +87,14 @@ public:
     // its next map and every player hears of it (75), which takes him back to the room.
     Outbox endBattle(int8_t area, int8_t board);
 
-    // Owner settings that need no answer.
-    void setPassword(int clientId, const std::string& password);
-    void setBoardName(int clientId, const std::string& name);
+    // Owner settings that need no answer; anyone else hears kOwnerOnly. The player count is 2, 4, 6
+    // or 8 and may not drop below a seat someone holds.
+    Outbox setPassword(int clientId, const std::string& password);
+    Outbox setBoardName(int clientId, const std::string& name);
+    Outbox setMaxPlayer(int clientId, int players);
+    // What a player who does not own the board hears when he changes its settings, its map, its
+    // stake, kicks or calls bots.
+    static constexpr const char* kOwnerOnly = "Chỉ chủ phòng mới được thay đổi.";
 
     // Where a player sits (area id, board id, seat), for tests and logs.
     struct Place {
@@ -97,6 +103,8 @@ public:
         int seat = 0;
     };
     std::optional<Place> placeOf(int clientId) const;
+    // The name of the board a player sits at ("" when he is not seated), for invitations.
+    std::string boardNameOf(int clientId) const;
 
 private:
     struct Board {
@@ -127,6 +135,7 @@ private:
     void resetBoard(Board& b) const;
     Outbox joinLocked(const PlayerCard& player, Area& area, Board& board, const std::string& password);
     Outbox leaveLocked(int clientId);
+    static Outgoing ownerOnly(int clientId);
     void freeBoardEntries(const Area& area, std::vector<uint8_t>& out) const;
     static void toBoard(const Board& b, Outbox& out, int8_t command, const std::vector<uint8_t>& payload);
 
