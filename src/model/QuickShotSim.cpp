@@ -483,11 +483,14 @@ std::optional<QuickShotSim::Result> QuickShotSim::result() const {
         std::vector<int16_t> xs(n), ys(n);
         xs[0] = b.tx[0];
         ys[0] = b.ty[0];
+        const bool exactEnd = s.bullId == K_MAGENTA;
         for (size_t j = 1; j < n; ++j) {
-            xs[j] = i2s(xs[j - 1] + i2b(b.tx[j] - b.tx[j - 1]));
-            ys[j] = i2s(ys[j - 1] + i2b(b.ty[j] - b.ty[j - 1]));
+            const int32_t dx = b.tx[j] - b.tx[j - 1], dy = b.ty[j] - b.ty[j - 1];
+            xs[j] = i2s(xs[j - 1] + i2b(dx));
+            ys[j] = i2s(ys[j - 1] + i2b(dy));
+            if ((dx != i2b(dx) || dy != i2b(dy)) && !(exactEnd && j == n - 1)) r.wrapped = true;
         }
-        if (s.bullId == K_MAGENTA) {
+        if (exactEnd) {
             xs[n - 1] = b.tx[n - 1];
             ys[n - 1] = b.ty[n - 1];
         }

@@ -81,6 +81,8 @@ public:
         int32_t dXLaser = 0;
         int32_t dYLaser = 0;
         bool laser = false;
+        // Some step of a path did not fit a signed byte and came out wrapped.
+        bool wrapped = false;
         // The holes in the order cut (the local server digs them into its terrain).
         std::vector<Hole> holes;
     };
