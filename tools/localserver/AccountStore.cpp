@@ -115,6 +115,26 @@ std::optional<Account> AccountStore::login(const std::string& name, const std::s
     return a;
 }
 
+std::optional<std::string> AccountStore::changePassword(int32_t id, const std::string& oldPassword,
+                                                       const std::string& newPassword) {
+    const auto account = find(id);
+    if (!account) return std::string("Tài khoản không còn trên máy chủ.");
+    if (!PasswordHash::verify(account->passwordHash, oldPassword)) return std::string("Mật khẩu cũ không đúng.");
+    if (newPassword.size() < 4 || newPassword.size() > 64)
+        return std::string("Mật khẩu phải dài từ 4 đến 64 ký tự.");
+    const std::string hash = PasswordHash::make(newPassword);
+    std::lock_guard lock(mutex_);
+    const auto it = byKey_.find(key(account->name));
+    if (it == byKey_.end() || it->second.id != id) return std::string("Tài khoản không còn trên máy chủ.");
+    const std::string previous = it->second.passwordHash;
+    it->second.passwordHash = hash;
+    if (!save()) {
+        it->second.passwordHash = previous;
+        return std::string("Máy chủ không lưu được mật khẩu mới, xin thử lại sau.");
+    }
+    return std::nullopt;
+}
+
 std::optional<Account> AccountStore::find(int32_t id) const {
     std::lock_guard lock(mutex_);
     for (const auto& [k, a] : byKey_)

@@ -188,6 +188,7 @@ void GameServer::install() {
     server_.setHandler(kRegister, [this](ServerConnection& c, Message& m) { onRegister(c, m); });
     server_.setHandler(kLogin, [this](ServerConnection& c, Message& m) { onLogin(c, m); });
     server_.setHandler(kSignOut, [this](ServerConnection& c, Message&) { onSignOut(c.id()); });
+    installAccountServices();
     server_.setLeaveHandler([this](int clientId) { onSignOut(clientId); });
 
     // The data-pack exchange: each request names the pack wanted; 6 ends the exchange unanswered.

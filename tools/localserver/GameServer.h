@@ -58,6 +58,11 @@ public:
     static std::vector<uint8_t> gameConfiguration();
     // The outfit a character class starts with: the first piece of each equipment type.
     static std::array<int16_t, 5> starterEquip(int8_t gun);
+    // The server messages (45) that answer a forgotten password, a hotline request and a password
+    // change.
+    static const char* forgotPasswordText();
+    static const char* hotlineText();
+    static const char* passwordChangedText();
 
 private:
     void install();
@@ -83,6 +88,8 @@ private:
     // Every second, a turn whose time ran out is skipped.
     void watchTurns();
     void installSampleData();
+    // The forgotten-password and hotline answers (85) and the password change (81).
+    void installAccountServices();
     void lobbyHandler(int8_t command, std::function<Outbox(int clientId, Message&)> handler,
                       bool ordered = true);
 
