@@ -126,6 +126,28 @@ std::string upperCase(std::string_view utf8) {
     return out;
 }
 
+char32_t lowerCodePoint(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 0x20;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+    if (((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) && !(c & 1)) return c + 1;
+    if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && (c & 1)) return c + 1;
+    if (c == 0x1A0 || c == 0x1AF) return c + 1;  // Ơ, Ư
+    if (c >= 0x1EA0 && c <= 0x1EF9 && !(c & 1)) return c + 1;
+    return c;
+}
+
+std::string lowerCase(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    size_t i = 0;
+    try {
+        while (i < utf8.size()) appendCodePoint(out, lowerCodePoint(decodeCodePoint(utf8, i)));
+    } catch (const MalformedText&) {
+        out.append(utf8.substr(i));
+    }
+    return out;
+}
+
 std::string toModifiedUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size() + 8);

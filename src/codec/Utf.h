@@ -43,6 +43,9 @@ void appendCodePoint(std::string& out, char32_t cp);
 // unchanged.
 char32_t upperCodePoint(char32_t c);
 std::string upperCase(std::string_view utf8);
+// Lower case over the same letters (the inverse of upperCodePoint on them).
+char32_t lowerCodePoint(char32_t c);
+std::string lowerCase(std::string_view utf8);
 
 // Strict UTF-8 check: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text);

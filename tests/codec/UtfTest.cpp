@@ -167,4 +167,24 @@ TEST(UtfTest, UpperCaseCoversTheLatinAndVietnameseLetters) {
     for (const auto& c : cases) EXPECT_EQ(codec::upperCase(c.text), c.upper) << c.text;
 }
 
+TEST(UtfTest, LowerCaseUndoesUpperCaseOnTheSameLetters) {
+    struct Case {
+        const char* text;
+        const char* lower;
+    } cases[] = {
+        {"", ""},
+        {"Alice 019 XYZ", "alice 019 xyz"},
+        {"SỰ KIỆN", "sự kiện"},  // Ư (U+01AF), Ệ (U+1EC6)
+        {"ĐỒNG ƠN", "đồng ơn"},  // Đ (U+0110), Ồ (U+1ED2), Ơ (U+01A0)
+        {"É×", "é×"},            // × stays
+        {"Ĺ Ż", "ĺ ż"},          // Latin Extended-A, both parities of pairs
+        {"àđệ", "àđệ"},          // lower case already
+        {"AB\xC3", "ab\xC3"},    // a cut sequence is copied as it is
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(codec::lowerCase(c.text), c.lower) << c.text;
+        EXPECT_EQ(codec::upperCase(codec::lowerCase(c.text)), codec::upperCase(c.text)) << c.text;
+    }
+}
+
 }  // namespace
