@@ -2,6 +2,7 @@
 
 #include "BulletArt.h"
 #include "EffectArt.h"
+#include "LobbyArt.h"
 #include "LoginArt.h"
 #include "SceneryArt.h"
 
@@ -342,6 +343,7 @@ const std::vector<Asset>& catalogue() {
         for (Asset& e : effectAssets()) a.push_back(std::move(e));
         for (Asset& e : bulletAssets()) a.push_back(std::move(e));
         for (Asset& e : sceneryAssets()) a.push_back(std::move(e));
+        for (Asset& e : lobbyAssets()) a.push_back(std::move(e));
         for (Asset& e : loginAssets()) a.push_back(std::move(e));
         return a;
     }();
