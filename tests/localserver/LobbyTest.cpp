@@ -93,10 +93,30 @@ TEST_F(LobbyTest, BoardListAndFreeBoardZones) {
     EXPECT_EQ(zones.readUTF(), "Khu đồng đội");
     EXPECT_EQ(zones.readByte(), 3);  // area
     EXPECT_EQ(zones.readByte(), 0);  // board
-    // By number, and a number that names nothing gives an empty list.
-    EXPECT_GT(payloadTo(lobby.freeBoardsOfArea(9, "5"), 9, -28).size(), 1u);
-    EXPECT_EQ(payloadTo(lobby.freeBoardsOfArea(9, "5x"), 9, -28).size(), 1u);
-    EXPECT_EQ(payloadTo(lobby.freeBoardsOfArea(9, "77"), 9, -28).size(), 1u);
+    // By number (area × 1000 + board): that board when it is free, else the area's free boards; a
+    // number that names nothing gives an empty list.
+    codec::DataInputStream one(payloadTo(lobby.freeBoardsOfArea(9, "3001"), 9, -28));
+    one.readByte();
+    EXPECT_EQ(one.readByte(), -1);
+    EXPECT_EQ(one.readUTF(), "Khu đồng đội");
+    EXPECT_EQ(one.readByte(), 3);
+    EXPECT_EQ(one.readByte(), 1);
+    one.skipBytes(3 + 4);
+    EXPECT_EQ(one.available(), 0u);
+    lobby.setPassword(1, "kín");  // board 3-2 is no longer free: the whole area is listed
+    codec::DataInputStream area(payloadTo(lobby.freeBoardsOfArea(9, "3002"), 9, -28));
+    area.skipBytes(1 + 1);
+    area.readUTF();
+    EXPECT_EQ(area.available(), 11u * (1 + 1 + 1 + 1 + 1 + 4));
+    for (const char* nothing : {"5x", "77000", "-1", ""})
+        EXPECT_EQ(payloadTo(lobby.freeBoardsOfArea(9, nothing), 9, -28).size(), 1u) << nothing;
+    // The search's "create" row (area 0, board -1) takes the first empty board of the level searched.
+    lobby.freeBoardsOfLevel(2, 2);
+    const Outbox created = lobby.join(b, 0, -1, "");
+    EXPECT_EQ(commandsTo(created, 2), (std::vector<int>{76, 8}));
+    ASSERT_TRUE(lobby.placeOf(2));
+    EXPECT_EQ(lobby.placeOf(2)->area, 5);
+    EXPECT_EQ(lobby.placeOf(2)->board, 0);
 }
 
 // The board count is a setting: enough boards that a crowd of 500 can sit one per board, each area

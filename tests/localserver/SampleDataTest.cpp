@@ -239,29 +239,33 @@ TEST_F(SampleDataTest, ShopsArePaidFor) {
                  in.skipBytes(10);
              }
          }},
+        // Three of item 2 for coins (300 each): the new count, the balances, then every stock.
         {"battle items bought", 72,
          [](DataOutputStream& o) {
-             o.writeByte(1);
              o.writeByte(0);
+             o.writeByte(2);
              o.writeByte(3);
              o.writeInt(3);
          },
          72,
          [](DataInputStream& in) {
              EXPECT_EQ(in.readByte(), 1);
-             EXPECT_EQ(in.readByte(), 1);
-             EXPECT_EQ(in.readByte(), 3);
-             EXPECT_EQ(in.readInt(), 9000 - 3 * 200);
+             EXPECT_EQ(in.readByte(), 2);
+             EXPECT_EQ(in.readByte(), 1 + 3);
+             EXPECT_EQ(in.readInt(), 9000 - 3 * 300);
              in.readInt();
          }},
-        {"slot items", 0, {}, 112, [](DataInputStream& in) { in.skipBytes(4); }},
         {"item stock",
          0,
          {},
          -70,
          [](DataInputStream& in) {
              in.skipBytes(8);
-             in.skipBytes(4 * in.readUnsignedByte());
+             const int n = in.readUnsignedByte();
+             EXPECT_EQ(n, 36);
+             in.skipBytes(4 * 2);
+             EXPECT_EQ(in.readInt(), 4);
+             in.skipBytes(4 * (n - 3));
          }},
     };
     for (const Case& c : cases) run(c);

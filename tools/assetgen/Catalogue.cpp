@@ -1,5 +1,6 @@
 #include "Catalogue.h"
 
+#include "BattleArt.h"
 #include "BulletArt.h"
 #include "EffectArt.h"
 #include "LobbyArt.h"
@@ -343,6 +344,7 @@ const std::vector<Asset>& catalogue() {
         for (Asset& e : effectAssets()) a.push_back(std::move(e));
         for (Asset& e : bulletAssets()) a.push_back(std::move(e));
         for (Asset& e : sceneryAssets()) a.push_back(std::move(e));
+        for (Asset& e : battleAssets()) a.push_back(std::move(e));
         for (Asset& e : lobbyAssets()) a.push_back(std::move(e));
         for (Asset& e : loginAssets()) a.push_back(std::move(e));
         return a;

@@ -154,6 +154,20 @@ std::optional<int64_t> AccountStore::addXu(int32_t id, int64_t delta) {
     return std::nullopt;
 }
 
+std::optional<Account> AccountStore::spend(int32_t id, int64_t xu, int64_t luong) {
+    if (xu < 0 || luong < 0) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    for (auto& [k, a] : byKey_)
+        if (a.id == id) {
+            if (a.xu < xu || a.luong < luong) return std::nullopt;
+            a.xu -= xu;
+            a.luong -= luong;
+            save();
+            return a;
+        }
+    return std::nullopt;
+}
+
 size_t AccountStore::size() const {
     std::lock_guard lock(mutex_);
     return byKey_.size();

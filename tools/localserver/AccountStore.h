@@ -52,6 +52,10 @@ public:
     // Adds `delta` coins to the account (never below 0) and keeps the file up to date; the new
     // amount, or nullopt for an unknown id.
     std::optional<int64_t> addXu(int32_t id, int64_t delta);
+    // Takes `xu` coins and `luong` gold (both 0 or more) from the account in one step when it holds
+    // both, and keeps the file up to date: the account after paying, or nullopt when it is unknown
+    // or short of either.
+    std::optional<Account> spend(int32_t id, int64_t xu, int64_t luong);
 
     // The file accounts are kept in (empty when in memory only).
     std::filesystem::path file() const { return file_; }

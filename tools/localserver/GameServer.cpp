@@ -1,5 +1,7 @@
 #include "GameServer.h"
 
+#include <algorithm>
+
 #include "PayloadWriter.h"
 #include "ServerConnection.h"
 #include "network/Message.h"
@@ -63,7 +65,7 @@ std::array<int16_t, 5> GameServer::starterEquip(int8_t gun) {
     return e;
 }
 
-std::vector<uint8_t> GameServer::loginAnswer(const Account& a, bool withName) {
+std::vector<uint8_t> GameServer::loginAnswer(const Account& a, bool withName, const ItemShop::Stock* stock) {
     PayloadWriter w;
     if (withName) w.text(a.name);
     w.intValue(a.id).saturatedInt(a.xu).saturatedInt(a.luong).byte(a.gun).shortValue(a.clanId).byte(0);
@@ -71,7 +73,11 @@ std::vector<uint8_t> GameServer::loginAnswer(const Account& a, bool withName) {
         w.boolean(false);  // no VIP outfit
         for (int16_t e : starterEquip(int8_t(c))) w.shortValue(e);
     }
-    for (int t = 0; t < kItemKinds; ++t) w.byte(t < 4 ? 1 : 0).intValue(100 * (t + 1)).intValue(t + 1);
+    for (int t = 0; t < kItemKinds; ++t) {
+        // One byte per stock: a larger stock follows in the stock message (-70).
+        const int32_t held = stock ? std::min((*stock)[size_t(t)], 127) : (t < 4 ? 1 : 0);
+        w.byte(held).intValue(ItemShop::xuPrice(t)).intValue(ItemShop::luongPrice(t));
+    }
     // Characters 3 to 9 are bought: (unlocked, price in thousands of coins, price in gold).
     for (int c = 3; c < kClasses; ++c) w.byte(0).shortValue(5 + c).shortValue(20 + 5 * c);
     w.text("Sự kiện").text("").text("");
@@ -153,7 +159,8 @@ void GameServer::onLogin(ServerConnection& c, Message& m) {
         std::lock_guard order(eventOrder_);
         send(lobby_.leave(c.id()));
     }
-    c.send(kLoginOk, loginAnswer(*account, config_.serverRow == 2));
+    const ItemShop::Stock stock = shop_.stockOf(account->id);
+    c.send(kLoginOk, loginAnswer(*account, config_.serverRow == 2, &stock));
     c.send(kGameConfiguration, gameConfiguration());
     server_.log("client " + std::to_string(c.id()) + ": logged in as " + account->name);
 }
@@ -253,6 +260,7 @@ void GameServer::install() {
     installRoom();
     installBattle();
     installSampleData();
+    installShop();
 }
 
 }  // namespace localserver

@@ -27,6 +27,7 @@
 #include "AccountStore.h"
 #include "Battle.h"
 #include "DataPackStore.h"
+#include "ItemShop.h"
 #include "Lobby.h"
 #include "LocalServer.h"
 #include "ServerConfig.h"
@@ -53,7 +54,9 @@ public:
 
     // The login answer (3) for an account; `withName` puts the display name first, as clients of
     // server row 2 expect.
-    static std::vector<uint8_t> loginAnswer(const Account& account, bool withName);
+    // `stock`: the player's battle items (a sample stock without one).
+    static std::vector<uint8_t> loginAnswer(const Account& account, bool withName,
+                                            const ItemShop::Stock* stock = nullptr);
     // The game configuration (64): per-character tables, roster sizes, boss maps.
     static std::vector<uint8_t> gameConfiguration();
     // The outfit a character class starts with: the first piece of each equipment type.
@@ -88,6 +91,10 @@ private:
     // Every second, a turn whose time ran out is skipped.
     void watchTurns();
     void installSampleData();
+    // The battle-item shop (72) and the automatic-fight settings (-68), paid from the accounts.
+    void installShop();
+    // The account of a logged-in client.
+    std::optional<Account> accountOf(int clientId);
     // The forgotten-password and hotline answers (85) and the password change (81).
     void installAccountServices();
     void lobbyHandler(int8_t command, std::function<Outbox(int clientId, Message&)> handler,
@@ -96,6 +103,7 @@ private:
     ServerConfig config_;
     AccountStore accounts_;
     DataPackStore packs_;
+    ItemShop shop_;
     Lobby lobby_;
     std::mutex sessionsMutex_;
     std::map<int, Account> sessions_;  // logged-in clients by connection id

@@ -113,21 +113,6 @@ void GameServer::installSampleData() {
         if (m.reader()->readByte() != 1) return {{clientId, -12, S::clanShop()}};
         return {text(clientId, "Chỉ đội trưởng mới mua được hàng của đội.")};
     });
-    lobbyHandler(72, [pay](int clientId, Message& m) -> Outbox {
-        auto* in = m.reader();
-        const int8_t type = in->readByte();
-        in->readByte();
-        in->readByte();
-        const int32_t quantity = std::clamp(in->readInt(), 1, 99);
-        Outbox out;
-        if (type < 0 || type >= 36) return {text(clientId, "Vật phẩm không tồn tại.")};
-        const auto purse = pay(clientId, int64_t(100) * (type + 1) * quantity, out);
-        if (!purse) return out;
-        out = {{clientId, 72, S::itemsBought(type, quantity, purse->xu, purse->luong)},
-               {clientId, 112, S::slotItems()},
-               {clientId, -70, S::itemStock()}};
-        return out;
-    });
 
     // Clans.
     answer(116, [](int, Message& m) { return S::topClans(m.reader()->readByte()); });

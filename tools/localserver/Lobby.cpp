@@ -150,12 +150,13 @@ Outbox Lobby::areaNames(int clientId) const {
     return {to(clientId, kAreaNames, w)};
 }
 
-void Lobby::freeBoardEntries(const Area& area, std::vector<uint8_t>& out) const {
+void Lobby::freeBoardEntries(const Area& area, std::vector<uint8_t>& out, int onlyBoard) const {
     PayloadWriter w;
     w.byte(-1).text(area.name);
     for (const Board& b : area.boards) {
         const int n = b.players();
-        if (n >= b.maxPlayer || !b.password.empty()) continue;
+        if (n >= b.maxPlayer || !b.password.empty() || b.playing) continue;
+        if (onlyBoard >= 0 && b.id != onlyBoard) continue;
         w.byte(area.id).byte(b.id).byte(b.map).byte(n).byte(b.maxPlayer).intValue(b.money);
     }
     const auto bytes = w.bytes();
@@ -165,18 +166,28 @@ void Lobby::freeBoardEntries(const Area& area, std::vector<uint8_t>& out) const 
 Outbox Lobby::freeBoardsOfLevel(int clientId, int8_t level) const {
     std::vector<uint8_t> payload{0};
     std::lock_guard lock(mutex_);
+    searchLevel_[clientId] = level;
     for (const Area& a : areas_)
         if (a.level == level) freeBoardEntries(a, payload);
     return {{clientId, kFreeBoards, payload}};
 }
 
 Outbox Lobby::freeBoardsOfArea(int clientId, const std::string& id) const {
+    // The number is area × 1000 + board: that board when it is free, else the area's free boards.
     std::vector<uint8_t> payload{0};
-    int value = 0;
+    int64_t value = 0;
     const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), value);
     std::lock_guard lock(mutex_);
-    if (ec == std::errc() && end == id.data() + id.size() && value >= -128 && value <= 127)
-        if (const Area* a = findArea(int8_t(value))) freeBoardEntries(*a, payload);
+    if (ec == std::errc() && end == id.data() + id.size() && value >= 0 && value / 1000 <= 127) {
+        if (const Area* a = findArea(int8_t(value / 1000))) {
+            const int board = int(value % 1000);
+            std::vector<uint8_t> one;
+            freeBoardEntries(*a, one, board);
+            const size_t captionOnly = PayloadWriter().byte(-1).text(a->name).bytes().size();
+            if (one.size() > captionOnly) payload.insert(payload.end(), one.begin(), one.end());
+            else freeBoardEntries(*a, payload);
+        }
+    }
     return {{clientId, kFreeBoards, payload}};
 }
 
@@ -203,6 +214,24 @@ Outbox Lobby::boardList(int clientId, int8_t areaId) const {
 Outbox Lobby::join(const PlayerCard& player, int8_t areaId, int8_t boardId, const std::string& password) {
     std::lock_guard lock(mutex_);
     Outbox out = leaveLocked(player.clientId);
+    if (areaId == 0 && boardId == -1) {
+        // The search list's "create" row (no area, no board): the first empty board of the level
+        // searched last.
+        const auto level = searchLevel_.find(player.clientId);
+        for (Area& a : areas_) {
+            if (level != searchLevel_.end() && a.level != level->second) continue;
+            for (Board& b : a.boards) {
+                if (b.players() > 0 || !b.password.empty() || b.playing) continue;
+                out.push_back(to(player.clientId, kBoardChosen,
+                                 PayloadWriter().byte(a.id).byte(b.id).text(b.name).byte(a.level)));
+                Outbox joined = joinLocked(player, a, b, "");
+                out.insert(out.end(), joined.begin(), joined.end());
+                return out;
+            }
+        }
+        out.push_back(to(player.clientId, kServerMessage, PayloadWriter().text("Không còn phòng trống.")));
+        return out;
+    }
     Area* area = findArea(areaId);
     if (!area || boardId < 0 || size_t(boardId) >= area->boards.size()) {
         out.push_back(to(player.clientId, kServerMessage, PayloadWriter().text("Phòng không tồn tại.")));

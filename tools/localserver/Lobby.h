@@ -55,7 +55,7 @@ public:
     Outbox areaList(int clientId) const;                                 // 88, then 6
     Outbox areaNames(int clientId) const;                                // -19
     Outbox freeBoardsOfLevel(int clientId, int8_t level) const;          // -28
-    Outbox freeBoardsOfArea(int clientId, const std::string& id) const;  // -28
+    Outbox freeBoardsOfArea(int clientId, const std::string& id) const;  // -28, id = area × 1000 + board
     Outbox boardList(int clientId, int8_t area) const;                   // 7
 
     // Room events.
@@ -136,7 +136,8 @@ private:
     Outbox joinLocked(const PlayerCard& player, Area& area, Board& board, const std::string& password);
     Outbox leaveLocked(int clientId);
     static Outgoing ownerOnly(int clientId);
-    void freeBoardEntries(const Area& area, std::vector<uint8_t>& out) const;
+    // The free boards of an area after its caption (`onlyBoard` >= 0: that board alone).
+    void freeBoardEntries(const Area& area, std::vector<uint8_t>& out, int onlyBoard = -1) const;
     static void toBoard(const Board& b, Outbox& out, int8_t command, const std::vector<uint8_t>& payload);
 
     std::vector<int8_t> mapIds_;
@@ -148,6 +149,9 @@ private:
     int nextBot_ = 0;
     // Turns through the maps for boards that play a random one.
     size_t nextRandomMap_ = 0;
+    // The level each client searched for free boards last (-28 by level), which its "create" row
+    // (board -1) joins.
+    mutable std::map<int, int8_t> searchLevel_;
 };
 
 }  // namespace localserver

@@ -269,27 +269,6 @@ Bytes SampleData::clanShop() {
     return w.bytes();
 }
 
-Bytes SampleData::itemsBought(int8_t type, int32_t count, int64_t xu, int64_t luong) {
-    return PayloadWriter()
-        .byte(1)
-        .byte(type)
-        .byte(std::clamp(count, 0, 127))
-        .saturatedInt(xu)
-        .saturatedInt(luong)
-        .bytes();
-}
-
-Bytes SampleData::slotItems() {
-    return PayloadWriter().byte(2).byte(1).byte(0).byte(3).bytes();
-}
-
-Bytes SampleData::itemStock() {
-    PayloadWriter w;
-    w.intValue(99).intValue(999).byte(kItemKinds);
-    for (int t = 0; t < kItemKinds; ++t) w.intValue(t < 4 ? 1 : 0);
-    return w.bytes();
-}
-
 // ---- clans ----
 
 Bytes SampleData::topClans(int8_t page) {

@@ -37,9 +37,6 @@ public:
     static Bytes equipmentShop();                                                     // 103
     static Bytes miscShop();                                                          // -3
     static Bytes clanShop();                                                          // -12
-    static Bytes itemsBought(int8_t type, int32_t count, int64_t xu, int64_t luong);  // 72
-    static Bytes slotItems();                                                         // 112
-    static Bytes itemStock();                                                         // -70
     static int32_t miscPrice(int8_t id);  // price in coins of a misc-shop good, -1 if none
 
     // Clans.

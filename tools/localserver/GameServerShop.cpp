@@ -1,0 +1,109 @@
+// GameServer: the battle-item shop (72) and the automatic-fight settings (-68). Purchases are paid
+// from the account in one step (AccountStore::spend), so that two requests never spend the same
+// money twice; the stock is the ItemShop's.
+
+#include <algorithm>
+
+#include "GameServer.h"
+#include "PayloadWriter.h"
+#include "network/Message.h"
+
+namespace localserver {
+
+namespace {
+
+constexpr int8_t kServerMessage = 45;
+constexpr int8_t kBuyItem = 72;
+constexpr int8_t kItemStock = -70;
+constexpr int8_t kAutoFight = -68;
+
+Outgoing text(int clientId, const std::string& message) {
+    return {clientId, kServerMessage, PayloadWriter().text(message).bytes()};
+}
+
+// The limits and every stock in 32 bits (-70).
+std::vector<uint8_t> stockAnswer(const ItemShop::Stock& stock) {
+    PayloadWriter w;
+    w.intValue(ItemShop::kMaxCarry).intValue(ItemShop::kMaxBuy).byte(ItemShop::kKinds);
+    for (int32_t n : stock) w.intValue(n);
+    return w.bytes();
+}
+
+}  // namespace
+
+std::optional<Account> GameServer::accountOf(int clientId) {
+    std::lock_guard lock(sessionsMutex_);
+    const auto it = sessions_.find(clientId);
+    if (it == sessions_.end()) return std::nullopt;
+    return it->second;
+}
+
+void GameServer::installShop() {
+    // Keeps the session's copy of the balances in step with the store (room cards show the coins).
+    auto remember = [this](int clientId, const Account& paid) {
+        std::lock_guard lock(sessionsMutex_);
+        const auto it = sessions_.find(clientId);
+        if (it == sessions_.end()) return;
+        it->second.xu = paid.xu;
+        it->second.luong = paid.luong;
+    };
+
+    lobbyHandler(kBuyItem, [this, remember](int clientId, Message& m) -> Outbox {
+        auto* in = m.reader();
+        const int8_t currency = in->readByte();
+        const int8_t kind = in->readByte();
+        in->readByte();  // the quantity as a byte; the 32-bit one follows
+        const int32_t quantity = in->readInt();
+        const auto account = accountOf(clientId);
+        if (!account) return {};
+        // A refusal comes with the true stock: the client counted the purchase in at once.
+        auto refuse = [&](const std::string& why) -> Outbox {
+            return {text(clientId, why), {clientId, kItemStock, stockAnswer(shop_.stockOf(account->id))}};
+        };
+        const ItemShop::Quote q = shop_.quote(account->id, currency, kind, quantity);
+        if (!q.refusal.empty()) return refuse(q.refusal);
+        const auto paid = accounts_.spend(account->id, q.xu, q.luong);
+        if (!paid) return refuse(ItemShop::kNoMoney);
+        remember(clientId, *paid);
+        const int32_t count = shop_.add(account->id, kind, quantity);
+        PayloadWriter bought;
+        bought.byte(1).byte(kind).byte(std::min(count, 127)).saturatedInt(paid->xu).saturatedInt(paid->luong);
+        return {{clientId, kBuyItem, bought.bytes()}, {clientId, kItemStock, stockAnswer(shop_.stockOf(account->id))}};
+    });
+
+    lobbyHandler(kAutoFight, [this, remember](int clientId, Message& m) -> Outbox {
+        auto* in = m.reader();
+        const auto account = accountOf(clientId);
+        if (!account) return {};
+        const int32_t id = account->id;
+        std::string message;
+        switch (in->readByte()) {
+            case 1: {
+                std::vector<int8_t> config;
+                while (in->available() > 0 && config.size() < 14) config.push_back(in->readByte());
+                shop_.saveAutoFight(id, config);
+                break;
+            }
+            case 2:
+                if (const auto refusal = shop_.switchAutoFight(id)) message = *refusal;
+                break;
+            case 3: {
+                const int8_t days = in->available() > 0 ? in->readByte() : 0;
+                const int32_t price = days == 7 ? ItemShop::kPrice7 : days == 30 ? ItemShop::kPrice30 : -1;
+                if (price < 0) {
+                    message = ItemShop::kNoItem;
+                } else if (const auto paid = accounts_.spend(id, 0, price)) {
+                    remember(clientId, *paid);
+                    shop_.addVipDays(id, days);
+                } else {
+                    message = ItemShop::kNoGold;
+                }
+                break;
+            }
+            default: break;  // 0 and anything else: the settings as they are
+        }
+        return {{clientId, kAutoFight, shop_.autoFightAnswer(id, message)}};
+    });
+}
+
+}  // namespace localserver
