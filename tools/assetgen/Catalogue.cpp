@@ -4,6 +4,7 @@
 #include "BulletArt.h"
 #include "EffectArt.h"
 #include "LobbyArt.h"
+#include "RoomArt.h"
 #include "LoginArt.h"
 #include "SceneryArt.h"
 
@@ -346,6 +347,7 @@ const std::vector<Asset>& catalogue() {
         for (Asset& e : sceneryAssets()) a.push_back(std::move(e));
         for (Asset& e : battleAssets()) a.push_back(std::move(e));
         for (Asset& e : lobbyAssets()) a.push_back(std::move(e));
+        for (Asset& e : roomAssets()) a.push_back(std::move(e));
         for (Asset& e : loginAssets()) a.push_back(std::move(e));
         return a;
     }();
