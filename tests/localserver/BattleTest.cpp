@@ -40,6 +40,8 @@ PlayerCard bot(int clientId, int32_t id) {
 // Seats 0 and 1 are two players on opposite teams; more seats may be added by the test.
 BattleSetup twoPlayers(bool hp64 = true, int pathMode = -1) {
     BattleSetup s;
+    // The rules alone: the next turn and the bots' turns follow at once (pacing: BattlePacingTest).
+    s.paced = false;
     s.map = 2;
     s.stake = 500;
     s.seats[0] = human(11, 1001);
@@ -150,7 +152,8 @@ TEST(BattleTest, ShotPathsDecodeToTheSamePointsInBothModes) {
 }
 
 TEST(BattleTest, AutomaticModeSendsAbsolutePointsWhenAStepIsTooLongForAByte) {
-    // Fired straight down from high above, the shell falls faster than 127 pixels a step.
+    // Fired straight down from high above, the shell falls faster than 127 pixels a step. (A kind
+    // the simulator does not fly: its plain path takes the power as sent, the simulator's at most 30.)
     struct Case {
         int16_t y;
         int8_t mode;
@@ -158,7 +161,7 @@ TEST(BattleTest, AutomaticModeSendsAbsolutePointsWhenAStepIsTooLongForAByte) {
     for (const Case& c : {Case{300, 0}, Case{-1000, 1}}) {
         Battle b(twoPlayers(), {});
         b.start();
-        const ShotPath shot = b.shotOf(0, FireRequest{0, 500, c.y, 270, 127, 0, 1});
+        const ShotPath shot = b.shotOf(0, FireRequest{3, 500, c.y, 270, 127, 0, 1});
         EXPECT_EQ(shot.mode, c.mode) << c.y;
     }
 }

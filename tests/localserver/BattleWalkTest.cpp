@@ -71,6 +71,7 @@ Battle::Settle settle() {
 
 TEST(BattleWalkTest, APlayersWalkIsTakenOnlyWithinTheAllowance) {
     BattleSetup s;
+    s.paced = false;
     s.seats[0] = card(11, 1001);
     s.seats[1] = card(12, 1002);
     s.terrain = ground(100, 3);
@@ -106,6 +107,7 @@ TEST(BattleWalkTest, APlayersWalkIsTakenOnlyWithinTheAllowance) {
 
 TEST(BattleWalkTest, ABotWalksByTheClientsRulesOnTheTerrain) {
     BattleSetup s;
+    s.paced = false;
     s.seats[0] = card(0, 1);  // a bot, first to play
     s.seats[1] = card(12, 1002);
     s.terrain = ground(80, 4);

@@ -25,10 +25,6 @@ constexpr int8_t kExperience = 97;
 constexpr int8_t kGift = 119;
 constexpr int8_t kCup = -24;
 
-// Damage of a direct hit, and of a blast within kBlast pixels, falling off with distance.
-constexpr int32_t kDirectHit = 250;
-constexpr int32_t kBlast = 40;
-constexpr int32_t kBlastPerPixel = 4;
 // What a battle pays: the winners' bonus on top of the stake, and experience and cups.
 constexpr int32_t kWinBonus = 100;
 constexpr int32_t kWinExp = 30;
@@ -37,8 +33,6 @@ constexpr int32_t kLoseExp = 10;
 constexpr int32_t kBarPixels = 30;
 // The wind blows up to this strength either way.
 constexpr int kWindMax = 30;
-// How far a bot walks in one turn at most.
-constexpr int kBotWalk = 30;
 
 }  // namespace
 
@@ -112,7 +106,7 @@ Outbox Battle::holes(int clientId, const std::vector<HoleInfo>& records) {
 
 bool Battle::isTurnOf(int clientId) const {
     const int slot = slotOf(clientId);
-    return !over_ && slot >= 0 && slot == turn_ && seats_[size_t(slot)]->alive;
+    return !over_ && !waiting_ && !botPending_ && slot >= 0 && slot == turn_ && seats_[size_t(slot)]->alive;
 }
 
 void Battle::toAll(Outbox& out, int8_t command, const std::vector<uint8_t>& payload) const {
@@ -185,6 +179,7 @@ Outbox Battle::useItem(int clientId, int8_t item) {
     // The run-speed item doubles the walking step for the rest of the turn.
     constexpr int8_t kRunSpeed = 3;
     if (item == kRunSpeed) seats_[size_t(turn_)]->runSpeed = true;
+    seats_[size_t(turn_)]->itemUsed = item;
     toAll(out, kItemUsed, PayloadWriter().byte(turn_).byte(item).bytes());
     return out;
 }
@@ -193,7 +188,10 @@ Outbox Battle::fire(int clientId, const FireRequest& request, int8_t command) {
     if (!isTurnOf(clientId)) return {};
     Outbox out;
     shoot(turn_, request, command, out);
-    advance(out);
+    if (setup_.paced)
+        awaitPlayback(out);
+    else
+        advance(out);
     return out;
 }
 
@@ -225,8 +223,9 @@ Outbox Battle::leave(int clientId) {
 
 Outbox Battle::expireTurn() {
     if (over_ || turn_ < 0) return {};
-    if (setup_.clock() - turnStarted_ < std::chrono::seconds(setup_.turnTime) + kTurnGrace) return {};
     Outbox out;
+    if (pace(out)) return out;
+    if (setup_.clock() - turnStarted_ < std::chrono::seconds(setup_.turnTime) + kTurnGrace) return {};
     advance(out);
     return out;
 }
@@ -251,10 +250,6 @@ void Battle::hurt(int slot, int32_t damage, Outbox& out) {
 std::vector<Flight> Battle::flightsOf(int slot, const FireRequest& r) const {
     return ShotSim::simulate(setup_.field, targets(slot),
                              {r.kind, r.x, r.y, r.angle, r.force, r.numShoot, windX_, windY_});
-}
-
-ShotPath Battle::shotOf(int slot, const FireRequest& r) const {
-    return shotOf(slot, r, flightsOf(slot, r));
 }
 
 ShotPath Battle::shotOf(int slot, const FireRequest& r, const std::vector<Flight>& flights) const {
@@ -288,39 +283,6 @@ ShotPath Battle::shotOf(int slot, const FireRequest& r, const std::vector<Flight
     return shot;
 }
 
-void Battle::shoot(int slot, const FireRequest& r, int8_t command, Outbox& out) {
-    Seat& shooter = *seats_[size_t(slot)];
-    shooter.x = int16_t(std::clamp<int32_t>(r.x, 0, setup_.field.width - 1));
-    shooter.y = r.y;
-    FireRequest request = r;
-    request.x = shooter.x;
-    const std::vector<Flight> flights = flightsOf(slot, request);
-    const ShotPath shot = shotOf(slot, request, flights);
-    auto bytes = std::make_shared<codec::ByteArrayOutputStream>();
-    codec::DataOutputStream data(bytes);
-    shot.encode(data);
-    toAll(out, command, bytes->toByteArray());
-
-    // Damage where each bullet came down: a direct hit, and the blast around its end point.
-    std::array<int32_t, Lobby::kSeats> damage{};
-    for (const Flight& f : flights) {
-        if (!f.hitGround && !f.hitTarget) continue;
-        const int32_t ex = f.xs.back(), ey = f.ys.back();
-        for (int s = 0; s < Lobby::kSeats; ++s) {
-            const auto& seat = seats_[size_t(s)];
-            if (!seat || !seat->alive) continue;
-            if (f.hitTarget == s) {
-                damage[size_t(s)] += kDirectHit;
-                continue;
-            }
-            const int32_t d = std::max(std::abs(seat->x - ex), std::abs(seat->y - Target::kHeight / 2 - ey));
-            if (d < kBlast) damage[size_t(s)] += (kBlast - d) * kBlastPerPixel;
-        }
-    }
-    for (int s = 0; s < Lobby::kSeats; ++s)
-        if (damage[size_t(s)] > 0) hurt(s, damage[size_t(s)], out);
-}
-
 std::optional<int> Battle::winningTeam() const {
     bool standing[2] = {false, false};
     for (const auto& s : seats_)
@@ -330,6 +292,8 @@ std::optional<int> Battle::winningTeam() const {
 }
 
 void Battle::advance(Outbox& out) {
+    waiting_ = botPending_ = false;
+    pending_.clear();
     while (!over_) {
         if (const auto team = winningTeam()) {
             finish(*team, out);
@@ -348,6 +312,12 @@ void Battle::advance(Outbox& out) {
             return;
         }
         ++botTurns_;
+        if (setup_.paced) {
+            // The bot acts after a moment the players can see (expireTurn plays it).
+            botPending_ = true;
+            botAt_ = setup_.clock() + setup_.botDelay;
+            return;
+        }
         botTurn(out);
     }
 }
@@ -364,6 +334,7 @@ void Battle::nextTurn(Outbox& out) {
     if (turn_ >= 0 && seats_[size_t(turn_)]) {
         seats_[size_t(turn_)]->movePoint = 0;
         seats_[size_t(turn_)]->runSpeed = false;
+        seats_[size_t(turn_)]->itemUsed = -1;
     }
     std::uniform_int_distribution<int> wind(-kWindMax, kWindMax);
     windX_ = int8_t(wind(random_));
@@ -371,58 +342,6 @@ void Battle::nextTurn(Outbox& out) {
     toAll(out, kWind, PayloadWriter().byte(windX_).byte(windY_).bytes());
     toAll(out, kTurn, PayloadWriter().byte(turn_).bytes());
     turnStarted_ = setup_.clock();
-}
-
-FireRequest Battle::botAim(int slot, int16_t& walkX, bool walk) const {
-    const Seat& me = *seats_[size_t(slot)];
-    const Seat* target = nullptr;
-    for (const auto& s : seats_)
-        if (s && s->alive && s->team != me.team &&
-            (!target || std::abs(s->x - me.x) < std::abs(target->x - me.x)))
-            target = &*s;
-    walkX = me.x;
-    FireRequest best;
-    if (!target) return best;
-    const int dir = target->x >= me.x ? 1 : -1;
-    if (walk)
-        walkX = int16_t(std::clamp<int32_t>(
-            me.x + dir * std::min<int32_t>(kBotWalk, std::abs(target->x - me.x) / 3), 0, setup_.field.width - 1));
-    best.kind = 0;
-    best.x = walkX;
-    best.y = me.y;
-    best.angle = int16_t(dir > 0 ? 55 : 125);
-    // Tries every power and keeps the one whose shell lands nearest the target.
-    int32_t bestMiss = INT32_MAX;
-    const auto field = targets(slot);
-    for (int force = 5; force <= 40; ++force) {
-        const auto flights =
-            ShotSim::simulate(setup_.field, field, {0, walkX, me.y, best.angle, force, 1, windX_, windY_});
-        const int32_t miss = std::abs(flights.front().xs.back() - target->x);
-        if (miss < bestMiss) {
-            bestMiss = miss;
-            best.force = int8_t(force);
-        }
-    }
-    return best;
-}
-
-void Battle::botTurn(Outbox& out) {
-    const int slot = turn_;
-    int16_t walkX = 0;
-    botAim(slot, walkX);
-    Seat& me = *seats_[size_t(slot)];
-    if (walkX != me.x) {
-        // The bot walks by the same rules as a player: it may stop early at a wall or a cliff.
-        const CombatantBody body = walk(me, walkX);
-        if (!body.falling && (body.x != me.x || body.y != me.y)) {
-            me.movePoint = body.movePoint;
-            me.x = int16_t(body.x);
-            me.y = int16_t(body.y);
-            toAll(out, kMove, PayloadWriter().byte(slot).shortValue(me.x).shortValue(me.y).bytes());
-        }
-    }
-    const FireRequest aim = botAim(slot, walkX, false);
-    shoot(slot, aim, 22, out);
 }
 
 void Battle::finish(int team, Outbox& out) {

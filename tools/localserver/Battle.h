@@ -6,6 +6,13 @@
 // 119). Computer-controlled seats (a PlayerCard whose clientId is 0 or less) take their turns at
 // once: they walk a little toward the nearest opponent and fire at him.
 //
+// Shots of the kinds the shot simulator knows fly by it over the battle terrain with every hole
+// dug so far, exactly as the shooter's client predicts them, and their holes are dug into the
+// terrain; other kinds fly the plain path over the level field (ServerShots.cpp). Each explosion
+// takes hit points from the combatants in its reach, falling off with distance, and a combatant
+// whose ground is gone falls; one that falls off the map bottom dies. Bots aim with the simulator
+// (BotAim.cpp).
+//
 // Even seats are one team, odd seats the other; the battle ends when one team has no combatant
 // standing (or, should bots alone go on without end, after a bounded number of bot turns, to the
 // team with more hit points left). Each call returns the messages it made, for the caller to send;
@@ -16,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <vector>
@@ -26,6 +34,8 @@
 #include "map/HoleInfo.h"
 #include "map/HoleMasks.h"
 #include "map/Terrain.h"
+#include "model/QuickShotSim.h"
+#include "model/TerrainWorld.h"
 #include "player/CombatantBody.h"
 #include "network/ShotPath.h"
 
@@ -47,6 +57,12 @@ struct BattleSetup {
     // in a byte and absolute points (mode 1) otherwise.
     int pathMode = -1;
     uint32_t seed = 1;
+    // Pacing: the next turn waits for every player's end of the shot's playback (or its time-out
+    // at the match speed, in tenths), and a bot acts botDelay after its turn began. Unpaced, the
+    // next turn and the bots' turns follow at once (tests of the rules alone).
+    bool paced = true;
+    std::chrono::milliseconds botDelay{900};
+    int32_t speedTenths = 10;
     // The clock turns are timed with (a test sets its own).
     std::function<std::chrono::steady_clock::time_point()> clock = [] {
         return std::chrono::steady_clock::now();
@@ -104,19 +120,34 @@ public:
     Outbox holes(int clientId, const std::vector<HoleInfo>& records);
     const Terrain& terrain() const { return setup_.terrain; }
     // A player who lets his turn time run out (with a few seconds' grace for the shot's flight and
-    // the network) loses the turn, as if he had skipped it.
+    // the network) loses the turn, as if he had skipped it. Paced, it also plays a bot's turn once
+    // its delay is over, and moves on from a shot whose playback time-out has passed.
     Outbox expireTurn();
+    // A player's client has played the shot to its end (23 from the shooter, 79 from everyone):
+    // once every player still in the battle has, the next turn comes.
+    Outbox playbackOver(int clientId);
+    // How long the players may take to play a shot back: its flight, one point per 33.3 ms logic
+    // tick at the match speed, plus room for strikes and delays.
+    static std::chrono::milliseconds playbackTimeout(const ShotPath& shot, int32_t speedTenths);
+    bool awaitingPlayback() const { return waiting_; }
+    bool botPending() const { return botPending_; }
 
     bool over() const { return over_; }
     bool hasHumans() const;
     int turn() const { return turn_; }
     int8_t wind() const { return windX_; }
+    int8_t windY() const { return windY_; }
 
     // The shot message for a request at the current state, and its flights (tests and bots).
     ShotPath shotOf(int slot, const FireRequest& request) const;
     // The bot's choice for the seat whose turn it is: where it walks (with `walk` false it stays)
-    // and what it fires from there.
+    // and the shot of its gun's bullet, found by a bounded search over angle and power with the
+    // simulator, that lands nearest an opponent (no random error).
     FireRequest botAim(int slot, int16_t& walkX, bool walk = true) const;
+    // Explosions take up to kBlastDamage hit points at the impact point, falling off linearly to
+    // none at kBlastReach pixels from it (measured to the middle of the combatant's box).
+    static constexpr int32_t kBlastDamage = 300;
+    static constexpr int32_t kBlastReach = 50;
     // Where a seat stands (tests).
     std::optional<std::pair<int16_t, int16_t>> positionOf(int slot) const;
 
@@ -131,6 +162,8 @@ private:
         // Walking steps spent in the current turn, and the run-speed item of this turn.
         int32_t movePoint = 0;
         bool runSpeed = false;
+        // The item used this turn (-1 none); it decides the bullet set of the simulated shot.
+        int32_t itemUsed = -1;
         bool bot() const { return card.clientId <= 0; }
         // A player who left: out of the battle and sent nothing, but the result still counts him.
         bool left = false;
@@ -159,6 +192,20 @@ private:
     std::vector<Target> targets(int shooter) const;
     std::vector<Flight> flightsOf(int slot, const FireRequest& request) const;
     ShotPath shotOf(int slot, const FireRequest& request, const std::vector<Flight>& flights) const;
+    // The battle as the shot simulator sees it: the terrain with its holes and the standing seats.
+    class ShotWorld;
+    // `moved` (a slot, or -1) stands at (x, y) instead of its seat (a bot that is about to walk).
+    std::unique_ptr<TerrainWorld> shotWorld(int moved = -1, int32_t x = 0, int32_t y = 0) const;
+    QuickShotSim::Shot simShot(int slot, const FireRequest& request, bool training) const;
+    // A shot computed: its message, where it exploded and the holes it cut (simulated kinds).
+    struct Computed {
+        ShotPath shot;
+        std::vector<std::pair<int32_t, int32_t>> impacts;
+        std::vector<QuickShotSim::Hole> holes;
+    };
+    Computed compute(int slot, const FireRequest& request, bool training) const;
+    // Digs the shot's holes, takes the blast damage and lets the combatants fall.
+    void land(const Computed& shot, Outbox& out);
     std::vector<uint8_t> hitPoints(int slot) const;
     void hurt(int slot, int32_t damage, Outbox& out);
     // After a shot or a skip: the result, or the next turn and the bots' turns.
@@ -177,6 +224,16 @@ private:
     int8_t windX_ = 0;
     int8_t windY_ = 0;
     std::chrono::steady_clock::time_point turnStarted_{};
+    // Pacing (BattlePacing.cpp): after a shot, the players whose end of playback is awaited and
+    // until when; a bot's turn due at botAt_.
+    void awaitPlayback(Outbox& out);
+    bool pace(Outbox& out);
+    bool waiting_ = false;
+    std::vector<int> pending_;
+    std::chrono::steady_clock::time_point playbackDue_{};
+    std::chrono::milliseconds lastShotTimeout_{0};
+    bool botPending_ = false;
+    std::chrono::steady_clock::time_point botAt_{};
     int botTurns_ = 0;
     bool over_ = false;
 };

@@ -58,6 +58,7 @@ void GameServer::startBattle(int clientId, Outbox& out) {
     setup.masks = &packs_.holeMasks();
     setup.hp64 = config_.hp64;
     setup.pathMode = config_.pathMode;
+    setup.botDelay = std::chrono::milliseconds(config_.botDelayMs);
     setup.seed = battleSeed_++;
     const int key = boardKey(start->area, start->board);
     Running& r = battles_[key];
@@ -105,7 +106,7 @@ Outbox GameServer::leaveBoard(int clientId) {
 
 void GameServer::watchTurns() {
     std::unique_lock lock(watchMutex_);
-    while (!watchWake_.wait_for(lock, std::chrono::seconds(1), [this] { return !watching_; })) {
+    while (!watchWake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return !watching_; })) {
         lock.unlock();
         {
             std::lock_guard order(eventOrder_);
@@ -178,10 +179,10 @@ void GameServer::installBattle() {
         }
         return b.holes(clientId, records);
     });
-    // Reports that need no answer: the end of a shot's animation (the server moved on when it sent
-    // the shot) and removed projectiles.
+    // The end of a shot's playback: the shooter's shot result (23) and everyone's cross-check
+    // report (79); the next turn waits for them.
     for (const int8_t command : {kShotOver, kCrossCheck})
-        lobbyHandler(command, [](int, Message&) { return Outbox{}; });
+        battleHandler(command, [](Battle& b, int clientId, Message&) { return b.playbackOver(clientId); });
 }
 
 }  // namespace localserver

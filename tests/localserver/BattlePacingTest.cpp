@@ -1,0 +1,159 @@
+// The pace of a battle on the local server: after a shot the next turn waits until every player
+// still in the battle has played it to its end (23 or 79), or until the shot's time-out, worked out
+// from its paths and the match speed; a bot acts a short, visible moment after its turn began; a
+// player's turn time still runs. The clock is the test's.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Battle.h"
+#include "codec/DataInputStream.h"
+#include "network/ShotPath.h"
+
+namespace {
+
+using localserver::Battle;
+using localserver::BattleSetup;
+using localserver::FireRequest;
+using localserver::Outbox;
+using localserver::PlayerCard;
+using namespace std::chrono_literals;
+
+constexpr int8_t kTurn = 24;
+constexpr int8_t kShot = 22;
+
+PlayerCard card(int clientId, int32_t id) {
+    PlayerCard p;
+    p.clientId = clientId;
+    p.id = id;
+    p.name = clientId > 0 ? "p" + std::to_string(id) : "Bot";
+    return p;
+}
+
+bool sent(const Outbox& out, int clientId, int8_t command) {
+    for (const auto& o : out)
+        if (o.clientId == clientId && o.command == command) return true;
+    return false;
+}
+
+struct Clock {
+    std::shared_ptr<std::chrono::steady_clock::time_point> now =
+        std::make_shared<std::chrono::steady_clock::time_point>();
+    void advance(std::chrono::milliseconds d) { *now += d; }
+};
+
+BattleSetup setup(const Clock& clock, bool secondIsBot) {
+    BattleSetup s;
+    s.map = 2;
+    s.seats[0] = card(11, 1001);
+    s.seats[1] = secondIsBot ? card(0, 900000) : card(12, 1002);
+    s.clock = [now = clock.now] { return *now; };
+    return s;
+}
+
+FireRequest aimOf(const Battle& b, int slot) {
+    int16_t walkX = 0;
+    return b.botAim(slot, walkX, false);
+}
+
+ShotPath shotIn(const Outbox& out) {
+    for (const auto& o : out)
+        if (o.command == kShot) {
+            codec::DataInputStream in(o.payload);
+            return ShotPath::decode(in);
+        }
+    ADD_FAILURE() << "no shot";
+    return {};
+}
+
+TEST(BattlePacingTest, TheNextTurnWaitsForEveryPlayersEndOfPlayback) {
+    Clock clock;
+    Battle b(setup(clock, false), {});
+    b.start();
+    ASSERT_EQ(b.turn(), 0);
+    const Outbox shot = b.fire(11, aimOf(b, 0), kShot);
+    EXPECT_TRUE(sent(shot, 12, kShot));
+    EXPECT_FALSE(sent(shot, 12, kTurn)) << "no next turn with the shot";
+    EXPECT_TRUE(b.fire(11, aimOf(b, 0), kShot).empty()) << "the turn is spent";
+    EXPECT_TRUE(b.playbackOver(11).empty()) << "the other player is still watching";
+    EXPECT_TRUE(b.playbackOver(11).empty()) << "a second report counts once";
+    const Outbox next = b.playbackOver(12);
+    EXPECT_TRUE(sent(next, 11, kTurn));
+    EXPECT_TRUE(sent(next, 12, kTurn));
+    EXPECT_EQ(b.turn(), 1);
+    EXPECT_TRUE(b.playbackOver(12).empty()) << "late reports change nothing";
+}
+
+TEST(BattlePacingTest, ASilentClientIsWaitedForOnlyUntilTheShotsTimeOut) {
+    Clock clock;
+    Battle b(setup(clock, false), {});
+    b.start();
+    const Outbox shot = b.fire(11, aimOf(b, 0), kShot);
+    const auto timeout = Battle::playbackTimeout(shotIn(shot), 10);
+    b.playbackOver(11);
+    clock.advance(timeout - 1ms);
+    EXPECT_TRUE(b.expireTurn().empty());
+    clock.advance(1ms);
+    EXPECT_TRUE(sent(b.expireTurn(), 12, kTurn));
+    EXPECT_EQ(b.turn(), 1);
+}
+
+TEST(BattlePacingTest, ABotActsAMomentAfterItsTurnAndItsShotIsWatchedToo) {
+    Clock clock;
+    BattleSetup s = setup(clock, true);
+    Battle b(s, {});
+    b.start();
+    ASSERT_EQ(b.turn(), 0);
+    const Outbox toBot = b.skip(11);
+    EXPECT_TRUE(sent(toBot, 11, kTurn));
+    EXPECT_FALSE(sent(toBot, 11, kShot)) << "the bot has not fired yet";
+    EXPECT_TRUE(b.botPending());
+    clock.advance(s.botDelay - 1ms);
+    EXPECT_TRUE(b.expireTurn().empty());
+    clock.advance(1ms);
+    const Outbox botShot = b.expireTurn();
+    ASSERT_TRUE(sent(botShot, 11, kShot));
+    EXPECT_FALSE(sent(botShot, 11, kTurn));
+    EXPECT_TRUE(b.awaitingPlayback());
+    const Outbox back = b.playbackOver(11);
+    EXPECT_TRUE(sent(back, 11, kTurn));
+    EXPECT_EQ(b.turn(), 0);
+}
+
+TEST(BattlePacingTest, APlayersTurnTimeRunsOnceThePlaybackIsOver) {
+    Clock clock;
+    Battle b(setup(clock, false), {});
+    b.start();
+    b.fire(11, aimOf(b, 0), kShot);
+    clock.advance(60s);  // a long playback: the turn time of the shooter does not run meanwhile
+    b.playbackOver(11);
+    b.playbackOver(12);
+    ASSERT_EQ(b.turn(), 1);
+    clock.advance(34s);
+    EXPECT_TRUE(b.expireTurn().empty());
+    clock.advance(1s);
+    EXPECT_TRUE(sent(b.expireTurn(), 11, kTurn));
+    EXPECT_EQ(b.turn(), 0);
+}
+
+TEST(BattlePacingTest, TheTimeOutFollowsThePathsAndTheMatchSpeed) {
+    ShotPath shot;
+    shot.pathX = {std::vector<int16_t>(300, 0), std::vector<int16_t>(60, 0)};
+    shot.pathY = shot.pathX;
+    struct Case {
+        int32_t tenths;
+        int64_t ms;
+    };
+    // (300 + 60 + 120 strike ticks) × 33.3 ms at x1.0, scaled by the speed, plus 2 s.
+    for (const Case c : {Case{10, 18000}, Case{20, 10000}, Case{200, 2800}, Case{5, 18000}, Case{900, 2800}}) {
+        EXPECT_EQ(Battle::playbackTimeout(shot, c.tenths).count(), c.ms) << c.tenths;
+    }
+    shot.numShoot = 2;
+    EXPECT_EQ(Battle::playbackTimeout(shot, 10).count(), 34000) << "two volleys";
+}
+
+}  // namespace

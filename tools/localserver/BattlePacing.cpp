@@ -1,0 +1,74 @@
+// Battle: the pace of turns. After a shot the next turn waits until every player still in the
+// battle has played it to its end, or until its time-out; a bot acts a moment after its turn
+// began, so the players see whose turn it is before its shot flies.
+
+#include <algorithm>
+
+#include "Battle.h"
+
+namespace localserver {
+
+namespace {
+
+// The client's logic ticks per second at match speed x1.0.
+constexpr int64_t kTicksPerSecond = 30;
+// Ticks a shot may spend beyond its paths: a plane or a sky laser coming, delayed releases.
+constexpr int32_t kStrikeTicks = 120;
+// Room for the network and a slow frame.
+constexpr std::chrono::milliseconds kPlaybackGrace{2000};
+
+}  // namespace
+
+std::chrono::milliseconds Battle::playbackTimeout(const ShotPath& shot, int32_t speedTenths) {
+    int64_t ticks = kStrikeTicks;
+    for (const auto& path : shot.pathX) ticks += int64_t(path.size());
+    ticks *= std::max<int32_t>(1, shot.numShoot);
+    const int32_t speed = std::clamp(speedTenths, 10, 200);
+    return std::chrono::milliseconds(ticks * 1000 * 10 / (kTicksPerSecond * speed)) + kPlaybackGrace;
+}
+
+void Battle::awaitPlayback(Outbox& out) {
+    pending_.clear();
+    for (const auto& s : seats_)
+        if (s && s->present()) pending_.push_back(s->card.clientId);
+    if (pending_.empty()) {
+        advance(out);
+        return;
+    }
+    waiting_ = true;
+    playbackDue_ = setup_.clock() + lastShotTimeout_;
+}
+
+Outbox Battle::playbackOver(int clientId) {
+    Outbox out;
+    if (!waiting_ || over_) return out;
+    pending_.erase(std::remove(pending_.begin(), pending_.end(), clientId), pending_.end());
+    if (pending_.empty()) advance(out);
+    return out;
+}
+
+bool Battle::pace(Outbox& out) {
+    if (!setup_.paced) return false;
+    const auto now = setup_.clock();
+    if (waiting_) {
+        // A player who left is no longer waited for.
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                      [this](int id) {
+                                          const int slot = slotOf(id);
+                                          return slot < 0 || !seats_[size_t(slot)]->present();
+                                      }),
+                       pending_.end());
+        if (pending_.empty() || now >= playbackDue_) advance(out);
+        return true;
+    }
+    if (botPending_) {
+        if (now < botAt_) return true;
+        botPending_ = false;
+        botTurn(out);
+        awaitPlayback(out);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace localserver

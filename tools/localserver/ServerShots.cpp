@@ -1,0 +1,168 @@
+// The server's side of a shot: the flight computed by the shot simulator over the battle terrain
+// for the kinds it knows (the plain path for the others), the shot message, the holes dug, the
+// blast damage and the falls that follow.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Battle.h"
+#include "PayloadWriter.h"
+#include "codec/DataOutputStream.h"
+#include "codec/OutputStream.h"
+
+namespace localserver {
+
+namespace {
+
+// Items that leave the gun's own bullet in place (after use, health, double shot, run speed,
+// invisibility, stop wind, team health, health 500 and 1000, invisibility 2, vampire, anger).
+constexpr int32_t kNoBulletItems[] = {-1, 0, 2, 3, 4, 5, 10, 32, 33, 34, 35, 100};
+constexpr int32_t kAngerItem = 100;
+constexpr int32_t kBoxSize = 24;
+
+}  // namespace
+
+// The terrain with every hole dug so far and the standing seats; a map without terrain tiles is
+// the level field.
+class Battle::ShotWorld : public TerrainWorld {
+public:
+    ShotWorld(const BattleSetup& setup, std::vector<Box> boxes)
+        : TerrainWorld(setup.terrain.tiles.empty() ? setup.field.width : setup.terrain.width,
+                       setup.terrain.tiles.empty() ? setup.field.height : setup.terrain.height,
+                       tilesOf(setup.terrain.tiles), setup.masks, std::move(boxes)),
+          setup_(setup) {}
+
+    bool land(int32_t x, int32_t y, const QuickShotSim* sim) const override {
+        return setup_.terrain.tiles.empty() ? setup_.field.land(x, y) : TerrainWorld::land(x, y, sim);
+    }
+
+private:
+    const BattleSetup& setup_;
+};
+
+std::unique_ptr<TerrainWorld> Battle::shotWorld(int moved, int32_t x, int32_t y) const {
+    std::vector<TerrainWorld::Box> boxes;
+    for (int slot = 0; slot < Lobby::kSeats; ++slot) {
+        const auto& s = seats_[size_t(slot)];
+        if (!s || !s->alive) continue;
+        boxes.push_back(slot == moved ? TerrainWorld::Box{x, y, kBoxSize, kBoxSize, true}
+                                      : TerrainWorld::Box{s->x, s->y, kBoxSize, kBoxSize, true});
+    }
+    return std::make_unique<ShotWorld>(setup_, std::move(boxes));
+}
+
+QuickShotSim::Shot Battle::simShot(int slot, const FireRequest& r, bool training) const {
+    const Seat& seat = *seats_[size_t(slot)];
+    QuickShotSim::Shot shot;
+    shot.bullId = r.kind;
+    shot.x = r.x;
+    shot.y = r.y;
+    shot.angle = std::clamp<int32_t>(r.angle, -360, 360);
+    shot.force = std::clamp<int32_t>(r.force, 0, 30);
+    shot.force2 = ShotPath::hasForce2(r.kind) ? std::clamp<int32_t>(r.force2, 0, 30) : 0;
+    shot.numShoot = std::max<int32_t>(1, r.numShoot);
+    shot.pow = seat.itemUsed == kAngerItem;
+    const bool keepsBullet = std::find(std::begin(kNoBulletItems), std::end(kNoBulletItems), seat.itemUsed) !=
+                             std::end(kNoBulletItems);
+    shot.usedItemId = keepsBullet ? -1 : seat.itemUsed;
+    shot.characterId = seat.card.gun;
+    shot.windX = windX_;
+    shot.windY = windY_;
+    shot.training = training;
+    return shot;
+}
+
+Battle::Computed Battle::compute(int slot, const FireRequest& r, bool training) const {
+    Computed c;
+    if (QuickShotSim::supports(r.kind)) {
+        const auto world = shotWorld();
+        if (auto res = QuickShotSim::simulate(*world, simShot(slot, r, training))) {
+            ShotPath& shot = c.shot;
+            shot.shooter = int8_t(slot);
+            shot.kind = r.kind;
+            shot.x = r.x;
+            shot.y = r.y;
+            shot.angle = r.angle;
+            if (ShotPath::hasForce2(r.kind)) shot.force2 = r.force2;
+            shot.numShoot = int8_t(std::clamp<int>(r.numShoot, 1, 2));
+            shot.pathX = std::move(res->xs);
+            shot.pathY = std::move(res->ys);
+            if (res->laser) {
+                shot.dXLaser = res->dXLaser;
+                shot.dYLaser = res->dYLaser;
+            }
+            shot.superKind = int8_t(res->superType);
+            shot.superX = res->superX;
+            shot.superY = res->superY;
+            // The paths are the client's decoding of one-byte steps; a flight whose step did not
+            // fit a byte is sent as absolute points (the same points) in the automatic mode.
+            shot.mode = int8_t(setup_.pathMode == 0 || setup_.pathMode == 1 ? setup_.pathMode : res->wrapped ? 1 : 0);
+            for (const auto& h : res->holes) c.impacts.emplace_back(h.x, h.y);
+            c.holes = std::move(res->holes);
+            return c;
+        }
+    }
+    const std::vector<Flight> flights = flightsOf(slot, r);
+    c.shot = shotOf(slot, r, flights);
+    for (const Flight& f : flights)
+        if ((f.hitGround || f.hitTarget) && !f.xs.empty()) c.impacts.emplace_back(f.xs.back(), f.ys.back());
+    return c;
+}
+
+ShotPath Battle::shotOf(int slot, const FireRequest& r) const {
+    return compute(slot, r, false).shot;
+}
+
+void Battle::shoot(int slot, const FireRequest& r, int8_t command, Outbox& out) {
+    Seat& shooter = *seats_[size_t(slot)];
+    shooter.x = int16_t(std::clamp<int32_t>(r.x, 0, setup_.field.width - 1));
+    shooter.y = r.y;
+    FireRequest request = r;
+    request.x = shooter.x;
+    const Computed shot = compute(slot, request, command == 84);
+    auto bytes = std::make_shared<codec::ByteArrayOutputStream>();
+    codec::DataOutputStream data(bytes);
+    shot.shot.encode(data);
+    toAll(out, command, bytes->toByteArray());
+    lastShotTimeout_ = playbackTimeout(shot.shot, setup_.speedTenths);
+    land(shot, out);
+}
+
+void Battle::land(const Computed& shot, Outbox& out) {
+    // Holes first: the ground the combatants then stand on is the ground the next shot flies over.
+    if (setup_.masks != nullptr && !setup_.terrain.tiles.empty())
+        for (const auto& h : shot.holes) setup_.terrain.makeHole(h.x, h.y, h.bulletId, *setup_.masks);
+
+    std::array<int32_t, Lobby::kSeats> damage{};
+    for (const auto& [ex, ey] : shot.impacts) {
+        for (int s = 0; s < Lobby::kSeats; ++s) {
+            const auto& seat = seats_[size_t(s)];
+            if (!seat || !seat->alive) continue;
+            const double dx = seat->x - ex, dy = seat->y - kBoxSize / 2 - ey;
+            const auto d = int32_t(std::sqrt(dx * dx + dy * dy));
+            if (d < kBlastReach) damage[size_t(s)] += kBlastDamage * (kBlastReach - d) / kBlastReach;
+        }
+    }
+    // Then every standing combatant whose ground went falls; off the map bottom is the end of him.
+    std::array<bool, Lobby::kSeats> fellOut{};
+    for (int s = 0; s < Lobby::kSeats; ++s) {
+        auto& seat = seats_[size_t(s)];
+        if (!seat || !seat->alive) continue;
+        CombatantBody body;
+        body.x = body.nextx = seat->x;
+        body.y = body.nexty = seat->y;
+        if (body.settle(Ground(setup_)))
+            seat->y = int16_t(body.y);
+        else
+            fellOut[size_t(s)] = true;
+    }
+    for (int s = 0; s < Lobby::kSeats; ++s) {
+        if (!seats_[size_t(s)] || !seats_[size_t(s)]->alive) continue;
+        if (fellOut[size_t(s)])
+            hurt(s, seats_[size_t(s)]->hp, out);
+        else if (damage[size_t(s)] > 0)
+            hurt(s, damage[size_t(s)], out);
+    }
+}
+
+}  // namespace localserver
