@@ -77,14 +77,9 @@ Battle::Computed Battle::compute(int slot, const FireRequest& r, bool training) 
     if (QuickShotSim::supports(r.kind)) {
         const auto world = shotWorld();
         if (auto res = QuickShotSim::simulate(*world, simShot(slot, r, training))) {
+            // The message's head as for any shot, then the simulated paths and extras.
+            c.shot = shotOf(slot, r, {});
             ShotPath& shot = c.shot;
-            shot.shooter = int8_t(slot);
-            shot.kind = r.kind;
-            shot.x = r.x;
-            shot.y = r.y;
-            shot.angle = r.angle;
-            if (ShotPath::hasForce2(r.kind)) shot.force2 = r.force2;
-            shot.numShoot = int8_t(std::clamp<int>(r.numShoot, 1, 2));
             shot.pathX = std::move(res->xs);
             shot.pathY = std::move(res->ys);
             if (res->laser) {
