@@ -212,11 +212,14 @@ void itemCell(Raster& r, int x, int y, int k, int) {
     r.draw(f, x, y);
 }
 
-// Area-type icons: frame k stands for type 8 - k (frame 0: any other type).
+// Area-type icons: the list draws type t from frame (frames - t), so frame k stands for type 9 - k
+// (types 0 to 8; frame 0 is never reached by a type of the list).
+constexpr int kAreaIconFrames = 10;
+
 void areaIcon(Raster& f, int k, int) {
-    static const uint32_t colours[] = {0x9A9A9A, 0xE05AA0, 0x3AB0B0, 0xD03A3A, 0x8A8A8A,
-                                       0xE08A2A, 0xFFD23A, 0x4AA0E0, 0x3AB04A};
-    const uint32_t c = colours[k % 9];
+    static const uint32_t colours[kAreaIconFrames] = {0x9A9A9A, 0x7A5AD0, 0xE05AA0, 0x3AB0B0, 0xD03A3A,
+                                                      0x8A8A8A, 0xE08A2A, 0xFFD23A, 0x4AA0E0, 0x3AB04A};
+    const uint32_t c = colours[k % kAreaIconFrames];
     f.fillPolygon({{1, 1}, {10, 1}, {10, 8}, {5, 12}, {1, 8}}, opaque(c));
     f.fillRect(3, 3, 6, 2, shade(c, 1.5));
 }
@@ -263,7 +266,7 @@ void captionTile(Raster& f, int, int) {
 std::vector<Asset> lobbyAssets() {
     std::vector<Asset> a;
     a.push_back(Asset{kGui, "item.png", kIcon, kIcon, kItemCells, itemCell});
-    a.push_back(framed(kGui, "icon.png", 12, 14, 9, 0x1A1A2A, areaIcon));
+    a.push_back(framed(kGui, "icon.png", 12, 14, kAreaIconFrames, 0x1A1A2A, areaIcon));
     a.push_back(framed(kGui, "trs.png", 32, 34, 1, 0, captionTile));
     a.push_back(framed(kGui, "mode.png", 18, 17, 6, 0x1A1A2A, modeIcon));
     a.push_back(framed(kGui, "lock2.png", 12, 13, 1, 0x1A1A2A, padlock));
