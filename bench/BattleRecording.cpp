@@ -38,10 +38,13 @@ std::unique_ptr<ScriptedClient> enter(localserver::GameServer& game, const std::
 }
 
 // Reads one player's frames until a turn begins (returns its slot) or the result comes (-1); each
-// frame is appended to `log` when given.
-int untilTurn(ScriptedClient& c, std::vector<codec::Frame>* log) {
+// frame is appended to `log` when given. A shot is played to its end at once: `c` and `watcher`
+// (the other player, read after c) report it, and the server then moves on.
+int untilTurn(ScriptedClient& c, std::vector<codec::Frame>* log, ScriptedClient* watcher) {
     while (auto f = c.next()) {
         if (log) log->push_back(*f);
+        if (f->command == 22 && watcher)
+            for (ScriptedClient* p : {&c, watcher}) p->send(79, [](codec::DataOutputStream& o) { o.writeByte(0); });
         if (f->command == 24) return codec::DataInputStream(f->payload).readByte();
         if (f->command == 50) return -1;
     }
@@ -53,6 +56,7 @@ std::vector<codec::Frame> record() {
     config.port = 0;
     config.httpPort = -1;
     config.quiet = true;
+    config.botDelayMs = 0;
     localserver::GameServer game(config);
     game.server().setLogSink([](const std::string&) {});
     game.start();
@@ -74,8 +78,8 @@ std::vector<codec::Frame> record() {
     const int16_t ax = start.readShort(), ay = start.readShort();
 
     for (int turn = 0; turn < 60; ++turn) {
-        const int slot = untilTurn(*a, &log);
-        if (untilTurn(*b, nullptr) < 0 || slot < 0) break;
+        const int slot = untilTurn(*a, &log, b.get());
+        if (untilTurn(*b, nullptr, nullptr) < 0 || slot < 0) break;
         // A fires every turn, at angles that sweep the field; B passes; the bot fires by itself.
         if (slot == 0)
             a->send(22, [&](codec::DataOutputStream& o) {

@@ -37,6 +37,7 @@ protected:
         config.quiet = true;
         config.pathMode = pathMode;
         config.hp64 = hp64;
+        config.botDelayMs = 0;
         game = std::make_unique<GameServer>(config);
         game->server().setLogSink([](const std::string&) {});
         game->start();
@@ -65,8 +66,10 @@ protected:
         return c;
     }
 
-    // Reads until a turn begins or the battle's result arrives.
-    static Event nextEvent(ScriptedClient& c, bool hp64) {
+    // Reads until a turn begins or the battle's result arrives. Both players play every shot to its
+    // end at once: when `c` reads a shot, it and `watcher` (the other player, whose events are read
+    // after c's) report it with the cross-check report, which the next turn waits for.
+    static Event nextEvent(ScriptedClient& c, bool hp64, ScriptedClient* watcher) {
         Event e;
         while (auto f = c.next()) {
             codec::DataInputStream in(f->payload);
@@ -74,6 +77,10 @@ protected:
                 case 22:
                     e.shots.push_back(ShotPath::decode(in));
                     EXPECT_EQ(in.available(), 0);
+                    if (watcher) {
+                        for (ScriptedClient* p : {&c, watcher})
+                            p->send(79, [](codec::DataOutputStream& o) { o.writeByte(0); });
+                    }
                     break;
                 case 51:
                     e.hitSlots.push_back(in.readByte());
@@ -128,8 +135,8 @@ protected:
         std::vector<int8_t> turns;
         int botShots = 0;
         for (int guard = 0; guard < 200; ++guard) {
-            const Event ea = nextEvent(*a, hp64);
-            const Event eb = nextEvent(*b, hp64);
+            const Event ea = nextEvent(*a, hp64, b.get());
+            const Event eb = nextEvent(*b, hp64, nullptr);
             EXPECT_EQ(ea.turn, eb.turn);
             EXPECT_EQ(ea.hitSlots, eb.hitSlots);
             EXPECT_EQ(ea.shots.size(), eb.shots.size());

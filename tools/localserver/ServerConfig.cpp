@@ -32,6 +32,14 @@ int parseBoards(const std::string& text) {
     return value;
 }
 
+int parseBotDelay(const std::string& text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 10000)
+        throw std::invalid_argument("--bot-delay-ms: not 0 to 10000: \"" + text + "\"");
+    return value;
+}
+
 int parsePathMode(const std::string& text) {
     if (text == "auto") return -1;
     if (text == "0" || text == "1") return text[0] - '0';
@@ -90,6 +98,8 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
             c.pathMode = parsePathMode(value);
         else if (opt == "--boards-per-area")
             c.boardsPerArea = parseBoards(value);
+        else if (opt == "--bot-delay-ms")
+            c.botDelayMs = parseBotDelay(value);
         else
             throw std::invalid_argument("unknown option " + opt);
     }
@@ -99,12 +109,13 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
 const char* ServerConfig::usage() {
     return "usage: vk2server [--bind HOST] [--port N] [--http-port N|-1] [--host-name HOST] [--name TEXT] "
            "[--data-dir DIR] [--packs-dir DIR] [--server-row N] [--path-mode 0|1|auto] "
-           "[--boards-per-area N] [--no-hp64] [--quiet] [--help]\n"
+           "[--boards-per-area N] [--bot-delay-ms N] [--no-hp64] [--quiet] [--help]\n"
            "  --data-dir keeps the accounts in DIR/accounts.txt (default: in memory only)\n"
            "  --packs-dir reads the data packs from DIR (default: the build's generated server folder)\n"
            "  --server-row is this server's row in the client's server list (row 2 gets a name field)\n"
            "  --path-mode sends shot paths as steps (0), absolute points (1) or steps when they fit (auto)\n"
            "  --boards-per-area sets the boards of each of the 6 areas (1 to 127, default 12)\n"
+           "  --bot-delay-ms is how long a computer player waits before it acts (0 to 10000, default 900)\n"
            "  --no-hp64 leaves the 64-bit hit-point block out of battle starts and hit points\n"
            "  environment: VK2_SERVER_BIND, VK2_SERVER_PORT, VK2_SERVER_HTTP_PORT, VK2_SERVER_HOST_NAME,\n"
            "  VK2_SERVER_NAME, VK2_SERVER_DATA_DIR, VK2_SERVER_PACKS_DIR (options override them)\n";

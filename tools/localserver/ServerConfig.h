@@ -32,6 +32,8 @@ struct ServerConfig {
     // shots (0 steps, 1 absolute points, -1 steps whenever they fit in a byte).
     bool hp64 = true;
     int pathMode = -1;
+    // How long a computer player waits after its turn begins before it acts (0 to 10000 ms).
+    int botDelayMs = 900;
     // Boards per area (6 areas; 1 to 127, board ids are bytes): 12 as the lobby lists show; 84
     // seats a 500-client crowd one per board.
     int boardsPerArea = 12;
@@ -53,7 +55,7 @@ struct ServerConfig {
     static ServerConfig fromEnvironment();
     // Applies the options of `args` (without the program name) to `base`: --bind HOST, --port N,
     // --http-port N, --host-name HOST, --name TEXT, --data-dir DIR, --packs-dir DIR, --server-row N,
-    // --path-mode 0|1|auto, --boards-per-area N, --no-hp64, --quiet, --help (sets `help`). Throws std::invalid_argument on an
+    // --path-mode 0|1|auto, --boards-per-area N, --bot-delay-ms N, --no-hp64, --quiet, --help (sets `help`). Throws std::invalid_argument on an
     // unknown option, a missing value or a bad number.
     static ServerConfig fromArgs(const std::vector<std::string>& args, ServerConfig base);
     static const char* usage();
