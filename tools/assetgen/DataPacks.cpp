@@ -5,7 +5,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "BulletArt.h"
 #include "Catalogue.h"
+#include "CharacterArt.h"
 #include "Raster.h"
 #include "Tiles.h"
 #include "model/DataPackFormat.h"
@@ -21,9 +23,6 @@ namespace fs = std::filesystem;
 constexpr std::array<uint32_t, 10> kClassColour = {0xE8C21A, 0xE85A9C, 0x3FAE49, 0x2E86DE, 0x8E5A2B,
                                                    0x7F8C8D, 0xF07F1E, 0x9B59B6, 0x16A085, 0xC0392B};
 
-// A sprite sheet: 6 frames across, one row per equipment type (gun, hat, armour, glasses, wings).
-constexpr int kCell = 24;
-constexpr int kFrames = 6;
 constexpr int kTypes = 5;
 
 struct MapDef {
@@ -112,43 +111,6 @@ std::vector<uint8_t> iconPack() {
     return pack.bytes();
 }
 
-// One equipment piece of type `type` in frame `f`, painted in the cell at (x, y).
-void paintPiece(Raster& r, int x, int y, int type, int f, uint32_t colour) {
-    const int bob = (f % 2);
-    const Argb c = opaque(colour), dark = opaque(0x222222);
-    switch (type) {
-        case 0:  // gun: a barrel tilting with the frame
-            r.line(x + 6, y + 16 - bob, x + 20, y + 8 + f, dark, 3);
-            r.fillDisc(x + 7, y + 16, 4, c);
-            break;
-        case 1:  // hat
-            r.fillRoundRect(x + 6, y + 6 + bob, 12, 7, 3, c);
-            r.fillRect(x + 3, y + 12 + bob, 18, 2, dark);
-            break;
-        case 2:  // armour: the body
-            r.fillRoundRect(x + 5, y + 5 + bob, 14, 16, 4, c);
-            r.fillRect(x + 9, y + 9 + bob, 6, 2, opaque(0xFFFFFF));
-            break;
-        case 3:  // glasses
-            r.fillDisc(x + 8, y + 12 + bob, 3, dark);
-            r.fillDisc(x + 16, y + 12 + bob, 3, dark);
-            r.line(x + 10, y + 12 + bob, x + 14, y + 12 + bob, dark);
-            break;
-        default:  // wings
-            r.fillEllipse(x + 7, y + 12 - f % 3, 5, 8, opaque(0xF5F5F5));
-            r.fillEllipse(x + 17, y + 12 - f % 3, 5, 8, opaque(0xF5F5F5));
-            break;
-    }
-}
-
-Raster characterSheet(uint32_t colour) {
-    Raster r(kCell * kFrames, kCell * kTypes);
-    for (int t = 0; t < kTypes; ++t)
-        for (int f = 0; f < kFrames; ++f) paintPiece(r, f * kCell, t * kCell, t, f, colour);
-    r.outline(opaque(0x111111));
-    return r;
-}
-
 Raster figure(int size, uint32_t colour) {
     Raster r(size, size);
     r.fillRoundRect(size / 4, size / 4, size / 2, size * 5 / 8, size / 8, opaque(colour));
@@ -162,8 +124,8 @@ std::vector<uint8_t> playerPack() {
                                           "rocketer.png", "robot.png",    "ga.png",     "tazz.png",
                                           "apache.png",   "cowg.png"};
     vk2pack::PackWriter pack;
-    for (size_t c = 0; c < 10; ++c) pack.add(kSheets[c], characterSheet(kClassColour[c]).encodePng());
-    pack.add("magenta.png", characterSheet(0xD63AF9).encodePng());
+    for (size_t c = 0; c < 10; ++c) pack.add(kSheets[c], bodySheet(int(c)).encodePng());
+    pack.add("magenta.png", bodySheet(10).encodePng());
     pack.add("bosssmall.png", figure(32, 0x555555).encodePng());
     pack.add("bossbig.png", figure(64, 0x444444).encodePng());
     // The named pictures of the bosses and their effects: a small figure each, tinted apart.
@@ -190,19 +152,23 @@ std::vector<uint8_t> equipPack() {
         for (int8_t t = 0; t < kTypes; ++t) {
             vk2data::EquipType type;
             type.id = t;
-            for (int k = 0; k < 2; ++k) {
+            for (int k = 0; k < kPiecesPerType; ++k) {
                 vk2data::EquipPiece p;
                 p.id = int16_t(c * 100 + t * 10 + k);
-                p.bullet = c;
+                // The better gun shoots the second sprite of its kind's bullet sheet.
+                p.bullet = int8_t(k);
                 p.icon = int16_t(t * 2 + k);
                 p.level = int8_t(1 + 9 * k);
-                for (int f = 0; f < kFrames; ++f) {
-                    p.x[size_t(f)] = int16_t(f * kCell);
-                    p.y[size_t(f)] = int16_t(t * kCell);
-                    p.w[size_t(f)] = kCell;
-                    p.h[size_t(f)] = kCell;
-                    p.dx[size_t(f)] = -kCell / 2;
-                    p.dy[size_t(f)] = -kCell;
+                // Each frame is the class's body box on its equipment sheet, drawn over the body's
+                // box: the avatar places a piece at (dx + 18, dy + 40) from the box's corner.
+                const int w = classWidth(c), h = classHeight(c);
+                for (int f = 0; f < kPieceFrames; ++f) {
+                    p.x[size_t(f)] = int16_t(f * w);
+                    p.y[size_t(f)] = int16_t((t * kPiecesPerType + k) * h);
+                    p.w[size_t(f)] = int8_t(w);
+                    p.h[size_t(f)] = int8_t(h);
+                    p.dx[size_t(f)] = -18;
+                    p.dy[size_t(f)] = -40;
                 }
                 // Five (value, percent) bonuses: the better piece adds more.
                 for (size_t a = 0; a < 5; ++a)
@@ -214,12 +180,7 @@ std::vector<uint8_t> equipPack() {
         classes.push_back(std::move(cls));
     }
     vk2data::EquipTail tail;
-    for (size_t c = 0; c < 10; ++c) {
-        Raster b(12, 12);
-        b.fillDisc(6, 6, 4, opaque(kClassColour[c]));
-        b.outline(opaque(0x111111));
-        tail.bullets[c] = b.encodePng();
-    }
+    for (size_t c = 0; c < 10; ++c) tail.bullets[c] = bulletSheet(int(c)).encodePng();
     return vk2data::writeEquipPack(classes, tail);
 }
 
@@ -255,7 +216,7 @@ std::vector<ServerPack> serverPacks() {
 
 std::vector<std::vector<uint8_t>> bigImages() {
     std::vector<std::vector<uint8_t>> images;
-    for (uint32_t colour : kClassColour) images.push_back(figure(96, colour).encodePng());
+    for (int c = 0; c < int(kClassColour.size()); ++c) images.push_back(equipSheet(c).encodePng());
     return images;
 }
 
