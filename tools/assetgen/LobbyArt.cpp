@@ -212,8 +212,8 @@ void itemCell(Raster& r, int x, int y, int k, int) {
     r.draw(f, x, y);
 }
 
-// Area-type icons: the list draws type t from frame (frames - t), so frame k stands for type 9 - k
-// (types 0 to 8; frame 0 is never reached by a type of the list).
+// Area-type icons: the list draws type t from frame (frames - 1 - t), so frame k stands for type
+// 9 - k (types 0 to 9).
 constexpr int kAreaIconFrames = 10;
 
 void areaIcon(Raster& f, int k, int) {
