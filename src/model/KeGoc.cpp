@@ -378,8 +378,14 @@ void KeGoc::paint(mGraphics& g, const CPlayer& player) {
     load();
     if (!enabled || uint8_t(player.gun) >= 10) return;
     const Plot p = plot(player.x, player.y, player.angle, uint8_t(player.gun), player.isUsedItem, player.itemUsed);
+    // Only what the view shows is drawn (the guide runs on far past its edges).
+    const int32_t left = Camera::x - 2, top = Camera::y - 2, right = Camera::x + CCanvas::width + 2,
+                  bottom = Camera::y + CCanvas::hieght + 2;
     int32_t colour = -1;
     for (const Step& s : p.steps) {
+        if (std::max(s.x0, s.x1) < left || std::min(s.x0, s.x1) > right || std::max(s.y0, s.y1) < top ||
+            std::min(s.y0, s.y1) > bottom)
+            continue;
         if (s.colour != colour) {
             colour = s.colour;
             g.setColor(colour);
