@@ -12,7 +12,6 @@
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "effect/Camera.h"
-#include "effect/Cloud.h"
 #include "effect/Explosion.h"
 #include "effect/Smoke.h"
 #include "effect/Snow.h"
@@ -56,6 +55,7 @@
 #include "screen/BoardListScr.h"
 #include "screen/CScreen.h"
 #include "screen/ChangePlayerCSr.h"
+#include "screen/ClanScreen.h"
 #include "screen/EquipScreen.h"
 #include "screen/GameScr.h"
 #include "screen/ListScr.h"
@@ -67,6 +67,7 @@
 #include "screen/RoomListScr2.h"
 #include "screen/ServerListScreen.h"
 #include "shop/ShopItem.h"
+#include "shop/ShopLinhTinh.h"
 #include "vipfx/VipFx.h"
 
 void GameStatics::resetAll() {
@@ -97,6 +98,8 @@ void GameStatics::resetAll() {
     LoginScr::reset();
     MenuScr::reset();
     MoneyScr::reset();
+    ShopLinhTinh::reset();
+    ClanScreen::reset();
     PrepareScr::reset();
     QuangCao::reset();
     RoomListScr2::reset();
@@ -112,7 +115,6 @@ void GameStatics::resetAll() {
     // The battle: terrain, combatants, shots, camera, effects.
     MM::reset();
     Background::reset();
-    Cloud::reset();
     Explosion::reset();
     Smoke::reset();
     Snow::reset();

@@ -12,19 +12,30 @@
 #include "model/MsgDlg.h"
 #include "model/MsgPopup.h"
 #include "model/PauseMenu.h"
+#include "screen/ArchivementScr.h"
 #include "screen/BoardListScr.h"
+#include "screen/ChangePlayerCSr.h"
+#include "screen/ClanScreen.h"
 #include "screen/CScreen.h"
 #include "screen/EquipScreen.h"
 #include "screen/GameScr.h"
+#include "screen/FomulaScreen.h"
 #include "screen/Inventory.h"
+#include "screen/LevelScreen.h"
 #include "screen/ListScr.h"
+#include "screen/LuckyGame.h"
+#include "screen/LuckyGifrScreen.h"
+#include "screen/MissionScreen.h"
+#include "screen/MoneyScr.h"
 #include "screen/MsgScreen.h"
 #include "screen/PrepareScr.h"
 #include "screen/QuangCao.h"
 #include "screen/RoomListScr2.h"
 #include "screen/ServerListScreen.h"
-#include "screen/ShopEquipment.h"
 #include "screen/SplashScr.h"
+#include "shop/ShopBietDoi.h"
+#include "shop/ShopEquipment.h"
+#include "shop/ShopLinhTinh.h"
 
 int32_t CCanvas::hw = 0;
 int32_t CCanvas::hh = 0;
@@ -36,6 +47,18 @@ std::shared_ptr<PrepareScr> CCanvas::prepareScr;
 std::shared_ptr<Inventory> CCanvas::inventory;
 std::shared_ptr<EquipScreen> CCanvas::equipScreen;
 std::shared_ptr<ShopEquipment> CCanvas::shopEquipScr;
+std::shared_ptr<ShopLinhTinh> CCanvas::shopLinhtinh;
+std::shared_ptr<FomulaScreen> CCanvas::fomulaScreen;
+std::shared_ptr<ClanScreen> CCanvas::clanScreen;
+std::shared_ptr<ClanScreen> CCanvas::topClanScreen;
+std::shared_ptr<ArchivementScr> CCanvas::archScreen;
+std::shared_ptr<LuckyGame> CCanvas::luckyGame;
+std::shared_ptr<LuckyGifrScreen> CCanvas::luckyGifrScreen;
+std::shared_ptr<MoneyScr> CCanvas::moneyScr;
+std::shared_ptr<ShopBietDoi> CCanvas::shopBietDoi;
+std::shared_ptr<ChangePlayerCSr> CCanvas::changePScr;
+std::shared_ptr<LevelScreen> CCanvas::levelScreen;
+std::shared_ptr<MissionScreen> CCanvas::missionScreen;
 std::shared_ptr<RoomListScr2> CCanvas::roomListScr2;
 std::shared_ptr<BoardListScr> CCanvas::boardListScr;
 std::shared_ptr<QuangCao> CCanvas::quangCaoScr;
@@ -76,6 +99,14 @@ void CCanvas::loadScreen() {
     GameScr::mm = std::make_shared<MM>();
     CMap::onInitCmap();
     shopEquipScr = std::make_shared<ShopEquipment>();
+    shopLinhtinh = std::make_shared<ShopLinhTinh>();
+    fomulaScreen = std::make_shared<FomulaScreen>();
+    clanScreen = std::make_shared<ClanScreen>(ClanScreen::CLAN_INFO);
+    topClanScreen = std::make_shared<ClanScreen>(ClanScreen::TOP_CLAN);
+    archScreen = std::make_shared<ArchivementScr>();
+    luckyGame = std::make_shared<LuckyGame>();
+    luckyGifrScreen = std::make_shared<LuckyGifrScreen>();
+    moneyScr = std::make_shared<MoneyScr>();
     listScr = std::make_shared<ListScr>();
     msgScr = std::make_shared<MsgScreen>();
     infoPopup = std::make_shared<InfoPopup>();
@@ -93,6 +124,18 @@ void CCanvas::loadScreen() {
 
 void CCanvas::onClearCCanvas() {
     shopEquipScr.reset();
+    shopLinhtinh.reset();
+    fomulaScreen.reset();
+    clanScreen.reset();
+    topClanScreen.reset();
+    archScreen.reset();
+    luckyGame.reset();
+    luckyGifrScreen.reset();
+    moneyScr.reset();
+    shopBietDoi.reset();
+    changePScr.reset();
+    levelScreen.reset();
+    missionScreen.reset();
     listScr.reset();
     msgScr.reset();
     infoPopup.reset();
@@ -153,6 +196,18 @@ void CCanvas::reset() {
     inventory.reset();
     equipScreen.reset();
     shopEquipScr.reset();
+    shopLinhtinh.reset();
+    fomulaScreen.reset();
+    clanScreen.reset();
+    topClanScreen.reset();
+    archScreen.reset();
+    luckyGame.reset();
+    luckyGifrScreen.reset();
+    moneyScr.reset();
+    shopBietDoi.reset();
+    changePScr.reset();
+    levelScreen.reset();
+    missionScreen.reset();
     roomListScr2.reset();
     boardListScr.reset();
     quangCaoScr.reset();

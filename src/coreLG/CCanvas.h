@@ -53,6 +53,17 @@ class PrepareScr;
 class Inventory;
 class EquipScreen;
 class ShopEquipment;
+class ShopLinhTinh;
+class ShopBietDoi;
+class ClanScreen;
+class MissionScreen;
+class ArchivementScr;
+class FomulaScreen;
+class LuckyGame;
+class LuckyGifrScreen;
+class MoneyScr;
+class ChangePlayerCSr;
+class LevelScreen;
 class RoomListScr2;
 class BoardListScr;
 class QuangCao;
@@ -123,6 +134,21 @@ public:
     static std::shared_ptr<Inventory> inventory;
     static std::shared_ptr<EquipScreen> equipScreen;
     static std::shared_ptr<ShopEquipment> shopEquipScr;
+    static std::shared_ptr<ShopLinhTinh> shopLinhtinh;
+    static std::shared_ptr<FomulaScreen> fomulaScreen;
+    // Type 1 shows one clan's information, type 0 the clan ranking.
+    static std::shared_ptr<ClanScreen> clanScreen;
+    static std::shared_ptr<ClanScreen> topClanScreen;
+    static std::shared_ptr<ArchivementScr> archScreen;
+    static std::shared_ptr<LuckyGame> luckyGame;
+    static std::shared_ptr<LuckyGifrScreen> luckyGifrScreen;
+    static std::shared_ptr<MoneyScr> moneyScr;
+    // Made when first needed (the clan shop on its first list, the others by the main menu or the
+    // messages that open them); the game reset drops them.
+    static std::shared_ptr<ShopBietDoi> shopBietDoi;
+    static std::shared_ptr<ChangePlayerCSr> changePScr;
+    static std::shared_ptr<LevelScreen> levelScreen;
+    static std::shared_ptr<MissionScreen> missionScreen;
     // The lobby's area and board lists and the advert screen: built when their messages first
     // arrive, dropped by the game reset.
     static std::shared_ptr<RoomListScr2> roomListScr2;

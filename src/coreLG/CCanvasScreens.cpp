@@ -25,6 +25,7 @@
 #include "network/Session_ME.h"
 #include "screen/CScreen.h"
 #include "screen/GameScr.h"
+#include "screen/ConfigScr.h"
 #include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
 #include "screen/MsgScreen.h"
@@ -42,6 +43,7 @@ std::shared_ptr<GameScr> CCanvas::gameScr;
 std::shared_ptr<MsgScreen> CCanvas::msgScr;
 std::shared_ptr<MenuScr> CCanvas::menuScr;
 std::shared_ptr<LoginScr> CCanvas::loginScr;
+std::shared_ptr<ConfigScr> CCanvas::configScr;
 bool CCanvas::isTouch = true;
 int32_t CCanvas::gameTick = 0;
 int64_t CCanvas::timeClick = 0;
@@ -99,6 +101,7 @@ void CCanvas::resetScreens() {
     msgScr.reset();
     menuScr.reset();
     loginScr.reset();
+    configScr.reset();
     isTouch = true;
     gameTick = 0;
     timeClick = 0;

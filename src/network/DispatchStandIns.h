@@ -9,7 +9,6 @@
 // `events`, one "Class.call args" line each, in order, so that the tests see what
 // the server asked for. Render thread; reset() restores the defaults.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,14 +16,7 @@
 #include <string>
 #include <vector>
 
-class Clan;
-class ClanItem;
-class Equip;
-class Fomula;
 class IAction;
-class LuckyGift;
-class Mission;
-class MoneyInfo;
 class ShotPath;
 class mImage;
 
@@ -55,20 +47,8 @@ public:
     // The login waits for the big images it requested.
     static bool bigImagesPending;
 
-    // Shops, clans, rewards: the lists the screens took last.
-    static std::vector<std::shared_ptr<Equip>> shopEquips;
-    static std::vector<std::shared_ptr<Equip>> shopMisc;
-    static std::vector<std::shared_ptr<ClanItem>> clanItems;
-    static std::shared_ptr<Clan> shownClan;
-    static std::vector<std::shared_ptr<Clan>> topClans;
-    static std::vector<std::shared_ptr<Mission>> missions;
-    static std::vector<std::shared_ptr<Fomula>> fomulas;
-    static std::array<std::shared_ptr<LuckyGift>, 12> gifts;
+    // The leaderboard kinds of the ranking message, upper-cased.
     static std::vector<std::string> rankingCategories;
-    static std::vector<std::shared_ptr<MoneyInfo>> moneyInfo;
-    // LuckyGame: the ten wheel prizes (type, id, count) and the winning sector.
-    static std::vector<std::array<int32_t, 3>> wheel;
-    static int8_t wheelSector;
 
     static void reset();
 };

@@ -19,6 +19,7 @@
 #include "model/Language.h"
 #include "model/MsgDlg.h"
 #include "model/MsgInfo.h"
+#include "model/MoneyInfo.h"
 #include "model/MsgPopup.h"
 #include "model/PlayerInfo.h"
 #include "model/TField.h"
@@ -27,10 +28,12 @@
 #include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "screen/BoardListScr.h"
+#include "screen/ClanScreen.h"
 #include "screen/GameScr.h"
 #include "screen/ListScr.h"
 #include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
+#include "screen/MoneyScr.h"
 #include "screen/MsgScreen.h"
 #include "screen/PrepareScr.h"
 #include "screen/QuangCao.h"
@@ -151,6 +154,12 @@ void GameLogicHandler::onChargeMoneySms(const std::string& smsText, const std::s
                                                       IAction::of([] {}));
                            }),
                            closeDialog());
+}
+
+void GameLogicHandler::onMoneyInfo(std::vector<std::shared_ptr<MoneyInfo>> rows) {
+    CCanvas::endDlg();
+    if (!CCanvas::moneyScr) CCanvas::moneyScr = std::make_shared<MoneyScr>();
+    CCanvas::moneyScr->setAvatarList(std::move(rows));
 }
 
 // Boards and rooms.
@@ -366,6 +375,11 @@ void GameLogicHandler::onAdminCommandResponse(const std::string&) {}
 void GameLogicHandler::onGetImage(int16_t clanId, std::shared_ptr<Image> img) {
     if (CCanvas::prepareScr && isCurrent(CCanvas::prepareScr))
         CCanvas::prepareScr->getPlayerIcon(clanId, std::make_shared<mImage>(img));
+    // The clan pages take the icon of a clan they show.
+    if (img) {
+        for (const auto& page : {CCanvas::topClanScreen, CCanvas::clanScreen})
+            if (page && isCurrent(page)) page->setClanIcon(clanId, std::make_shared<mImage>(img));
+    }
     if (NetworkStandIns::onGetImage) NetworkStandIns::onGetImage(clanId, std::move(img));
 }
 

@@ -38,6 +38,7 @@ public:
                          const std::string& question) override;
     void onChargeMoneySms(const std::string& smsText, const std::string& smsNumber,
                           const std::string& question) override;
+    void onMoneyInfo(std::vector<std::shared_ptr<MoneyInfo>> rows) override;
 
     void onJoinGameSuccess(int32_t ownerId, int32_t money, const Players& players, int8_t map) override;
     void onJoinGameFail(const std::string& text) override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 class Image;
+class MoneyInfo;
 class MsgInfo;
 class PlayerInfo;
 
@@ -28,6 +29,8 @@ public:
                                  const std::string& question) = 0;
     virtual void onChargeMoneySms(const std::string& smsText, const std::string& smsNumber,
                                   const std::string& question) = 0;
+    // The top-up options the server offers, in wire order.
+    virtual void onMoneyInfo(std::vector<std::shared_ptr<MoneyInfo>> rows) = 0;
 
     // Boards and rooms.
     virtual void onJoinGameSuccess(int32_t ownerId, int32_t money, const Players& players, int8_t map) = 0;

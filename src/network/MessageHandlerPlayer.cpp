@@ -22,6 +22,7 @@
 #include "model/ImageIcon.h"
 #include "model/Language.h"
 #include "model/LuckyGift.h"
+#include "model/IconManager.h"
 #include "model/MaterialIconMn.h"
 #include "model/PlayerInfo.h"
 #include "network/DispatchStandIns.h"
@@ -31,10 +32,17 @@
 #include "network/NetworkStandIns.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
+#include "shop/ShopLinhTinh.h"
+#include "vipfx/VipFx.h"
 #include "screen/ChangePlayerCSr.h"
 #include "screen/EquipScreen.h"
+#include "screen/FomulaScreen.h"
 #include "screen/GameScr.h"
+#include "screen/Inventory.h"
+#include "screen/LevelScreen.h"
 #include "screen/LoginScr.h"
+#include "screen/LuckyGifrScreen.h"
+#include "screen/MenuScr.h"
 #include "screen/PrepareScr.h"
 
 namespace {
@@ -52,6 +60,11 @@ std::string str(int64_t v) {
 
 void endDlg() {
     CCanvas::endDlg();
+}
+
+// The main menu becomes the current screen.
+void showMenu() {
+    if (CCanvas::menuScr) CCanvas::menuScr->show();
 }
 
 PlayerInfo& me() {
@@ -255,17 +268,15 @@ void MessageHandler::onIcon(int8_t, DataInputStream& in, IGameLogicHandler&) {
         case 0:
         case 1:
             MaterialIconMn::addIcon(std::make_shared<ImageIcon>(id, bytes, len));
-            DS::event((kind == 0 ? "EquipScreen.getMaterialIcon " : "ShopLinhTinh.getMaterialIcon ") +
-                      str(id));
+            if (kind == 0 && CCanvas::equipScreen) CCanvas::equipScreen->getMaterialIcon(id, bytes, len);
+            if (kind == 1 && CCanvas::shopLinhtinh) CCanvas::shopLinhtinh->getMaterialIcon(id, bytes, len);
             break;
         case 2:
-            DS::event("MM.addImage " + str(id) + " " + str(len));
             if (GameScr::mm) GameScr::mm->addImage(id, bytes, len);
             break;
         case 3: {
             const int32_t box = in.readByte();
-            if (box < 0 || box >= static_cast<int32_t>(DS::gifts.size())) throw std::out_of_range("gift box");
-            auto& gift = DS::gifts[static_cast<size_t>(box)];
+            auto gift = CCanvas::luckyGifrScreen ? CCanvas::luckyGifrScreen->getGiftByItemID(box) : nullptr;
             if (!gift) throw std::logic_error("no gift in box " + str(box));
             gift->setIcon(bytes, len);
             break;
@@ -274,7 +285,7 @@ void MessageHandler::onIcon(int8_t, DataInputStream& in, IGameLogicHandler&) {
             in.readByte();
             if (!MaterialIconMn::isExistIcon(id))
                 MaterialIconMn::addIcon(std::make_shared<ImageIcon>(id, bytes, len));
-            DS::event("FomulaScreen.refreshMaterialIcon " + str(id));
+            if (CCanvas::fomulaScreen) CCanvas::fomulaScreen->refreshMaterialIcon(id);
             break;
         default:
             break;
@@ -297,7 +308,7 @@ void MessageHandler::onClanIcon(int8_t, DataInputStream& in, IGameLogicHandler& 
     auto clan = std::make_shared<Clan>();
     clan->id = clanId;
     clan->icon = img;
-    DS::event("CCanvas.iconMn.addIcon " + str(clanId));
+    if (CCanvas::iconMn) CCanvas::iconMn->addIcon(clan);
     logic.onGetImage(clanId, img ? img->image : nullptr);
 }
 
@@ -411,7 +422,8 @@ void MessageHandler::onEquipBought(int8_t, DataInputStream& in, IGameLogicHandle
         EquipStats64::apply(p.get());
         EquipScreen::inventory.insert(EquipScreen::inventory.begin(), p);
     } else if (kind == 1) {
-        DS::event("Inventory.requestServer " + in.readUTF());
+        const std::string text = in.readUTF();
+        if (CCanvas::inventory) CCanvas::inventory->requestServer(text);
     } else if (kind == 2) {
         auto& info = me();
         for (auto& row : info.equipID)
@@ -444,7 +456,7 @@ void MessageHandler::onInventoryUpdate(int8_t, DataInputStream& in, IGameLogicHa
                 if (!e->isMaterial || e->num <= 0) inv.erase(it);
                 break;
             }
-            DS::event("Inventory.removeEquip " + str(key) + " " + str(cnt));
+            if (CCanvas::inventory) CCanvas::inventory->removeEquip(key, cnt);
         } else if (action == 1 || action == 3) {
             auto p = std::make_shared<Equip>();
             p->id = in.readByte();
@@ -478,7 +490,7 @@ void MessageHandler::onInventoryUpdate(int8_t, DataInputStream& in, IGameLogicHa
             break;
         }
     }
-    DS::event("Inventory.unSelectEquip");
+    if (CCanvas::inventory) CCanvas::inventory->unSelectEquip();
 }
 
 void MessageHandler::onCharacterInfo(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -510,7 +522,7 @@ void MessageHandler::onCharacterInfo(int8_t, DataInputStream& in, IGameLogicHand
         info.abilityBig.reset();
     }
     info.getAttribute();
-    DS::event("LevelScreen.syncFromServer");
+    if (CCanvas::levelScreen && CCanvas::curScr == CCanvas::levelScreen) CCanvas::levelScreen->syncFromServer();
 }
 
 void MessageHandler::onMaterials(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -532,8 +544,7 @@ void MessageHandler::onMaterials(int8_t, DataInputStream& in, IGameLogicHandler&
 void MessageHandler::onVipEffectPack(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int16_t id = in.readShort();
     const int32_t len = in.readInt();
-    const auto bytes = readBlock(in, std::max(0, len));
-    DS::event("VipFx.onPack " + str(id) + " " + str(static_cast<int64_t>(bytes.size())));
+    VipFx::onPack(id, readBlock(in, std::max(0, len)));
 }
 
 void MessageHandler::onAura(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -611,7 +622,7 @@ void MessageHandler::onCharacterChosen(int8_t, DataInputStream& in, IGameLogicHa
     const int8_t gun = in.readByte();
     if (gun < 0 || gun >= 10) throw std::out_of_range("gun " + str(gun));
     if (me().IDDB == id) me().gun = gun;
-    DS::event("ChangePlayerCSr.onChangeGun");
+    if (CCanvas::changePScr && CCanvas::curScr == CCanvas::changePScr) CCanvas::changePScr->onChangeGun();
     endDlg();
 }
 
@@ -620,7 +631,7 @@ void MessageHandler::onCharacterUnlocked(int8_t, DataInputStream& in, IGameLogic
     if (k < 0 || k >= static_cast<int32_t>(ChangePlayerCSr::isUnlock.size()))
         throw std::out_of_range("character " + str(k));
     ChangePlayerCSr::isUnlock[static_cast<size_t>(k)] = 1;
-    DS::event("ChangePlayerCSr.doChangePlayer");
+    if (CCanvas::changePScr) CCanvas::changePScr->doChangePlayer();
     endDlg();
 }
 
@@ -636,23 +647,32 @@ void MessageHandler::onOutfitSaved(int8_t, DataInputStream& in, IGameLogicHandle
     const int8_t result = in.readByte();
     if (result == 0) {
         endDlg();
-        DS::event("EquipScreen.resetEquip");
+        if (CCanvas::equipScreen) CCanvas::equipScreen->resetEquip();
+        showMenu();
         CCanvas::startOKDlg(
             "Chưa lưu được trang bị (món đang mặc sẵn, hết hạn hoặc chưa đủ cấp). Mở lại Trang "
             "bị để "
             "chọn lại.",
             nullptr);
     } else if (result == 1) {
-        DS::event("EquipScreen.onSaved");
+        if (CCanvas::equipScreen) CCanvas::equipScreen->onSaved();
+        showMenu();
         endDlg();
     } else if (result == 2) {
         auto& info = me();
         for (auto& row : info.equipID)
             for (auto& v : row) v = in.readShort();
-        DS::event("EquipScreen.init");
+        // The equipment screen opens again from the new ids, unless the bag is in use.
+        const bool bagShown = CCanvas::inventory && CCanvas::curScr == CCanvas::inventory;
+        if (CCanvas::equipScreen && !bagShown) {
+            CCanvas::equipScreen->init();
+            CCanvas::equipScreen->show(std::static_pointer_cast<CScreen>(CCanvas::menuScr));
+        }
     }
 }
 
 void MessageHandler::onCombineQuestion(int8_t, DataInputStream& in, IGameLogicHandler&) {
-    if (in.readByte() == 0) DS::event("Inventory.combineYesNo " + in.readUTF());
+    if (in.readByte() != 0) return;
+    const std::string text = in.readUTF();
+    if (CCanvas::inventory) CCanvas::inventory->combineYesNo(text);
 }

@@ -10,6 +10,7 @@
 #include "CLib/mImage.h"
 #include "Equipment/Equip.h"
 #include "Equipment/PlayerEquip.h"
+#include "item/Item.h"
 #include "app/GameMidlet.h"
 #include "codec/CodecError.h"
 #include "codec/DataInputStream.h"
@@ -34,9 +35,21 @@
 #include "network/IGameLogicHandler.h"
 #include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
+#include "screen/ArchivementScr.h"
+#include "screen/ClanScreen.h"
+#include "screen/FomulaScreen.h"
+#include "screen/GameScr.h"
+#include "screen/Inventory.h"
+#include "screen/LuckyGame.h"
+#include "screen/LuckyGifrScreen.h"
+#include "screen/MenuScr.h"
+#include "screen/MissionScreen.h"
 #include "screen/MoneyScr.h"
 #include "screen/PrepareScr.h"
+#include "shop/ShopBietDoi.h"
+#include "shop/ShopEquipment.h"
 #include "shop/ShopItem.h"
+#include "shop/ShopLinhTinh.h"
 
 namespace {
 
@@ -84,6 +97,15 @@ std::shared_ptr<Clan> readClanHead(DataInputStream& in) {
     return c;
 }
 
+// Shows `screen` with the main menu as the screen to return to.
+void showOverMenu(const std::shared_ptr<CScreen>& screen) {
+    screen->show(std::static_pointer_cast<CScreen>(CCanvas::menuScr));
+}
+
+bool isCurrent(const std::shared_ptr<CScreen>& screen) {
+    return screen && CCanvas::curScr == screen;
+}
+
 std::shared_ptr<mImage> materialIcon(int32_t id, int8_t kind, int32_t extra) {
     if (MaterialIconMn::isExistIcon(id)) return MaterialIconMn::getImageFromID(id);
     GameService::gI()->getMaterialIcon(kind, id, extra);
@@ -118,8 +140,9 @@ void MessageHandler::onEquipShop(int8_t, DataInputStream& in, IGameLogicHandler&
         p->index = i;
         list.push_back(p);
     }
-    DS::shopEquips = std::move(list);
-    DS::event("MenuScr.doEquipItem");
+    if (!CCanvas::shopEquipScr) CCanvas::shopEquipScr = std::make_shared<ShopEquipment>();
+    CCanvas::shopEquipScr->setItems(std::move(list));
+    showOverMenu(CCanvas::shopEquipScr);
     endDlg();
 }
 
@@ -139,8 +162,9 @@ void MessageHandler::onMiscShop(int8_t, DataInputStream& in, IGameLogicHandler&)
         list.push_back(p);
     }
     endDlg();
-    DS::shopMisc = std::move(list);
-    DS::event("ShopLinhTinh.show");
+    if (!CCanvas::shopLinhtinh) CCanvas::shopLinhtinh = std::make_shared<ShopLinhTinh>();
+    CCanvas::shopLinhtinh->setItems(std::move(list));
+    showOverMenu(CCanvas::shopLinhtinh);
 }
 
 void MessageHandler::onClanMembers(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
@@ -201,21 +225,34 @@ void MessageHandler::onPlayerInfo(int8_t, DataInputStream& in, IGameLogicHandler
     const int32_t nextExp = in.readInt();
     const int32_t cup = in.readInt();
     const std::string rank = in.readUTF();
+    if (!CCanvas::archScreen) CCanvas::archScreen = std::make_shared<ArchivementScr>();
+    auto& page = *CCanvas::archScreen;
+    page.name = name;
+    page.xu = xu;
+    page.level = level;
+    page.levelPercen = percen;
+    page.luong = luong;
+    page.exp = exp;
+    page.nextExp = nextExp;
+    page.cup = cup;
+    page.rank = rank;
     if (TerrainMidlet::myInfo) {
         const int16_t clan = TerrainMidlet::myInfo->clanID;
-        const bool cached = CCanvas::iconMn && CCanvas::iconMn->getImage(clan);
-        if (!cached) GameService::gI()->getClanIcon(clan);
+        const auto icon = CCanvas::iconMn ? CCanvas::iconMn->getImage(clan) : nullptr;
+        if (icon)
+            page.imgClan = std::make_shared<mImage>(icon);
+        else
+            GameService::gI()->getClanIcon(clan);
     }
     const std::string summary = Language::name() + ": " + name + ". " + Language::money() + ": " + str(xu) +
                                 Language::xu() + "-" + str(luong) + Language::luong() +
                                 ". Level:" + str(level) + "+" + str(percen) + "%";
-    DS::event("ArchScreen " + name + " " + str(exp) + "/" + str(nextExp) + " cup " + str(cup) + " " + rank);
     // In the room the summary is enough; elsewhere the achievements screen opens.
     if (PrepareScr::instance && CCanvas::curScr == PrepareScr::instance) {
         okDlg(summary);
     } else {
         endDlg();
-        DS::event("ArchScreen.show");
+        CCanvas::archScreen->show(CCanvas::curScr);
     }
 }
 
@@ -256,11 +293,13 @@ void MessageHandler::onRanking(int8_t, DataInputStream& in, IGameLogicHandler& l
 void MessageHandler::onFomulas(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int8_t kind = in.readByte();
     if (kind == 0) {
-        DS::event("FomulaScreen.message " + in.readUTF());
+        okDlg(in.readUTF());
         return;
     }
     if (kind != 1) return;
-    DS::fomulas.clear();
+    if (!CCanvas::fomulaScreen) CCanvas::fomulaScreen = std::make_shared<FomulaScreen>();
+    auto& screen = *CCanvas::fomulaScreen;
+    screen.clear();
     endDlg();
     const int8_t group = in.readByte();
     const int32_t n = count(in.readByte(), "formulas");
@@ -296,16 +335,21 @@ void MessageHandler::onFomulas(int8_t, DataInputStream& in, IGameLogicHandler&) 
         if (f->equipRequire)
             f->equipRequire->name =
                 requiredLevel != 0 ? requiredName + " " + str(requiredLevel) : requiredName;
-        DS::fomulas.push_back(f);
+        screen.setFomula(f);
     }
+    // The formulas open over the bag or the special shop, whichever asked for them.
+    if (isCurrent(CCanvas::inventory))
+        screen.show(CCanvas::curScr);
+    else if (isCurrent(CCanvas::shopLinhtinh))
+        screen.show(CCanvas::curScr);
 }
 
 namespace {
 
 // A revealed prize of a gift box (its image is asked for when it has one).
 void setGift(int32_t box, int8_t type, int8_t itemId, const std::string& info) {
-    if (box < 0 || box >= static_cast<int32_t>(DS::gifts.size()))
-        throw std::out_of_range("gift box " + str(box));
+    if (box < 0 || box >= LuckyGifrScreen::BOXES) throw std::out_of_range("gift box " + str(box));
+    if (!CCanvas::luckyGifrScreen) CCanvas::luckyGifrScreen = std::make_shared<LuckyGifrScreen>();
     auto g = std::make_shared<LuckyGift>();
     g->id = box;
     g->type = type;
@@ -313,7 +357,7 @@ void setGift(int32_t box, int8_t type, int8_t itemId, const std::string& info) {
     g->itemID = itemId;
     g->isWait = true;
     g->isServerSend = true;
-    DS::gifts[static_cast<size_t>(box)] = g;
+    CCanvas::luckyGifrScreen->setGiftByItemID(g);
     if (type == LuckyGift::TYPE_IMAGE) GameService::gI()->getMaterialIcon(3, itemId, box);
 }
 
@@ -327,10 +371,12 @@ void MessageHandler::onLuckyGift(int8_t, DataInputStream& in, IGameLogicHandler&
         const int8_t itemId = in.readByte();
         setGift(box, type, itemId, in.readUTF());
     } else if (action == -1) {
-        if (DS::battleCurrent) return;
+        if (isCurrent(CCanvas::gameScr)) return;
         const int8_t seconds = in.readByte();
         const std::string text = in.readUTF();
-        DS::event("LuckyGifrScreen.open " + str(seconds) + " " + text);
+        if (CCanvas::width <= 199) okDlg(text);
+        if (!CCanvas::luckyGifrScreen) CCanvas::luckyGifrScreen = std::make_shared<LuckyGifrScreen>();
+        CCanvas::luckyGifrScreen->start(seconds, text);
     } else if (action == -2) {
         for (int32_t box = 0; box < 12; ++box) {
             const int8_t type = in.readByte();
@@ -338,7 +384,8 @@ void MessageHandler::onLuckyGift(int8_t, DataInputStream& in, IGameLogicHandler&
             const int8_t itemId = in.readByte();
             setGift(box, type, itemId, in.readUTF());
         }
-        DS::event("LuckyGifrScreen.showAll");
+        if (!CCanvas::luckyGifrScreen) CCanvas::luckyGifrScreen = std::make_shared<LuckyGifrScreen>();
+        CCanvas::luckyGifrScreen->showAll();
     }
 }
 
@@ -369,7 +416,7 @@ void MessageHandler::onMoneyInfo(DataInputStream& in, int32_t versionByte, IGame
                 list.push_back(row);
             }
         }
-        DS::moneyInfo = std::move(list);
+        logic.onMoneyInfo(std::move(list));
     } catch (const std::exception&) {
         // A cut top-up message ends quietly.
     }
@@ -388,8 +435,9 @@ void MessageHandler::onClanShop(int8_t, DataInputStream& in, IGameLogicHandler&)
         c->levelRequire = in.readByte();
         list.push_back(c);
     }
-    DS::clanItems = std::move(list);
-    DS::event("ShopBietDoi.show");
+    if (!CCanvas::shopBietDoi) CCanvas::shopBietDoi = std::make_shared<ShopBietDoi>();
+    CCanvas::shopBietDoi->setItems(std::move(list));
+    CCanvas::shopBietDoi->show();
 }
 
 void MessageHandler::onFightItemLimits(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -447,8 +495,9 @@ void MessageHandler::onTopClans(int8_t, DataInputStream& in, IGameLogicHandler&)
         okDlg(Language::clanSize());
         return;
     }
-    DS::topClans = std::move(list);
-    DS::event("ClanScreen.getClanList " + str(page));
+    if (!CCanvas::topClanScreen) CCanvas::topClanScreen = std::make_shared<ClanScreen>(ClanScreen::TOP_CLAN);
+    CCanvas::topClanScreen->show(CCanvas::curScr);
+    CCanvas::topClanScreen->getClanList(page, std::move(list));
 }
 
 void MessageHandler::onClanInfo(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -465,15 +514,17 @@ void MessageHandler::onClanInfo(int8_t, DataInputStream& in, IGameLogicHandler&)
         c->item.push_back(in.readUTF());
         c->time.push_back(in.readInt());
     }
-    DS::shownClan = c;
+    if (!CCanvas::clanScreen) CCanvas::clanScreen = std::make_shared<ClanScreen>(ClanScreen::CLAN_INFO);
+    CCanvas::clanScreen->clan = c;
+    CCanvas::clanScreen->show(CCanvas::curScr);
 }
 
 void MessageHandler::onClanMoney(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int32_t money = in.readInt();
     const int32_t money2 = in.readInt();
-    if (!DS::shownClan) throw std::logic_error("no clan shown");
-    DS::shownClan->money = money;
-    DS::shownClan->money2 = money2;
+    if (!CCanvas::clanScreen || !CCanvas::clanScreen->clan) throw std::logic_error("no clan shown");
+    CCanvas::clanScreen->clan->money = money;
+    CCanvas::clanScreen->clan->money2 = money2;
 }
 
 void MessageHandler::onAddFriendResult(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
@@ -513,7 +564,9 @@ void MessageHandler::onMissions(int8_t, DataInputStream& in, IGameLogicHandler&)
         m->isComplete = in.readBoolean();
         list.push_back(m);
     }
-    DS::missions = std::move(list);
+    if (!CCanvas::missionScreen) CCanvas::missionScreen = std::make_shared<MissionScreen>();
+    CCanvas::missionScreen->setMission(std::move(list));
+    CCanvas::missionScreen->show();
 }
 
 void MessageHandler::onExtendOffer(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -523,16 +576,16 @@ void MessageHandler::onExtendOffer(int8_t, DataInputStream& in, IGameLogicHandle
 }
 
 void MessageHandler::onLuckyWheel(int8_t, DataInputStream& in, IGameLogicHandler&) {
-    std::vector<std::array<int32_t, 3>> prizes(10);
-    for (auto& p : prizes) {
-        p[0] = in.readByte();
-        p[1] = in.readByte();
-        p[2] = in.readInt();
+    std::vector<LuckyGame::Gift> prizes;
+    for (int32_t i = 0; i < 10; ++i) {
+        const int8_t type = in.readByte();
+        const int8_t id = in.readByte();
+        prizes.emplace_back(type, id, in.readInt());
     }
     const int8_t sector = in.readByte();
     endDlg();
-    DS::wheel = std::move(prizes);
-    DS::wheelSector = sector;
+    if (!CCanvas::luckyGame) CCanvas::luckyGame = std::make_shared<LuckyGame>();
+    CCanvas::luckyGame->getGifts(std::move(prizes), sector);
     // The wheel's spin would hold later messages until it stops; the wheel is not drawn yet, so
     // nothing is held (the log says so).
     CRes::out("dispatch gate: released at once, the lucky wheel's spin not drawn");

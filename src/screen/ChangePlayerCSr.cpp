@@ -6,6 +6,8 @@ std::array<int32_t, 10> ChangePlayerCSr::gunLuong{};
 std::vector<int8_t> ChangePlayerCSr::power;
 std::vector<int8_t> ChangePlayerCSr::number;
 
+ChangePlayerCSr::ChangePlayerCSr() : StandInScreen("Nhân vật") {}
+
 void ChangePlayerCSr::reset() {
     isUnlock.fill(0);
     gunXu.fill(0);

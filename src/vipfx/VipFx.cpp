@@ -2,7 +2,10 @@
 
 #include "codec/DataInputStream.h"
 
+#include <utility>
+
 std::optional<std::vector<uint8_t>> VipFx::index;
+std::map<int16_t, std::vector<uint8_t>> VipFx::packs;
 
 void VipFx::readIndex(codec::DataInputStream& in) {
     std::vector<uint8_t> bytes(in.available());
@@ -10,20 +13,11 @@ void VipFx::readIndex(codec::DataInputStream& in) {
     index = std::move(bytes);
 }
 
+void VipFx::onPack(int16_t id, std::vector<uint8_t> bytes) {
+    packs[id] = std::move(bytes);
+}
+
 void VipFx::reset() {
     index.reset();
-}
-
-void VipFx::step(CPlayer&, int32_t, int32_t, bool) {}
-
-void VipFx::paintBack(mGraphics&, const PlayerEquip&, int32_t, int32_t, int32_t, int32_t) {}
-
-void VipFx::paintFront(mGraphics&, const PlayerEquip&, int32_t, int32_t, int32_t, int32_t) {}
-
-bool VipFx::part(mGraphics&, const PlayerEquip&, int32_t, int32_t, int32_t, int32_t, int32_t) {
-    return false;
-}
-
-bool VipFx::drawIcon(mGraphics&, int32_t, int32_t, int32_t) {
-    return false;
+    packs.clear();
 }

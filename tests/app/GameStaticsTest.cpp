@@ -20,7 +20,6 @@
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "effect/Camera.h"
-#include "effect/Cloud.h"
 #include "gdx/Clock.h"
 #include "gdx/Credentials.h"
 #include "gdx/VirtualClock.h"
@@ -66,7 +65,10 @@
 #include "screen/ListScr.h"
 #include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
+#include "screen/ClanScreen.h"
+#include "screen/MissionScreen.h"
 #include "screen/MoneyScr.h"
+#include "shop/ShopLinhTinh.h"
 #include "screen/PrepareScr.h"
 #include "screen/QuangCao.h"
 #include "screen/RoomListScr2.h"
@@ -122,6 +124,8 @@ std::vector<Case> everyStatefulClass(Kept& kept) {
          [] { return ServerList::IP + ":" + str(ServerList::PORT); }},
         {"CCanvas", [] { CCanvas::width = 77, CCanvas::msgdlg.reset(); },
          [] { return str(CCanvas::width) + str(CCanvas::msgdlg); }},
+        {"CCanvas screens made on demand", [] { CCanvas::missionScreen = std::make_shared<MissionScreen>(); },
+         [] { return str(CCanvas::missionScreen); }},
         {"TerrainMidlet", [] { TerrainMidlet::myInfo = std::make_shared<PlayerInfo>(), TerrainMidlet::AGENT = "a"; },
          [] { return str(TerrainMidlet::myInfo) + TerrainMidlet::AGENT; }},
         {"Camera", [] { Camera::mode = 5; }, [] { return str(Camera::mode); }},
@@ -183,10 +187,13 @@ std::vector<Case> everyStatefulClass(Kept& kept) {
         {"ListScr", [] { ListScr::instance = std::make_shared<ListScr>(); }, [] { return str(ListScr::instance); }},
         {"LoginScr", [] { LoginScr::isWait = !LoginScr::isWait, LoginScr::charName = "x"; },
          [] { return str(LoginScr::isWait) + LoginScr::charName; }},
-        {"Cloud", [] { Cloud::xB1 = 5, Cloud::init(); }, [] { return str(Cloud::xB1) + str(Cloud::dxCloud[0]); }},
         {"MenuScr", [] { MenuScr::suKienStr = "x", MenuScr::getIdMenu(1); },
          [] { return MenuScr::suKienStr + str(MenuScr::MENU_QUANGCAO) + str(static_cast<int64_t>(MenuScr::menuString.size())); }},
         {"MoneyScr", [] { MoneyScr::url_Nap = "x"; }, [] { return MoneyScr::url_Nap; }},
+        {"ClanScreen", [] { ClanScreen::isFromMenu = ClanScreen::backToTop = true; },
+         [] { return str(ClanScreen::isFromMenu) + str(ClanScreen::backToTop); }},
+        {"ShopLinhTinh", [] { ShopLinhTinh::items.push_back(nullptr); },
+         [] { return str(static_cast<int64_t>(ShopLinhTinh::items.size())); }},
         {"PrepareScr", [] { PrepareScr::currentRoom = 5; }, [] { return str(PrepareScr::currentRoom); }},
         {"QuangCao", [] { QuangCao::content = "x"; }, [] { return QuangCao::content; }},
         {"RoomListScr2", [] { RoomListScr2::roomLevelText = std::vector<std::string>{"a"}; },
@@ -196,6 +203,8 @@ std::vector<Case> everyStatefulClass(Kept& kept) {
         {"ShopItem", [] { ShopItem::items.push_back({}); },
          [] { return str(static_cast<int64_t>(ShopItem::items.size())); }},
         {"VipFx", [] { VipFx::index = std::vector<uint8_t>{1}; }, [] { return str(VipFx::index); }},
+        {"VipFx packs", [] { VipFx::onPack(3, {1, 2}); },
+         [] { return str(static_cast<int64_t>(VipFx::packs.size())); }},
         {"gdx::Clock", [] { gdx::Clock::setCurrent(std::make_shared<gdx::VirtualClock>(5)); },
          [] { return str(dynamic_cast<gdx::VirtualClock*>(gdx::Clock::current().get()) != nullptr); }},
         {"gdx::Credentials", [] { gdx::Credentials::instance().set("k", "v"); },

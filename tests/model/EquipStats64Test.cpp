@@ -19,7 +19,7 @@
 #include "model/PlayerInfo.h"
 #include "screen/EquipScreen.h"
 #include "screen/Inventory.h"
-#include "screen/ShopEquipment.h"
+#include "shop/ShopEquipment.h"
 
 namespace {
 

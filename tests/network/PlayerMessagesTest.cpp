@@ -12,7 +12,10 @@
 #include "model/CRes.h"
 #include "model/ImageIcon.h"
 #include "model/Language.h"
+#include "coreLG/CCanvas.h"
 #include "screen/ChangePlayerCSr.h"
+#include "screen/EquipScreen.h"
+#include "screen/Inventory.h"
 #include "support/HeadlessFixture.h"
 #include "support/PngBuilder.h"
 
@@ -20,7 +23,6 @@ namespace {
 
 using handlertest::DispatchTest;
 using handlertest::Out;
-using DS = DispatchStandIns;
 using Bytes = std::vector<uint8_t>;
 
 Bytes png() {
@@ -165,15 +167,19 @@ TEST_F(PlayerMessagesTest, BigImageIdsAndLengthsAreChecked) {
 }
 
 TEST_F(PlayerMessagesTest, IconsTakeSignedOrUnsignedIds) {
-    feed(126, [](Out& o) { o.writeByte(2), o.writeByte(200), o.writeShort(0); });
-    EXPECT_TRUE(hasEvent("MM.addImage 200 0"));
     feed(126, [](Out& o) { o.writeByte(0), o.writeByte(200), o.writeShort(2), o.writeByte(1); });
     EXPECT_TRUE(MaterialIconMn::isExistIcon(-56));
-    EXPECT_TRUE(hasEvent("EquipScreen.getMaterialIcon -56"));
-    // A negative length is refused.
-    DS::events.clear();
-    feed(126, [](Out& o) { o.writeByte(2), o.writeByte(1), o.writeShort(-5); });
-    EXPECT_TRUE(DS::events.empty());
+    // Kind 2 (a map image) takes the unsigned id: 200 is cached, not -56.
+    const Bytes image = png();
+    feed(126, [&](Out& o) {
+        o.writeByte(2), o.writeByte(200), o.writeShort(static_cast<int16_t>(image.size()));
+        for (uint8_t b : image) o.writeByte(b);
+    });
+    EXPECT_FALSE(MaterialIconMn::isExistIcon(200));
+    // A negative length is refused before anything is stored.
+    const auto before = MaterialIconMn::icons.size();
+    feed(126, [](Out& o) { o.writeByte(0), o.writeByte(1), o.writeShort(-5); });
+    EXPECT_EQ(MaterialIconMn::icons.size(), before);
     // Kind 4 adds an icon only once.
     for (int i = 0; i < 2; ++i)
         feed(126, [](Out& o) { o.writeByte(4), o.writeByte(7), o.writeShort(0), o.writeByte(0); });
@@ -254,10 +260,18 @@ TEST_F(PlayerMessagesTest, OwnMoneyLevelAuraAndCharacters) {
     EXPECT_EQ(me.levelText, "Cấp 9");
     feed(69, [](Out& o) { o.writeInt(5), o.writeByte(3); });
     EXPECT_EQ(me.gun, 3);
+    // The character screen follows the change only while it shows; a purchase rebuilds its command.
+    auto chars = CCanvas::changePScr = std::make_shared<ChangePlayerCSr>();
+    CCanvas::curScr = chars;
     feed(69, [](Out& o) { o.writeInt(6), o.writeByte(4); });
     EXPECT_EQ(me.gun, 3);
+    EXPECT_EQ(chars->gunChanges, 1);
+    CCanvas::curScr.reset();
+    feed(69, [](Out& o) { o.writeInt(6), o.writeByte(4); });
+    EXPECT_EQ(chars->gunChanges, 1);
     feed(74, [](Out& o) { o.writeByte(2); });
     EXPECT_EQ(ChangePlayerCSr::isUnlock[2], 1);
+    EXPECT_EQ(chars->commandRebuilds, 1);
     feed(74, [](Out& o) { o.writeByte(40); });  // outside the table: refused
     feed(97, [](Out& o) {
         o.writeInt(5), o.writeInt(60), o.writeInt(90), o.writeByte(1), o.writeByte(21), o.writeByte(3),
@@ -273,15 +287,30 @@ TEST_F(PlayerMessagesTest, OwnMoneyLevelAuraAndCharacters) {
 
 TEST_F(PlayerMessagesTest, OutfitSavedResults) {
     makeMe();
+    auto equip = CCanvas::equipScreen = std::make_shared<EquipScreen>();
     feed(102, [](Out& o) { o.writeByte(0); });
     EXPECT_EQ(dialog(),
               "ok Chưa lưu được trang bị (món đang mặc sẵn, hết hạn hoặc chưa đủ cấp). Mở lại Trang bị "
               "để chọn lại.");
-    feed(102, [](Out& o) {
+    EXPECT_EQ(equip->resets, 1);
+    CCanvas::startWaitDlgWithoutCancel("…", 0);
+    feed(102, [](Out& o) { o.writeByte(1); });
+    EXPECT_EQ(equip->saves, 1);
+    EXPECT_EQ(dialog(), "");
+    auto newIds = [](Out& o) {
         o.writeByte(2);
         for (int i = 0; i < 50; ++i) o.writeShort(i);
-    });
+    };
+    // New worn ids: the equipment screen opens again from them, unless the bag is in use.
+    CCanvas::inventory = std::make_shared<Inventory>();
+    CCanvas::curScr = CCanvas::inventory;
+    feed(102, newIds);
     EXPECT_EQ(TerrainMidlet::myInfo->equipID[9][4], 49);
+    EXPECT_EQ(equip->inits, 0);
+    CCanvas::curScr.reset();
+    feed(102, newIds);
+    EXPECT_EQ(equip->inits, 1);
+    EXPECT_EQ(CCanvas::curScr, equip);
 }
 
 TEST_F(PlayerMessagesTest, InventoryPurchasesAndUpdates) {
@@ -313,6 +342,7 @@ TEST_F(PlayerMessagesTest, InventoryPurchasesAndUpdates) {
     EXPECT_EQ(EquipScreen::inventory[0]->dbKey, 902);
     EXPECT_EQ(EquipScreen::inventory[0]->slot, 3);
 
+    CCanvas::inventory = std::make_shared<Inventory>();
     feed(27, [](Out& o) {
         o.writeByte(3);
         o.writeByte(3), o.writeByte(4), o.writeByte(2), o.writeUTF("Đá"), o.writeUTF("vật liệu");
@@ -323,7 +353,9 @@ TEST_F(PlayerMessagesTest, InventoryPurchasesAndUpdates) {
     EXPECT_EQ(EquipScreen::inventory[0]->dbKey, 902);
     EXPECT_EQ(EquipScreen::inventory[0]->date, 9);
     EXPECT_TRUE(EquipScreen::inventory[1]->isMaterial);
-    EXPECT_TRUE(hasEvent("Inventory.removeEquip 900 1"));
+    // The bag hears of the removal, then its marks are cleared once for the whole update.
+    EXPECT_EQ(CCanvas::inventory->removed, (std::vector<std::pair<int32_t, int32_t>>{{900, 1}}));
+    EXPECT_EQ(CCanvas::inventory->unselects, 1);
 
     feed(125, [](Out& o) {
         o.writeByte(0), o.writeByte(1), o.writeByte(8), o.writeInt(12), o.writeUTF("Gỗ"), o.writeUTF("");

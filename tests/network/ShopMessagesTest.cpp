@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CLib/mImage.h"
 #include "HandlerFixture.h"
 #include "coreLG/CCanvas.h"
 #include "model/Clan.h"
@@ -17,8 +18,20 @@
 #include "model/MoneyInfo.h"
 #include "model/MsgDlg.h"
 #include "network/Command.h"
+#include "item/Item.h"
 #include "network/MessageHandler.h"
+#include "screen/ArchivementScr.h"
+#include "screen/ClanScreen.h"
+#include "screen/FomulaScreen.h"
+#include "screen/GameScr.h"
+#include "screen/LuckyGame.h"
+#include "screen/LuckyGifrScreen.h"
+#include "screen/MissionScreen.h"
 #include "screen/MoneyScr.h"
+#include "shop/ShopBietDoi.h"
+#include "shop/ShopEquipment.h"
+#include "shop/ShopLinhTinh.h"
+#include "support/PngBuilder.h"
 
 namespace {
 
@@ -28,6 +41,12 @@ using DS = DispatchStandIns;
 
 class ShopMessagesTest : public DispatchTest {
 protected:
+    static std::vector<uint8_t> tinyPng() {
+        vk2test::PngSpec spec;
+        spec.rows = {1, 2, 3, 255};
+        return vk2test::buildPng(spec);
+    }
+
     std::vector<std::string> iconRequests() const {
         std::vector<std::string> out;
         for (const auto& m : session.sent) {
@@ -50,8 +69,12 @@ TEST_F(ShopMessagesTest, EquipmentShopSkipsMissingPiecesButCountsThem) {
             o.writeInt(100 * id), o.writeInt(id), o.writeByte(30), o.writeByte(4);
         }
     });
-    ASSERT_EQ(DS::shopEquips.size(), 2u);
-    auto second = DS::shopEquips[1];
+    // The shop opens over the main menu with the pieces found in the catalogue.
+    ASSERT_TRUE(CCanvas::shopEquipScr);
+    EXPECT_EQ(CCanvas::curScr, CCanvas::shopEquipScr);
+    const auto& shop = CCanvas::shopEquipScr->myShop;
+    ASSERT_EQ(shop.size(), 2u);
+    auto second = shop[1];
     EXPECT_EQ(second->id, 7);
     EXPECT_EQ(second->index, 2);
     EXPECT_EQ(second->xu, 700);
@@ -59,7 +82,7 @@ TEST_F(ShopMessagesTest, EquipmentShopSkipsMissingPiecesButCountsThem) {
     EXPECT_EQ(dialog(), "");  // the wait box closed
     // A negative count is refused.
     feed(103, [](Out& o) { o.writeShort(-1); });
-    EXPECT_EQ(DS::shopEquips.size(), 2u);
+    EXPECT_EQ(CCanvas::shopEquipScr->myShop.size(), 2u);
 }
 
 TEST_F(ShopMessagesTest, MiscShopAsksForMissingIconsAndQuantities) {
@@ -69,10 +92,22 @@ TEST_F(ShopMessagesTest, MiscShopAsksForMissingIconsAndQuantities) {
             o.writeByte(3), o.writeByte(flag);
         }
     });
-    ASSERT_EQ(DS::shopMisc.size(), 2u);
-    EXPECT_TRUE(DS::shopMisc[0]->isBuyNum);
-    EXPECT_FALSE(DS::shopMisc[1]->isBuyNum);
+    ASSERT_TRUE(CCanvas::shopLinhtinh);
+    EXPECT_EQ(CCanvas::curScr, CCanvas::shopLinhtinh);
+    const auto& goods = CCanvas::shopLinhtinh->myShop;
+    ASSERT_EQ(goods.size(), 2u);
+    EXPECT_TRUE(goods[0]->isBuyNum);
+    EXPECT_FALSE(goods[1]->isBuyNum);
     EXPECT_EQ(iconRequests(), (std::vector<std::string>{"1,4,", "1,5,"}));
+    // The icon answer (126, kind 1) reaches the goods of that id only, decoded from its bytes.
+    const auto png = tinyPng();
+    feed(126, [&](Out& o) {
+        o.writeByte(1), o.writeByte(5), o.writeShort(static_cast<int16_t>(png.size()));
+        for (uint8_t b : png) o.writeByte(b);
+    });
+    EXPECT_FALSE(goods[0]->materialIcon);
+    ASSERT_TRUE(goods[1]->materialIcon);
+    EXPECT_TRUE(goods[1]->materialIcon->image);
 }
 
 TEST_F(ShopMessagesTest, ClanShopSlotItemsAndPurchases) {
@@ -81,8 +116,10 @@ TEST_F(ShopMessagesTest, ClanShopSlotItemsAndPurchases) {
         o.writeByte(1), o.writeByte(2), o.writeUTF("Cờ"), o.writeInt(5), o.writeInt(6), o.writeByte(7),
             o.writeByte(8);
     });
-    ASSERT_EQ(DS::clanItems.size(), 1u);
-    EXPECT_EQ(DS::clanItems[0]->levelRequire, 8);
+    ASSERT_TRUE(CCanvas::shopBietDoi);  // made by its first list
+    EXPECT_EQ(CCanvas::curScr, CCanvas::shopBietDoi);
+    ASSERT_EQ(CCanvas::shopBietDoi->items.size(), 1u);
+    EXPECT_EQ(CCanvas::shopBietDoi->getCurrItem()->levelRequire, 8);
     feed(112, [](Out& o) { o.writeByte(1), o.writeByte(2), o.writeByte(3), o.writeByte(4); });
     ASSERT_EQ(ShopItem::items.size(), 4u);
     EXPECT_EQ(ShopItem::items[3].id, 15);
@@ -103,15 +140,17 @@ TEST_F(ShopMessagesTest, TopUpLayoutFollowsTheVersionByte) {
         o.writeUTF("a"), o.writeUTF("10k"), o.writeUTF("NAP A");
         o.writeUTF("b"), o.writeUTF("20k"), o.writeUTF("NAP B");
     });
-    ASSERT_EQ(DS::moneyInfo.size(), 2u);
-    EXPECT_EQ(DS::moneyInfo[1]->smsContent, "NAP B");
+    ASSERT_TRUE(CCanvas::moneyScr);
+    const auto& rows = CCanvas::moneyScr->rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]->smsContent, "NAP B");
     // Kind 1 changes nothing.
     run(230, [](Out& o) { o.writeByte(1), o.writeUTF("x"); });
-    EXPECT_EQ(DS::moneyInfo.size(), 2u);
+    EXPECT_EQ(rows.size(), 2u);
     // 240: the single web row whatever follows.
     run(240, [](Out& o) { o.writeUTF("Nạp qua web"), o.writeUTF("https://nap.example"), o.writeByte(0); });
-    ASSERT_EQ(DS::moneyInfo.size(), 1u);
-    EXPECT_EQ(DS::moneyInfo[0]->id, "napWeb");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->id, "napWeb");
     EXPECT_EQ(MoneyScr::url_Nap, "https://nap.example");
     run(230, [](Out& o) { o.writeByte(2), o.writeUTF("a"), o.writeUTF("b"), o.writeUTF("c"); });
     EXPECT_EQ(logic.calls, (std::vector<std::string>{"sms a|b|c"}));
@@ -129,18 +168,25 @@ TEST_F(ShopMessagesTest, ClansAndMembers) {
         clanHead(o, 9);
         o.writeByte(4), o.writeByte(50), o.writeUTF("khẩu hiệu");
     });
-    ASSERT_EQ(DS::topClans.size(), 1u);
-    EXPECT_EQ(DS::topClans[0]->slogan, "khẩu hiệu");
+    // The ranking opens over the screen it was asked from, with its page.
+    ASSERT_TRUE(CCanvas::topClanScreen);
+    EXPECT_EQ(CCanvas::curScr, CCanvas::topClanScreen);
+    EXPECT_EQ(CCanvas::topClanScreen->page, 2);
+    ASSERT_EQ(CCanvas::topClanScreen->clans.size(), 1u);
+    EXPECT_EQ(CCanvas::topClanScreen->findClan(9)->slogan, "khẩu hiệu");
+    EXPECT_FALSE(CCanvas::topClanScreen->findClan(8));
 
     feed(117, [&](Out& o) {
         clanHead(o, 9);
         o.writeInt(40), o.writeInt(80), o.writeByte(4), o.writeByte(50), o.writeUTF("s"), o.writeUTF("d");
         o.writeByte(1), o.writeUTF("x2"), o.writeInt(60);
     });
-    ASSERT_TRUE(DS::shownClan);
-    EXPECT_EQ(DS::shownClan->time, std::vector<int32_t>{60});
+    ASSERT_TRUE(CCanvas::clanScreen && CCanvas::clanScreen->clan);
+    EXPECT_EQ(CCanvas::curScr, CCanvas::clanScreen);
+    EXPECT_EQ(CCanvas::clanScreen->lastSCreen, CCanvas::topClanScreen);
+    EXPECT_EQ(CCanvas::clanScreen->clan->time, std::vector<int32_t>{60});
     feed(-22, [](Out& o) { o.writeInt(500), o.writeInt(600); });
-    EXPECT_EQ(DS::shownClan->money2, 600);
+    EXPECT_EQ(CCanvas::clanScreen->clan->money2, 600);
 
     // 118 ignores the text after the page byte.
     feed(118, [](Out& o) {
@@ -204,7 +250,12 @@ TEST_F(ShopMessagesTest, PlayerInformation) {
     // Outside the room the achievements screen opens.
     feed(34, info);
     EXPECT_EQ(dialog(), "");
-    EXPECT_TRUE(hasEvent("ArchScreen.show"));
+    ASSERT_TRUE(CCanvas::archScreen);
+    EXPECT_EQ(CCanvas::curScr, CCanvas::archScreen);
+    EXPECT_EQ(CCanvas::archScreen->name, "Tám");
+    EXPECT_EQ(CCanvas::archScreen->luong, 3);
+    EXPECT_EQ(CCanvas::archScreen->nextExp, 2);
+    EXPECT_EQ(CCanvas::archScreen->rank, "Đại úy");
     // In the room the summary shows in an OK dialog.
     PrepareScr::instance = std::make_shared<PrepareScr>();
     CCanvas::curScr = PrepareScr::instance;
@@ -220,8 +271,10 @@ TEST_F(ShopMessagesTest, MissionsExtensionAndFormulas) {
             o.writeInt(3);
         o.writeBoolean(true);
     });
-    ASSERT_EQ(DS::missions.size(), 1u);
-    EXPECT_TRUE(DS::missions[0]->isComplete);
+    ASSERT_TRUE(CCanvas::missionScreen);
+    EXPECT_EQ(CCanvas::curScr, CCanvas::missionScreen);
+    ASSERT_EQ(CCanvas::missionScreen->missions.size(), 1u);
+    EXPECT_TRUE(CCanvas::missionScreen->missions[0]->isComplete);
 
     feed(-25, [](Out& o) { o.writeInt(321), o.writeUTF("Gia hạn?"); });
     // The yes/no dialog shows the text; only its yes sends the extension request (1, the item).
@@ -249,8 +302,9 @@ TEST_F(ShopMessagesTest, MissionsExtensionAndFormulas) {
         o.writeByte(4), o.writeUTF("Súng cũ"), o.writeByte(2), o.writeBoolean(true), o.writeBoolean(false);
         o.writeByte(0);
     });
-    ASSERT_EQ(DS::fomulas.size(), 1u);
-    const auto& f = *DS::fomulas[0];
+    ASSERT_TRUE(CCanvas::fomulaScreen);
+    ASSERT_EQ(CCanvas::fomulaScreen->fomulas.size(), 1u);
+    const auto& f = *CCanvas::fomulaScreen->fomulas[0];
     EXPECT_EQ(f.ID, 9);
     EXPECT_EQ(f.numMaterial, (std::vector<std::string>{"2/5", "1/200"}));
     EXPECT_EQ(f.h1, 0);
@@ -258,13 +312,23 @@ TEST_F(ShopMessagesTest, MissionsExtensionAndFormulas) {
     EXPECT_EQ(f.e->name, "Súng mới");
     EXPECT_EQ(f.equipRequire->name, "Súng cũ 2");
     EXPECT_EQ(iconRequests(), (std::vector<std::string>{"4,12,0,"}));
+    // The cached icon 11 filled its slot at once; the icon of 12 (126, kind 4) fills the other.
+    ASSERT_EQ(f.imgMaterial.size(), 2u);
+    EXPECT_FALSE(f.imgMaterial[1]);
+    feed(126, [](Out& o) { o.writeByte(4), o.writeByte(12), o.writeShort(0), o.writeByte(0); });
+    EXPECT_TRUE(f.imgMaterial[1]);
+    // Kind 0 is a message for the player.
+    feed(-18, [](Out& o) { o.writeByte(0), o.writeUTF("Thiếu nguyên liệu"); });
+    EXPECT_EQ(dialog(), "ok Thiếu nguyên liệu");
 }
 
 TEST_F(ShopMessagesTest, LuckyGiftsAndWheel) {
     feed(-17,
          [](Out& o) { o.writeByte(0), o.writeByte(3), o.writeByte(2), o.writeByte(40), o.writeUTF("Giáp"); });
-    ASSERT_TRUE(DS::gifts[3]);
-    EXPECT_TRUE(DS::gifts[3]->isServerSend);
+    ASSERT_TRUE(CCanvas::luckyGifrScreen);
+    const auto& boxes = *CCanvas::luckyGifrScreen;
+    ASSERT_TRUE(boxes.getGiftByItemID(3));
+    EXPECT_TRUE(boxes.getGiftByItemID(3)->isServerSend);
     EXPECT_EQ(iconRequests(), (std::vector<std::string>{"3,40,3,"}));
     // A box outside the twelve is refused.
     feed(-17,
@@ -274,12 +338,18 @@ TEST_F(ShopMessagesTest, LuckyGiftsAndWheel) {
         o.writeByte(-2);
         for (int i = 0; i < 12; ++i) o.writeByte(-1);
     });
-    EXPECT_TRUE(hasEvent("LuckyGifrScreen.showAll"));
-    EXPECT_EQ(DS::gifts[3]->info, "Giáp");
-    // Action -1 during a battle reads nothing more.
-    DS::battleCurrent = true;
+    EXPECT_TRUE(boxes.isResult);
+    EXPECT_EQ(CCanvas::curScr, CCanvas::luckyGifrScreen);
+    EXPECT_EQ(boxes.getGiftByItemID(3)->info, "Giáp");
+    // Action -1 starts the offer over again, except during a battle, when it reads nothing more.
+    feed(-17, [](Out& o) { o.writeByte(-1), o.writeByte(15), o.writeUTF("Chọn một hộp"); });
+    EXPECT_FALSE(boxes.isResult);
+    EXPECT_EQ(boxes.seconds, 15);
+    EXPECT_EQ(boxes.info, "Chọn một hộp");
+    CCanvas::gameScr = std::make_shared<GameScr>();
+    CCanvas::curScr = CCanvas::gameScr;
     feed(-17, [](Out& o) { o.writeByte(-1); });
-    EXPECT_FALSE(hasEvent("LuckyGifrScreen.open"));
+    EXPECT_EQ(CCanvas::curScr, CCanvas::gameScr);
 
     // The wheel reads exactly ten prizes and the sector, and holds the dispatch.
     feed(110, [](Out& o) {
@@ -287,9 +357,17 @@ TEST_F(ShopMessagesTest, LuckyGiftsAndWheel) {
         o.writeByte(7);
         o.writeByte(99);  // anything after the sector is left unread
     });
-    ASSERT_EQ(DS::wheel.size(), 10u);
-    EXPECT_EQ(DS::wheel[9][2], 90);
-    EXPECT_EQ(DS::wheelSector, 7);
+    ASSERT_TRUE(CCanvas::luckyGame);
+    const auto& wheel = *CCanvas::luckyGame;
+    ASSERT_EQ(wheel.gifts.size(), 10u);
+    EXPECT_EQ(wheel.gifts[9].n, 90);
+    EXPECT_EQ(wheel.point, 7);
+    // Each prize kind words its result; an item id outside the table names no item.
+    EXPECT_EQ(wheel.gifts[0].info, Language::xinchucmung() + "0 item " + Item::ITEM_NAME[0] + ".");
+    EXPECT_EQ(wheel.gifts[1].info, Language::xinchucmung() + "10" + Language::xu() + ".");
+    EXPECT_EQ(wheel.gifts[2].info, Language::xinchucmung() + "20XP.");
+    EXPECT_EQ(LuckyGame::Gift(0, 99, 1).info, Language::xinchucmung() + "1 item .");
+    EXPECT_EQ(LuckyGame::Gift(3, 0, 0).info, Language::lansau());
     EXPECT_EQ(Session_ME::receiveSynchronized.load(), 0);  // the wheel is not drawn: nothing holds
 }
 

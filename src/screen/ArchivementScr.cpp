@@ -1,0 +1,3 @@
+#include "screen/ArchivementScr.h"
+
+ArchivementScr::ArchivementScr() : StandInScreen("THÀNH TÍCH") {}
