@@ -12,6 +12,7 @@
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "effect/Camera.h"
+#include "effect/Cloud.h"
 #include "effect/Explosion.h"
 #include "effect/Smoke.h"
 #include "effect/Snow.h"
@@ -115,6 +116,7 @@ void GameStatics::resetAll() {
     // The battle: terrain, combatants, shots, camera, effects.
     MM::reset();
     Background::reset();
+    Cloud::reset();
     Explosion::reset();
     Smoke::reset();
     Snow::reset();

@@ -21,3 +21,17 @@ void VipFx::reset() {
     index.reset();
     packs.clear();
 }
+
+void VipFx::step(CPlayer&, int32_t, int32_t, bool) {}
+
+void VipFx::paintBack(mGraphics&, const PlayerEquip&, int32_t, int32_t, int32_t, int32_t) {}
+
+void VipFx::paintFront(mGraphics&, const PlayerEquip&, int32_t, int32_t, int32_t, int32_t) {}
+
+bool VipFx::part(mGraphics&, const PlayerEquip&, int32_t, int32_t, int32_t, int32_t, int32_t) {
+    return false;
+}
+
+bool VipFx::drawIcon(mGraphics&, int32_t, int32_t, int32_t) {
+    return false;
+}

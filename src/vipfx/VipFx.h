@@ -1,6 +1,7 @@
 #pragma once
 // The VIP cosmetic effects. It keeps the index reader the equipment pack calls, which leaves the
-// index bytes unread, and draws nothing yet. Render thread.
+// index bytes unread, and the hooks the combatants and outfits call; no outfit holds a VIP set
+// here, so the hooks draw nothing and leave the normal drawing to their callers. Render thread.
 
 #include <cstdint>
 #include <map>
@@ -10,6 +11,9 @@
 namespace codec {
 class DataInputStream;
 }
+class CPlayer;
+class PlayerEquip;
+class mGraphics;
 
 class VipFx {
 public:
@@ -21,6 +25,17 @@ public:
     // A VIP effect pack arrived: kept by id until the effects are drawn from it.
     static void onPack(int16_t id, std::vector<uint8_t> bytes);
     static std::map<int16_t, std::vector<uint8_t>> packs;
+
+    // Footprints of a moving combatant, once per drawn frame.
+    static void step(CPlayer& who, int32_t x, int32_t y, bool onGround);
+    // The layers behind and in front of an avatar.
+    static void paintBack(mGraphics& g, const PlayerEquip& outfit, int32_t look, int32_t frame, int32_t x, int32_t y);
+    static void paintFront(mGraphics& g, const PlayerEquip& outfit, int32_t look, int32_t frame, int32_t x, int32_t y);
+    // Draws an outfit slot as a VIP part when the outfit's set replaces it; true when it drew.
+    static bool part(mGraphics& g, const PlayerEquip& outfit, int32_t slot, int32_t look, int32_t frame, int32_t x,
+                     int32_t y);
+    // Draws the VIP icon of an icon number of 2000 or more; true when it drew.
+    static bool drawIcon(mGraphics& g, int32_t icon, int32_t x, int32_t y);
 
     static void reset();
 };

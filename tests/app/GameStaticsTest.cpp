@@ -20,6 +20,7 @@
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "effect/Camera.h"
+#include "effect/Cloud.h"
 #include "gdx/Clock.h"
 #include "gdx/Credentials.h"
 #include "gdx/VirtualClock.h"
@@ -187,6 +188,7 @@ std::vector<Case> everyStatefulClass(Kept& kept) {
         {"ListScr", [] { ListScr::instance = std::make_shared<ListScr>(); }, [] { return str(ListScr::instance); }},
         {"LoginScr", [] { LoginScr::isWait = !LoginScr::isWait, LoginScr::charName = "x"; },
          [] { return str(LoginScr::isWait) + LoginScr::charName; }},
+        {"Cloud", [] { Cloud::xB1 = 5, Cloud::init(); }, [] { return str(Cloud::xB1) + str(Cloud::dxCloud[0]); }},
         {"MenuScr", [] { MenuScr::suKienStr = "x", MenuScr::getIdMenu(1); },
          [] { return MenuScr::suKienStr + str(MenuScr::MENU_QUANGCAO) + str(static_cast<int64_t>(MenuScr::menuString.size())); }},
         {"MoneyScr", [] { MoneyScr::url_Nap = "x"; }, [] { return MoneyScr::url_Nap; }},
