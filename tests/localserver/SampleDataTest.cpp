@@ -271,7 +271,7 @@ TEST_F(SampleDataTest, ShopsArePaidFor) {
     for (const Case& c : cases) run(c);
 }
 
-TEST_F(SampleDataTest, ClansFriendsRankingsMissionsFormulasLuckyGamesAndTopUp) {
+TEST_F(SampleDataTest, ClansPlayerCardsMissionsFormulasLuckyGamesAndTopUp) {
     auto clan = [](DataInputStream& in) {
         in.readShort();
         in.readUTF();
@@ -333,25 +333,7 @@ TEST_F(SampleDataTest, ClansFriendsRankingsMissionsFormulasLuckyGamesAndTopUp) {
              EXPECT_EQ(in.readInt(), 521000);
              in.readInt();
          }},
-        {"friends",
-         29,
-         {},
-         29,
-         [](DataInputStream& in) {
-             int n = 0;
-             for (; in.available() > 0; ++n) {
-                 in.readInt();
-                 in.readUTF();
-                 in.skipBytes(4 + 1 + 2 + 1 + 2);
-                 outfit(in);
-             }
-             EXPECT_EQ(n, 3);
-         }},
         {"strongest", 30, [](DataOutputStream& o) { o.writeByte(0); }, 30, [](DataInputStream&) {}},
-        {"friend added", 32, [](DataOutputStream& o) { o.writeInt(2001); }, 32,
-         [](DataInputStream& in) { EXPECT_EQ(in.readByte(), 1); }},
-        {"friend deleted", 33, [](DataOutputStream& o) { o.writeInt(2001); }, 33,
-         [](DataInputStream& in) { EXPECT_EQ(in.readByte(), 1); }},
         {"player info", 34, [](DataOutputStream& o) { o.writeInt(2002); }, 34,
          [](DataInputStream& in) {
              EXPECT_EQ(in.readInt(), 2002);
@@ -361,59 +343,6 @@ TEST_F(SampleDataTest, ClansFriendsRankingsMissionsFormulasLuckyGamesAndTopUp) {
          }},
         {"unknown player", 34, [](DataOutputStream& o) { o.writeInt(5); }, 34,
          [](DataInputStream& in) { EXPECT_EQ(in.readInt(), -1); }},
-        {"player search", 36, [](DataOutputStream& o) { o.writeUTF("an"); }, 36,
-         [](DataInputStream& in) {
-             in.readInt();
-             EXPECT_EQ(in.readUTF(), "Lan");
-             in.readInt();
-             EXPECT_EQ(in.readUTF(), "Khang");
-         }},
-        {"ranking categories", -14,
-         [](DataOutputStream& o) {
-             o.writeByte(-1);
-             o.writeByte(-1);
-         },
-         -14,
-         [](DataInputStream& in) {
-             EXPECT_EQ(in.readByte(), -1);
-             const int n = in.readByte();
-             for (int i = 0; i < n; ++i) in.readUTF();
-         }},
-        {"ranking page", -14,
-         [](DataOutputStream& o) {
-             o.writeByte(1);
-             o.writeByte(0);
-         },
-         -14,
-         [](DataInputStream& in) {
-             EXPECT_EQ(in.readByte(), 1);
-             in.readByte();
-             in.readUTF();
-             int n = 0;
-             for (; in.available() > 0; ++n) {
-                 in.readInt();
-                 in.readUTF();
-                 in.skipBytes(1 + 2 + 1 + 1 + 1);
-                 outfit(in);
-                 in.readUTF();
-             }
-             EXPECT_EQ(n, 5);
-         }},
-        {"invitation list", 78,
-         [](DataOutputStream& o) {
-             o.writeBoolean(true);
-             o.writeInt(-1);
-         },
-         78,
-         [](DataInputStream& in) {
-             EXPECT_TRUE(in.readBoolean());
-             const int n = in.readByte();
-             for (int i = 0; i < n; ++i) {
-                 in.readUTF();
-                 in.skipBytes(4 + 1 + 4 + 2);
-                 outfit(in);
-             }
-         }},
         {"missions", -23, [](DataOutputStream& o) { o.writeByte(0); }, -23,
          [](DataInputStream& in) {
              int n = 0;

@@ -1,17 +1,13 @@
 #include "AccountStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "PasswordHash.h"
+#include "PrivateFile.h"
 
 namespace localserver {
 
@@ -168,6 +164,14 @@ std::optional<Account> AccountStore::spend(int32_t id, int64_t xu, int64_t luong
     return std::nullopt;
 }
 
+std::vector<Account> AccountStore::all() const {
+    std::lock_guard lock(mutex_);
+    std::vector<Account> list;
+    list.reserve(byKey_.size());
+    for (const auto& [k, a] : byKey_) list.push_back(a);
+    return list;
+}
+
 size_t AccountStore::size() const {
     std::lock_guard lock(mutex_);
     return byKey_.size();
@@ -196,32 +200,12 @@ void AccountStore::load() {
 
 bool AccountStore::save() const {
     if (file_.empty()) return true;
-    const fs::path temp = file_.string() + ".tmp";
     std::ostringstream text;
     for (const auto& [k, a] : byKey_)
         text << a.id << '\t' << a.name << '\t' << a.contact << '\t' << a.passwordHash << '\t' << a.xu << '\t'
              << a.luong << '\t' << int(a.gun) << '\n';
-    const std::string bytes = text.str();
-    // The file holds password hashes: readable by its owner only, from the moment it exists (a
-    // temporary file left by an earlier run is made private again before it is written).
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return false;
-    bool written = ::fchmod(fd, 0600) == 0;
-    for (size_t done = 0; written && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) written = false;
-        else done += static_cast<size_t>(n);
-    }
-    written = ::fsync(fd) == 0 && written;
-    written = ::close(fd) == 0 && written;
-    std::error_code error;
-    if (!written) {
-        fs::remove(temp, error);
-        return false;
-    }
-    fs::rename(temp, file_, error);
-    return !error;
+    // The file holds password hashes: readable by its owner only.
+    return writePrivateFile(file_, text.str());
 }
 
 }  // namespace localserver

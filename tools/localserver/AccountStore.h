@@ -44,6 +44,8 @@ public:
     // The account when the name and password match; nullopt otherwise.
     std::optional<Account> login(const std::string& name, const std::string& password) const;
     std::optional<Account> find(int32_t id) const;
+    // Every account, in name order.
+    std::vector<Account> all() const;
     // Replaces the password of the account when `oldPassword` is its password and the new one has
     // the length a registration asks for; on refusal returns the reason to show the player.
     std::optional<std::string> changePassword(int32_t id, const std::string& oldPassword,

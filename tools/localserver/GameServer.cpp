@@ -29,6 +29,7 @@ constexpr int kClasses = 10;
 GameServer::GameServer(ServerConfig config)
     : config_(std::move(config)),
       accounts_(config_.dataDir),
+      social_(config_.dataDir),
       packs_(config_.packsDir.empty() ? DataPackStore::defaultDir()
                                       : std::filesystem::path(config_.packsDir)),
       lobby_(packs_.mapIds(), config_.boardsPerArea),
@@ -162,6 +163,8 @@ void GameServer::onLogin(ServerConnection& c, Message& m) {
     const ItemShop::Stock stock = shop_.stockOf(account->id);
     c.send(kLoginOk, loginAnswer(*account, config_.serverRow == 2, &stock));
     c.send(kGameConfiguration, gameConfiguration());
+    // Private messages sent while the player was away.
+    for (const Outgoing& o : heldMessages(c.id(), account->id)) c.send(o.command, o.payload);
     server_.log("client " + std::to_string(c.id()) + ": logged in as " + account->name);
 }
 
@@ -260,6 +263,7 @@ void GameServer::install() {
     installRoom();
     installBattle();
     installSampleData();
+    installSocial();
     installShop();
 }
 

@@ -5,8 +5,10 @@
 // and lets logged-in players list areas and boards and meet in rooms (6, -19, 7, 8, 28, 15, 16,
 // 19, 71, 9, 11, 75, 18, 54, 56), through the Lobby. The owner's start (20) begins a Battle at his
 // board, which then takes the players' moves, items, shots and skips (21, 53, 26, 22, 84, 49);
-// "bot" in the room chat seats computer-controlled players. SampleData answers the requests for
-// player data, shops, clans, friends, rankings, missions, formulas, lucky games and top-up. A client that
+// "bot" in the room chat seats computer-controlled players. Friends, leaderboards, invitation
+// lists, private messages and training come from the accounts (SocialStore keeps friends and held
+// messages); SampleData answers the requests for player data, shops, clans, missions, formulas,
+// lucky games and top-up. A client that
 // signs out (-4) or whose connection ends leaves its board. A second login to an account ends the first one's
 // connection.
 //
@@ -31,6 +33,7 @@
 #include "Lobby.h"
 #include "LocalServer.h"
 #include "ServerConfig.h"
+#include "SocialStore.h"
 
 namespace localserver {
 
@@ -91,6 +94,14 @@ private:
     // Every second, a turn whose time ran out is skipped.
     void watchTurns();
     void installSampleData();
+    // Friends, the name search, leaderboards, the invitation list, private messages, training.
+    void installSocial();
+    // Logged-in players: their client by player id.
+    std::map<int32_t, int> onlinePlayers();
+    // The messages held for a player, to his new connection (they leave the store).
+    Outbox heldMessages(int clientId, int32_t playerId);
+    // The invitation list (78) for a client: online players not in a battle. Under eventOrder_.
+    Outbox inviteList(int clientId);
     // The battle-item shop (72) and the automatic-fight settings (-68), paid from the accounts.
     void installShop();
     // The account of a logged-in client.
@@ -102,6 +113,7 @@ private:
 
     ServerConfig config_;
     AccountStore accounts_;
+    SocialStore social_;
     DataPackStore packs_;
     ItemShop shop_;
     Lobby lobby_;
@@ -120,6 +132,8 @@ private:
     std::map<int, Running> battles_;
     std::map<int, int> battleOfClient_;
     std::map<int32_t, Progress> progress_;
+    // The map of each client's training battle (under eventOrder_).
+    std::map<int, int8_t> trainingMap_;
     uint32_t battleSeed_ = 1;
     std::thread turnWatch_;
     std::mutex watchMutex_;

@@ -131,22 +131,9 @@ void GameServer::installSampleData() {
         return out;
     });
 
-    // Friends and rankings.
-    answer(29, [](int, Message&) { return S::friends(); });
+    // The strongest list only closes the client's wait box; player cards.
     answer(30, [](int, Message&) { return S::Bytes{}; });
-    answer(32, [](int, Message& m) { return S::friendResult(m.reader()->readInt() > 0); });
-    answer(33, [](int, Message& m) { return S::friendResult(m.reader()->readInt() > 0); });
     answer(34, [](int, Message& m) { return S::playerInfo(m.reader()->readInt()); });
-    answer(36, [](int, Message& m) { return S::searchPlayers(m.reader()->readUTF()); });
-    answer(-14, [](int, Message& m) {
-        const int8_t kind = m.reader()->readByte();
-        return S::ranking(kind, m.reader()->readByte());
-    });
-    lobbyHandler(78, [](int clientId, Message& m) -> Outbox {
-        // The sample players are never online: only the list is answered.
-        if (!m.reader()->readBoolean()) return {};
-        return {{clientId, 78, S::inviteList()}};
-    });
 
     // Missions, formulas, lucky games, top-up.
     lobbyHandler(-23, [](int clientId, Message& m) -> Outbox {

@@ -337,30 +337,7 @@ Bytes SampleData::clanFunds(int32_t added) {
         .bytes();
 }
 
-// ---- friends and rankings ----
-
-Bytes SampleData::friends() {
-    PayloadWriter w;
-    for (size_t i = 0; i < 3; ++i) {
-        const SamplePlayer& p = kPlayers[i];
-        w.intValue(p.id).text(p.name).intValue(p.xu).byte(p.gun).shortValue(p.clanId).byte(i == 0);
-        w.byte(p.level).byte(p.percent);
-        writeOutfit(w, p.gun);
-    }
-    return w.bytes();
-}
-
-Bytes SampleData::friendResult(bool ok) {
-    return PayloadWriter().byte(ok ? 1 : 0).bytes();
-}
-
-Bytes SampleData::searchPlayers(const std::string& name) {
-    PayloadWriter w;
-    for (const SamplePlayer& p : kPlayers)
-        if (!name.empty() && std::string(p.name).find(name) != std::string::npos)
-            w.intValue(p.id).text(p.name);
-    return w.bytes();
-}
+// ---- player cards ----
 
 Bytes SampleData::playerInfo(int32_t id) {
     for (const SamplePlayer& p : kPlayers)
@@ -378,37 +355,6 @@ Bytes SampleData::playerInfo(int32_t id) {
                 .text("Hạng " + std::to_string(p.id - 2000))
                 .bytes();
     return PayloadWriter().intValue(-1).bytes();
-}
-
-Bytes SampleData::ranking(int8_t type, int8_t page) {
-    static const char* const kCategories[] = {"Cao thủ", "Đại gia", "Danh vọng", "Đồng đội"};
-    PayloadWriter w;
-    if (type == -1) {
-        w.byte(-1).byte(int32_t(std::size(kCategories)));
-        for (const char* c : kCategories) w.text(c);
-        return w.bytes();
-    }
-    w.byte(type).byte(page).text(type >= 0 && type < 4 ? kCategories[type] : "Xếp hạng");
-    if (page != 0) return w.bytes();
-    uint8_t rank = 1;
-    for (const SamplePlayer& p : kPlayers) {
-        w.intValue(p.id).text(p.name).byte(p.gun).shortValue(p.clanId).byte(p.level).byte(p.percent).byte(
-            rank++);
-        writeOutfit(w, p.gun);
-        w.text(std::to_string(p.cup) + " cúp");
-    }
-    return w.bytes();
-}
-
-Bytes SampleData::inviteList() {
-    PayloadWriter w;
-    w.boolean(true).byte(2);
-    for (size_t i = 0; i < 2; ++i) {
-        const SamplePlayer& p = kPlayers[i];
-        w.text(p.name).intValue(p.id).byte(p.gun).intValue(p.xu).byte(p.level).byte(p.percent);
-        writeOutfit(w, p.gun);
-    }
-    return w.bytes();
 }
 
 // ---- missions, formulas, lucky games, top-up ----

@@ -1,8 +1,8 @@
 #pragma once
 // The local server's sample answers for everything around battles: the player's own data and
 // equipment (99, 101, 102, 104, 27, 125, the icons 126 and clan icons 115), the shops (103, -3,
-// -12, 72 with 112 and -70), the clans (116, 117, 118, -22), friends and rankings (29, 30, 32,
-// 33, 34, 36, -14, 78), missions (-23), crafting formulas (-18), the lucky games (-17, 110) and
+// -12, 72 with 112 and -70), the clans (116, 117, 118, -22), the strongest list and player cards
+// (30, 34), missions (-23), crafting formulas (-18), the lucky games (-17, 110) and
 // the top-up options (122). Each family draws from one small table in SampleData.cpp, so that the
 // screens show believable, consistent lists; nothing here is stored, except what the caller keeps.
 //
@@ -45,13 +45,8 @@ public:
     static Bytes clanMembers(int8_t page, int16_t id);  // 118
     static Bytes clanFunds(int32_t added);              // -22
 
-    // Friends and rankings.
-    static Bytes friends();                               // 29
-    static Bytes friendResult(bool ok);                   // 32 and 33
-    static Bytes searchPlayers(const std::string& name);  // 36
-    static Bytes playerInfo(int32_t id);                  // 34
-    static Bytes ranking(int8_t type, int8_t page);       // -14
-    static Bytes inviteList();                            // 78
+    // Player cards.
+    static Bytes playerInfo(int32_t id);  // 34
 
     // Missions, formulas, lucky games, top-up.
     static Bytes missions();                                 // -23
