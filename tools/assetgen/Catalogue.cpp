@@ -6,6 +6,7 @@
 #include "LobbyArt.h"
 #include "RoomArt.h"
 #include "LoginArt.h"
+#include "MenuArt.h"
 #include "SceneryArt.h"
 
 #include <cmath>
@@ -349,6 +350,7 @@ const std::vector<Asset>& catalogue() {
         for (Asset& e : lobbyAssets()) a.push_back(std::move(e));
         for (Asset& e : roomAssets()) a.push_back(std::move(e));
         for (Asset& e : loginAssets()) a.push_back(std::move(e));
+        for (Asset& e : menuAssets()) a.push_back(std::move(e));
         return a;
     }();
     return kAssets;
