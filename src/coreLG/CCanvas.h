@@ -52,6 +52,7 @@ class ListScr;
 class PrepareScr;
 class Inventory;
 class EquipScreen;
+class ConfigScr;
 class ShopEquipment;
 class ShopLinhTinh;
 class ShopBietDoi;
@@ -133,6 +134,8 @@ public:
     static std::shared_ptr<PrepareScr> prepareScr;
     static std::shared_ptr<Inventory> inventory;
     static std::shared_ptr<EquipScreen> equipScreen;
+    // The settings screen, built by its first user (the main menu).
+    static std::shared_ptr<ConfigScr> configScr;
     static std::shared_ptr<ShopEquipment> shopEquipScr;
     static std::shared_ptr<ShopLinhTinh> shopLinhtinh;
     static std::shared_ptr<FomulaScreen> fomulaScreen;
