@@ -56,6 +56,7 @@
 #include "screen/BoardListScr.h"
 #include "screen/CScreen.h"
 #include "screen/ChangePlayerCSr.h"
+#include "screen/ConfigScr.h"
 #include "screen/ClanScreen.h"
 #include "screen/EquipScreen.h"
 #include "screen/GameScr.h"
@@ -97,6 +98,7 @@ void GameStatics::resetAll() {
     GameScr::reset();
     ListScr::reset();
     LoginScr::reset();
+    ConfigScr::reset();
     MenuScr::reset();
     MoneyScr::reset();
     ShopLinhTinh::reset();

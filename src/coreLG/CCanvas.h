@@ -44,6 +44,7 @@ class MsgPopup;
 class InfoPopup;
 class GameScr;
 class LoginScr;
+class ConfigScr;
 class MenuScr;
 class MsgScreen;
 class SplashScr;
@@ -52,7 +53,6 @@ class ListScr;
 class PrepareScr;
 class Inventory;
 class EquipScreen;
-class ConfigScr;
 class ShopEquipment;
 class ShopLinhTinh;
 class ShopBietDoi;
@@ -126,6 +126,8 @@ public:
     static std::shared_ptr<MsgScreen> msgScr;
     static std::shared_ptr<MenuScr> menuScr;
     static std::shared_ptr<LoginScr> loginScr;
+    // The settings screen, built by its first user (the main menu).
+    static std::shared_ptr<ConfigScr> configScr;
     // The splash screen (the first screen; the login screen drops it), and the long-lived screens
     // that loadScreen builds, at start and after every game reset.
     static std::shared_ptr<SplashScr> splashScr;
@@ -134,8 +136,6 @@ public:
     static std::shared_ptr<PrepareScr> prepareScr;
     static std::shared_ptr<Inventory> inventory;
     static std::shared_ptr<EquipScreen> equipScreen;
-    // The settings screen, built by its first user (the main menu).
-    static std::shared_ptr<ConfigScr> configScr;
     static std::shared_ptr<ShopEquipment> shopEquipScr;
     static std::shared_ptr<ShopLinhTinh> shopLinhtinh;
     static std::shared_ptr<FomulaScreen> fomulaScreen;

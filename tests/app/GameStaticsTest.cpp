@@ -64,6 +64,7 @@
 #include "screen/EquipScreen.h"
 #include "screen/GameScr.h"
 #include "screen/ListScr.h"
+#include "screen/ConfigScr.h"
 #include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
 #include "screen/ClanScreen.h"
@@ -188,7 +189,9 @@ std::vector<Case> everyStatefulClass(Kept& kept) {
         {"ListScr", [] { ListScr::instance = std::make_shared<ListScr>(); }, [] { return str(ListScr::instance); }},
         {"LoginScr", [] { LoginScr::isWait = !LoginScr::isWait, LoginScr::charName = "x"; },
          [] { return str(LoginScr::isWait) + LoginScr::charName; }},
-        {"Cloud", [] { Cloud::xB1 = 5, Cloud::init(); }, [] { return str(Cloud::xB1) + str(Cloud::dxCloud[0]); }},
+        {"ConfigScr", [] { ConfigScr::vibrate = 7, ConfigScr::graphicText = {"x"}; },
+         [] { return str(ConfigScr::vibrate) + str(static_cast<int64_t>(ConfigScr::graphicText.size())); }},
+        {"Cloud", [] { Cloud::xB1 = 5, Cloud::dxCloud[0] = 3; }, [] { return str(Cloud::xB1) + str(Cloud::dxCloud[0]); }},
         {"MenuScr", [] { MenuScr::suKienStr = "x", MenuScr::getIdMenu(1); },
          [] { return MenuScr::suKienStr + str(MenuScr::MENU_QUANGCAO) + str(static_cast<int64_t>(MenuScr::menuString.size())); }},
         {"MoneyScr", [] { MoneyScr::url_Nap = "x"; }, [] { return MoneyScr::url_Nap; }},
