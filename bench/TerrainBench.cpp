@@ -13,6 +13,7 @@
 #include "CLib/Image.h"
 #include "gdx/Pixmap.h"
 #include "gdx/Texture.h"
+#include "GeneratedMasks.h"
 #include "map/HoleMasks.h"
 #include "map/Terrain.h"
 
@@ -20,27 +21,6 @@ namespace {
 
 constexpr int32_t kLand = int32_t(0xFF8B5A2Bu);
 constexpr int32_t kAir = int32_t(HoleMasks::AIR);
-
-// The masks as the resource generator draws them: a red elliptic rim around a black cut.
-HoleMasks masks() {
-    const int sizes[HoleMasks::COUNT][2] = {{32, 26}, {22, 18}, {22, 18}, {36, 30}, {40, 34},
-                                            {46, 40}, {60, 30}, {44, 38}, {14, 12}, {55, 50}};
-    HoleMasks m;
-    for (int32_t k = 0; k < HoleMasks::COUNT; ++k) {
-        const int w = sizes[k][0], h = sizes[k][1];
-        std::vector<int32_t> px(size_t(w * h), 0);
-        const double rx = (w - 1) / 2.0, ry = (h - 1) / 2.0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const double dx = (x - rx) / rx, dy = (y - ry) / ry;
-                const double ix = (x - rx) / (rx - 2), iy = (y - ry) / (ry - 2);
-                if (ix * ix + iy * iy <= 1) px[size_t(y * w + x)] = int32_t(HoleMasks::CUT);
-                else if (dx * dx + dy * dy <= 1) px[size_t(y * w + x)] = int32_t(HoleMasks::RIM);
-            }
-        m.set(k, w, h, std::move(px));
-    }
-    return m;
-}
 
 // 6 x 5 tiles of 250 x 160 over 1500 x 800, each land in its lower half.
 Terrain thirtyTiles() {
@@ -81,7 +61,7 @@ constexpr int32_t kBulletOfKind[HoleMasks::COUNT] = {2, 1, 11, 0, 10, 9, 6, 7, 2
 
 void BM_Cut(benchmark::State& state) {
     const int32_t kind = int32_t(state.range(0));
-    const HoleMasks m = masks();
+    const HoleMasks m = generatedMasks();
     TerrainTile tile(0, 0, 0, true);
     tile.setPixels(512, 512, std::vector<int32_t>(512 * 512, kLand));
     for (auto _ : state) {
@@ -96,7 +76,7 @@ BENCHMARK(BM_Cut)->DenseRange(0, HoleMasks::COUNT - 1);
 // The baseline: copying the mask's rectangle of pixels row by row into the tile.
 void BM_CopyMaskBytes(benchmark::State& state) {
     const int32_t kind = int32_t(state.range(0));
-    const HoleMasks m = masks();
+    const HoleMasks m = generatedMasks();
     const HoleMask& mask = m[kind];
     std::vector<int32_t> tile(512 * 512, kLand);
     for (auto _ : state) {
