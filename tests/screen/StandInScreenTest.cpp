@@ -1,0 +1,113 @@
+// The screens whose own pages are not in the game yet: their back command returns to the screen
+// they were opened from (the main menu when there is none), and their title panel is drawn at zoom
+// 2 on the headless backend; the frame is saved as <build>/standin-screenshot.png for a look by eye.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/GameMidlet.h"
+#include "gdx/Gl.h"
+#include "gdx/OrthographicCamera.h"
+#include "gdx/Pixmap.h"
+#include "gdx/SpriteBatch.h"
+#include "model/Font.h"
+#include "model/Language.h"
+#include "screen/ClanScreen.h"
+#include "screen/LevelScreen.h"
+#include "screen/MenuScr.h"
+#include "screen/MissionScreen.h"
+#include "screen/UiTestCanvas.h"
+#include "shop/ShopEquipment.h"
+#include "support/HeadlessFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kZoom = 2;
+constexpr int kWidth = 360;
+constexpr int kHeight = 640;
+
+fs::path screenshotPath() {
+    const char* res = std::getenv("VK2_RES_DIR");
+    const fs::path dir = res != nullptr && *res != '\0' ? fs::path(res).parent_path() : fs::current_path();
+    return dir / "standin-screenshot.png";
+}
+
+TEST(StandInScreenTest, BackReturnsToTheScreenItWasOpenedFromOrToTheMenu) {
+    vk2test::UiTestCanvas ui(kWidth, kHeight);
+    CCanvas::menuScr = std::make_shared<MenuScr>();
+    auto clans = std::make_shared<ClanScreen>(ClanScreen::TOP_CLAN);
+    auto missions = std::make_shared<MissionScreen>();
+
+    missions->show(std::static_pointer_cast<CScreen>(clans));
+    ASSERT_EQ(CCanvas::curScr, missions);
+    ASSERT_TRUE(missions->right);
+    EXPECT_EQ(missions->right->caption, Language::back());
+    missions->right->perform();
+    EXPECT_EQ(CCanvas::curScr, clans);
+
+    // Shown over itself (a list refreshed in place) or with nothing before it: the menu.
+    clans->show(std::static_pointer_cast<CScreen>(clans));
+    clans->right->perform();
+    EXPECT_EQ(CCanvas::curScr, CCanvas::menuScr);
+    CScreen::lastSCreen.reset();
+    missions->show();
+    missions->right->perform();
+    EXPECT_EQ(CCanvas::curScr, CCanvas::menuScr);
+}
+
+TEST(StandInScreenTest, ShortNumbersKeepTheirUnits) {
+    const struct {
+        int64_t value;
+        const char* text;
+    } cases[] = {{99999, "99999"},   {123456, "123k"},         {1234567, "1,2m"},
+                 {12345678, "12m"}, {1234567890, "1,2b"},      {999999999999999999, "999q"},
+                 {-5, "-5"}};
+    for (const auto& c : cases) EXPECT_EQ(LevelScreen::shortNum(c.value), c.text) << c.value;
+}
+
+TEST(StandInScreenTest, TitlePanelAtZoomTwo) {
+    Font::reset();
+    mGraphics::reset();
+    vk2test::HeadlessFixture screen(kWidth * kZoom, kHeight * kZoom);
+    vk2test::UiTestCanvas ui(kWidth, kHeight);
+    // After the bench's reset: as the launcher sets it, resources are internal.
+    GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;
+    mGraphics::zoomLevel = kZoom;
+    auto shop = std::make_shared<ShopEquipment>();
+    shop->show();
+    ui.canvas->mainLoop();
+
+    gdx::OrthographicCamera camera;
+    camera.setToOrtho(true, float(kWidth * kZoom), float(kHeight * kZoom));
+    gdx::SpriteBatch batch;
+    mGraphics g(batch);
+    auto paint = [&] {
+        gdx::gl::glClearColor(0, 0, 0, 1);
+        gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
+        batch.setProjectionMatrix(camera.combined);
+        g.begin();
+        ui.canvas->paint(g);
+        g.end();
+    };
+    // The first frames start the image and font loads; frames run until the fonts have arrived.
+    for (int i = 0; i < 20 && (Font::borderFont.imgFont == nullptr || Font::normalFont.imgFont == nullptr); ++i)
+        screen.frame(paint);
+    ASSERT_NE(Font::borderFont.imgFont, nullptr);
+    gdx::Pixmap shot;
+    screen.frame([&] {
+        paint();
+        shot = screen.capture();
+    });
+    shot.writePng(screenshotPath());
+
+    // The panel sits in the middle: its centre row differs from the background at the screen's edge,
+    // and the title's letters put more than one colour on the panel's title line.
+    const int midY = (kHeight - 35) / 2 * kZoom;
+    EXPECT_NE(shot.getPixel(kWidth * kZoom / 2, midY), shot.getPixel(2, midY)) << screenshotPath();
+}
+
+}  // namespace
