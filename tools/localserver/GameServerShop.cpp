@@ -77,7 +77,10 @@ void GameServer::installShop() {
         if (!account) return {};
         const int32_t id = account->id;
         std::string message;
-        switch (in->readByte()) {
+        const int8_t sub = in->readByte();
+        // Other sub-commands (the match speed, 5) carry no settings and get no answer.
+        if (sub < 0 || sub > 3) return {};
+        switch (sub) {
             case 1: {
                 std::vector<int8_t> config;
                 while (in->available() > 0 && config.size() < 14) config.push_back(in->readByte());
@@ -100,7 +103,7 @@ void GameServer::installShop() {
                 }
                 break;
             }
-            default: break;  // 0 and anything else: the settings as they are
+            default: break;  // 0: the settings as they are
         }
         return {{clientId, kAutoFight, shop_.autoFightAnswer(id, message)}};
     });
