@@ -12,6 +12,7 @@
 #include "model/CrashLog.h"
 #include "model/Font.h"
 #include "model/GameSpeed.h"
+#include "model/QuickShot.h"
 #include "network/GameLogicHandler.h"
 #include "network/GameService.h"
 #include "network/MessageHandler.h"
@@ -93,6 +94,7 @@ void GameMidlet::initGame2() {
     MessageHandler::gI()->setGameLogicHandler(GameLogicHandler::gI());
     Session_ME::gI()->setHandler(MessageHandler::gI());
     GameService::gI()->setSession(Session_ME::gI());
+    QuickShot::install();
 }
 
 void GameMidlet::serverInformation(Font& font, mGraphics& g) {

@@ -20,6 +20,7 @@
 #include "gdx/Credentials.h"
 #include "item/BM.h"
 #include "item/Bullet.h"
+#include "item/Tornado.h"
 #include "item/Item.h"
 #include "map/Background.h"
 #include "map/MM.h"
@@ -37,6 +38,7 @@
 #include "model/Language.h"
 #include "model/KeGoc.h"
 #include "model/LucMax.h"
+#include "model/QuickShot.h"
 #include "model/MaterialIconMn.h"
 #include "model/Menu.h"
 #include "model/MsgPopup.h"
@@ -53,11 +55,12 @@
 #include "player/Boss.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
+#include "screen/AutoVipMenu.h"
 #include "screen/BoardListScr.h"
 #include "screen/CScreen.h"
 #include "screen/ChangePlayerCSr.h"
-#include "screen/ConfigScr.h"
 #include "screen/ClanScreen.h"
+#include "screen/ConfigScr.h"
 #include "screen/EquipScreen.h"
 #include "screen/GameScr.h"
 #include "screen/ListScr.h"
@@ -66,8 +69,10 @@
 #include "screen/MoneyScr.h"
 #include "screen/PrepareScr.h"
 #include "screen/QuangCao.h"
+#include "screen/RoomListScr.h"
 #include "screen/RoomListScr2.h"
 #include "screen/ServerListScreen.h"
+#include "shop/MyItemIcon.h"
 #include "shop/ShopItem.h"
 #include "shop/ShopLinhTinh.h"
 #include "vipfx/VipFx.h"
@@ -105,7 +110,9 @@ void GameStatics::resetAll() {
     ClanScreen::reset();
     PrepareScr::reset();
     QuangCao::reset();
+    RoomListScr::reset();
     RoomListScr2::reset();
+    AutoVipMenu::reset();
     ServerListScreen::reset();
 
     // Records, shops and equipment.
@@ -114,6 +121,7 @@ void GameStatics::resetAll() {
     EquipStats64::reset();
     MaterialIconMn::reset();
     ShopItem::reset();
+    MyItemIcon::reset();
 
     // The battle: terrain, combatants, shots, camera, effects.
     MM::reset();
@@ -127,6 +135,7 @@ void GameStatics::resetAll() {
     Boss::reset();
     BM::reset();
     Bullet::reset();
+    Tornado::reset();
     Camera::reset();
     Walk::reset();
     CTime::reset();
@@ -159,4 +168,8 @@ void GameStatics::resetAll() {
     // The platform pieces the game installs.
     gdx::Credentials::reset();
     gdx::Clock::reset();
+
+    // Last: the shot prediction, idle, with its hooks back on the shot manager, projectiles and
+    // terrain that were reset above.
+    QuickShot::resetAll();
 }

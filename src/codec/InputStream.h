@@ -29,10 +29,14 @@ public:
     size_t available() override { return bytes_.size() - pos_; }
 
     size_t position() const { return pos_; }
+    // Remembers the position; reset() goes back to it (the start when never marked).
+    void mark() { mark_ = pos_; }
+    void reset() { pos_ = mark_; }
 
 private:
     std::vector<uint8_t> bytes_;
     size_t pos_ = 0;
+    size_t mark_ = 0;
 };
 
 }  // namespace codec

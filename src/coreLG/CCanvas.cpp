@@ -30,9 +30,11 @@
 #include "screen/MsgScreen.h"
 #include "screen/PrepareScr.h"
 #include "screen/QuangCao.h"
+#include "screen/RoomListScr.h"
 #include "screen/RoomListScr2.h"
 #include "screen/ServerListScreen.h"
 #include "screen/SplashScr.h"
+#include "shop/ShopItem.h"
 #include "shop/ShopBietDoi.h"
 #include "shop/ShopEquipment.h"
 #include "shop/ShopLinhTinh.h"
@@ -61,6 +63,8 @@ std::shared_ptr<LevelScreen> CCanvas::levelScreen;
 std::shared_ptr<MissionScreen> CCanvas::missionScreen;
 std::shared_ptr<RoomListScr2> CCanvas::roomListScr2;
 std::shared_ptr<BoardListScr> CCanvas::boardListScr;
+std::shared_ptr<RoomListScr> CCanvas::roomListScr;
+std::shared_ptr<ShopItem> CCanvas::shopItemScr;
 std::shared_ptr<QuangCao> CCanvas::quangCaoScr;
 std::shared_ptr<IconManager> CCanvas::iconMn;
 bool CCanvas::isBB = false;
@@ -99,6 +103,7 @@ void CCanvas::loadScreen() {
     GameScr::mm = std::make_shared<MM>();
     CMap::onInitCmap();
     shopEquipScr = std::make_shared<ShopEquipment>();
+    shopItemScr = std::make_shared<ShopItem>();
     shopLinhtinh = std::make_shared<ShopLinhTinh>();
     fomulaScreen = std::make_shared<FomulaScreen>();
     clanScreen = std::make_shared<ClanScreen>(ClanScreen::CLAN_INFO);
@@ -124,6 +129,8 @@ void CCanvas::loadScreen() {
 
 void CCanvas::onClearCCanvas() {
     shopEquipScr.reset();
+    shopItemScr.reset();
+    roomListScr.reset();
     shopLinhtinh.reset();
     fomulaScreen.reset();
     clanScreen.reset();

@@ -67,6 +67,8 @@ class ChangePlayerCSr;
 class LevelScreen;
 class RoomListScr2;
 class BoardListScr;
+class RoomListScr;
+class ShopItem;
 class QuangCao;
 class IconManager;
 
@@ -156,6 +158,9 @@ public:
     // arrive, dropped by the game reset.
     static std::shared_ptr<RoomListScr2> roomListScr2;
     static std::shared_ptr<BoardListScr> boardListScr;
+    // The room's map choice (the room screen makes it) and the battle-item shop (made at start).
+    static std::shared_ptr<RoomListScr> roomListScr;
+    static std::shared_ptr<ShopItem> shopItemScr;
     static std::shared_ptr<QuangCao> quangCaoScr;
     // The clan-icon cache.
     static std::shared_ptr<IconManager> iconMn;

@@ -13,6 +13,7 @@
 #include "map/CMap.h"
 #include "map/MapFile.h"
 #include "map/MapImage.h"
+#include "item/TimeBomb.h"
 #include "map/MapLayout.h"
 #include "map/Terrain.h"
 #include "model/CRes.h"
@@ -141,6 +142,8 @@ bool MM::isLand(int32_t x, int32_t y) {
 void MM::makeHole(int32_t x, int32_t y, int8_t bulletType, int32_t extra) {
     if (deferHole && deferHole(x, y, bulletType, extra)) return;
     Terrain::cut(maps, x, y, bulletType, CMap::holeIntMask, vHoleInfo);
+    // The time bombs check the ground under them on their next tick.
+    GameScr::timeBombs.forEach([](TimeBomb& b) { b.isFall = true; });
 
     // The combatants standing in the hole rectangle are hurt (unless dead, or riding bullet 30) and
     // all of them check the ground under them again and report where they end up.

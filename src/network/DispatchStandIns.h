@@ -27,20 +27,6 @@ public:
     static std::vector<std::string> events;
     static void event(std::string line);
 
-    // GameScr: the battle screen exists / is the current screen; the result.
-    static bool gameScrExists;
-    static bool battleCurrent;
-    struct Result {
-        int8_t result = 0;
-        int8_t exBonus = 0;
-        int32_t money = 0;
-    };
-    static std::optional<Result> result;
-    // The battle start's bonus.
-    static int32_t startBonus;
-
-    // QuickShot.onServerFire: 0 replay with CPlayer.shoot, 1 adopted, 2 already over (default 0).
-    static std::function<int32_t(const ShotPath& shot)> onServerFire;
     // The last shot replayed by its shooter (CPlayer.shoot).
     static std::shared_ptr<ShotPath> lastShot;
 
@@ -48,7 +34,6 @@ public:
     static bool bigImagesPending;
 
     // The leaderboard kinds of the ranking message, upper-cased.
-    static std::vector<std::string> rankingCategories;
 
     static void reset();
 };

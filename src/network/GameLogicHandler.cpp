@@ -8,6 +8,7 @@
 #include "CLib/mSound.h"
 #include "CLib/mSystem.h"
 #include "app/GameMidlet.h"
+#include "app/MainGame.h"
 #include "app/ServerList.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
@@ -29,6 +30,9 @@
 #include "network/Session_ME.h"
 #include "screen/BoardListScr.h"
 #include "screen/ClanScreen.h"
+#include "player/CPlayer.h"
+#include "player/PM.h"
+#include "screen/ConfigScr.h"
 #include "screen/GameScr.h"
 #include "screen/ListScr.h"
 #include "screen/LoginScr.h"
@@ -119,7 +123,7 @@ void GameLogicHandler::onLoginSuccess() {
         store.remove(PASSWORD_ENTRY);
     }
     menuScreen()->show();
-    if (CCanvas::msgScr && !NetworkStandIns::inbox.empty()) CCanvas::msgScr->show(CCanvas::menuScr);
+    if (CCanvas::msgScr && !CCanvas::msgScr->list.empty()) CCanvas::msgScr->show(CCanvas::menuScr);
 }
 
 void GameLogicHandler::onLoginFail(const std::string& reason) {
@@ -182,7 +186,7 @@ void GameLogicHandler::onSomeOneJoinBoard(int32_t, const std::shared_ptr<PlayerI
     // A failed sound leaves the vibration out; neither ends the message.
     try {
         mSound::playSound(3, mSound::volumeSound, 1);
-        if (NetworkStandIns::vibrate) NetworkStandIns::vibrate();
+        if (MainGame::me) MainGame::me->vibrate(ConfigScr::vibrate);
     } catch (const std::exception&) {
     }
 }
@@ -198,11 +202,10 @@ void GameLogicHandler::onChatFromBoard(const std::string& text, int32_t fromId) 
         if (PrepareScr::currLevel != 7) room->showChat(fromId, text, 90);
         return;
     }
-    const bool inBattle = NetworkStandIns::isGameScrShowing && NetworkStandIns::isGameScrShowing();
-    if (inBattle && !isOwnId(fromId)) {
-        if (NetworkStandIns::gameShowChat) NetworkStandIns::gameShowChat(fromId, text, 90);
-        const std::string name = NetworkStandIns::nameOf ? NetworkStandIns::nameOf(fromId) : "?";
-        if (NetworkStandIns::addFightMsg) NetworkStandIns::addFightMsg(name + ": " + text);
+    const auto& battle = CCanvas::gameScr;
+    if (battle && CCanvas::curScr == battle && !isOwnId(fromId)) {
+        battle->showChat(fromId, text, 90);
+        battle->addFightMsg(battle->nameOf(fromId) + ": " + text);
     }
 }
 
@@ -220,8 +223,8 @@ void GameLogicHandler::onKicked(int32_t id, const std::string& text) {
             menuScreen()->show();
         }
         showMessage(text, nullptr, command("OK", closeDialog()), nullptr);
-    } else if (NetworkStandIns::battlePlayerKicked) {
-        NetworkStandIns::battlePlayerKicked(id);
+    } else if (const auto c = PM::getPlayerByIDDB(id)) {
+        c->IDDB = -1;
     }
 }
 
@@ -325,15 +328,15 @@ void GameLogicHandler::onDelFriendResult(int8_t result) {
 }
 
 void GameLogicHandler::onChatFrom(const std::shared_ptr<MsgInfo>& message) {
-    const bool inboxShowing = NetworkStandIns::isInboxCurrent && NetworkStandIns::isInboxCurrent();
+    const bool inboxShowing = CCanvas::msgScr && CCanvas::msgScr->isShowing();
     if (!inboxShowing && CCanvas::msgPopup) {
         CCanvas::msgPopup->nMessage += 1;
         CCanvas::msgPopup->show();
     }
-    NetworkStandIns::inbox.push_back(message);
-    if (NetworkStandIns::isGameScrShowing && NetworkStandIns::isGameScrShowing()) {
-        if (NetworkStandIns::addFightMsg)
-            NetworkStandIns::addFightMsg("Thư " + message->fromName + ": " + message->message);
+    if (!CCanvas::msgScr) CCanvas::msgScr = std::make_shared<MsgScreen>();
+    CCanvas::msgScr->addMsg(message);
+    if (CCanvas::gameScr && CCanvas::curScr == CCanvas::gameScr) {
+        CCanvas::gameScr->addFightMsg("Thư " + message->fromName + ": " + message->message);
         GameScr::fightPmUnread += 1;
     }
 }
@@ -380,6 +383,7 @@ void GameLogicHandler::onGetImage(int16_t clanId, std::shared_ptr<Image> img) {
         for (const auto& page : {CCanvas::topClanScreen, CCanvas::clanScreen})
             if (page && isCurrent(page)) page->setClanIcon(clanId, std::make_shared<mImage>(img));
     }
+    if (CCanvas::listScr && isCurrent(CCanvas::listScr)) CCanvas::listScr->getPlayerIcon(clanId, img);
     if (NetworkStandIns::onGetImage) NetworkStandIns::onGetImage(clanId, std::move(img));
 }
 

@@ -28,6 +28,7 @@
 #include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
 #include "screen/QuangCao.h"
+#include "item/Item.h"
 #include "shop/ShopItem.h"
 
 namespace {
@@ -426,14 +427,12 @@ void MessageHandler::onLoginAnswer(int8_t, DataInputStream& in, IGameLogicHandle
         for (auto& id : me->equipID[c]) id = in.readShort();
     }
 
-    std::vector<ShopItem::Offer> items;
-    for (int32_t t = 0; t < 36; ++t) {
-        ShopItem::Offer offer;
-        offer.id = t;
-        offer.num = in.readByte();
-        offer.price = in.readInt();
-        offer.price2 = in.readInt();
-        items.push_back(offer);
+    std::vector<std::shared_ptr<Item>> items;
+    for (int32_t t = 0; t < Item::numItem; ++t) {
+        const int8_t num = in.readByte();
+        const int32_t price = in.readInt();
+        const int32_t price2 = in.readInt();
+        items.push_back(std::make_shared<Item>(static_cast<int8_t>(t), num, price, price2));
     }
     ShopItem::setItemVector(std::move(items));
 
@@ -450,8 +449,9 @@ void MessageHandler::onLoginAnswer(int8_t, DataInputStream& in, IGameLogicHandle
     }
 
     MenuScr::suKienStr = codec::upperCase(in.readUTF());
-    MenuScr::linkWapStr = codec::upperCase(in.readUTF());
-    MenuScr::linkTeam = codec::upperCase(in.readUTF());
+    // Web links are kept as sent: upper-casing a link's path or query breaks it.
+    MenuScr::linkWapStr = in.readUTF();
+    MenuScr::linkTeam = in.readUTF();
     MenuScr::getIdMenu(0);
     MenuScr::menuString[static_cast<size_t>(MenuScr::MENU_SUKIEN)] = MenuScr::suKienStr;
 

@@ -13,20 +13,25 @@
 #include "coreLG/TerrainMidlet.h"
 #include "item/BM.h"
 #include "item/Bullet.h"
+#include "item/Item.h"
+#include "item/TimeBomb.h"
 #include "map/MM.h"
 #include "model/CRes.h"
 #include "model/GameSpeed.h"
 #include "model/Language.h"
 #include "model/PlayerInfo.h"
+#include "model/QuickShot.h"
 #include "network/DispatchStandIns.h"
 #include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "network/ShotPath.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
+#include "screen/AutoVipMenu.h"
 #include "screen/CScreen.h"
 #include "screen/ChangePlayerCSr.h"
 #include "screen/GameScr.h"
+#include "screen/MenuScr.h"
 #include "screen/PrepareScr.h"
 #include "shop/ShopItem.h"
 
@@ -47,15 +52,26 @@ void holdGate() {
     Session_ME::receiveSynchronized = 1;
 }
 
+// The battle screen exists and is the current screen.
+bool battleShowing() {
+    return CCanvas::gameScr && CCanvas::curScr == CCanvas::gameScr;
+}
+
+// The battle screen, which several handlers require.
+GameScr& battleScreen() {
+    if (!CCanvas::gameScr) throw std::logic_error("no battle screen");
+    return *CCanvas::gameScr;
+}
+
 void holdGateInBattle() {
-    if (DS::battleCurrent) holdGate();
+    if (battleShowing()) holdGate();
 }
 
 // A message whose animation would hold the gate until it ends, while that animation is not drawn
 // yet: nothing would ever release the gate but the 3001-step fallback, so it is not held (the
 // stand-in's animation is over at once) and the log says so.
 void gateOfStandIn(const char* animation) {
-    if (DS::battleCurrent) CRes::out(std::string("dispatch gate: released at once, ") + animation + " not drawn");
+    if (battleShowing()) CRes::out(std::string("dispatch gate: released at once, ") + animation + " not drawn");
 }
 
 // A server-supplied slot of the roster (the combatant may be absent).
@@ -88,8 +104,8 @@ std::vector<int8_t> readBytes(DataInputStream& in) {
 // The name shown over a gift: the seated player of that slot in the room.
 std::string nameOfSlot(int32_t slot) {
     const auto& room = PrepareScr::instance;
-    if (!room || slot < 0 || slot >= static_cast<int32_t>(room->players.size())) return "";
-    const auto& p = room->players[static_cast<size_t>(slot)];
+    if (!room || slot < 0 || slot >= static_cast<int32_t>(room->playerInfos.size())) return "";
+    const auto& p = room->playerInfos[static_cast<size_t>(slot)];
     return p ? p->name : "";
 }
 
@@ -151,16 +167,14 @@ void MessageHandler::onBattleStart(int8_t, DataInputStream& in, IGameLogicHandle
         bonus = static_cast<int32_t>(std::clamp<int64_t>(bonus64, 0, std::numeric_limits<int32_t>::max()));
         for (int i = 0; i < 8; ++i) maxHp64.push_back(in.readLong());
     }
-    DS::gameScrExists = true;
+    if (!CCanvas::gameScr) CCanvas::gameScr = std::make_shared<GameScr>();
     if (training) {
-        DS::event("MenuScr.doTraining " + str(a) + " " + str(turnTime));
+        if (CCanvas::menuScr) CCanvas::menuScr->doTraining(a, turnTime, xs, ys, hps, oppEquip);
     } else {
-        DS::startBonus = bonus;
         // A combatant in every taken seat; the 64-bit maxima replace the start values.
-        GameScr::initGame(a, turnTime, xs, ys, hps);
+        CCanvas::gameScr->initGame(a, turnTime, xs, ys, hps, bonus);
         PM::applyMaxHp64(maxHp64);
-        DS::battleCurrent = true;
-        DS::event("GameScr.initGame " + str(a) + " " + str(turnTime) + " " + str(bonus));
+        CCanvas::gameScr->show(CCanvas::prepareScr);
     }
     // One unit of each slot item chosen in the room is used up.
     if (PrepareScr::instance) {
@@ -168,8 +182,7 @@ void MessageHandler::onBattleStart(int8_t, DataInputStream& in, IGameLogicHandle
         for (size_t s = 4; s < 8 && s < cur.size(); ++s) {
             if (cur[s] < 0) continue;
             const int32_t kind = static_cast<int32_t>(12 + s - 4);
-            for (auto& offer : ShopItem::items)
-                if (offer.id == kind) offer.num = static_cast<int8_t>(std::max(0, offer.num - 1));
+            if (const auto item = ShopItem::getI(kind)) item->num = std::max(0, item->num - 1);
         }
     }
     endDlg();
@@ -207,8 +220,7 @@ void MessageHandler::onHitPoints(int8_t, DataInputStream& in, IGameLogicHandler&
     const auto seat = PrepareScr::currLevel == 7 ? PM::findPlayerByIndex(slot) : PM::at(slot);
     if (!seat) return;
     if (maxHp > 0) seat->maxhp = maxHp;
-    seat->hp = hp;
-    DS::event("CPlayer.updateHP " + str(slot) + " " + str(hp) + " " + str(bar));
+    seat->updateHP(hp, bar);
 }
 
 void MessageHandler::onGift(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -247,46 +259,49 @@ void MessageHandler::onGift(int8_t, DataInputStream& in, IGameLogicHandler&) {
     DS::event("GiftEffect " + text);
 }
 
-// The auto-fight settings: the guarded tail may fail; what was read is delivered either way.
+// The auto-fight settings. The item part at the end is optional: what was read of it is used and
+// the rest keeps the start values.
 void MessageHandler::onAutoFight(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const bool vip = in.readByte() == 1;
     const int32_t days = in.readInt();
     const bool on = in.readByte() == 1;
-    std::string settings;
-    for (int i = 0; i < 5; ++i) settings += " " + str(in.readByte());
+    const int32_t hp = in.readByte();
+    const int32_t items = in.readByte();
+    const int32_t dame = in.readByte();
+    const int32_t start = in.readByte();
+    const int32_t target = in.readByte();
     const int32_t price7 = in.readInt();
     const int32_t price30 = in.readInt();
-    const int8_t mode = in.readByte();
+    const int32_t mode = in.readByte();
     const std::string msg = in.readUTF();
-    int8_t buy = 1;
-    std::vector<int8_t> loadout{0, 0, -1, -1, -1, -1, -1, -1};
-    std::string names;
+    int32_t buy = 1;
+    std::vector<int8_t> loadout = AutoVipMenu::defaultLoadout();
+    std::vector<std::string> names;
+    std::vector<int32_t> xu, luong, carry, have;
     try {
-        const int8_t b = in.readByte();
-        std::vector<int8_t> l(8);
-        for (auto& v : l) v = in.readByte();
-        buy = b;
-        loadout = l;
-        const int32_t n = in.readUnsignedByte();
-        for (int32_t i = 0; i < n; ++i) {
-            const std::string name = in.readUTF();
-            in.readInt();
-            in.readInt();
-            in.readByte();
-            int32_t have = in.readByte();
-            if (have >= 99)
-                for (const auto& offer : ShopItem::items)
-                    if (offer.id == i && offer.num > have) have = offer.num;
-            names += " " + name + ":" + str(have);
+        buy = in.readByte();
+        for (auto& v : loadout) v = in.readByte();
+        const auto n = static_cast<size_t>(in.readUnsignedByte());
+        names.resize(n);
+        xu.resize(n);
+        luong.resize(n);
+        carry.resize(n);
+        have.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            names[i] = in.readUTF();
+            xu[i] = in.readInt();
+            luong[i] = in.readInt();
+            carry[i] = in.readByte();
+            have[i] = in.readByte();
+            // One byte cannot carry a larger stock: the local count is taken when it is larger.
+            if (have[i] >= 99) have[i] = std::max(have[i], ShopItem::countOf(static_cast<int32_t>(i)));
         }
     } catch (const std::exception& e) {
         CRes::err(std::string("auto-fight items: ") + e.what());
     }
-    std::string l;
-    for (auto v : loadout) l += " " + str(v);
-    DS::event("AutoVipMenu.onItems " + str(buy) + l + names);
-    DS::event("AutoVipMenu.onData " + str(vip) + " " + str(days) + " " + str(on) + settings + " " +
-              str(price7) + " " + str(price30) + " " + str(mode) + " " + msg);
+    AutoVipMenu::onItems(buy, std::move(loadout), std::move(names), std::move(xu), std::move(luong), std::move(carry),
+                         std::move(have));
+    AutoVipMenu::onData(vip, days, on, hp, items, dame, start, target, price7, price30, mode, msg);
 }
 
 // Shots of the battle (22) and of training (84).
@@ -302,17 +317,18 @@ void MessageHandler::onShot(int8_t, DataInputStream& in, IGameLogicHandler&) {
         Bullet::dXLaser = *shot->dXLaser;
         Bullet::dYLaser = *shot->dYLaser;
     }
-    DS::event("QuickShot.syncPos " + str(shooter) + " " + str(shot->x) + " " + str(shot->y));
-    const int32_t outcome = DS::onServerFire ? DS::onServerFire(*shot) : 0;
+    QuickShot::syncPos(shooter, shot->x, shot->y);
+    const int32_t outcome = QuickShot::onServerFire(*shot);
     if (outcome == 0) {
         auto& c = combatant(shooter);
-        c.x = c.xToNow = c.nextx = shot->x;
-        c.y = c.yToNow = c.nexty = shot->y;
+        c.xToNow = shot->x;
+        c.yToNow = shot->y;
         DS::lastShot = shot;
-        DS::event("CPlayer.shoot " + str(shooter) + " " + str(shot->kind));
+        c.shoot(*shot);
     }
-    // The shot's flight is the stand-in's (the replay above, or the prediction's bullets).
-    if (outcome != 2) gateOfStandIn("the shot's flight");
+    // The shot's flight (played here, or the prediction's projectiles) holds the next message
+    // until the shot manager ends the shot.
+    if (outcome != 2) holdGateInBattle();
 }
 
 void MessageHandler::onItemLimits(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -321,20 +337,18 @@ void MessageHandler::onItemLimits(int8_t, DataInputStream& in, IGameLogicHandler
 
 void MessageHandler::onTrainingMap(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int8_t map = in.readByte();
-    DS::event("MM.clearMaps");
-    if (DS::battleCurrent) {
-        DS::battleCurrent = false;
-        CCanvas::curScr = PrepareScr::instance;
-    }
     MM::clearMaps();
+    if (battleShowing()) CCanvas::curScr = CCanvas::prepareScr;
     if (GameScr::mm) GameScr::mm->createMap(map);
     endDlg();
 }
 
 void MessageHandler::onTrainingLeft(int8_t, DataInputStream&, IGameLogicHandler&) {
-    DS::event("MenuScr.show");
-    if (DS::gameScrExists) DS::event("GameScr.onClearMap");
-    DS::gameScrExists = DS::battleCurrent = false;
+    if (CCanvas::menuScr) CCanvas::menuScr->show();
+    if (CCanvas::gameScr) {
+        CCanvas::gameScr->onClearMap();
+        CCanvas::gameScr.reset();
+    }
     CScreen::isSetClip = true;
     Session_ME::receiveSynchronized = 0;
 }
@@ -362,7 +376,7 @@ void MessageHandler::onFlight(int8_t, DataInputStream& in, IGameLogicHandler&) {
 
 void MessageHandler::onNextTurn(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int32_t slot = rosterSlot(in.readByte());
-    DS::event("QuickShot.cancel");
+    QuickShot::cancel();
     GameSpeed::onNextTurn();
     PM::setNextPlayer(static_cast<int8_t>(slot));
     if (MessageHandler::nextTurnFlag) {
@@ -381,18 +395,18 @@ void MessageHandler::onItemUsed(int8_t, DataInputStream& in, IGameLogicHandler&)
     const int32_t slot = rosterSlot(in.readByte());
     const int8_t item = in.readByte();
     CRes::err("=======> USED ITEM = " + str(item));
-    combatant(slot);
-    DS::event("CPlayer.UseItem " + str(slot) + " " + str(item));
+    combatant(slot).UseItem(item, true, 0);
 }
 
 void MessageHandler::onBattleOver(int8_t, DataInputStream& in, IGameLogicHandler&) {
-    DS::Result r;
-    r.result = in.readByte();
-    r.exBonus = in.readByte();
-    r.money = in.readInt();
-    if (!DS::gameScrExists) throw std::logic_error("no battle screen");
-    DS::result = r;
-    if (PrepareScr::instance) PrepareScr::instance->resetReady();
+    const int8_t result = in.readByte();
+    const int8_t exBonus = in.readByte();
+    const int32_t money = in.readInt();
+    battleScreen().setWin(result, exBonus, money);
+    if (PrepareScr::instance) {
+        PrepareScr::instance->resetReady();
+        PrepareScr::instance->readyDelay = 5;
+    }
     Session_ME::receiveSynchronized = 0;
 }
 
@@ -402,7 +416,7 @@ void MessageHandler::onMoneyReward(int8_t, DataInputStream& in, IGameLogicHandle
     const int32_t xu = in.readInt();
     auto& me = TerrainMidlet::myInfo;
     if (me && me->IDDB == id) me->xu = xu;
-    if (DS::battleCurrent) DS::event("GameScr.activeMoney2Fly " + str(amount) + " " + str(id));
+    if (battleShowing()) CCanvas::gameScr->activeMoney2Fly(amount, id);
 }
 
 void MessageHandler::onCupChange(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -410,18 +424,26 @@ void MessageHandler::onCupChange(int8_t, DataInputStream& in, IGameLogicHandler&
     const int32_t cup = in.readInt();
     if (!TerrainMidlet::myInfo) throw std::logic_error("no own record");
     TerrainMidlet::myInfo->cup = cup;
-    if (DS::battleCurrent && PM::getMyPlayer())
-        DS::event("CPlayer.updateCup " + str(change));
+    if (battleShowing()) {
+        if (const auto mine = PM::getMyPlayer()) mine->updateCup(change);
+    }
 }
 
 void MessageHandler::onStatusCheck(int8_t command, DataInputStream& in, IGameLogicHandler&) {
     const int32_t slot = rosterSlot(in.readByte());
-    const char* call = command == 59    ? "GameScr.checkVampire "
-                       : command == 80  ? "GameScr.checkInvisible2 "
-                       : command == 100 ? "CPlayer.lucky "
-                                        : "GameScr.checkPostion ";
-    if (command == 100 && !PM::at(slot)) return;
-    DS::event(call + str(slot));
+    if (command == 100) {
+        const auto who = PM::at(slot);
+        if (!who) return;
+        who->lucky();
+        return;
+    }
+    auto& battle = battleScreen();
+    if (command == 59)
+        battle.checkVampire(slot);
+    else if (command == 80)
+        battle.checkInvisible2(slot);
+    else
+        battle.checkPostion(slot);
 }
 
 void MessageHandler::onCapture(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -445,16 +467,17 @@ void MessageHandler::onPoison(int8_t, DataInputStream& in, IGameLogicHandler&) {
 void MessageHandler::onEyeSmokeOrFreeze(int8_t command, DataInputStream& in, IGameLogicHandler&) {
     const int8_t state = in.readByte();
     const int32_t slot = rosterSlot(in.readByte());
-    DS::event((command == 106 ? "GameScr.checkEyeSmoke " : "GameScr.checkFreeze ") + str(slot) + " " +
-              str(state));
+    if (command == 106)
+        battleScreen().checkEyeSmoke(slot, state);
+    else
+        battleScreen().checkFreeze(slot, state);
 }
 
 void MessageHandler::onAngry(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int32_t slot = rosterSlot(in.readByte());
     const int8_t angry = in.readByte();
     CRes::out("angry= " + str(angry));
-    combatant(slot);
-    DS::event("CPlayer.updateAngry " + str(slot) + " " + str(angry));
+    combatant(slot).updateAngry(angry);
 }
 
 void MessageHandler::onGhostHit(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -481,10 +504,10 @@ void MessageHandler::onTimeBomb(int8_t, DataInputStream& in, IGameLogicHandler&)
         const int32_t x = in.readInt();
         const int32_t y = in.readInt();
         CRes::out("bomb x= " + str(x) + " bomb y= " + str(y));
-        DS::event("GameScr.addTimeBomb " + str(id) + " " + str(x) + " " + str(y));
+        battleScreen().addTimeBomb(std::make_shared<TimeBomb>(id, x, y));
     } else if (action == 1) {
         CRes::out("BOM EXPLORE id=" + str(id));
-        DS::event("GameScr.explodeTimeBomb " + str(id));
+        battleScreen().explodeTimeBomb(id);
     }
 }
 

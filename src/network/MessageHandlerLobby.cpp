@@ -1,6 +1,7 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "screen/BoardListScr.h"
+#include "player/CPlayer.h"
+#include "player/PM.h"
 #include "screen/GameScr.h"
 #include "screen/PrepareScr.h"
 #include "screen/RoomListScr2.h"
@@ -47,8 +50,24 @@ std::shared_ptr<PrepareScr> room() {
 // Leaving a finished battle for the lobby releases its terrain and drops the battle screen.
 void releaseFinishedBattle() {
     if (!CCanvas::gameScr) return;
-    if (NetworkStandIns::releaseBattle) NetworkStandIns::releaseBattle();
+    CCanvas::gameScr->onClearMap();
     CCanvas::gameScr.reset();
+}
+
+// The room's map becomes `map`, and its terrain is built ahead of the battle behind a wait dialog
+// (maps 27 and 100 have none to build); a failure only closes the dialog.
+void buildRoomMap(int8_t map) {
+    PrepareScr::curMap = map;
+    if (map == 27 || map == 100) return;
+    try {
+        CCanvas::startWaitDlgWithoutCancel(Language::pleaseWait(), 3);
+        MM::clearMaps();
+        if (GameScr::mm) GameScr::mm->createMap(map);
+        CCanvas::endDlg();
+    } catch (const std::exception& e) {
+        CRes::err(std::string("MessageHandler: building map failed: ") + e.what());
+        CCanvas::endDlg();
+    }
 }
 
 // One step of a seat's set-up that may fail on its own: the failure is recorded with a context that
@@ -191,11 +210,14 @@ void MessageHandler::onZonedAreaList(int8_t, DataInputStream& in, IGameLogicHand
         const int8_t maxPlayers = in.readByte();
         row->money = in.readInt();
         row->playerMax = std::to_string(players) + "/" + std::to_string(maxPlayers);
-        const std::string map =
-            row->mapID == 100 ? Language::random() : MM::mapName.at(static_cast<size_t>(row->mapID));
+        // A map the list does not know has no name to show: its caption is left out.
+        std::optional<std::string> map;
+        if (row->mapID == 100) map = Language::random();
+        else if (row->mapID >= 0 && static_cast<size_t>(row->mapID) < MM::mapName.size())
+            map = MM::mapName[static_cast<size_t>(row->mapID)];
         row->name = "P" + std::to_string(id) + "-" + std::to_string(row->boardID) + " ";
         // Narrow screens leave the map caption out.
-        if (CCanvas::width >= 201) row->name += "(" + map + ")";
+        if (CCanvas::width >= 201 && map) row->name += "(" + *map + ")";
         row->lv = zone;
         rows.push_back(row);
     }
@@ -293,12 +315,12 @@ void MessageHandler::onBoardJoined(int8_t, DataInputStream& in, IGameLogicHandle
     GameScr::trainingMode = false;
     auto prepare = room();
     prepare->setPlayers(ownerId, money, seats);
-    for (const auto& p : seats) {
-        if (p->IDDB == ownerId) p->isReady = true;
-    }
     prepare->show();
     prepare->onResetPrepare();
     prepare->getIcon();
+    // The join names the board's map: the room shows it and its terrain is built ahead, as when the
+    // server names the next map (otherwise the previous room's map would stand until then).
+    buildRoomMap(map);
     logic.onJoinGameSuccess(ownerId, money, seats, map);
 }
 
@@ -326,10 +348,18 @@ void MessageHandler::onSomeoneLeft(int8_t, DataInputStream& in, IGameLogicHandle
     prepare->playerLeave(leftId);
     prepare->setOwner(newOwner);
     const bool inBattle = CCanvas::gameScr && CCanvas::curScr == CCanvas::gameScr;
-    if (inBattle && NetworkStandIns::battlePlayerLeft)
-        NetworkStandIns::battlePlayerLeft(leftId, PrepareScr::currLevel == 7);
-    if (PrepareScr::currLevel != 7 && NetworkStandIns::followCurrentPlayer)
-        NetworkStandIns::followCurrentPlayer();
+    if (inBattle) {
+        // The first seat of the leaver is emptied in level-7 areas; elsewhere its combatant dies.
+        for (auto& c : PM::p) {
+            if (!c || c->IDDB != leftId) continue;
+            if (PrepareScr::currLevel == 7)
+                c.reset();
+            else
+                c->setState(CPlayer::PSTATE_DIE);
+            break;
+        }
+    }
+    if (PrepareScr::currLevel != 7) GameScr::followPlayer(PM::curP);
     Session_ME::receiveSynchronized = 0;
 }
 
@@ -393,7 +423,7 @@ void MessageHandler::onBosses(int8_t, DataInputStream& in, IGameLogicHandler&) {
         prepare->bossInfos.push_back(boss);
         lastGun = boss->gun;
     }
-    if (NetworkStandIns::initBoss) NetworkStandIns::initBoss(x, y);
+    PM::initBoss(x, y);
     // The two boss kinds that open with an animation would hold later messages until it ends;
     // that animation is not drawn yet, so nothing is held (the log says so).
     if (n > 0 && (lastGun == 23 || lastGun == 24))
@@ -407,17 +437,11 @@ void MessageHandler::onMapChosen(int8_t, DataInputStream& in, IGameLogicHandler&
     CCanvas::curScr = prepare;
     prepare->resetReady();
     prepare->show();
-    PrepareScr::curMap = map;
-    if (map != 27 && map != 100) {
-        try {
-            CCanvas::startWaitDlgWithoutCancel(Language::pleaseWait(), 3);
-            MM::clearMaps();
-            if (GameScr::mm) GameScr::mm->createMap(map);
-            CCanvas::endDlg();
-        } catch (const std::exception& e) {
-            CRes::err(std::string("MessageHandler: building map failed: ") + e.what());
-            CCanvas::endDlg();
-        }
+    buildRoomMap(map);
+    // A battle's result asks for the gift boxes once: the map choices that follow it in the same
+    // room must not ask again.
+    if (!GameScr::res.empty()) {
+        GameService::gI()->luckGift(-3);
+        GameScr::res.clear();
     }
-    if (!NetworkStandIns::gameRes.empty()) GameService::gI()->luckGift(-3);
 }

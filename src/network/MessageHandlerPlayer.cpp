@@ -80,10 +80,6 @@ std::vector<uint8_t> readBlock(DataInputStream& in, int64_t len) {
     return bytes;
 }
 
-bool ownCombatant() {
-    return PM::getMyPlayer() != nullptr;
-}
-
 std::string bigImageKey(int32_t id) {
     return "bigImage" + std::to_string(id);
 }
@@ -609,7 +605,9 @@ void MessageHandler::onExperience(int8_t, DataInputStream& in, IGameLogicHandler
     const int8_t kind = in.readByte();
     if (kind == 0) {
         info.level2Percen = in.readByte();
-        if (DS::battleCurrent && ownCombatant()) DS::event("CPlayer.updateExp " + str(expAdd));
+        if (CCanvas::gameScr && CCanvas::curScr == CCanvas::gameScr) {
+            if (const auto mine = PM::getMyPlayer()) mine->updateExp(expAdd);
+        }
     } else if (kind == 1) {
         info.level2 = in.readUnsignedByte();
         info.level2Percen = in.readByte();

@@ -258,14 +258,17 @@ void MessageHandler::onPlayerInfo(int8_t, DataInputStream& in, IGameLogicHandler
 
 void MessageHandler::onRanking(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
     const int8_t type = in.readByte();
-    const int32_t n = count(in.readByte(), "ranking");
+    // The second byte is the count of kinds for kind -1, else the page (which may be negative: a
+    // left swipe on page 0 asks for page -1).
+    const int8_t second = in.readByte();
     if (type == -1) {
+        const int32_t n = count(second, "ranking");
         std::vector<std::string> captions;
         for (int32_t i = 0; i < n; ++i) {
             // Vietnamese captions: the codec upper-cases every letter, not only ASCII.
             captions.push_back(codec::upperCase(in.readUTF()));
         }
-        DS::rankingCategories = std::move(captions);
+        MenuScr::subMenuString[MenuScr::MENU_XEPHANG] = std::move(captions);
         return;
     }
     const std::string title = in.readUTF();
@@ -287,7 +290,7 @@ void MessageHandler::onRanking(int8_t, DataInputStream& in, IGameLogicHandler& l
         p->getMyEquip(8);
         list.push_back(p);
     }
-    logic.onXepHanglist(static_cast<int8_t>(-type), static_cast<int8_t>(n), list, title);
+    logic.onXepHanglist(static_cast<int8_t>(-type), second, list, title);
 }
 
 void MessageHandler::onFomulas(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -444,36 +447,26 @@ void MessageHandler::onFightItemLimits(int8_t, DataInputStream& in, IGameLogicHa
     const int32_t maxCarry = in.readInt();
     const int32_t maxBuy = in.readInt();
     const int32_t n = in.readUnsignedByte();
-    std::string counts;
-    for (int32_t i = 0; i < n; ++i) counts += " " + str(in.readInt());
-    DS::event("ShopItem.onFightItems32 " + str(maxCarry) + " " + str(maxBuy) + counts);
+    std::vector<int32_t> counts;
+    for (int32_t i = 0; i < n; ++i) counts.push_back(in.readInt());
+    ShopItem::onFightItems32(maxCarry, maxBuy, counts);
 }
 
 void MessageHandler::onItemsBought(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int32_t n = count(in.readByte(), "items bought");
-    std::string rows;
+    std::vector<int8_t> types;
+    std::vector<int8_t> counts;
     for (int32_t i = 0; i < n; ++i) {
-        const int8_t type = in.readByte();
-        const int8_t cnt = in.readByte();
-        rows += " " + str(type) + "x" + str(cnt);
+        types.push_back(in.readByte());
+        counts.push_back(in.readByte());
     }
     const int32_t xu = in.readInt();
     const int32_t luong = in.readInt();
-    if (TerrainMidlet::myInfo) {
-        TerrainMidlet::myInfo->xu = xu;
-        TerrainMidlet::myInfo->luong = luong;
-    }
-    DS::event("ShopItem.receiveAItemBuy" + rows);
+    ShopItem::receiveAItemBuy(n, types, counts, xu, luong);
 }
 
 void MessageHandler::onSlotItemCounts(int8_t, DataInputStream& in, IGameLogicHandler&) {
-    for (int32_t kind = 12; kind <= 15; ++kind) {
-        const int8_t n = in.readByte();
-        bool found = false;
-        for (auto& offer : ShopItem::items)
-            if (offer.id == kind) offer.num = n, found = true;
-        if (!found) ShopItem::items.push_back({kind, n, 0, 0});
-    }
+    for (int32_t kind = Item::ITEM_SLOT_1; kind <= Item::ITEM_SLOT_4; ++kind) ShopItem::setLegacyNum(kind, in.readByte());
 }
 
 void MessageHandler::onTopUpOptions(int8_t, DataInputStream& in, IGameLogicHandler& logic) {

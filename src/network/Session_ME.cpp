@@ -10,9 +10,9 @@
 #include "model/CRes.h"
 #include "model/CrashLog.h"
 #include "model/Language.h"
+#include "model/QuickShot.h"
 #include "network/IMessageHandler.h"
 #include "network/Message.h"
-#include "network/NetworkStandIns.h"
 #include "network/SessionSocket.h"
 
 namespace {
@@ -199,16 +199,16 @@ void Session_ME::update() {
         }
     }
 
-    if (NetworkStandIns::quickShotTick) NetworkStandIns::quickShotTick();
+    QuickShot::tick();
 
     // The burst: while the local shot prediction waits, its result may pass the gate, and so may
     // the messages 100 before it while the gate is open.
-    for (int taken = 0; NetworkStandIns::quickShotPending && taken < BURST_MAX; ++taken) {
+    for (int taken = 0; QuickShot::pending && taken < BURST_MAX; ++taken) {
         const auto head = recieveMsg.peek();
         if (!head) break;
         if (head->command == 100 && receiveSynchronized <= 0) {
             if (recieveMsg.pollIf(head)) s->dispatchOne(head);
-        } else if (NetworkStandIns::quickShotIsMyFire && NetworkStandIns::quickShotIsMyFire(*head)) {
+        } else if (QuickShot::isMyFire(*head)) {
             CCanvas::lockNotify = false;
             CCanvas::tNotify = 0;
             if (recieveMsg.pollIf(head)) s->dispatchOne(head);

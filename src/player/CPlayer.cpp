@@ -14,6 +14,7 @@
 #include "model/FrameImage.h"
 #include "model/LucMax.h"
 #include "model/Position.h"
+#include "model/QuickShot.h"
 #include "network/GameService.h"
 #include "network/Session_ME.h"
 #include "model/PauseMenu.h"
@@ -43,7 +44,7 @@ bool pauseShown() {
 
 std::optional<std::vector<uint8_t>> CPlayer::fileData;
 std::array<std::shared_ptr<mImage>, 25> CPlayer::pImg;
-std::shared_ptr<mImage> CPlayer::buggun, CPlayer::bugbody, CPlayer::bugleg, CPlayer::fire, CPlayer::robotArm,
+std::shared_ptr<mImage> CPlayer::buggun, CPlayer::bugbody, CPlayer::bugleg, CPlayer::imgFire, CPlayer::robotArm,
     CPlayer::robotLeg, CPlayer::robotBody, CPlayer::robotInjured, CPlayer::imgUFO, CPlayer::imgUFOFire,
     CPlayer::khicau, CPlayer::gunkhicau, CPlayer::bomb, CPlayer::fan1, CPlayer::fan2, CPlayer::bombKhiCau,
     CPlayer::mainGun, CPlayer::eye, CPlayer::ghost, CPlayer::ghost2, CPlayer::back_fan, CPlayer::front_fan,
@@ -94,6 +95,7 @@ CPlayer::CPlayer(int32_t IDDB, int8_t index, int32_t x, int32_t y, bool isCom, i
         pFrameImg = std::make_shared<FrameImage>(pImg[static_cast<size_t>(gun)], fw, fh);
     item.assign(static_cast<size_t>(PrepareScr::numCurItemSlot), 0);
     this->maxhp = this->hp = maxhp;
+    QuickShot::syncPos(index, x, y);
 }
 
 bool CPlayer::isLocal() const {
@@ -453,7 +455,7 @@ void CPlayer::init() {
         buggun = load("bug_gun.png");
         bugbody = load("bug_body.png");
         bugleg = load("bug_leg.png");
-        fire = load("fire.png");
+        imgFire = load("fire.png");
         robotArm = load("arm.png");
         robotLeg = load("leg.png");
         robotBody = load("body.png");
@@ -488,7 +490,7 @@ void CPlayer::init() {
 void CPlayer::reset() {
     fileData.reset();
     pImg = {};
-    for (auto* img : {&buggun, &bugbody, &bugleg, &fire, &robotArm, &robotLeg, &robotBody, &robotInjured, &imgUFO,
+    for (auto* img : {&buggun, &bugbody, &bugleg, &imgFire, &robotArm, &robotLeg, &robotBody, &robotInjured, &imgUFO,
                       &imgUFOFire, &khicau, &gunkhicau, &bomb, &fan1, &fan2, &bombKhiCau, &mainGun, &eye, &ghost,
                       &ghost2, &back_fan, &front_fan, &injured, &spider, &diamond, &crosshair})
         img->reset();
@@ -496,5 +498,10 @@ void CPlayer::reset() {
     angleLockMain.clear();
     isShooting = false;
     isStopFire = false;
+    isGetPosition = false;
+    xSuper = ySuper = -1;
     xM = yM = 0;
+    tB = deltaY = deltaX = tBalloon = deltaBalloon = 0;
+    isMirror = closeMirror = false;
+    tCl = 0;
 }

@@ -8,6 +8,7 @@
 // Render thread.
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +19,8 @@
 
 class FrameImage;
 class PlayerEquip;
+class ShotPath;
+class mGraphics;
 class mImage;
 struct Position;
 
@@ -82,6 +85,10 @@ public:
     bool earthwakeActive = false;
     bool flyPlayer = false;
     bool isJump = false;
+    // Robot kinds: the recoil offset of the body, the x their jump lands at, the leg frame, and the
+    // big robot flying on its jump.
+    int32_t xBugBack = 0, yBugBack = 0, xBug = 0, frameleg_1 = 0;
+    bool isFly = false;
 
     // State and animation.
     int8_t state = PSTATE_STAND;
@@ -107,6 +114,8 @@ public:
     bool ghostBit = false;
     int32_t playerHit = -1;
     bool isPoison = false;
+    // Drains life with its hits until the server ends it (command 59).
+    bool isVampire = false;
     bool poisonEff = false;
     int32_t tPEff = 0;
 
@@ -120,6 +129,7 @@ public:
     bool isInvisible = false;
     bool isHoldFire = false;
     bool isUsedItem = false;
+    bool is2TurnItem = false;
     int32_t itemUsed = -1;
     int32_t qsItem = -1;
     int32_t angle = 0;
@@ -127,6 +137,36 @@ public:
     int32_t maxforce = 30;
     int32_t dx = 0, dy = 0;
     int32_t angryX = 0, currAngry = 0;
+    bool isAngry = false;
+
+    // The power bars: the first and second bar, whether the shot uses two and the second is being
+    // charged, the powers of the last fire request, and the touch counter that lets only the first
+    // press or drag of a touch test the fire button.
+    int8_t force = 0;
+    int8_t force_2 = 0;
+    bool isDoublePower = false;
+    bool isSecondPower = false;
+    int32_t lastForcePoint = 0, lastForcePoint_2 = 0;
+    int32_t t = 0;
+    // The shot: shots of the request, the robot attack fired, and the stored paths of the last bomb
+    // run (the shot's own paths for a spider shot; empty after any other shot).
+    int8_t nShoot = 1;
+    bool isBum = false;
+    int32_t bombIndex = 0;
+    std::vector<std::vector<int16_t>> _x, _y;
+
+    // The last value changes and their floating texts (each rising from its start height).
+    int64_t hpChangeAmount = 0;
+    bool hpTang = false;
+    int32_t hpRectW = 25;
+    int32_t exp = 0, cup = 0;
+    std::string hpText, expText, cupText;
+    int32_t dyhp = 0, dyExp = 0, dyCup = 0;
+    bool hpChangeVisible = false, addExp = false, addCup = false;
+    // Rage flame: draws since its last frame change, and its frame.
+    int32_t ta = 0, fa = 0;
+    // The last x of the VIP footprint hook (none yet: the smallest value).
+    int32_t vipLastX = INT32_MIN;
     // The battle items chosen for this battle, one per item slot.
     std::vector<int32_t> item;
     // The frames of this kind's sprite sheet (none for the kinds drawn by their own routines).
@@ -169,13 +209,70 @@ public:
     bool keypadCanAct() const;
     void keypadMove(int32_t dir);
     virtual void keypadMoveEnd();
-    virtual void keypadAngle(int32_t step) { (void)step; }
-    virtual void keypadFireDown() {}
-    virtual void keypadFireHold() {}
-    virtual void keypadFireUp() {}
-    // The aiming sprite for the current angle, and the aim brought back within the kind's limits.
-    virtual void checkAngleForSprite() {}
-    virtual void angleReset() {}
+    // Aims by `step` degrees (positive raises the aim) within the kind's limits.
+    virtual void keypadAngle(int32_t step);
+    virtual void keypadFireDown();
+    virtual void keypadFireHold();
+    virtual void keypadFireUp();
+    // Touch input of the local combatant, in screen coordinates: the fire button, the walk arrows,
+    // and anywhere else an aim at the touched point (at any time of the battle).
+    void onPointerPressed(int32_t x, int32_t y, int32_t pointer);
+    void onPointerDrag(int32_t x, int32_t y, int32_t pointer);
+    void onPointerHold(int32_t x, int32_t y, int32_t pointer);
+    void onPointerReleased(int32_t x, int32_t y, int32_t pointer);
+
+    // The aiming sprite for the current angle; the aim brought back within the kind's limits (every
+    // tick, kinds 0 to 9), after an aiming input (with the angle an item in use forces), and the
+    // clamps themselves.
+    virtual void checkAngleForSprite();
+    virtual void angleReset();
+    void angleUpdate();
+    void checkNomarShoot();
+
+    // One charging step of held fire; the caps of the two bars (the power presets within 1 and
+    // maxforce); the release of fire.
+    void holdFire();
+    int32_t forceCap() const;
+    int32_t forceCap2() const;
+    void fire();
+    // The fire request with the bullet the item in use chooses, and its sending (with the start of
+    // the local prediction).
+    void shoot();
+    void sendWaitForFire(int8_t bullet, int8_t nShoot);
+    // Plays the server's shot of this combatant: placed at its origin, turned toward its first
+    // path, handed to the shot manager.
+    void shoot(const ShotPath& shot);
+    void check_Spider_look();
+    // The bullet an item sends in place of the kind's (-1: the item keeps the kind's bullet).
+    static int32_t itemBullet(int32_t item);
+
+    // An item of a slot asked for (not confirmed) or applied on the server's word (confirmed).
+    void UseItem(int32_t item, bool confirmed, int32_t slot);
+    // The server's value changes, each starting its floating text.
+    void updateHP(int64_t hp, int8_t pixel);
+    void updateExp(int32_t exp);
+    void updateCup(int32_t cup);
+    void updateAngry(int8_t rage);
+    void lucky();
+
+    // Drawing in the battle (map coordinates under the camera's translation) and its layers.
+    virtual void paint(mGraphics& g);
+    void paintPlayer(mGraphics& g);
+    void painthp(mGraphics& g);
+    void paintHpText(mGraphics& g, int32_t x, int32_t y);
+    void paintName(mGraphics& g);
+    void painthpChange(mGraphics& g);
+    void paintExpChange(mGraphics& g);
+    void paintCup(mGraphics& g);
+    void paintCrosshair(mGraphics& g);
+    // A character outside battles (menus, lists, the room, the equipment screen), feet at (x, y).
+    static void paintSimplePlayer(int32_t kind, int32_t frame, int32_t x, int32_t y, int32_t look,
+                                  const std::shared_ptr<PlayerEquip>& equip, mGraphics& g);
+    // The bob of the robot poses and the balloon's float outside battles.
+    static int32_t tB, deltaY, deltaX, tBalloon, deltaBalloon;
+    // Laser mirror point of the last beam shot.
+    static bool isMirror, closeMirror;
+    static int32_t tCl;
 
     // The battle's terrain as the walking rules see it.
     static const LandTest& land();
@@ -188,7 +285,7 @@ public:
     static void init();
     // The sprite sheets by kind, and the named images of the bosses and their effects.
     static std::array<std::shared_ptr<mImage>, 25> pImg;
-    static std::shared_ptr<mImage> buggun, bugbody, bugleg, fire, robotArm, robotLeg, robotBody, robotInjured,
+    static std::shared_ptr<mImage> buggun, bugbody, bugleg, imgFire, robotArm, robotLeg, robotBody, robotInjured,
         imgUFO, imgUFOFire, khicau, gunkhicau, bomb, fan1, fan2, bombKhiCau, mainGun, eye, ghost, ghost2,
         back_fan, front_fan, injured, spider, diamond;
     // The aiming cross (the battle screen's).
@@ -206,6 +303,10 @@ public:
     // Shot flags and the mirror point of the aim.
     static bool isShooting;
     static bool isStopFire;
+    // Every fire request asks the next explosion for a snapshot of all positions.
+    static bool isGetPosition;
+    // The super-hit point of the last server shot (-1: none).
+    static int32_t xSuper, ySuper;
     static int32_t xM, yM;
 
     static void reset();

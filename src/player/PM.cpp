@@ -2,14 +2,17 @@
 
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
+#include "effect/Camera.h"
 #include "item/BM.h"
 #include "map/MM.h"
 #include "model/CRes.h"
 #include "model/CTime.h"
 #include "model/PlayerInfo.h"
+#include "model/QuickShot.h"
 #include "network/GameService.h"
 #include "player/Boss.h"
 #include "player/CPlayer.h"
+#include "screen/CScreen.h"
 #include "screen/GameScr.h"
 #include "screen/PrepareScr.h"
 
@@ -31,7 +34,7 @@ namespace {
 std::shared_ptr<PlayerInfo> seatRecord(int32_t seat, bool boss) {
     const auto& room = PrepareScr::instance;
     if (!room) return nullptr;
-    const auto& list = boss ? room->bossInfos : room->players;
+    const auto& list = boss ? room->bossInfos : room->playerInfos;
     if (seat < 0 || static_cast<size_t>(seat) >= list.size()) return nullptr;
     return list[static_cast<size_t>(seat)];
 }
@@ -175,6 +178,7 @@ void PM::setNextPlayer(int8_t slot) {
 }
 
 void PM::movePlayer(int32_t slot, int16_t x, int16_t y) {
+    QuickShot::syncPos(slot, x, y);
     const auto c = at(slot);
     if (!c) return;
     c->nextx = x;
@@ -185,6 +189,7 @@ void PM::movePlayer(int32_t slot, int16_t x, int16_t y) {
 }
 
 void PM::updatePlayerXY(int32_t slot, int16_t x, int16_t y) {
+    QuickShot::syncPos(slot, x, y);
     const auto c = at(slot);
     if (!c) return;
     c->x = c->nextx = x;
@@ -246,6 +251,34 @@ std::shared_ptr<CPlayer> PM::getPlayerByIDDB(int32_t id) {
     for (const auto& c : p)
         if (c && c->IDDB == id) return c;
     return nullptr;
+}
+
+void PM::paint(mGraphics& g) {
+    for (size_t i = 0; i < p.size(); ++i) {
+        const auto& c = p[i];
+        if (!c) continue;
+        if (GameScr::cantSee && static_cast<int32_t>(i) != GameScr::myIndex) continue;
+        if (c->x < Camera::x - 75 || c->x > Camera::x + CScreen::w + 75 || c->y < Camera::y - 75 ||
+            c->y > Camera::y + CScreen::h + 75)
+            continue;
+        c->paint(g);
+    }
+}
+
+void PM::onPointerPressed(int32_t x, int32_t y, int32_t pointer) {
+    if (const auto me = getMyPlayer()) me->onPointerPressed(x, y, pointer);
+}
+
+void PM::onPointerHold(int32_t x, int32_t y, int32_t pointer) {
+    if (const auto me = getMyPlayer()) me->onPointerHold(x, y, pointer);
+}
+
+void PM::onPointerDrag(int32_t x, int32_t y, int32_t pointer) {
+    if (const auto me = getMyPlayer()) me->onPointerDrag(x, y, pointer);
+}
+
+void PM::onPointerReleased(int32_t x, int32_t y, int32_t pointer) {
+    if (const auto me = getMyPlayer()) me->onPointerReleased(x, y, pointer);
 }
 
 std::string PM::getPlayerNameFromID(int32_t id) {

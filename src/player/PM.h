@@ -15,6 +15,7 @@
 #include <vector>
 
 class CPlayer;
+class mGraphics;
 
 class PM {
 public:
@@ -56,6 +57,9 @@ public:
 
     // Once per logic tick: every combatant, the bob, and the end-of-shot reports.
     static void update();
+    // Draws every combatant within 75 pixels of the view; while the own player is blinded
+    // (GameScr::cantSee), only the own combatant.
+    static void paint(mGraphics& g);
 
     // Lookups; each answers null (or -1, or "") rather than failing.
     static bool isYourTurn();
@@ -69,6 +73,15 @@ public:
     static int32_t getIndexByIDDB(int32_t id);
     // Copies every occupied slot's position into xPResult, yPResult (-1 for an empty slot).
     static void getXYResult();
+
+    // The battle screen's touches, passed on to the own combatant's walking, aiming and firing
+    // controls (screen coordinates); nothing without an own combatant. A two-finger drag reaches
+    // onPointerDragRighCorner, which does nothing.
+    static void onPointerPressed(int32_t x, int32_t y, int32_t pointer);
+    static void onPointerHold(int32_t x, int32_t y, int32_t pointer);
+    static void onPointerDrag(int32_t x, int32_t y, int32_t pointer);
+    static void onPointerReleased(int32_t x, int32_t y, int32_t pointer);
+    static void onPointerDragRighCorner(int32_t, int32_t, int32_t) {}
 
     // End of a battle: the winners play their win pose; everyone becomes inactive.
     static void setPlayerAfterSetWin(bool team);

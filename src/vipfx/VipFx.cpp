@@ -1,6 +1,7 @@
 #include "vipfx/VipFx.h"
 
 #include "codec/DataInputStream.h"
+#include "item/Bullet.h"
 
 #include <utility>
 
@@ -15,6 +16,26 @@ void VipFx::readIndex(codec::DataInputStream& in) {
 
 void VipFx::onPack(int16_t id, std::vector<uint8_t> bytes) {
     packs[id] = std::move(bytes);
+}
+
+void VipFx::shooter(Bullet& b) {
+    if (b.vipSet == -2) b.vipSet = -1;
+}
+
+void VipFx::bulletStep(Bullet& b) {
+    shooter(b);
+}
+
+void VipFx::bulletUnder(mGraphics&, Bullet& b) {
+    shooter(b);
+}
+
+void VipFx::bulletOver(mGraphics&, Bullet& b) {
+    shooter(b);
+}
+
+void VipFx::bulletBoom(Bullet& b) {
+    shooter(b);
 }
 
 void VipFx::reset() {

@@ -11,6 +11,8 @@
 namespace codec {
 class DataInputStream;
 }
+class Bullet;
+class mGraphics;
 class CPlayer;
 class PlayerEquip;
 class mGraphics;
@@ -22,9 +24,6 @@ public:
     static void readIndex(codec::DataInputStream& in);
     // The index bytes of the last equipment pack that carried one.
     static std::optional<std::vector<uint8_t>> index;
-    // A VIP effect pack arrived: kept by id until the effects are drawn from it.
-    static void onPack(int16_t id, std::vector<uint8_t> bytes);
-    static std::map<int16_t, std::vector<uint8_t>> packs;
 
     // Footprints of a moving combatant, once per drawn frame.
     static void step(CPlayer& who, int32_t x, int32_t y, bool onGround);
@@ -36,6 +35,18 @@ public:
                      int32_t y);
     // Draws the VIP icon of an icon number of 2000 or more; true when it drew.
     static bool drawIcon(mGraphics& g, int32_t icon, int32_t x, int32_t y);
+    // A VIP effect pack arrived: kept by id until the effects are drawn from it.
+    static void onPack(int16_t id, std::vector<uint8_t> bytes);
+    static std::map<int16_t, std::vector<uint8_t>> packs;
+
+    // Projectile hooks. The shooter's effect set is looked up once per projectile (vipSet -2 becomes
+    // -1, none, or the set); every hook does nothing for a shooter without a set, and no sets are
+    // loaded here, so they only settle that lookup.
+    static void shooter(Bullet& b);
+    static void bulletStep(Bullet& b);
+    static void bulletUnder(mGraphics& g, Bullet& b);
+    static void bulletOver(mGraphics& g, Bullet& b);
+    static void bulletBoom(Bullet& b);
 
     static void reset();
 };

@@ -9,6 +9,7 @@
 #include "CLib/mImage.h"
 #include "EffectFixture.h"
 #include "effect/Cloud.h"
+#include "screen/ConfigScr.h"
 
 namespace {
 
@@ -85,6 +86,18 @@ TEST_F(CloudTest, BalloonsMoveOnEvenAndThirdTicksAndWrap) {
     CCanvas::gameTick = 3;
     Cloud::balloonUpdate();
     EXPECT_EQ(Cloud::xB1, -widthOf(Background::balloon));
+}
+
+TEST_F(CloudTest, TheSettingsScreenStepsTheSameClouds) {
+    CCanvas::gameTick = 1;
+    Cloud::updateCloud();
+    const auto before = Cloud::xCloud;
+    const int32_t balloon = Cloud::xB1;
+    auto settings = std::make_shared<ConfigScr>();
+    settings->update();
+    EXPECT_EQ(Cloud::xCloud[0], before[0] + 2);
+    EXPECT_EQ(Cloud::xCloud[1], before[1] + 1);
+    EXPECT_EQ(Cloud::xB1, balloon) << "only the login screen and the main menu move the balloons";
 }
 
 }  // namespace

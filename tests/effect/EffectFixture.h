@@ -22,7 +22,7 @@ namespace fxtest {
 
 class EffectFixture {
 public:
-    EffectFixture() : backend(64, 64) {
+    explicit EffectFixture(int width = 64, int height = 64) : backend(width, height) {
         reset();
         CCanvas::width = 360;
         CCanvas::hieght = 640;

@@ -21,6 +21,7 @@ protected:
 
     Battle battle(int8_t map) {
         BattleSetup s;
+        s.paced = false;
         s.map = map;
         for (int seat = 0; seat < 2; ++seat) {
             localserver::PlayerCard p;

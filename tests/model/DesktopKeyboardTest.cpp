@@ -144,14 +144,14 @@ TEST(DesktopKeyboardTest, OnTheLoginScreenTheFormChoosesTheField) {
     UiTestCanvas ui;
     TextInputHook::desktopKeyboard = true;
     auto login = std::make_shared<LoginScr>();
-    login->tfUser = chatField();
-    login->tfPass = chatField();
+    login->tUser = chatField();
+    login->tPass = chatField();
     CCanvas::loginScr = login;
     login->show();
-    EXPECT_EQ(DesktopKeyboard::liveTarget(), login->tfUser);
+    EXPECT_EQ(DesktopKeyboard::liveTarget(), login->tUser);
     login->focus = 1;
-    EXPECT_EQ(DesktopKeyboard::liveTarget(), login->tfPass);
-    login->tfPass->setisVisible(false);
+    EXPECT_EQ(DesktopKeyboard::liveTarget(), login->tPass);
+    login->tPass->setisVisible(false);
     EXPECT_EQ(DesktopKeyboard::liveTarget(), nullptr);
 }
 

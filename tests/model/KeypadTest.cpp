@@ -35,7 +35,7 @@ public:
 };
 
 // The battle screen as the keypad sees it, recording every call.
-class FakeBattle : public GameScr, public KeypadBattle {
+class FakeBattle : public GameScr {
 public:
     bool keypadFreeCam() override { return freeCam; }
     void keypadCameraBack() override { calls.push_back("back"); }

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "LoopbackFixture.h"
 #include "coreLG/CCanvas.h"
 #include "model/BoardInfo.h"
+#include "model/Language.h"
 #include "model/RoomInfo.h"
 #include "network/DispatchStandIns.h"
 #include "network/ShotPath.h"
@@ -39,11 +42,14 @@ public:
     void onMessage(Message& m) override {
         ++seen[static_cast<uint8_t>(m.command)];
         MessageHandler::gI()->onMessage(m);
+        // The result caption, as the result message left it (the return to the room clears it).
+        if (m.command == 50) result = GameScr::res;
     }
     void onConnectionFail() override { MessageHandler::gI()->onConnectionFail(); }
     void onDisconnected() override { MessageHandler::gI()->onDisconnected(); }
     void onConnectOK() override { MessageHandler::gI()->onConnectOK(); }
     int count(int8_t command) const { return seen[static_cast<uint8_t>(command)]; }
+    std::string result;
 
 private:
     int seen[256] = {};
@@ -55,12 +61,19 @@ protected:
         LoopbackFixture::SetUp();
         pumpLimit = std::chrono::seconds(20);
         tickCombatantsWhilePumping = true;
+        tickShotsWhilePumping = true;
         localserver::ServerConfig config;
         config.port = 0;
         config.httpPort = -1;
         config.quiet = true;
+        config.botDelayMs = 0;
         game = std::make_unique<localserver::GameServer>(config);
         game->server().setLogSink([](const std::string&) {});
+        // What the clients send at the end of a shot's playback.
+        game->server().setObserver([this](int, const codec::Frame& f) {
+            std::lock_guard lock(reportsMutex);
+            if (f.command == 79 || f.command == 23 || f.command == -92) reports.push_back(f.command);
+        });
         game->start();
         ASSERT_FALSE(game->accounts().registerAccount("lan", "", "mật-khẩu-9"));
         ASSERT_FALSE(game->accounts().registerAccount("vorq", "", "pw-vorq"));
@@ -79,6 +92,8 @@ protected:
 
     std::unique_ptr<localserver::GameServer> game;
     std::unique_ptr<Counter> counter;
+    std::mutex reportsMutex;
+    std::vector<int8_t> reports;
 };
 
 TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) {
@@ -113,10 +128,10 @@ TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) 
         o.writeUTF("");
     });
     other.waitFor(8);
-    ASSERT_TRUE(pumpUntil([&] { return room.playerOf(otherId) != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return room.getPlayerFromID(otherId) != nullptr; }));
     GameService::gI()->chatToBoard("bot");
     other.send(16, [](codec::DataOutputStream& o) { o.writeBoolean(true); });
-    ASSERT_TRUE(pumpUntil([&] { return room.playerOf(otherId)->isReady && room.players.size() >= 3; }));
+    ASSERT_TRUE(pumpUntil([&] { return room.getPlayerFromID(otherId)->isReady && room.playerInfos.size() >= 3; }));
 
     GameService::gI()->startGame();
     ASSERT_TRUE(pumpUntil([] { return PM::getMyPlayer() != nullptr; }));
@@ -129,10 +144,14 @@ TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) 
     // Each new turn is played once: the client fires on its first turn and then skips, the second
     // player skips, the bot is played by the server.
     int turnsPlayed = 0;
+    int shotsSeen = 0;
     bool fired = false;
     std::vector<int8_t> turns;
     ASSERT_TRUE(pumpUntil([&] {
-        if (DS::result) return true;
+        if (counter->count(50) > 0) return true;
+        // The second player plays each shot to its end at once; the next turn waits for it.
+        for (; shotsSeen < counter->count(22); ++shotsSeen)
+            other.send(79, [](codec::DataOutputStream& o) { o.writeByte(0); });
         if (counter->count(24) > turnsPlayed) {
             turnsPlayed = counter->count(24);
             turns.push_back(PM::curP);
@@ -152,11 +171,19 @@ TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) 
     EXPECT_GE(turns.size(), 3u);
     for (size_t i = 0; i + 1 < turns.size(); ++i) EXPECT_NE(turns[i], turns[i + 1]);
     EXPECT_GT(counter->count(22), 0);
+    // The client played every shot to its end: it reported each one (as the second player did),
+    // and after its own shot it sent the shot result and its hole report.
+    {
+        std::lock_guard lock(reportsMutex);
+        EXPECT_EQ(std::count(reports.begin(), reports.end(), int8_t(79)), 2 * counter->count(22));
+        EXPECT_EQ(std::count(reports.begin(), reports.end(), int8_t(23)), 1);
+        EXPECT_EQ(std::count(reports.begin(), reports.end(), int8_t(-92)), 1);
+    }
     ASSERT_TRUE(DS::lastShot);
     int hurt = 0;
     for (size_t s = 0; s < 3; ++s) hurt += PM::p[s]->hp < startHp[s];
     EXPECT_GT(hurt, 0);
-    EXPECT_TRUE(DS::result->result == 0 || DS::result->result == 1);
+    EXPECT_TRUE(counter->result == Language::RAW() || counter->result == Language::WIN()) << counter->result;
 
     // The rewards and the next map follow; back in the room the second player gets ready again.
     ASSERT_TRUE(pumpUntil([&] { return counter->count(52) > 0 && counter->count(75) > 0; }));
@@ -165,8 +192,8 @@ TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) 
     EXPECT_TRUE(pumpUntil([] { return Session_ME::recieveMsg.size() == 0 && Session_ME::receiveSynchronized == 0; }));
     other.send(16, [](codec::DataOutputStream& o) { o.writeBoolean(false); });
     other.send(16, [](codec::DataOutputStream& o) { o.writeBoolean(true); });
-    ASSERT_TRUE(pumpUntil([&] { return room.playerOf(otherId) && room.playerOf(otherId)->isReady; }));
-    EXPECT_EQ(room.ownerId, me);
+    ASSERT_TRUE(pumpUntil([&] { return room.getPlayerFromID(otherId) && room.getPlayerFromID(otherId)->isReady; }));
+    EXPECT_EQ(room.ownerID, me);
 }
 
 }  // namespace

@@ -9,11 +9,15 @@
 #include "HandlerFixture.h"
 #include "item/BM.h"
 #include "item/Bullet.h"
+#include "item/TimeBomb.h"
+#include "item/Item.h"
 #include "map/MM.h"
 #include "model/GameSpeed.h"
 #include "model/CTime.h"
 #include "model/Language.h"
+#include "model/QuickShot.h"
 #include "network/ShotPath.h"
+#include "screen/AutoVipMenu.h"
 #include "screen/ChangePlayerCSr.h"
 
 namespace {
@@ -35,10 +39,10 @@ protected:
             TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
             TerrainMidlet::myInfo->IDDB = 100;
         }
-        for (size_t i = PrepareScr::instance->players.size(); i < 8; ++i) {
+        for (size_t i = PrepareScr::instance->playerInfos.size(); i < 8; ++i) {
             auto rec = std::make_shared<PlayerInfo>();
             rec->IDDB = 100 + static_cast<int32_t>(i);
-            PrepareScr::instance->players.push_back(rec);
+            PrepareScr::instance->playerInfos.push_back(rec);
         }
     }
     // A plain battle start over 8 seats: seats 0 and 1 taken, the rest empty; `tail` follows.
@@ -70,22 +74,26 @@ protected:
 TEST_F(BattleMessagesTest, BattleStartSeatsTheRosterAndArmsTheFirstTurn) {
     PrepareScr::instance = std::make_shared<PrepareScr>();
     PrepareScr::instance->itemCur = {0, 0, 0, 0, 5, -1, 2, -1};
-    ShopItem::items = {{12, 3, 0, 0}, {13, 3, 0, 0}, {14, 0, 0, 0}};
+    std::vector<std::shared_ptr<Item>> stock;
+    for (int8_t t = 0; t < 16; ++t) stock.push_back(std::make_shared<Item>(t, 0, 10, -1));
+    stock[12]->num = 3, stock[13]->num = 3, stock[14]->num = 0;
+    ShopItem::setItemVector(stock);
     start();
     ASSERT_TRUE(PM::p[0] && PM::p[1]);
     EXPECT_FALSE(PM::p[2]);
     EXPECT_EQ(PM::p[1]->x, 700);
     EXPECT_EQ(PM::p[1]->y, 210);
     EXPECT_EQ(PM::p[1]->hp, 1200);
-    EXPECT_EQ(DS::startBonus, 500);
+    EXPECT_EQ(CCanvas::curScr, CCanvas::gameScr);
+    EXPECT_EQ(CScreen::lastSCreen, PrepareScr::instance);
     ASSERT_TRUE(GameScr::time);
     EXPECT_EQ(GameScr::time->timeInterval, 30);
     EXPECT_TRUE(MessageHandler::nextTurnFlag);
     EXPECT_FALSE(CScreen::isSetClip);
     // Slot items 4 and 6 were chosen: one unit each, never below 0; slot 5 was not.
-    EXPECT_EQ(ShopItem::items[0].num, 2);
-    EXPECT_EQ(ShopItem::items[1].num, 3);
-    EXPECT_EQ(ShopItem::items[2].num, 0);
+    EXPECT_EQ(ShopItem::countOf(12), 2);
+    EXPECT_EQ(ShopItem::countOf(13), 3);
+    EXPECT_EQ(ShopItem::countOf(14), 0);
 
     // The first turn closes the dialog once.
     openDialog();
@@ -113,7 +121,6 @@ TEST_F(BattleMessagesTest, BattleStartSixtyFourBitBlock) {
         SCOPED_TRACE(c.name);
         DS::reset();
         start([&](Out& o) { hp64Block(o, c.tag, c.bonus, 5'000'000'000); });
-        EXPECT_EQ(DS::startBonus, c.wantBonus);
         ASSERT_TRUE(PM::p[0]);
         EXPECT_EQ(PM::p[0]->maxhp, c.wantHp0);
         EXPECT_EQ(PM::p[1]->maxhp, 1200);  // 0 keeps the start value
@@ -122,7 +129,6 @@ TEST_F(BattleMessagesTest, BattleStartSixtyFourBitBlock) {
     DS::reset();
     start([](Out& o) { o.writeInt(MAGIC); });
     EXPECT_EQ(PM::p[0]->maxhp, 1000);
-    EXPECT_EQ(DS::startBonus, 500);
 }
 
 TEST_F(BattleMessagesTest, LevelSevenRoomSendsItsSeatCount) {
@@ -142,7 +148,7 @@ TEST_F(BattleMessagesTest, LevelSevenRoomSendsItsSeatCount) {
     EXPECT_FALSE(PM::p[1]);
 
     // A negative seat count ends the message before anything is set up.
-    DS::reset();
+    CCanvas::gameScr.reset();
     MessageHandler::nextTurnFlag = false;
     feed(20, [](Out& o) {
         o.writeByte(0);
@@ -150,7 +156,7 @@ TEST_F(BattleMessagesTest, LevelSevenRoomSendsItsSeatCount) {
         o.writeShort(0);
         o.writeByte(-1);
     });
-    EXPECT_FALSE(DS::gameScrExists);
+    EXPECT_FALSE(CCanvas::gameScr);
     EXPECT_FALSE(MessageHandler::nextTurnFlag);
 }
 
@@ -219,7 +225,7 @@ TEST_F(BattleMessagesTest, WindItemsAndConfiguration) {
         o.writeByte(1);
         o.writeByte(4);
     });
-    EXPECT_TRUE(hasEvent("CPlayer.UseItem 1 4"));
+    EXPECT_EQ(PM::p[1]->itemUsed, 4) << "the seat's combatant applies the item";
     feed(-10, [](Out& o) {
         for (int i = 0; i < 8; ++i) o.writeByte(i + 1);
     });
@@ -297,31 +303,21 @@ TEST_F(BattleMessagesTest, ShotIsHandedToThePredictionOrReplayed) {
     shot.pathY = {{205, 190}};
     const auto wire = bytesOf([&](Out& o) { shot.encode(o); });
 
-    struct Case {
-        int32_t outcome;
-        bool replayed;
-        int32_t gate;
-    };
-    // The flight is the stand-in's in every case (replayed or predicted): nothing holds the gate.
-    for (const Case& c : {Case{0, true, 0}, Case{1, false, 0}, Case{2, false, 0}}) {
-        for (int command : {22, 84}) {
-            SCOPED_TRACE(std::to_string(c.outcome) + " " + std::to_string(command));
-            Session_ME::receiveSynchronized = 0;
-            DS::lastShot.reset();
-            int seen = 0;
-            DS::onServerFire = [&](const ShotPath& s) {
-                seen = s.nOrbit();
-                return c.outcome;
-            };
-            feedBytes(command, wire);
-            EXPECT_EQ(seen, 1);
-            EXPECT_EQ(DS::lastShot != nullptr, c.replayed);
-            EXPECT_EQ(Session_ME::receiveSynchronized.load(), c.gate);
-            EXPECT_EQ(BM::angle, 33);
-            EXPECT_EQ(BM::force, 20);
-            EXPECT_EQ(BM::nOrbit, 1);
-            EXPECT_TRUE(GameSpeed::shotThisTurn);
-        }
+    // No prediction waits (reconciliation: QuickShotTest): the shot is replayed, and its flight
+    // holds the gate until the shot manager ends it.
+    for (int command : {22, 84}) {
+        SCOPED_TRACE(command);
+        Session_ME::receiveSynchronized = 0;
+        DS::lastShot.reset();
+        feedBytes(command, wire);
+        EXPECT_NE(DS::lastShot, nullptr);
+        EXPECT_EQ(Session_ME::receiveSynchronized.load(), 1);
+        EXPECT_EQ(BM::angle, 33);
+        EXPECT_EQ(BM::force, 20);
+        EXPECT_EQ(BM::nOrbit, 1);
+        EXPECT_TRUE(GameSpeed::shotThisTurn);
+        EXPECT_TRUE(QuickShot::srvKnown[1]);
+        EXPECT_EQ(QuickShot::srvX[1], 650);
     }
     // A shooter outside the roster hands nothing on.
     shot.shooter = 9;
@@ -329,7 +325,6 @@ TEST_F(BattleMessagesTest, ShotIsHandedToThePredictionOrReplayed) {
     feedBytes(22, bytesOf([&](Out& o) { shot.encode(o); }));
     EXPECT_EQ(DS::lastShot, nullptr);
     // A beam shot leaves its per-tick step for the projectile.
-    DS::onServerFire = nullptr;
     shot.shooter = 1;
     shot.kind = ShotPath::KIND_BEAM;
     shot.bmAngle.reset();
@@ -346,7 +341,7 @@ TEST_F(BattleMessagesTest, ResultRewardsAndGifts) {
     PrepareScr::instance = std::make_shared<PrepareScr>();
     auto p = std::make_shared<PlayerInfo>();
     p->name = "An";
-    PrepareScr::instance->players = {p};
+    PrepareScr::instance->playerInfos = {p};
     start();
     Session_ME::receiveSynchronized = 1;
     feed(50, [](Out& o) {
@@ -354,8 +349,9 @@ TEST_F(BattleMessagesTest, ResultRewardsAndGifts) {
         o.writeByte(2);
         o.writeInt(3000);
     });
-    ASSERT_TRUE(DS::result);
-    EXPECT_EQ(DS::result->money, 3000);
+    ASSERT_TRUE(CCanvas::gameScr);
+    EXPECT_EQ(GameScr::res, Language::WIN());
+    EXPECT_EQ(CCanvas::gameScr->moneyBonus, 3000);
     EXPECT_EQ(Session_ME::receiveSynchronized.load(), 0);
 
     feed(52, [](Out& o) { o.writeInt(77), o.writeInt(50), o.writeInt(-2); });
@@ -389,25 +385,36 @@ TEST_F(BattleMessagesTest, ResultRewardsAndGifts) {
 
 TEST_F(BattleMessagesTest, StatusEffectsTakeTheirSlots) {
     start();
-    struct Case {
-        int command;
-        std::vector<int> payload;
-        std::string event;
-    };
-    for (const Case& c :
-         {Case{106, {1, 0}, "GameScr.checkEyeSmoke 0 1"}, Case{107, {0, 1}, "GameScr.checkFreeze 1 0"},
-          Case{59, {1}, "GameScr.checkVampire 1"}, Case{113, {0, 4}, "CPlayer.updateAngry 0 4"},
-          Case{95, {0, 1}, "CPlayer.capture 0 1"}, Case{109, {1, 6}, "GameScr.explodeTimeBomb 6"}}) {
-        feed(c.command, [&](Out& o) {
-            for (int b : c.payload) o.writeByte(b);
+    auto bytes = [this](int command, std::vector<int> payload) {
+        feed(command, [&](Out& o) {
+            for (int b : payload) o.writeByte(b);
         });
-        EXPECT_TRUE(hasEvent(c.event)) << c.event;
-    }
+    };
+    // State first, seat second for 106 and 107; the seat alone for 59.
+    PM::p[0]->cantSee = true;
+    bytes(106, {1, 0});
+    EXPECT_FALSE(PM::p[0]->cantSee);
+    bytes(107, {0, 1});
+    EXPECT_TRUE(PM::p[1]->isFreeze);
+    PM::p[1]->isVampire = true;
+    bytes(59, {1});
+    EXPECT_FALSE(PM::p[1]->isVampire);
+    bytes(95, {0, 1});
+    EXPECT_TRUE(hasEvent("CPlayer.capture 0 1"));
+    // A bomb is planted at (x, y) and explodes by its id.
+    feed(109, [](Out& o) { o.writeByte(0), o.writeByte(6), o.writeInt(40), o.writeInt(50); });
+    bytes(109, {1, 6});
+    ASSERT_EQ(GameScr::timeBombs.size(), 1u);
+    EXPECT_TRUE(GameScr::timeBombs.items()[0]->isExplore);
+    feed(113, [](Out& o) { o.writeByte(0), o.writeByte(4); });
+    EXPECT_EQ(PM::p[0]->currAngry, 4);
     // A slot outside the roster ends the message.
     DS::events.clear();
+    PM::p[0]->cantSee = true;
     feed(106, [](Out& o) { o.writeByte(1), o.writeByte(8); });
     feed(59, [](Out& o) { o.writeByte(-1); });
     EXPECT_TRUE(DS::events.empty());
+    EXPECT_TRUE(PM::p[0]->cantSee);
     // Indestructible tiles: a negative count is refused.
     feed(92, [](Out& o) { o.writeShort(2), o.writeShort(5), o.writeShort(6); });
     EXPECT_EQ(MM::undestroyTile, (std::vector<int16_t>{5, 6}));
@@ -421,8 +428,16 @@ TEST_F(BattleMessagesTest, AutoFightCutAfterItsTextStillReachesTheMenu) {
         for (int i = 0; i < 5; ++i) o.writeByte(i);
         o.writeInt(70), o.writeInt(300), o.writeByte(2), o.writeUTF("hi");
     });
-    EXPECT_TRUE(hasEvent("AutoVipMenu.onItems 1 0 0 -1 -1 -1 -1 -1 -1"));
-    EXPECT_TRUE(hasEvent("AutoVipMenu.onData 1 3 0 0 1 2 3 4 70 300 2 hi"));
+    // The item part keeps its start values; the fields read are stored and the text is shown.
+    EXPECT_EQ(AutoVipMenu::buy, 1);
+    EXPECT_EQ(AutoVipMenu::loadout, AutoVipMenu::defaultLoadout());
+    EXPECT_TRUE(AutoVipMenu::names.empty());
+    EXPECT_TRUE(AutoVipMenu::vip);
+    EXPECT_EQ(AutoVipMenu::daysLeft, 3);
+    EXPECT_EQ(AutoVipMenu::target, 4);
+    EXPECT_EQ(AutoVipMenu::price30, 300);
+    EXPECT_TRUE(AutoVipMenu::vipSomeRooms);
+    EXPECT_EQ(CCanvas::currentDialog, CCanvas::msgdlg);
 }
 
 TEST_F(BattleMessagesTest, TrainingLeftReleasesTheGate) {
@@ -430,7 +445,7 @@ TEST_F(BattleMessagesTest, TrainingLeftReleasesTheGate) {
     Session_ME::receiveSynchronized = 1;
     feed(83, [](Out&) {});
     EXPECT_EQ(Session_ME::receiveSynchronized.load(), 0);
-    EXPECT_FALSE(DS::gameScrExists);
+    EXPECT_FALSE(CCanvas::gameScr);
     EXPECT_TRUE(CScreen::isSetClip);
 }
 

@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "app/GameStatics.h"
+#include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "model/PlayerInfo.h"
-#include "network/DispatchStandIns.h"
 #include "network/Message.h"
 #include "network/MessageHandler.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
+#include "screen/GameScr.h"
 #include "screen/PrepareScr.h"
 
 namespace nettest {
@@ -33,7 +34,9 @@ inline size_t replayDispatch(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < PM::p.size(); i += 2)
         PM::p[i] = std::make_shared<CPlayer>(static_cast<int32_t>(i), static_cast<int8_t>(i), 0, 0, i != 0,
                                              CPlayer::RIGHT, 0, nullptr, 100);
-    DispatchStandIns::gameScrExists = DispatchStandIns::battleCurrent = true;
+    // The battle screen is showing.
+    CCanvas::gameScr = std::make_shared<GameScr>();
+    CCanvas::curScr = CCanvas::gameScr;
 
     size_t pos = 0, count = 0;
     while (pos < size) {

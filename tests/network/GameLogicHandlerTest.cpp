@@ -8,6 +8,7 @@
 
 #include "HandlerFixture.h"
 #include "coreLG/CCanvas.h"
+#include "model/ChatPopup.h"
 #include "model/CRes.h"
 #include "model/InputDlg.h"
 #include "model/MsgInfo.h"
@@ -17,6 +18,7 @@
 #include "screen/GameScr.h"
 #include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
+#include "screen/MsgScreen.h"
 
 namespace handlertest {
 namespace {
@@ -107,19 +109,21 @@ TEST_F(GameLogicHandlerTest, KickedFromTheBoard) {
         PrepareScr::currLevel = c.level;
         BoardListScr::boardList.reset();
         if (c.boardListKnown) BoardListScr::setBoardList({});
-        int32_t leftBattle = -1;
-        NetworkStandIns::battlePlayerKicked = [&](int32_t id) { leftBattle = id; };
+        // The kicked player's combatant, when the roster holds one, loses its id.
+        PM::MAX_PLAYER = 8;
+        PM::init();
+        PM::p[1] = std::make_shared<CPlayer>(11, 1, 0, 0, true, 0, 0, nullptr, 100);
 
         logic().onKicked(c.id, "Chủ phòng mời ra");
 
-        EXPECT_EQ(PrepareScr::instance->playerOf(c.id), nullptr);
+        EXPECT_EQ(PrepareScr::instance->getPlayerFromID(c.id), nullptr);
         const std::string screen = CCanvas::curScr == PrepareScr::instance    ? "room"
                                    : CCanvas::curScr == CCanvas::menuScr      ? "menu"
                                    : CCanvas::curScr == CCanvas::boardListScr ? "boards"
                                                                               : "?";
         EXPECT_EQ(screen, c.screen);
         EXPECT_EQ(dialogText(), c.dialog);
-        EXPECT_EQ(leftBattle, c.id == 10 ? -1 : 11);
+        EXPECT_EQ(PM::p[1]->IDDB, c.id == 10 ? 11 : -1);
         // Seat the player again for the next case.
         auto p = std::make_shared<PlayerInfo>();
         p->IDDB = c.id;
@@ -129,22 +133,28 @@ TEST_F(GameLogicHandlerTest, KickedFromTheBoard) {
 
 TEST_F(GameLogicHandlerTest, BoardChatShowsInTheRoomExceptLevel7AndInBattleExceptOwnLines) {
     PrepareScr::instance->show();
+    auto sender = std::make_shared<PlayerInfo>();
+    sender->IDDB = 11;
+    PrepareScr::instance->setAt(1, sender);
+    CCanvas::arrPopups.removeAllElements();
     PrepareScr::currLevel = 7;
     logic().onChatFromBoard("chào", 11);
-    EXPECT_EQ(PrepareScr::instance->chatFrom, -1);
+    EXPECT_EQ(CCanvas::arrPopups.size(), 0);
     PrepareScr::currLevel = 0;
     logic().onChatFromBoard("chào", 11);
-    EXPECT_EQ(PrepareScr::instance->chatFrom, 11);
-    EXPECT_EQ(PrepareScr::instance->chatTime, 90);
+    ASSERT_EQ(CCanvas::arrPopups.size(), 1);
+    const auto bubble = std::dynamic_pointer_cast<ChatPopup>(CCanvas::arrPopups.elementAt(0));
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->timeOut, 90);
+    EXPECT_EQ(bubble->xArrow, PrepareScr::instance->x_pos[1] - 2);
 
-    CCanvas::curScr.reset();
-    std::vector<std::string> log;
-    NetworkStandIns::isGameScrShowing = [] { return true; };
-    NetworkStandIns::addFightMsg = [&](const std::string& line) { log.push_back(line); };
-    NetworkStandIns::nameOf = [](int32_t id) { return id == 11 ? std::string("Khách") : std::string("?"); };
+    // In battle: the log takes the sender's name from the room; the own line is not shown again.
+    sender->name = "Khách";
+    CCanvas::gameScr = std::make_shared<GameScr>();
+    CCanvas::curScr = CCanvas::gameScr;
     logic().onChatFromBoard("bắn đi", 10);
     logic().onChatFromBoard("bắn đi", 11);
-    EXPECT_EQ(log, (std::vector<std::string>{"Khách: bắn đi"}));
+    EXPECT_EQ(GameScr::fightMsgs, (std::vector<std::string>{"Khách: bắn đi"}));
 }
 
 TEST_F(GameLogicHandlerTest, LinkNoticeActsByKind) {
@@ -175,19 +185,22 @@ TEST_F(GameLogicHandlerTest, StakeRefusedFlagLastsWhileItsDialogIsOpen) {
 
 TEST_F(GameLogicHandlerTest, PrivateMessagesGoToTheInboxTheBadgeAndTheBattleLog) {
     CCanvas::msgPopup = std::make_shared<MsgPopup>();
-    std::vector<std::string> log;
-    NetworkStandIns::isGameScrShowing = [] { return true; };
-    NetworkStandIns::addFightMsg = [&](const std::string& line) { log.push_back(line); };
+    CCanvas::gameScr = std::make_shared<GameScr>();
+    CCanvas::curScr = CCanvas::gameScr;
     dispatch(5, Payload().I(3).U("Lan").U("hi"));
     EXPECT_EQ(CCanvas::msgPopup->nMessage, 1);
-    ASSERT_EQ(NetworkStandIns::inbox.size(), 1u);
-    EXPECT_EQ(NetworkStandIns::inbox[0]->fromID, 3);
-    EXPECT_EQ(log, (std::vector<std::string>{"Thư Lan: hi"}));
+    ASSERT_NE(CCanvas::msgScr, nullptr);
+    const auto& inbox = CCanvas::msgScr->list;
+    ASSERT_EQ(inbox.size(), 1u);
+    EXPECT_EQ(inbox[0]->fromID, 3);
+    EXPECT_EQ(GameScr::fightMsgs, (std::vector<std::string>{"Thư Lan: hi"}));
     EXPECT_EQ(GameScr::fightPmUnread, 1);
 
     dispatch(123, Payload().U("Đội").U("lên"));
-    EXPECT_EQ(NetworkStandIns::inbox[1]->fromName, "Đội " + Language::chatAll());
-    EXPECT_EQ(NetworkStandIns::inbox[1]->fromID, 0);
+    // Newest first.
+    ASSERT_EQ(inbox.size(), 2u);
+    EXPECT_EQ(inbox[0]->fromName, "Đội " + Language::chatAll());
+    EXPECT_EQ(inbox[0]->fromID, 0);
 }
 
 TEST_F(GameLogicHandlerTest, FriendListsShowOverTheRoomOrTheMenuOnly) {

@@ -268,7 +268,7 @@ TEST_F(LoginLoopbackTest, TwoClientsAtOneBoardSeeEachOtherJoinReadyAndLeave) {
     GameService::gI()->joinBoard(area, board, "");
     ASSERT_TRUE(pumpUntil([] { return PrepareScr::instance && CCanvas::curScr == PrepareScr::instance; }));
     auto& room = *PrepareScr::instance;
-    EXPECT_EQ(room.ownerId, me);
+    EXPECT_EQ(room.ownerID, me);
 
     ScriptedClient other(game->server().port());
     other.send(1, [](codec::DataOutputStream& o) {
@@ -287,12 +287,12 @@ TEST_F(LoginLoopbackTest, TwoClientsAtOneBoardSeeEachOtherJoinReadyAndLeave) {
         EXPECT_EQ(seats.readInt(), me);  // the game client owns the board
     };
     joinOther();
-    ASSERT_TRUE(pumpUntil([&] { return room.playerOf(otherId) != nullptr; }));
-    EXPECT_EQ(room.playerOf(otherId)->name, "vorq");
+    ASSERT_TRUE(pumpUntil([&] { return room.getPlayerFromID(otherId) != nullptr; }));
+    EXPECT_EQ(room.getPlayerFromID(otherId)->name, "vorq");
 
     // Ready both ways.
     other.send(16, [](codec::DataOutputStream& o) { o.writeBoolean(true); });
-    ASSERT_TRUE(pumpUntil([&] { return room.playerOf(otherId)->isReady; }));
+    ASSERT_TRUE(pumpUntil([&] { return room.getPlayerFromID(otherId)->isReady; }));
     GameService::gI()->ready(true);
     ASSERT_TRUE(pumpUntil([] { return true; }));
     codec::DataInputStream ready(other.waitFor(16).payload);
@@ -303,9 +303,9 @@ TEST_F(LoginLoopbackTest, TwoClientsAtOneBoardSeeEachOtherJoinReadyAndLeave) {
 
     // Leaving both ways.
     other.send(15);
-    ASSERT_TRUE(pumpUntil([&] { return room.playerOf(otherId) == nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return room.getPlayerFromID(otherId) == nullptr; }));
     joinOther();
-    ASSERT_TRUE(pumpUntil([&] { return room.playerOf(otherId) != nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return room.getPlayerFromID(otherId) != nullptr; }));
     GameService::gI()->leaveBoard();
     ASSERT_TRUE(pumpUntil([] { return true; }));
     codec::DataInputStream left(other.waitFor(14).payload);

@@ -5,13 +5,28 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "../localserver/ScriptedClient.h"
+#include "GameServer.h"
 #include "HandlerFixture.h"
+#include "app/GameMidlet.h"
+#include "coreLG/CCanvas.h"
 #include "network/Session_ME.h"
+#include "item/BM.h"
+#include "model/BoardInfo.h"
+#include "model/RoomInfo.h"
 #include "player/PM.h"
+#include "screen/BoardListScr.h"
+#include "screen/GameScr.h"
+#include "screen/MenuScr.h"
+#include "screen/PrepareScr.h"
+#include "screen/RoomListScr2.h"
 
 namespace handlertest {
 
@@ -42,6 +57,7 @@ protected:
             for (int i = 0; i < 50; ++i) {
                 Session_ME::update();
                 if (releaseGatesWhilePumping) Session_ME::receiveSynchronized = 0;
+                if (tickShotsWhilePumping && GameScr::bm) GameScr::bm->update();
                 if (tickCombatantsWhilePumping && PM::getMyPlayer() != nullptr) PM::update();
             }
             if (pred()) return true;
@@ -50,9 +66,74 @@ protected:
         return pred();
     }
 
+    // Starts a local game server on a free port with these accounts (name, password) and connects
+    // the client's session to it; the server lives in `gameServer`. `observe`, when given, sees
+    // every frame a client sends (set before the server starts).
+    void startLocalServer(const std::vector<std::pair<std::string, std::string>>& accounts,
+                          localserver::LocalServer::Observer observe = {}) {
+        localserver::ServerConfig config;
+        config.port = 0;
+        config.httpPort = -1;
+        config.quiet = true;
+        gameServer = std::make_unique<localserver::GameServer>(config);
+        gameServer->server().setLogSink([](const std::string&) {});
+        if (observe) gameServer->server().setObserver(std::move(observe));
+        gameServer->start();
+        for (const auto& [name, password] : accounts)
+            ASSERT_FALSE(gameServer->accounts().registerAccount(name, "", password)) << name;
+        routePostsHere();
+        Session_ME::gI()->setHandler(MessageHandler::gI());
+        GameService::gI()->setSession(Session_ME::gI());
+        Session_ME::gI()->connect("127.0.0.1", gameServer->server().port());
+        ASSERT_TRUE(pumpUntil([] { return Session_ME::gI()->getKeyComplete.load(); }));
+    }
+    // Logs the client in and waits for the main menu.
+    void loginToMenu(const std::string& name, const std::string& password) {
+        GameService::gI()->login(name, password, GameMidlet::version);
+        ASSERT_TRUE(pumpUntil([] { return CCanvas::menuScr && CCanvas::curScr == CCanvas::menuScr; }));
+    }
+    // From the main menu: the first area's first board is joined; waits for the room.
+    void joinFirstBoard() {
+        GameService::gI()->requestRoomList();
+        ASSERT_TRUE(pumpUntil([] { return CCanvas::roomListScr2 && !CCanvas::roomListScr2->roomList.empty(); }));
+        int8_t area = -1;
+        for (const auto& r : CCanvas::roomListScr2->roomList)
+            if (r->id != -1 && area == -1) area = r->id;
+        GameService::gI()->requestBoardList(area);
+        ASSERT_TRUE(pumpUntil([] { return BoardListScr::boardList && !BoardListScr::boardList->empty(); }));
+        GameService::gI()->joinBoard(area, (*BoardListScr::boardList)[0]->boardID, "");
+        ASSERT_TRUE(pumpUntil([] { return PrepareScr::instance && CCanvas::curScr == PrepareScr::instance; }));
+    }
+    // Another player, logged in by a scripted client, sits at `board` of `area` and locks it with
+    // `boardPassword`; he stays while the returned client lives.
+    std::unique_ptr<testing_client::ScriptedClient> lockBoardAs(const std::string& name, const std::string& password,
+                                                                int8_t area, int8_t board,
+                                                                const std::string& boardPassword) {
+        auto other = std::make_unique<testing_client::ScriptedClient>(gameServer->server().port());
+        other->send(1, [&](codec::DataOutputStream& o) {
+            o.writeUTF(name);
+            o.writeUTF(password);
+            o.writeUTF(GameMidlet::version);
+        });
+        other->waitFor(3);
+        other->send(8, [&](codec::DataOutputStream& o) { o.writeByte(area), o.writeByte(board), o.writeUTF(""); });
+        other->waitFor(8);
+        other->send(18, [&](codec::DataOutputStream& o) { o.writeUTF(boardPassword); });
+        return other;
+    }
+    // Closes the session before the server goes.
+    void stopLocalServer() {
+        Session_ME::reset();
+        gameServer.reset();
+    }
+
+    std::unique_ptr<localserver::GameServer> gameServer;
     std::chrono::seconds pumpLimit{10};
     bool releaseGatesWhilePumping = false;
     bool tickCombatantsWhilePumping = false;
+    // The shot manager takes a logic step after each dispatch too: shots are played to their end,
+    // which opens the gate and sends the cross-check report.
+    bool tickShotsWhilePumping = false;
     std::mutex postedMutex;
     std::vector<std::function<void()>> posted;
 };

@@ -6,6 +6,7 @@
 
 #include "HandlerFixture.h"
 #include "coreLG/CCanvas.h"
+#include "item/Item.h"
 #include "model/BoardInfo.h"
 #include "model/InputDlg.h"
 #include "model/RoomInfo.h"
@@ -32,7 +33,7 @@ Payload loginAnswer(bool withName, int gun) {
     }
     for (int t = 0; t < 36; ++t) p.B(0).I(t).I(t * 2);
     for (int c = 3; c < 10; ++c) p.B(0).S(2).S(9);
-    return p.U("sự kiện đặc biệt").U("http://a").U("team");
+    return p.U("sự kiện đặc biệt").U("http://a.example/Event?Id=aB").U("http://team.example/Join");
 }
 
 // A seat of the board-joined message.
@@ -93,12 +94,16 @@ TEST_F(MessageHandlerTest, LoginAnswerFillsTheOwnRecordAndStartsTheDataExchange)
         EXPECT_TRUE(TerrainMidlet::isVip[1]);
         EXPECT_EQ(me->equipVipID[1][4], 94);
         EXPECT_EQ(me->equipID[9][0], 90);
-        EXPECT_EQ(ShopItem::items.size(), 36u);
-        EXPECT_EQ(ShopItem::items[35].price2, 70);
+        ASSERT_EQ(ShopItem::sellItem.size(), 36u);
+        EXPECT_EQ(ShopItem::sellItem[35]->price2, 70);
+        EXPECT_EQ(ShopItem::sellItem[35]->type, 35);
         EXPECT_EQ(ChangePlayerCSr::isUnlock[2], 1);
         EXPECT_EQ(ChangePlayerCSr::gunXu[3], 2000);
         EXPECT_EQ(ChangePlayerCSr::gunLuong[9], 9);
         EXPECT_EQ(MenuScr::suKienStr, "SỰ KIỆN ĐẶC BIỆT");
+        // Web links are kept as sent: an upper-cased path or query would break them.
+        EXPECT_EQ(MenuScr::linkWapStr, "http://a.example/Event?Id=aB");
+        EXPECT_EQ(MenuScr::linkTeam, "http://team.example/Join");
         // The standard menu is rebuilt with the event caption on its event row.
         ASSERT_EQ(MenuScr::MENU_SUKIEN, 2);
         EXPECT_EQ(MenuScr::MENU_QUANGCAO, -1);
@@ -203,7 +208,7 @@ TEST_F(MessageHandlerTest, BoardJoinedSeatsEveryPlayerEmptySeatsReadNothingMore)
     dispatch(8, p);
 
     ASSERT_NE(PrepareScr::instance, nullptr);
-    const auto& seats = PrepareScr::instance->players;
+    const auto& seats = PrepareScr::instance->playerInfos;
     ASSERT_EQ(seats.size(), 3u);
     EXPECT_EQ(seats[0]->IDDB, -1);
     EXPECT_EQ(seats[0]->name, "");
@@ -214,7 +219,7 @@ TEST_F(MessageHandlerTest, BoardJoinedSeatsEveryPlayerEmptySeatsReadNothingMore)
     // A character outside the table gets no outfit and is still seated.
     EXPECT_EQ(seats[2]->name, "Khách");
     EXPECT_EQ(seats[2]->myEquip, nullptr);
-    EXPECT_EQ(PrepareScr::instance->ownerId, 10);
+    EXPECT_EQ(PrepareScr::instance->ownerID, 10);
     EXPECT_EQ(PrepareScr::instance->money, 500);
     EXPECT_EQ(CCanvas::curScr, PrepareScr::instance);
     EXPECT_TRUE(crashes().empty());
@@ -231,15 +236,15 @@ TEST_F(MessageHandlerTest, OneSeatsFailedOutfitIsRecordedAndTheRestIsRead) {
     seat(p, 11, "Lành", 1, false);
     dispatch(8, p);
 
-    ASSERT_EQ(PrepareScr::instance->players.size(), 2u);
-    EXPECT_EQ(PrepareScr::instance->players[1]->name, "Lành");
-    EXPECT_NE(PrepareScr::instance->players[1]->myEquip, nullptr);
+    ASSERT_EQ(PrepareScr::instance->playerInfos.size(), 2u);
+    EXPECT_EQ(PrepareScr::instance->playerInfos[1]->name, "Lành");
+    EXPECT_NE(PrepareScr::instance->playerInfos[1]->myEquip, nullptr);
     EXPECT_EQ(crashes(), (std::vector<std::string>{"Vào phòng (đồ của Hỏng): runtime_error - outfit"}));
 
     dispatch(12, Payload().B(2).I(12).S(0).U("Hỏng").B(1).B(1).S5(1, 2, 3, 4, 5));
     EXPECT_EQ(crashes().back(), "Người vào phòng (Hỏng): runtime_error - outfit");
-    ASSERT_EQ(PrepareScr::instance->players.size(), 3u);
-    EXPECT_EQ(PrepareScr::instance->players[2]->IDDB, 12);
+    ASSERT_EQ(PrepareScr::instance->playerInfos.size(), 3u);
+    EXPECT_EQ(PrepareScr::instance->playerInfos[2]->IDDB, 12);
 }
 
 TEST_F(MessageHandlerTest, RoomFollowsJoinsReadinessSeatsStakeAndLeaving) {
@@ -252,24 +257,24 @@ TEST_F(MessageHandlerTest, RoomFollowsJoinsReadinessSeatsStakeAndLeaving) {
 
     dispatch(12, Payload().B(1).I(11).S(7).U("Khách").B(3).B(0).S5(0, 0, 0, 0, 0));
     auto& room = *PrepareScr::instance;
-    ASSERT_NE(room.playerOf(11), nullptr);
-    EXPECT_FALSE(room.playerOf(11)->isReady);
+    ASSERT_NE(room.getPlayerFromID(11), nullptr);
+    EXPECT_FALSE(room.getPlayerFromID(11)->isReady);
     EXPECT_EQ(session.commands().back(), 115);  // the newcomer's clan icon
 
     dispatch(16, Payload().I(11).Z(true));
-    EXPECT_TRUE(room.playerOf(11)->isReady);
+    EXPECT_TRUE(room.getPlayerFromID(11)->isReady);
     dispatch(71, Payload().I(11).B(3));
-    EXPECT_EQ(room.players[3]->IDDB, 11);
-    EXPECT_EQ(room.players[1]->IDDB, -1);
+    EXPECT_EQ(room.playerInfos[3]->IDDB, 11);
+    EXPECT_EQ(room.playerInfos[1]->IDDB, -1);
     dispatch(19, Payload().S(0).I(900));
     EXPECT_EQ(room.money, 900);
-    EXPECT_FALSE(room.playerOf(11)->isReady);
+    EXPECT_FALSE(room.getPlayerFromID(11)->isReady);
 
     Session_ME::receiveSynchronized = 1;
     dispatch(14, Payload().I(10).I(11));
-    EXPECT_EQ(room.playerOf(10), nullptr);
-    EXPECT_EQ(room.ownerId, 11);
-    EXPECT_TRUE(room.playerOf(11)->isReady);
+    EXPECT_EQ(room.getPlayerFromID(10), nullptr);
+    EXPECT_EQ(room.ownerID, 11);
+    EXPECT_TRUE(room.getPlayerFromID(11)->isReady);
     EXPECT_EQ(Session_ME::receiveSynchronized, 0);
 }
 
@@ -338,8 +343,8 @@ TEST_F(MessageHandlerTest, AdvertAndAcceptedRegistrationsReachTheMenuAndTheLogin
     EXPECT_EQ(MenuScr::gameLink, "http://g");
 
     auto login = std::make_shared<LoginScr>();
-    login->tfUser = std::make_shared<TField>();
-    login->tfPass = std::make_shared<TField>();
+    login->tUser = std::make_shared<TField>();
+    login->tPass = std::make_shared<TField>();
     CCanvas::loginScr = login;
     CCanvas::curScr = login;
     login->isRegister = true;
@@ -350,13 +355,16 @@ TEST_F(MessageHandlerTest, AdvertAndAcceptedRegistrationsReachTheMenuAndTheLogin
     LoginScr::charName = "lan";
     LoginScr::password = "mật-khẩu";
     login->isRegister = true;
+    Session_ME::gI()->connected = true;  // the login goes to the test's session, no connection is opened
     dispatch(-101, Payload().Z(true));
     EXPECT_EQ(dialogText(), "Đăng ký thành công! Bấm OK để vào game.");
     CCanvas::msgdlg->center->perform();
     EXPECT_FALSE(login->isRegister);
-    EXPECT_EQ(login->tfUser->getText(), "lan");
+    EXPECT_EQ(login->tUser->getText(), "lan");
     EXPECT_EQ(LoginScr::user, "lan");
     EXPECT_EQ(LoginScr::pass, "mật-khẩu");
+    EXPECT_EQ(session.commands().back(), 1);
+    Session_ME::gI()->connected = false;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "SessionFixture.h"
 #include "app/GameMidlet.h"
 #include "coreLG/CCanvas.h"
+#include "model/QuickShot.h"
+#include "screen/GameScr.h"
 #include "network/GameService.h"
 
 namespace nettest {
@@ -95,6 +97,21 @@ TEST_F(SessionTest, FullQueueStopsTheReceiverAndLosesNothing) {
                   (Bytes{static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)}));
 }
 
+// A prediction of roster slot 3 waits (or not) while the battle screen is current.
+static void predictOnBattleScreen(bool pending) {
+    QuickShot::resetAll();
+    QuickShot::pending = pending;
+    QuickShot::pIndex = 3;
+    QuickShot::startMs = QuickShot::clock();
+    CCanvas::gameScr = std::make_shared<GameScr>();
+    CCanvas::curScr = CCanvas::gameScr;
+}
+
+// The payload of a shot (22, 84) fired by slot 3: mode, critical, shooter, then the rest.
+static Bytes shotOfSlot3(int cmd) {
+    return cmd == 22 || cmd == 84 ? Bytes{0, 0, 3, 0, 1, 2, 3, 4, 5, 6} : Bytes{};
+}
+
 // The burst and the gate, on a queue filled directly (no connection needed).
 TEST_F(SessionTest, BurstLetsTheOwnShotThroughTheGate) {
     struct Case {
@@ -122,16 +139,18 @@ TEST_F(SessionTest, BurstLetsTheOwnShotThroughTheGate) {
         Session_ME::recieveMsg.clear();
         handler.events.clear();
         handler.payloads.clear();
-        NetworkStandIns::quickShotPending = c.pending;
-        NetworkStandIns::quickShotIsMyFire = [](Message& m) { return m.command == 22 || m.command == 84; };
+        predictOnBattleScreen(c.pending);
         CCanvas::lockNotify = true;
         CCanvas::tNotify = 2;
         Session_ME::receiveSynchronized = c.gate;
         for (int cmd : c.queue)
-            Session_ME::recieveMsg.put(std::make_shared<Message>(static_cast<int8_t>(cmd), Bytes{}),
+            Session_ME::recieveMsg.put(std::make_shared<Message>(static_cast<int8_t>(cmd), shotOfSlot3(cmd)),
                                        [] { return true; });
         Session_ME::update();
         EXPECT_EQ(handler.snapshot(), c.dispatched);
+        // Whatever passed or not, the shots still in the queue were only peeked at.
+        if (const auto head = Session_ME::recieveMsg.peek(); head && head->command == 22)
+            EXPECT_EQ(head->reader()->available(), 10u);
         const bool ownShotPassed =
             std::find(c.dispatched.begin(), c.dispatched.end(), "msg 22") != c.dispatched.end() ||
             std::find(c.dispatched.begin(), c.dispatched.end(), "msg 84") != c.dispatched.end();
@@ -140,18 +159,17 @@ TEST_F(SessionTest, BurstLetsTheOwnShotThroughTheGate) {
 }
 
 TEST_F(SessionTest, BurstEndsWhenThePredictionIsSettled) {
-    NetworkStandIns::quickShotPending = true;
-    NetworkStandIns::quickShotIsMyFire = [](Message& m) { return m.command == 22; };
+    predictOnBattleScreen(true);
     struct Settling : RecordingHandler {
         void onMessage(Message& m) override {
             RecordingHandler::onMessage(m);
-            NetworkStandIns::quickShotPending = false;  // the result was applied
+            QuickShot::pending = false;  // the result was applied
         }
     } settling;
     session()->setHandler(&settling);
     Session_ME::receiveSynchronized = 1;
     for (int i = 0; i < 3; ++i)
-        Session_ME::recieveMsg.put(std::make_shared<Message>(static_cast<int8_t>(22), Bytes{}),
+        Session_ME::recieveMsg.put(std::make_shared<Message>(static_cast<int8_t>(22), shotOfSlot3(22)),
                                    [] { return true; });
     Session_ME::update();
     EXPECT_EQ(settling.snapshot(), (std::vector<std::string>{"msg 22"}));

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "CLib/mImage.h"
 #include "HandlerFixture.h"
+#include "support/PngBuilder.h"
+#include "CLib/mImage.h"
 #include "coreLG/CCanvas.h"
 #include "model/Clan.h"
 #include "model/ClanItem.h"
@@ -20,6 +21,7 @@
 #include "network/Command.h"
 #include "item/Item.h"
 #include "network/MessageHandler.h"
+#include "screen/MenuScr.h"
 #include "screen/ArchivementScr.h"
 #include "screen/ClanScreen.h"
 #include "screen/FomulaScreen.h"
@@ -31,13 +33,11 @@
 #include "shop/ShopBietDoi.h"
 #include "shop/ShopEquipment.h"
 #include "shop/ShopLinhTinh.h"
-#include "support/PngBuilder.h"
 
 namespace {
 
 using handlertest::DispatchTest;
 using handlertest::Out;
-using DS = DispatchStandIns;
 
 class ShopMessagesTest : public DispatchTest {
 protected:
@@ -120,13 +120,24 @@ TEST_F(ShopMessagesTest, ClanShopSlotItemsAndPurchases) {
     EXPECT_EQ(CCanvas::curScr, CCanvas::shopBietDoi);
     ASSERT_EQ(CCanvas::shopBietDoi->items.size(), 1u);
     EXPECT_EQ(CCanvas::shopBietDoi->getCurrItem()->levelRequire, 8);
+    std::vector<std::shared_ptr<Item>> stock;
+    for (int8_t t = 0; t < Item::numItem; ++t) stock.push_back(std::make_shared<Item>(t, 0, 10, -1));
+    ShopItem::setItemVector(stock);
     feed(112, [](Out& o) { o.writeByte(1), o.writeByte(2), o.writeByte(3), o.writeByte(4); });
-    ASSERT_EQ(ShopItem::items.size(), 4u);
-    EXPECT_EQ(ShopItem::items[3].id, 15);
-    EXPECT_EQ(ShopItem::items[3].num, 4);
+    EXPECT_EQ(ShopItem::countOf(12), 1);
+    EXPECT_EQ(ShopItem::countOf(15), 4);
     feed(72, [](Out& o) { o.writeByte(1), o.writeByte(3), o.writeByte(2), o.writeInt(90), o.writeInt(9); });
     EXPECT_EQ(me.xu, 90);
-    EXPECT_TRUE(hasEvent("ShopItem.receiveAItemBuy 3x2"));
+    EXPECT_EQ(me.luong, 9);
+    EXPECT_EQ(ShopItem::countOf(3), 2);
+    EXPECT_EQ(dialog(), "ok " + Language::thanks());
+    // The limits and every stock (-70): the carry limit never below 99, a negative stock as 0.
+    feed(-70, [](Out& o) { o.writeInt(5), o.writeInt(0), o.writeByte(2), o.writeInt(7), o.writeInt(-3); });
+    EXPECT_EQ(ShopItem::maxCarry, 99);
+    EXPECT_EQ(ShopItem::maxBuy, 1);
+    EXPECT_EQ(ShopItem::countOf(0), 7);
+    EXPECT_EQ(ShopItem::countOf(1), 0);
+    EXPECT_EQ(ShopItem::countOf(3), 2);
 }
 
 TEST_F(ShopMessagesTest, TopUpLayoutFollowsTheVersionByte) {
@@ -226,9 +237,11 @@ TEST_F(ShopMessagesTest, FriendsSearchAndRankings) {
     feed(-14, [](Out& o) {
         o.writeByte(-1), o.writeByte(3), o.writeUTF("xu"), o.writeUTF("cup"), o.writeUTF("đại gia");
     });
-    EXPECT_EQ(DS::rankingCategories, (std::vector<std::string>{"XU", "CUP", "ĐẠI GIA"}));
-    EXPECT_EQ(logic.calls,
-              (std::vector<std::string>{"friends", "add 1", "del 0", "search", "ranking -3 1 Cao thủ"}));
+    EXPECT_EQ(MenuScr::subMenuString[MenuScr::MENU_XEPHANG], (std::vector<std::string>{"XU", "CUP", "ĐẠI GIA"}));
+    // The page before the first (a left swipe on page 0) comes back as page -1, empty.
+    feed(-14, [](Out& o) { o.writeByte(2), o.writeByte(-1), o.writeUTF("Xu"); });
+    EXPECT_EQ(logic.calls, (std::vector<std::string>{"friends", "add 1", "del 0", "search", "ranking -3 1 Cao thủ",
+                                                     "ranking -2 -1 Xu"}));
     // A gun outside the ten characters ends the list message.
     logic.calls.clear();
     feed(29, [](Out& o) {

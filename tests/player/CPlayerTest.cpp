@@ -11,6 +11,7 @@
 #include "map/CMap.h"
 #include "map/MM.h"
 #include "network/HandlerFixture.h"
+#include "player/BattleFloor.h"
 #include "network/Session_ME.h"
 #include "player/Boss.h"
 #include "player/CPlayer.h"
@@ -26,20 +27,7 @@ protected:
     void SetUp() override {
         DispatchTest::SetUp();
         // Ground from y 200 over 400 x 300, with a shaft down through it at x 300..319.
-        auto tile = std::make_shared<CMap>(0, 0, 0, nullptr, true);
-        std::vector<int32_t> px(400 * 300, 0);
-        for (int32_t y = 200; y < 300; ++y)
-            for (int32_t x = 0; x < 400; ++x)
-                if (x < 300 || x >= 320) px[size_t(y * 400 + x)] = static_cast<int32_t>(0xFF806040);
-        tile->setPixels(400, 300, px);
-        MM::maps.push_back(tile);
-        MM::mapWidth = 400;
-        MM::mapHeight = 300;
-        CPlayer::angleLock.assign(11, 20);
-        PM::MAX_PLAYER = 8;
-        PM::init();
-        GameScr::myIndex = 0;
-        PM::curP = 0;
+        combatanttest::layBattleFloor(20, [](int32_t x) { return x >= 300 && x < 320; });
     }
     std::shared_ptr<CPlayer> seat(int slot, int32_t x, int32_t y, bool isCom) {
         auto c = std::make_shared<CPlayer>(slot, int8_t(slot), x, y, isCom, CPlayer::RIGHT, 0, nullptr, 100);

@@ -41,7 +41,7 @@ protected:
         for (int i = 0; i < 8; ++i) {
             auto rec = std::make_shared<PlayerInfo>();
             rec->IDDB = 100 + i;
-            PrepareScr::instance->players.push_back(rec);
+            PrepareScr::instance->playerInfos.push_back(rec);
         }
     }
     void configure(int8_t maxPlayer) {

@@ -127,7 +127,7 @@ TEST_F(WalkLoopbackTest, ABotWalksAndTheClientsCombatantEndsWhereTheServerPutIt)
         return true;
     }));
     GameService::gI()->chatToBoard("bot");
-    ASSERT_TRUE(pumpUntil([] { return PrepareScr::instance->players.size() >= 2; }));
+    ASSERT_TRUE(pumpUntil([] { return PrepareScr::instance->playerInfos.size() >= 2; }));
 
     GameService::gI()->startGame();
     ASSERT_TRUE(pumpTicksUntil([] { return PM::getMyPlayer() != nullptr; }));

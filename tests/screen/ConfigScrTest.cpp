@@ -22,6 +22,7 @@
 #include "network/Command.h"
 #include "screen/ConfigScr.h"
 #include "screen/GameScr.h"
+#include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
 #include "screen/ServerListBench.h"
 #include "support/CanvasShot.h"
@@ -190,12 +191,15 @@ TEST_F(ConfigScrTest, EverySettingIsReadBackByTheNextRun) {
     CCanvas::hieght = sltest::ServerListBench::H;
     CCanvas::hw = CCanvas::width / 2;
     CCanvas::hh = CCanvas::hieght / 2;
-    EXPECT_EQ(CRes::loadRMSInt("Graphic"), 0);
-    EXPECT_EQ(CRes::loadRMSInt("drawRGB"), 0);
+    EXPECT_EQ(GameScr::curGRAPHIC_LEVEL, 1) << "reset";
+    auto login = std::make_shared<LoginScr>();  // the login screen reads the graphics records
+    EXPECT_EQ(GameScr::curGRAPHIC_LEVEL, 0);
+    EXPECT_TRUE(CMap::isDrawRGB);
     screen = make();
     EXPECT_EQ(screen->level, (std::array<int32_t, 2>{7, 6}));
     EXPECT_FLOAT_EQ(mSound::volumeSound, 0.7f);
     EXPECT_EQ(ConfigScr::vibrate, 6);
+    EXPECT_EQ(screen->valueText(2), "Cao");
     EXPECT_EQ(screen->valueText(3), "Mặc định");
     EXPECT_EQ(screen->valueText(ConfigScr::ROW_SPEED), "x5");
     EXPECT_EQ(screen->valueText(ConfigScr::ROW_AIM), "Tắt");

@@ -1,5 +1,7 @@
 #include "support/CanvasShot.h"
 
+#include <cstdlib>
+
 #include "CLib/mGraphics.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Gl.h"
@@ -28,6 +30,13 @@ gdx::Pixmap CanvasShot::take(CCanvas& canvas, int warmup) {
         shot = screen_.capture();
     });
     return shot;
+}
+
+std::filesystem::path CanvasShot::buildTreeFile(const std::string& name) {
+    const char* res = std::getenv("VK2_RES_DIR");
+    const std::filesystem::path dir =
+        res != nullptr && *res != '\0' ? std::filesystem::path(res).parent_path() : std::filesystem::current_path();
+    return dir / name;
 }
 
 }  // namespace vk2test

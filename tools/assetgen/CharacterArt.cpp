@@ -221,9 +221,10 @@ void paintPiece(Raster& f, int cls, int type, int k, int frame) {
         }
         case 1: {  // hat, on the head's crown
             const double top = kHeadY + b - hr;
-            if (k == 0) {  // red cap, brim to the front
-                c.round(kHeadX - 4.5, top - 1.5, 9, 4.5, 3, opaque(0xD32F2F));
-                c.rect(kHeadX - 7.5, top + 2, 6, 1.5, opaque(0x8E1B1B));
+            if (k == 0) {  // a cap in the class's colour, brim to the front
+                const uint32_t cap = kColour[size_t(cls)];
+                c.round(kHeadX - 4.5, top - 1.5, 9, 4.5, 3, shade(cap, 0.9));
+                c.rect(kHeadX - 7.5, top + 2, 6, 1.5, shade(cap, 0.55));
                 c.px(kHeadX, top - 1.5, opaque(0xFFFFFF));
             } else {  // blue top hat with a gold band, as tall as the cell allows
                 c.rect(kHeadX - 3.5, std::max(0.5, top - 3.5), 7, top + 2 - std::max(0.5, top - 3.5), opaque(0x1E4FBF));
@@ -233,9 +234,11 @@ void paintPiece(Raster& f, int cls, int type, int k, int frame) {
             break;
         }
         case 2: {  // armour over the torso
-            const Argb plate = k == 0 ? opaque(0x90A4AE) : opaque(0xE0B423);
+            // The plain vest takes the class's colour under steel shoulders; the better one is gold.
+            const Argb plate = k == 0 ? shade(kColour[size_t(cls)], 0.8) : opaque(0xE0B423);
             c.round(tx - 0.5, 11 + b, tw + 1, 6.5, 2, plate);
-            c.rect(tx - 0.5, 11 + b, 2, 6.5, k == 0 ? opaque(0xCFD8DC) : opaque(0xFFF1A8));  // the lit edge
+            c.rect(tx - 0.5, 11 + b, 2, 6.5, k == 0 ? shade(kColour[size_t(cls)], 1.3) : opaque(0xFFF1A8));  // lit edge
+            if (k == 0) c.rect(tx, 11 + b, tw, 1.5, opaque(0x90A4AE));
             if (k == 0) {
                 c.px(tx + 2, 13 + b, kInk);
                 c.px(tx + tw - 2, 13 + b, kInk);

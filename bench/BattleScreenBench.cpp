@@ -1,0 +1,247 @@
+// One busy battle frame of the battle screen at 720x1280 (zoom 2), graphics level 0: eight
+// combatants on a three-tile terrain, a rain of 14 missiles in flight, 300 smoke particles, three
+// explosions playing, the night-forest theme with its lightning and the battle's rain, and the
+// whole head-up display of the own turn (bars, angle and wind dials, touch buttons, icons, three
+// chat lines). Each frame is one paced logic step of the screen (GameScr::update) and its drawing
+// (GameScr::paint), with the load topped up so that every frame draws the same amount.
+//
+// Three backends: the null backend (the game's own work, nothing rasterised), the headless software
+// renderer, and an SDL window through SDL's accelerated renderer (only under a display, e.g.
+// `xvfb-run`; skipped otherwise).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CLib/mGraphics.h"
+#include "CLib/mImage.h"
+#include "coreLG/CCanvas.h"
+#include "coreLG/TerrainMidlet.h"
+#include "effect/Camera.h"
+#include "effect/Explosion.h"
+#include "effect/Smoke.h"
+#include "effect/SmokeManager.h"
+#include "effect/Snow.h"
+#include "gdx/ApplicationListener.h"
+#include "gdx/HeadlessApplication.h"
+#include "gdx/NullApplication.h"
+#include "gdx/OrthographicCamera.h"
+#include "gdx/ScreenUtils.h"
+#include "gdx/SpriteBatch.h"
+#include "gdx/WindowApplication.h"
+#include "app/GameStatics.h"
+#include "item/BM.h"
+#include "item/Bullet.h"
+#include "map/Background.h"
+#include "map/CMap.h"
+#include "map/MM.h"
+#include "model/PlayerInfo.h"
+#include "player/CPlayer.h"
+#include "player/PM.h"
+#include "screen/CScreen.h"
+#include "screen/GameScr.h"
+#include "screen/PrepareScr.h"
+
+namespace {
+
+constexpr int W = 720, H = 1280, ZOOM = 2;
+constexpr int LW = W / ZOOM, LH = H / ZOOM;
+constexpr int TILE_W = 512, TILE_H = 300;
+constexpr int GROUND = 700;  // map y of the terrain's top row band
+
+// A sand tile with a wavy top edge.
+std::shared_ptr<mImage> sandTile(int seed) {
+    std::vector<int32_t> px(size_t(TILE_W) * TILE_H, 0);
+    for (int x = 0; x < TILE_W; ++x) {
+        const int top = 30 + ((x * 7 + seed * 31) % 40 < 20 ? (x * 7 + seed * 31) % 20 : 20 - (x * 7 + seed * 31) % 20);
+        for (int y = top; y < TILE_H; ++y) px[size_t(y) * TILE_W + x] = int32_t(y - top < 6 ? 0xFFE8C070u : 0xFFC8964Au);
+    }
+    return mImage::createImage(px, TILE_W, TILE_H);
+}
+
+class BattleFrame final : public gdx::ApplicationListener {
+public:
+    void create() override {
+        GameStatics::resetAll();
+        CCanvas::width = CScreen::w = LW;
+        CCanvas::hieght = CScreen::h = LH;
+        CCanvas::hw = LW / 2;
+        CCanvas::hh = LH / 2;
+        mGraphics::zoomLevel = ZOOM;
+        GameScr::curGRAPHIC_LEVEL = GameScr::GRAPHIC_HIGH;
+        MM::mapWidth = 3 * TILE_W;
+        MM::mapHeight = GROUND + TILE_H;
+        GameScr::mm = std::make_shared<MM>();
+        for (int i = 0; i < 3; ++i) MM::addMap(std::make_shared<CMap>(i + 1, i * TILE_W, GROUND, sandTile(i), true));
+
+        // Eight seats, the own one first.
+        PM::MAX_PLAYER = 8;
+        TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
+        TerrainMidlet::myInfo->IDDB = 100;
+        CCanvas::prepareScr = std::make_shared<PrepareScr>();
+        std::vector<int16_t> xs, ys, hps;
+        for (int i = 0; i < 8; ++i) {
+            auto rec = std::make_shared<PlayerInfo>();
+            rec->IDDB = 100 + i;
+            rec->name = "P" + std::to_string(i);
+            rec->gun = static_cast<int8_t>(i);
+            CCanvas::prepareScr->playerInfos.push_back(rec);
+            xs.push_back(static_cast<int16_t>(320 + 70 * i));
+            ys.push_back(GROUND + 20);
+            hps.push_back(1000);
+        }
+        screen = std::make_shared<GameScr>();
+        CCanvas::gameScr = screen;
+        screen->initGame(0, 30, xs, ys, hps);
+        screen->show();
+        MM::background = std::make_shared<Background>(Background::BACKGR_NIGHT_FORREST);
+        GameScr::snow = std::make_shared<Snow>();
+        GameScr::snow->startSnow(Snow::RAIN);
+        PM::setNextPlayer(0);
+        Camera::mode = Camera::FREE_MODE;  // the view stays put; the HUD of the player mode is drawn below
+        Camera::x = 300;
+        Camera::y = GROUND - LH + 200;
+        GameScr::changeWind(7, -4);
+        for (const char* line : {"P1: bắn đi!", "P2: +50 xu", "Thư Lan: chào"}) screen->addFightMsg(line);
+        batch = std::make_unique<gdx::SpriteBatch>();
+        g = std::make_unique<mGraphics>(*batch);
+        camera.setToOrtho(true, W, H);
+        camera.update();
+    }
+
+    // Keeps 300 particles, three explosions and 14 missiles in flight.
+    void topUp() {
+        static constexpr int8_t kSmoke[] = {Smoke::REDSMOKE, Smoke::LONG_SMOKE, Smoke::FIRE_SMOKE};
+        for (int i = 0; GameScr::sm->smokes.size() < 300; ++i)
+            GameScr::sm->addSmoke(Camera::x + (i * 37) % LW, Camera::y + (i * 53) % LH, kSmoke[i % 3]);
+        static constexpr int8_t kBlast[] = {Explosion::EXPLODE_NORMAL, Explosion::ELECTRIC, Explosion::NUKE};
+        for (int n = 0; n < 3; ++n)
+            if (!blasts[n] || blasts[n]->removed)
+                blasts[n] = Explosion::create(Camera::x + 80 + 100 * n, Camera::y + 300, kBlast[n]);
+        for (int i = 0; GameScr::bm->bullets.size() < 14; ++i) {
+            std::vector<int16_t> px, py;
+            const int x0 = Camera::x + 20 + ((next * 23) % (LW - 40));
+            for (int t = 0; t < 120; ++t) {
+                px.push_back(static_cast<int16_t>(x0 + t));
+                py.push_back(static_cast<int16_t>(Camera::y - 40 + 4 * t));
+            }
+            ++next;
+            GameScr::bm->bullets.add(std::make_shared<Bullet>(29, px, py, 0));
+        }
+    }
+
+    void render() override {
+        topUp();
+        BM::active = true;
+        screen->update();
+        // The frame of the own turn's HUD: the camera follows nobody, the bars draw as in player mode.
+        Camera::mode = Camera::PLAYER_MODE;
+        batch->setProjectionMatrix(camera.combined);
+        g->begin();
+        screen->paint(*g);
+        g->end();
+        Camera::mode = Camera::FREE_MODE;
+        seated = 0;
+        for (const auto& c : PM::p) seated += c != nullptr;
+        missiles = static_cast<int>(GameScr::bm->bullets.size());
+        particles = static_cast<int>(GameScr::sm->smokes.size());
+    }
+
+    void dispose() override {
+        g.reset();
+        batch.reset();
+        for (auto& b : blasts) b.reset();
+        screen.reset();
+        GameStatics::resetAll();
+    }
+
+    std::shared_ptr<GameScr> screen;
+    std::shared_ptr<Explosion> blasts[3];
+    int next = 0;
+    // What the last frame drew.
+    int seated = 0, missiles = 0, particles = 0;
+    std::unique_ptr<gdx::SpriteBatch> batch;
+    std::unique_ptr<mGraphics> g;
+    gdx::OrthographicCamera camera;
+};
+
+// Runs `listener`'s frames on an App of the benchmark's size (vsync off); a backend that cannot
+// start skips the benchmark. Returns false then.
+template <typename App>
+bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, const char* name) {
+    gdx::ApplicationConfig config;
+    config.width = W;
+    config.height = H;
+    config.fitToDesktop = false;
+    config.vsync = false;
+#ifdef VK2_DEFAULT_RES_DIR
+    config.resDir = VK2_DEFAULT_RES_DIR;
+#endif
+    config.dataDir = std::filesystem::temp_directory_path() / "vk2-bench" / name;
+    std::unique_ptr<App> app;
+    try {
+        app = std::make_unique<App>(listener, config);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return false;
+    }
+    // Textures of the decoded pictures arrive over the first frames.
+    for (int i = 0; i < 8; ++i) app->step();
+    for (auto _ : state) {
+        app->step();
+        benchmark::DoNotOptimize(gdx::ScreenUtils::getFrameBufferPixmap(0, 0, 1, 1));
+    }
+    app->shutdown();
+    return true;
+}
+
+template <typename App>
+void battleFrames(benchmark::State& state) {
+    BattleFrame listener;
+    if (!runFrames<App>(state, listener, "battle")) return;
+    state.counters["combatants"] = listener.seated;
+    state.counters["missiles"] = listener.missiles;
+    state.counters["particles"] = listener.particles;
+}
+
+// Whether a display is there for a window; skips the benchmark otherwise.
+bool hasDisplay(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (display != nullptr && *display != '\0') return true;
+    state.SkipWithError("no display (run under xvfb-run)");
+    return false;
+}
+
+// The same window presenting an empty frame: what SDL and the display cost without any drawing.
+class EmptyFrame final : public gdx::ApplicationListener {
+public:
+    void render() override {}
+};
+
+void BM_EmptyFrame_Window(benchmark::State& state) {
+    if (!hasDisplay(state)) return;
+    EmptyFrame listener;
+    runFrames<gdx::WindowApplication>(state, listener, "empty");
+}
+
+void BM_BattleScreenFrame_Null(benchmark::State& state) {
+    battleFrames<gdx::NullApplication>(state);
+}
+void BM_BattleScreenFrame_Software(benchmark::State& state) {
+    battleFrames<gdx::HeadlessApplication>(state);
+}
+void BM_BattleScreenFrame_Window(benchmark::State& state) {
+    if (!hasDisplay(state)) return;
+    battleFrames<gdx::WindowApplication>(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BattleScreenFrame_Null)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleScreenFrame_Software)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleScreenFrame_Window)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyFrame_Window)->Unit(benchmark::kMillisecond);

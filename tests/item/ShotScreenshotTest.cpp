@@ -1,0 +1,131 @@
+// Headless screenshots of shots in flight, written to the build folder to be looked at: a plain
+// cannon shot with its smoke trail, the sky laser blasting where its flag landed, and a missile
+// rain coming down. Each picture is also checked for the projectile's own pixels at its point.
+
+#include "item/ShotFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "CLib/mImage.h"
+#include "coreLG/CCanvas.h"
+#include "effect/Explosion.h"
+#include "effect/SmokeManager.h"
+#include "gdx/OrthographicCamera.h"
+#include "gdx/Pixmap.h"
+#include "gdx/Gl.h"
+#include "DataPackStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace shottest;
+
+constexpr uint32_t kSky = 0x9FD3F5FF;
+
+fs::path buildDir() {
+    const char* res = std::getenv("VK2_RES_DIR");
+    return res != nullptr && *res != '\0' ? fs::path(res).parent_path() : fs::current_path();
+}
+
+class ShotScreenshotTest : public ShotFixture {
+protected:
+    void SetUp() override {
+        ShotFixture::SetUp();
+        // The character bullet sheets come with the equipment pack.
+        const localserver::DataPackStore store(localserver::DataPackStore::defaultDir());
+        ASSERT_TRUE(CCanvas::readMess(store.pack(4), 1));
+        Bullet::loadImages();
+        for (int i = 0; i < 3; ++i) fx.backend.frame();
+        bm->onInitSpecialBullet();
+        GameScr::curGRAPHIC_LEVEL = 0;
+        // The tile's own picture: sky, then grass on earth.
+        std::vector<int32_t> px(1000 * 600, int32_t(0xFF9FD3F5));
+        for (int32_t y = GROUND; y < 600; ++y)
+            for (int32_t x = 0; x < 1000; ++x)
+                px[size_t(y * 1000 + x)] = int32_t(y < GROUND + 6 ? 0xFF4CAF50 : ((x / 8 + y / 8) % 2 ? 0xFF7A5A3A : 0xFF6E5034));
+        MM::maps[0]->map = mImage::createImage(px, 1000, 600);
+        fx.backend.frame();
+        MM::update();
+    }
+
+    // One logic tick of everything a shot moves.
+    void tick() {
+        ++CCanvas::gameTick;
+        bm->update();
+        GameScr::sm->update();
+        Explosion::updateAll();
+    }
+
+    // The view with its top-left corner at map point (cx, cy), written as `name`.
+    gdx::Pixmap shoot(const std::string& name, int32_t cx, int32_t cy) {
+        Camera::x = cx;
+        Camera::y = cy;
+        MM::update();
+        if (!batch) batch = std::make_unique<gdx::SpriteBatch>();
+        gdx::OrthographicCamera view;
+        view.setToOrtho(true, 480.0f, 320.0f);
+        gdx::Pixmap shot;
+        fx.backend.frame([&] {
+            gdx::gl::glClearColor(float(0x9F) / 255, float(0xD3) / 255, float(0xF5) / 255, 1);
+            gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
+            batch->setProjectionMatrix(view.combined);
+            mGraphics g(*batch);
+            g.begin();
+            g.translate(-cx, -cy);
+            MM::paint(g);
+            GameScr::sm->paint(g);
+            bm->paint(g);
+            Explosion::paintAll(g);
+            g.end();
+            shot = fx.backend.capture();
+        });
+        shot.writePng(buildDir() / name);
+        return shot;
+    }
+};
+
+TEST_F(ShotScreenshotTest, PlainShotMidFlight) {
+    auto [x, y] = line(150, 380, 600, GROUND + 4, 40);
+    // An arc: the straight line lifted by a parabola.
+    for (size_t i = 0; i < y.size(); ++i) y[i] = int16_t(y[i] - int32_t(i * (39 - i)) / 3);
+    bm->setBullType(0, 0, Bullet::BULL_CANNON, {x}, {y}, 1, 0, {}, {}, 0);
+    for (int t = 0; t < 22; ++t) tick();
+    const auto b = bm->first();
+    ASSERT_TRUE(b);
+    const gdx::Pixmap shot = shoot("shot-plain.png", 150, 100);
+    EXPECT_NE(shot.getPixel(b->x - 150, b->y - 100), kSky) << "the ball at its point";
+}
+
+TEST_F(ShotScreenshotTest, SkyLaserBlasting) {
+    auto [fx0, fy0] = line(150, 300, 400, GROUND, 20);
+    bm->setBullType(0, 0, Bullet::BULL_LAZER_FLAG, {fx0, {400}}, {fy0, {int16_t(GROUND)}}, 1, 0, {}, {}, 0);
+    BM::angle = 45;
+    for (int t = 0; t < 46; ++t) tick();
+    const auto b = bm->first();
+    ASSERT_TRUE(b);
+    ASSERT_EQ(b->type, Bullet::BULL_LAZER);
+    const gdx::Pixmap shot = shoot("shot-laser.png", 160, 100);
+    EXPECT_NE(shot.getPixel(400 - 160, 150), kSky) << "the beam above the target";
+}
+
+TEST_F(ShotScreenshotTest, MissileRainComingDown) {
+    auto [fx0, fy0] = line(150, 300, 500, GROUND, 12);
+    Paths xs{fx0}, ys{fy0};
+    for (int i = 0; i < 13; ++i) {
+        auto [mx, my] = line(200 + i * 45, GROUND - 420, 230 + i * 45, GROUND + 4, 36);
+        xs.push_back(mx);
+        ys.push_back(my);
+    }
+    BM::nOrbit = int32_t(xs.size());
+    bm->setBullType(0, 0, Bullet::BULL_MISSILE_RAIN_FLAG, xs, ys, 1, 0, {}, {}, 0);
+    for (int t = 0; t < 34; ++t) tick();
+    ASSERT_EQ(bm->bullets.size(), 13u) << "every missile in the air";
+    const gdx::Pixmap shot = shoot("shot-missile-rain.png", 160, 100);
+    const auto b = bm->first();
+    EXPECT_NE(shot.getPixel(b->x - 160, b->y - 100), kSky) << "a missile at its point";
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// One whole battle against a bot of the local server, on loopback, through the real battle screen:
+// the client logs in, joins a board, loads the map, adds a bot and starts; the battle screen is
+// updated and painted headless every pumped step, the own turns aim and fire through the
+// combatant's keypad controls, and five moments are written to the build tree for a look by eye:
+// <build>/battle-1-start.png, -2-aiming, -3-flight, -4-explosion and -5-result.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "CLib/mGraphics.h"
+#include "coreLG/CCanvas.h"
+#include "effect/Explosion.h"
+#include "effect/Camera.h"
+#include "gdx/Gl.h"
+#include "gdx/OrthographicCamera.h"
+#include "gdx/SpriteBatch.h"
+#include "item/BM.h"
+#include "map/CMap.h"
+#include "map/HoleMasks.h"
+#include "map/MM.h"
+#include "model/BoardInfo.h"
+#include "model/RoomInfo.h"
+#include "network/LoopbackFixture.h"
+#include "screen/BoardListScr.h"
+#include "screen/GameScr.h"
+#include "screen/LoginScr.h"
+#include "screen/PrepareScr.h"
+#include "screen/RoomListScr2.h"
+#include "support/HeadlessFixture.h"
+
+namespace handlertest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int W = 360;
+constexpr int H = 640;
+
+fs::path buildDir() {
+    const char* res = std::getenv("VK2_RES_DIR");
+    return res != nullptr && *res != '\0' ? fs::path(res).parent_path() : fs::current_path();
+}
+
+// Passes every server message on, and lets the test look right after the result message (the
+// return to the room may follow in the same batch and release the battle).
+class AfterResult : public IMessageHandler {
+public:
+    void onMessage(Message& m) override {
+        MessageHandler::gI()->onMessage(m);
+        if (m.command == 50 && onResult) onResult();
+    }
+    void onConnectionFail() override { MessageHandler::gI()->onConnectionFail(); }
+    void onDisconnected() override { MessageHandler::gI()->onDisconnected(); }
+    void onConnectOK() override { MessageHandler::gI()->onConnectOK(); }
+    std::function<void()> onResult;
+};
+
+class BattleScreenLoopbackTest : public LoopbackFixture {
+protected:
+    void SetUp() override {
+        LoopbackFixture::SetUp();
+        screen = std::make_unique<vk2test::HeadlessFixture>(W, H);
+        CCanvas::width = CScreen::w = W;
+        CCanvas::hieght = CScreen::h = H;
+        CCanvas::hw = W / 2;
+        CCanvas::hh = H / 2;
+        mGraphics::zoomLevel = 1;
+        camera.setToOrtho(true, W, H);
+        startLocalServer({{"lan", "mật-khẩu-9"}});
+        Session_ME::gI()->setHandler(&handler);
+    }
+    void TearDown() override {
+        stopLocalServer();
+        screen.reset();
+        LoopbackFixture::TearDown();
+    }
+
+    // One step of the battle screen as the canvas runs it, then its frame; returns the frame.
+    gdx::Pixmap step() {
+        gdx::Pixmap shot;
+        screen->frame([&] {
+            const auto battle = CCanvas::gameScr;
+            if (!battle || CCanvas::curScr != battle) return;
+            battle->mainLoop();
+            battle->update();
+            gdx::gl::glClearColor(0, 0, 0, 1);
+            gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
+            batch.setProjectionMatrix(camera.combined);
+            g.begin();
+            battle->paint(g);
+            g.end();
+            shot = screen->capture();
+        });
+        return shot;
+    }
+    void save(const gdx::Pixmap& shot, const std::string& name) { shot.writePng((buildDir() / name).string()); }
+
+    std::unique_ptr<vk2test::HeadlessFixture> screen;
+    AfterResult handler;
+    gdx::OrthographicCamera camera;
+    gdx::SpriteBatch batch;
+    mGraphics g{batch};
+};
+
+TEST_F(BattleScreenLoopbackTest, AWholeBattleAgainstABotInFiveScreenshots) {
+    pumpLimit = std::chrono::seconds(90);
+    loginToMenu("lan", "mật-khẩu-9");
+    GameScr::mm = std::make_shared<MM>();
+    joinFirstBoard();
+    auto& room = *PrepareScr::instance;
+
+    // The desert map with its tiles, and a bot to fight.
+    GameService::gI()->mapSelect(1);
+    ASSERT_TRUE(pumpUntil([&] {
+        screen->frame();
+        if (MM::mapID != 1 || MM::maps.empty()) return false;
+        for (const auto& t : MM::maps)
+            if (!t->hasPixels()) return false;
+        return true;
+    }));
+    // The hole masks, as the game loads them at start-up.
+    CMap::onInitCmap();
+    for (int i = 0; i < 5 && CMap::holeIntMask[HoleMasks::COUNT - 1].empty(); ++i) screen->frame();
+    ASSERT_FALSE(CMap::holeIntMask[HoleMasks::COUNT - 1].empty());
+    GameService::gI()->chatToBoard("bot");
+    ASSERT_TRUE(pumpUntil([&] { return room.playerInfos.size() >= 2 && room.playerInfos[1]; }));
+
+    // Land samples every 4 pixels over the map: the battle's craters take some away.
+    auto landSamples = [] {
+        int n = 0;
+        for (int32_t y = 0; y < MM::mapHeight; y += 4)
+            for (int32_t x = 0; x < MM::mapWidth; x += 4) n += MM::isLand(x, y);
+        return n;
+    };
+    const int landBefore = landSamples();
+    int landAtResult = 0;
+
+    // The result is looked at as soon as it arrives, over a few steps of its money line.
+    bool sawResult = false;
+    handler.onResult = [&] {
+        ASSERT_TRUE(CCanvas::gameScr);
+        EXPECT_FALSE(GameScr::res.empty());
+        gdx::Pixmap shot;
+        for (int i = 0; i < 30; ++i) shot = step();
+        save(shot, "battle-5-result.png");
+        landAtResult = landSamples();
+        sawResult = true;
+    };
+
+    GameService::gI()->startGame();
+    ASSERT_TRUE(pumpUntil([] { return CCanvas::gameScr && CCanvas::curScr == CCanvas::gameScr && PM::getMyPlayer(); }));
+    for (int i = 0; i < 3; ++i) step();
+    save(step(), "battle-1-start.png");
+
+    bool savedAim = false, savedFlight = false, savedBoom = false;
+    int charging = 0;
+    ASSERT_TRUE(pumpUntil([&] {
+        if (sawResult) return true;
+        const auto battle = CCanvas::gameScr;
+        if (!battle || CCanvas::curScr != battle) return false;
+        const auto me = PM::getMyPlayer();
+        // The own turn: aim up a little, then hold fire until the power reaches 20 and let go.
+        if (me && PM::isYourTurn() && me->active && !CPlayer::isShooting && !BM::active) {
+            if (charging == 0) {
+                for (int i = 0; i < 10; ++i) me->keypadAngle(1);
+                me->keypadFireDown();
+            }
+            ++charging;
+            me->keypadFireHold();
+            if (me->force >= 20 || charging > 60) {
+                if (!savedAim) {
+                    save(step(), "battle-2-aiming.png");
+                    savedAim = true;
+                }
+                me->keypadFireUp();
+                charging = 0;
+            }
+        }
+        const gdx::Pixmap shot = step();
+        if (!savedFlight && BM::active && GameScr::bm && !GameScr::bm->bullets.empty()) {
+            save(shot, "battle-3-flight.png");
+            savedFlight = true;
+        }
+        if (savedFlight && !savedBoom && !GameScr::exs.empty()) {
+            // Ten steps into the blast, when the crater shows under the fading fire.
+            gdx::Pixmap later = shot;
+            for (int i = 0; i < 10; ++i) later = step();
+            save(later, "battle-4-explosion.png");
+            savedBoom = true;
+        }
+        return false;
+    }));
+    EXPECT_TRUE(savedAim);
+    EXPECT_TRUE(savedFlight);
+    EXPECT_TRUE(savedBoom);
+    EXPECT_TRUE(sawResult);
+    EXPECT_LT(landAtResult, landBefore);
+    // The return to the room releases the battle.
+    EXPECT_TRUE(pumpUntil([] { return !CCanvas::gameScr && CCanvas::curScr == PrepareScr::instance; }));
+}
+
+}  // namespace
+}  // namespace handlertest

@@ -1,0 +1,327 @@
+// The battle screen's head-up display drawn headless from the generated pictures: golden tables of
+// the power, movement and angle bars, the wind dial's arrow for a table of winds, the chat lines,
+// the free-camera view, and the screen-wide hit effects. A whole battle frame is written to
+// <build>/battle-hud.png for a look by eye.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CLib/mGraphics.h"
+#include "app/GameMidlet.h"
+#include "app/GameStatics.h"
+#include "coreLG/CCanvas.h"
+#include "coreLG/TerrainMidlet.h"
+#include "effect/Camera.h"
+#include "effect/Explosion.h"
+#include "gdx/Clock.h"
+#include "gdx/OrthographicCamera.h"
+#include "gdx/Pixmap.h"
+#include "gdx/SpriteBatch.h"
+#include "gdx/VirtualClock.h"
+#include "map/MM.h"
+#include "model/CRes.h"
+#include "model/Font.h"
+#include "model/FrameImage.h"
+#include "model/PlayerInfo.h"
+#include "player/CPlayer.h"
+#include "player/PM.h"
+#include "screen/GameScr.h"
+#include "screen/PrepareScr.h"
+#include "support/HeadlessFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int W = 360;
+constexpr int H = 640;
+
+fs::path buildDir() {
+    const char* res = std::getenv("VK2_RES_DIR");
+    return res != nullptr && *res != '\0' ? fs::path(res).parent_path() : fs::current_path();
+}
+
+uint32_t rgba(uint32_t rgb) {
+    return (rgb << 8) | 0xFF;
+}
+
+class GameScrHudTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameStatics::resetAll();
+        GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;
+        mGraphics::zoomLevel = 1;
+        clock = std::make_shared<gdx::VirtualClock>(1'000'000);
+        gdx::Clock::setCurrent(clock);
+        CCanvas::width = CScreen::w = W;
+        CCanvas::hieght = CScreen::h = H;
+        CCanvas::hw = W / 2;
+        CCanvas::hh = H / 2;
+        camera.setToOrtho(true, W, H);
+        CRes::init();
+        GameScr::loadImages();
+        // The pictures arrive on the render thread.
+        for (int i = 0; i < 4 && !(GameScr::s_frBar && GameScr::wind3 && GameScr::crossHair2); ++i) backend.frame();
+        ASSERT_TRUE(GameScr::s_frBar);
+        MM::mapWidth = 2000;
+        MM::mapHeight = 1200;
+        Camera::mode = Camera::PLAYER_MODE;
+        Camera::x = 0;
+        Camera::y = 0;
+    }
+    void TearDown() override { GameStatics::resetAll(); }
+
+    // Draws one frame over a black screen and returns it.
+    gdx::Pixmap draw(const std::function<void(mGraphics&)>& paint) {
+        gdx::Pixmap shot;
+        backend.frame([&] {
+            batch.setProjectionMatrix(camera.combined);
+            g.begin();
+            g.setColor(0x000000);
+            g.fillRect(0, 0, W, H, false);
+            paint(g);
+            g.end();
+            shot = backend.capture();
+        });
+        return shot;
+    }
+    // Pixels of row y from x0 on, for `n` columns, that have the colour (each channel within
+    // `tolerance`: lines are drawn with a tinted texture, whose channels may round by one).
+    static int run(const gdx::Pixmap& p, int x0, int y, int n, uint32_t rgb, int tolerance = 0) {
+        int count = 0;
+        for (int x = x0; x < x0 + n; ++x) {
+            const uint32_t px = p.getPixel(x, y) >> 8;
+            bool same = true;
+            for (int s = 0; s < 24; s += 8) same &= std::abs(int((px >> s) & 0xFF) - int((rgb >> s) & 0xFF)) <= tolerance;
+            count += same;
+        }
+        return count;
+    }
+
+    vk2test::HeadlessFixture backend{W, H};
+    std::shared_ptr<gdx::VirtualClock> clock;
+    gdx::OrthographicCamera camera;
+    gdx::SpriteBatch batch;
+    mGraphics g{batch};
+};
+
+// The bar fills of the generated strip: movement, power, rage, each with its middle row in this
+// colour.
+constexpr uint32_t kMoveFill = 0x3CC8F0;
+constexpr uint32_t kPowerFill = 0xF05A28;
+
+TEST_F(GameScrHudTest, PowerAndMovementBarsFillToTheirShare) {
+    GameScr screen;
+    const int cx = 180, y = 600;
+    struct Case {
+        int force, movePoint;
+        int powerPx, movePx;
+    };
+    // 53-pixel frames: power of 30 fills all, movement 0 walked fills all, 60 walked none.
+    const Case cases[] = {{30, 0, 53, 53}, {15, 30, 26, 26}, {10, 21, 17, 34}, {1, 59, 1, 0}, {0, 60, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("force " + std::to_string(c.force) + " walked " + std::to_string(c.movePoint));
+        const auto shot = draw([&](mGraphics& gr) { screen.onDrawPowerBar(gr, cx, y, c.force, 0, c.movePoint); });
+        EXPECT_EQ(run(shot, cx + 12, y + 5 + 6, 53, kPowerFill), c.powerPx);
+        EXPECT_EQ(run(shot, cx - 64, y + 5 + 6, 53, kMoveFill), c.movePx);
+    }
+    // The last power used is a 0xFB7F7F mark from y + 7 to y + 14; none for 0.
+    struct Mark {
+        int lastForce, x;
+    };
+    for (const Mark m : {Mark{30, cx + 61}, Mark{15, cx + 36}, Mark{1, cx + 13}}) {
+        const auto shot = draw([&](mGraphics& gr) { screen.onDrawPowerBar(gr, cx, y, 0, m.lastForce, 60); });
+        // A one-pixel line may land on either side of its x.
+        EXPECT_GE(run(shot, m.x - 1, y + 10, 2, 0xFB7F7F, 2), 1) << m.lastForce;
+        EXPECT_EQ(GameScr::lastForceX(cx, m.lastForce), m.x);
+    }
+    const auto none = draw([&](mGraphics& gr) { screen.onDrawPowerBar(gr, cx, y, 0, 0, 60); });
+    EXPECT_EQ(run(none, cx + 12, y + 10, 60, 0xFB7F7F, 2), 0);
+    // The second bar sits 3 pixels lower, untransformed, with its own mark.
+    const auto second = draw([&](mGraphics& gr) { screen.onDrawSecondPowerBar(gr, cx, y, 15, 30, 0); });
+    EXPECT_EQ(run(second, cx + 12, y + 8 + 6, 53, kPowerFill), 26);
+    EXPECT_GE(run(second, cx + 60, y + 12, 2, 0xFB7F7F, 2), 1);
+}
+
+TEST_F(GameScrHudTest, TheAngleDialShowsTheAngleFromTheHorizontal) {
+    struct Case {
+        int angle, shown;
+    };
+    for (const Case c : {Case{0, 0}, Case{30, 30}, Case{89, 89}, Case{90, 90}, Case{150, 30}, Case{180, 0}}) {
+        EXPECT_EQ(GameScr::dialAngle(c.angle), c.shown) << c.angle;
+    }
+    GameScr screen;
+    const auto shown = draw([&](mGraphics& gr) { screen.onDrawAngleBar(gr, 180, 600, 45); });
+    int lit = 0;
+    for (int x = 160; x < 200; ++x)
+        for (int yy = 600; yy < 622; ++yy) lit += shown.getPixel(x, yy) != rgba(0);
+    EXPECT_GT(lit, 50);
+    // Nothing in free camera mode.
+    Camera::mode = Camera::FREE_MODE;
+    const auto hidden = draw([&](mGraphics& gr) { screen.onDrawAngleBar(gr, 180, 600, 45); });
+    EXPECT_EQ(run(hidden, 160, 610, 40, 0x000000), 40);
+}
+
+TEST_F(GameScrHudTest, TheWindArrowPointsWhereTheWindBlows) {
+    GameScr screen;
+    struct Case {
+        int8_t wx, wy;
+        int dx, dy;  // the arrow's offset from the dial's centre (w/2 + 2, 22)
+    };
+    // Wind to the right puts the arrow right of the centre; the server's y grows downwards, so
+    // (0, 10) puts it below.
+    const Case cases[] = {{10, 0, 13, 0}, {-10, 0, -13, 0}, {0, 10, 0, 13}, {0, -10, 0, -13}, {7, 7, 9, 9}, {-7, -7, -9, -9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wx) + "," + std::to_string(c.wy));
+        GameScr::changeWind(c.wx, c.wy);
+        const auto [ax, ay] = GameScr::windArrow(W, GameScr::windAngle);
+        EXPECT_NEAR(ax - (W / 2 + 2), c.dx, 1);
+        EXPECT_NEAR(ay - 22, c.dy, 1);
+        const auto shot = draw([&](mGraphics& gr) { screen.drawWind(gr); });
+        // The arrow head's orange is drawn at its centre.
+        EXPECT_EQ(shot.getPixel(ax, ay), rgba(0xFF6A2A));
+    }
+    // No wind: no arrow, power 0.
+    GameScr::changeWind(0, 0);
+    EXPECT_EQ(GameScr::windPower, 0);
+    const auto calm = draw([&](mGraphics& gr) { screen.drawWind(gr); });
+    for (int dx = -14; dx <= 14; ++dx) EXPECT_NE(calm.getPixel(W / 2 + 2 + dx, 22), rgba(0xFF6A2A));
+}
+
+TEST_F(GameScrHudTest, ChatLinesAreCutToTheScreenAndExpire) {
+    GameScr screen;
+    const std::string longLine(200, 'W');
+    const std::string cut = GameScr::fitLine(longLine, W - 10);
+    ASSERT_GE(cut.size(), 3u);
+    EXPECT_EQ(cut.substr(cut.size() - 2), "..");
+    EXPECT_LE(Font::borderFont.getWidth(cut), W - 10);
+    EXPECT_GT(Font::borderFont.getWidth(GameScr::fitLine(longLine + "W", W - 10) + "W"), W - 10);
+    EXPECT_EQ(GameScr::fitLine("ngắn", W - 10), "ngắn");
+    // A single character too wide keeps its character and gets "..".
+    EXPECT_EQ(GameScr::fitLine("W", 1), "W..");
+
+    screen.addFightMsg("một");
+    clock->advanceMillis(4000);
+    screen.addFightMsg("hai");
+    draw([&](mGraphics& gr) { screen.paintChatLines(gr); });
+    EXPECT_EQ(screen.chatLines.size(), 2u);
+    clock->advanceMillis(3000);
+    draw([&](mGraphics& gr) { screen.paintChatLines(gr); });
+    EXPECT_EQ(screen.chatLines, std::vector<std::string>{"hai"});
+    clock->advanceMillis(4000);
+    draw([&](mGraphics& gr) { screen.paintChatLines(gr); });
+    EXPECT_TRUE(screen.chatLines.empty());
+}
+
+TEST_F(GameScrHudTest, HitEffectsBurstAndEnd) {
+    GameScr screen;
+    // The nuke flash grows around a fixed centre and ends in seven nukes around its point.
+    GameScr::whiteEffect = true;
+    GameScr::xNuke = 500;
+    GameScr::yNuke = 400;
+    int frames = 0;
+    while (GameScr::whiteEffect && frames < 100) {
+        draw([&](mGraphics& gr) { screen.paintHitEffects(gr); });
+        ++frames;
+    }
+    EXPECT_EQ(frames, (W + 100) / 30 + 1);
+    EXPECT_EQ(screen.xE, 0);
+    EXPECT_EQ(screen.wE, 0);
+    const auto nukes = GameScr::exs.items();
+    ASSERT_EQ(nukes.size(), 7u);
+    const auto [px, py] = GameScr::getPointAround(500, 400, 7);
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(nukes[i]->type, Explosion::NUKE);
+        EXPECT_EQ(nukes[i]->x, px[i]);
+        EXPECT_EQ(nukes[i]->y, py[i]);
+    }
+    EXPECT_EQ(px, (std::vector<int32_t>{500, 530, 470, 500, 500, 510, 490}));
+    EXPECT_EQ(py, (std::vector<int32_t>{315, 330, 330, 330, 365, 400, 400}));
+    // Only the points the table holds are computed: more entries stay 0, fewer are cut.
+    EXPECT_EQ(GameScr::getPointAround(0, 0, 9).second, (std::vector<int32_t>{-85, -70, -70, -70, -35, 0, 0, 0, 0}));
+    EXPECT_EQ(GameScr::getPointAround(0, 0, 2).first.size(), 2u);
+
+    // The bursts: one explosion on every even frame until their end count.
+    struct Burst {
+        bool* flag;
+        int end;
+        int8_t kind;
+    };
+    for (const Burst b : {Burst{&GameScr::electricEffect, 10, Explosion::ELECTRIC},
+                          Burst{&GameScr::freezeEffect, 30, Explosion::FREEZE},
+                          Burst{&GameScr::suicideEffect, 60, Explosion::EXPLODE_NORMAL},
+                          Burst{&GameScr::poisonEffect, 60, Explosion::POSION_SMOKE}}) {
+        GameScr::exs.clear();
+        *b.flag = true;
+        int n = 0;
+        while (*b.flag && n < 200) {
+            draw([&](mGraphics& gr) { screen.paintHitEffects(gr); });
+            ++n;
+        }
+        EXPECT_EQ(n, b.end);
+        EXPECT_EQ(screen.tE, 0);
+        EXPECT_EQ(static_cast<int>(GameScr::exs.size()), b.end / 2);
+        for (const auto& e : GameScr::exs.items()) EXPECT_EQ(e->type, b.kind);
+    }
+    // Two at once share the counter: the electric burst ends at 10 and resets it for the freeze.
+    GameScr::electricEffect = GameScr::freezeEffect = true;
+    int n = 0;
+    while ((GameScr::electricEffect || GameScr::freezeEffect) && n < 200) {
+        draw([&](mGraphics& gr) { screen.paintHitEffects(gr); });
+        ++n;
+    }
+    EXPECT_FALSE(GameScr::electricEffect);
+    EXPECT_FALSE(GameScr::freezeEffect);
+}
+
+TEST_F(GameScrHudTest, AWholeBattleFrame) {
+    // Two combatants on the own turn, aiming; wind, a chat line, a result-free frame.
+    PM::MAX_PLAYER = 8;
+    TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
+    TerrainMidlet::myInfo->IDDB = 100;
+    CCanvas::prepareScr = std::make_shared<PrepareScr>();
+    for (int i = 0; i < 2; ++i) {
+        auto rec = std::make_shared<PlayerInfo>();
+        rec->IDDB = 100 + i;
+        rec->name = i == 0 ? "Lan" : "Hùng";
+        CCanvas::prepareScr->playerInfos.push_back(rec);
+    }
+    auto screen = std::make_shared<GameScr>();
+    CCanvas::gameScr = screen;
+    screen->initGame(0, 30, {400, 900, -1, -1, -1, -1, -1, -1}, {500, 500, 0, 0, 0, 0, 0, 0},
+                     {1000, 1000, 0, 0, 0, 0, 0, 0});
+    screen->show();
+    PM::setNextPlayer(0);
+    const auto me = PM::getMyPlayer();
+    ASSERT_TRUE(me);
+    me->angle = 45;
+    me->movePoint = 20;
+    me->lastForcePoint = 18;
+    GameScr::changeWind(6, -3);
+    screen->addFightMsg("Hùng: chơi nào!");
+    Camera::x = 100;
+    Camera::y = 100;
+    Camera::mode = Camera::PLAYER_MODE;
+    gdx::Pixmap shot;
+    for (int i = 0; i < 3; ++i) shot = draw([&](mGraphics& gr) { screen->paint(gr); });
+    shot.writePng((buildDir() / "battle-hud.png").string());
+    // The sky of the low graphics level fills the view when no theme is loaded; the touch buttons
+    // and the wind dial are drawn in screen coordinates.
+    EXPECT_NE(shot.getPixel(GameScr::xF + 5, GameScr::yF + 28), rgba(0x000000));
+    EXPECT_EQ(GameScr::xL, 35);
+    EXPECT_EQ(GameScr::xR, 140);
+    // In free camera mode the wind dial, bars and buttons go and the overlay comes.
+    Camera::mode = Camera::FREE_MODE;
+    GameScr::xF = -1;
+    shot = draw([&](mGraphics& gr) { screen->paint(gr); });
+    EXPECT_EQ(GameScr::xF, -1);
+    shot.writePng((buildDir() / "battle-hud-freecam.png").string());
+}
+
+}  // namespace
