@@ -288,11 +288,17 @@ TEST_F(RoomMenuLoopbackTest, EveryOwnerRowSendsItsRequestAndTheServerActsOnIt) {
         // Player ids differ by run: the id rows are checked by command only.
         if (!r.sent.empty() && r.sent[0].second.empty() && !got.empty()) got[0].second.clear();
         EXPECT_EQ(got, r.sent);
-        if (r.effect) EXPECT_TRUE(pumpUntil(r.effect));
-        if (!r.dialog.empty()) EXPECT_EQ(dialogText(), r.dialog);
+        if (r.effect) {
+            EXPECT_TRUE(pumpUntil(r.effect));
+        }
+        if (!r.dialog.empty()) {
+            EXPECT_EQ(dialogText(), r.dialog);
+        }
     }
-    // The other player heard the stake and saw the bots and the team change.
-    EXPECT_EQ(heard(19).readShort(), 0);
+    // The other player heard the new stake.
+    codec::DataInputStream stake = heard(19);
+    stake.readShort();
+    EXPECT_EQ(stake.readInt(), 300);
 }
 
 TEST_F(RoomMenuLoopbackTest, KickLeaveAndTheServersRefusals) {
