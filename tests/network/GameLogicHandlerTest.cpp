@@ -231,6 +231,7 @@ TEST_F(GameLogicHandlerTest, FriendListsShowOverTheRoomOrTheMenuOnly) {
     CCanvas::inputDlg = std::make_shared<InputDlg>();
     CCanvas::inputDlg->setInfo("Tìm", nullptr, nullptr, 0);
     CCanvas::inputDlg->tfInput->setText("Lan");
+    session.sent.clear();  // what showing the room asked for
     logic().onSearchResult({friendA, stranger, friendB});
     EXPECT_EQ(session.commands(), (std::vector<int>{32, 32}));
     logic().onSearchResult({});
