@@ -149,8 +149,9 @@ TEST_F(SessionTest, BurstLetsTheOwnShotThroughTheGate) {
         Session_ME::update();
         EXPECT_EQ(handler.snapshot(), c.dispatched);
         // Whatever passed or not, the shots still in the queue were only peeked at.
-        if (const auto head = Session_ME::recieveMsg.peek(); head && head->command == 22)
+        if (const auto head = Session_ME::recieveMsg.peek(); head && head->command == 22) {
             EXPECT_EQ(head->reader()->available(), 10u);
+        }
         const bool ownShotPassed =
             std::find(c.dispatched.begin(), c.dispatched.end(), "msg 22") != c.dispatched.end() ||
             std::find(c.dispatched.begin(), c.dispatched.end(), "msg 84") != c.dispatched.end();

@@ -97,12 +97,16 @@ TEST(KeGocTest, TypedNumbersAndTheHpText) {
                           Case{"-12345678", true, -1}, Case{"none", false, 0}}) {
         int32_t v = 0;
         EXPECT_EQ(KeGoc::parseFrames(c.text, v), c.found) << c.text;
-        if (c.found) EXPECT_EQ(v, c.value) << c.text;
+        if (c.found) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
     }
     for (const Case& c : {Case{"1a2", true, 12}, Case{"x", false, 0}, Case{"0", true, 0}, Case{"12345678", true, 999999}}) {
         int32_t v = 0;
         EXPECT_EQ(KeGoc::parseFrame2(c.text, v), c.found) << c.text;
-        if (c.found) EXPECT_EQ(v, c.value) << c.text;
+        if (c.found) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
     }
     EXPECT_EQ(KeGoc::hpString(1500, 20000), "HP:1.500/20.000");
     EXPECT_EQ(KeGoc::hpString(-3, 0), "HP:0");
