@@ -19,6 +19,7 @@
 
 #include "CLib/mGraphics.h"
 #include "CLib/mImage.h"
+#include "app/GameStatics.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "effect/Camera.h"
@@ -33,7 +34,6 @@
 #include "gdx/ScreenUtils.h"
 #include "gdx/SpriteBatch.h"
 #include "gdx/WindowApplication.h"
-#include "app/GameStatics.h"
 #include "item/BM.h"
 #include "item/Bullet.h"
 #include "map/Background.h"
@@ -57,8 +57,10 @@ constexpr int GROUND = 700;  // map y of the terrain's top row band
 std::shared_ptr<mImage> sandTile(int seed) {
     std::vector<int32_t> px(size_t(TILE_W) * TILE_H, 0);
     for (int x = 0; x < TILE_W; ++x) {
-        const int top = 30 + ((x * 7 + seed * 31) % 40 < 20 ? (x * 7 + seed * 31) % 20 : 20 - (x * 7 + seed * 31) % 20);
-        for (int y = top; y < TILE_H; ++y) px[size_t(y) * TILE_W + x] = int32_t(y - top < 6 ? 0xFFE8C070u : 0xFFC8964Au);
+        const int top =
+            30 + ((x * 7 + seed * 31) % 40 < 20 ? (x * 7 + seed * 31) % 20 : 20 - (x * 7 + seed * 31) % 20);
+        for (int y = top; y < TILE_H; ++y)
+            px[size_t(y) * TILE_W + x] = int32_t(y - top < 6 ? 0xFFE8C070u : 0xFFC8964Au);
     }
     return mImage::createImage(px, TILE_W, TILE_H);
 }
@@ -76,7 +78,8 @@ public:
         MM::mapWidth = 3 * TILE_W;
         MM::mapHeight = GROUND + TILE_H;
         GameScr::mm = std::make_shared<MM>();
-        for (int i = 0; i < 3; ++i) MM::addMap(std::make_shared<CMap>(i + 1, i * TILE_W, GROUND, sandTile(i), true));
+        for (int i = 0; i < 3; ++i)
+            MM::addMap(std::make_shared<CMap>(i + 1, i * TILE_W, GROUND, sandTile(i), true));
 
         // Eight seats, the own one first.
         PM::MAX_PLAYER = 8;

@@ -6,10 +6,10 @@
 #include "CLib/mGraphics.h"
 #include "CLib/mImage.h"
 #include "CLib/mSystem.h"
-#include "codec/Utf.h"
-#include "coreLG/CONFIG.h"
 #include "app/MainGame.h"
+#include "codec/Utf.h"
 #include "coreLG/CCanvas.h"
+#include "coreLG/CONFIG.h"
 #include "coreLG/TerrainMidlet.h"
 #include "effect/Camera.h"
 #include "effect/Effect.h"
@@ -84,12 +84,12 @@ std::shared_ptr<Snow> GameScr::snow;
 DeferredList<GiftEffect> GameScr::vGift;
 int32_t GameScr::tFly = 0;
 
-std::shared_ptr<mImage> GameScr::airFighter, GameScr::imgMode, GameScr::lock, GameScr::lockImg, GameScr::crosshair,
-    GameScr::imgInfoPopup, GameScr::s_imgITEM, GameScr::logoGame, GameScr::imgQuanHam, GameScr::imgBack,
-    GameScr::imgCurPos, GameScr::imgSmallCloud, GameScr::imgArrowRed, GameScr::imgRoomStat, GameScr::imgTrs,
-    GameScr::imgIcon, GameScr::s_imgAngle, GameScr::imgChat, GameScr::s_imgTransparent, GameScr::logoII,
-    GameScr::arrowMenu, GameScr::trai, GameScr::phai, GameScr::crossHair2, GameScr::wind1, GameScr::wind2,
-    GameScr::wind3, GameScr::imgArrow;
+std::shared_ptr<mImage> GameScr::airFighter, GameScr::imgMode, GameScr::lock, GameScr::lockImg,
+    GameScr::crosshair, GameScr::imgInfoPopup, GameScr::s_imgITEM, GameScr::logoGame, GameScr::imgQuanHam,
+    GameScr::imgBack, GameScr::imgCurPos, GameScr::imgSmallCloud, GameScr::imgArrowRed, GameScr::imgRoomStat,
+    GameScr::imgTrs, GameScr::imgIcon, GameScr::s_imgAngle, GameScr::imgChat, GameScr::s_imgTransparent,
+    GameScr::logoII, GameScr::arrowMenu, GameScr::trai, GameScr::phai, GameScr::crossHair2, GameScr::wind1,
+    GameScr::wind2, GameScr::wind3, GameScr::imgArrow;
 std::array<std::shared_ptr<mImage>, 9> GameScr::imgReady;
 std::array<std::shared_ptr<mImage>, 2> GameScr::imgMsg;
 std::shared_ptr<FrameImage> GameScr::s_frBar;
@@ -100,8 +100,8 @@ namespace {
 // Loads a single image file and stores it in `slot` once it has finished loading.
 void loadInto(const std::string& path, std::shared_ptr<mImage>& slot) {
     mImage::createImage(path, IAction2::of([&slot](const std::shared_ptr<Image>& img) {
-        if (img) slot = std::make_shared<mImage>(img);
-    }));
+                            if (img) slot = std::make_shared<mImage>(img);
+                        }));
 }
 
 }  // namespace
@@ -145,8 +145,10 @@ void GameScr::loadImages() {
         loadInto("/wind2.png", wind2);
         loadInto("/gui/wind3.png", wind3);
         mImage::createImage("/gui/barMove.png", IAction2::of([](const std::shared_ptr<Image>& img) {
-            if (img) s_frBar = std::make_shared<FrameImage>(std::make_shared<mImage>(img), BAR_W, BAR_H);
-        }));
+                                if (img)
+                                    s_frBar = std::make_shared<FrameImage>(std::make_shared<mImage>(img),
+                                                                           BAR_W, BAR_H);
+                            }));
         imgArrow = mImage::createImage("/arrow.png");
     } catch (const std::exception& e) {
         CRes::err(std::string("GameScr images: ") + e.what());
@@ -182,8 +184,8 @@ void GameScr::initGamescr() {
     nameCScreen = "GameScr screen!";
 }
 
-void GameScr::initGame(int8_t, int8_t turnTime, const std::vector<int16_t>& xs, const std::vector<int16_t>& ys,
-                       const std::vector<int16_t>& hps, int32_t) {
+void GameScr::initGame(int8_t, int8_t turnTime, const std::vector<int16_t>& xs,
+                       const std::vector<int16_t>& ys, const std::vector<int16_t>& hps, int32_t) {
     isDarkEffect = false;
     isMoneyFly = false;
     res.clear();
@@ -218,11 +220,20 @@ void GameScr::initGame(int8_t, int8_t turnTime, const std::vector<int16_t>& xs, 
         } else if (Background::curBGType == Background::BACKGR_CITY_NIGHT) {
             snow = std::make_shared<Snow>();
             switch (MM::mapID) {
-                case 34: snow->waterY = 35; break;
-                case 35: snow->waterY = 30; break;
-                case 38: snow->waterY = 80; break;
-                case 39: snow->waterY = 0; break;
-                default: break;
+                case 34:
+                    snow->waterY = 35;
+                    break;
+                case 35:
+                    snow->waterY = 30;
+                    break;
+                case 38:
+                    snow->waterY = 80;
+                    break;
+                case 39:
+                    snow->waterY = 0;
+                    break;
+                default:
+                    break;
             }
             snow->startSnow(Snow::RAIN);
         }
@@ -279,8 +290,9 @@ void GameScr::updateMoneyAndGifts() {
 }
 
 bool GameScr::aimingHudShown() const {
-    return PM::isYourTurn() && PM::getCurPlayer() && !isSelectItem && MainGame::getNumberFingerOnScreen() <= 1 &&
-           Camera::mode != Camera::FREE_MODE && !CPlayer::isShooting;
+    return PM::isYourTurn() && PM::getCurPlayer() && !isSelectItem &&
+           MainGame::getNumberFingerOnScreen() <= 1 && Camera::mode != Camera::FREE_MODE &&
+           !CPlayer::isShooting;
 }
 
 void GameScr::paint(mGraphics& g) {
@@ -307,7 +319,8 @@ void GameScr::paint(mGraphics& g) {
     timeBombs.forEach([&g](TimeBomb& b) { b.paint(g); });
     PM::paint(g);
     for (const auto& c : PM::p)
-        if (c && c->isFreeze) g.drawImage(Explosion::dongbang, c->x, c->y - 12, mGraphics::HCENTER | mGraphics::VCENTER, false);
+        if (c && c->isFreeze)
+            g.drawImage(Explosion::dongbang, c->x, c->y - 12, mGraphics::HCENTER | mGraphics::VCENTER, false);
     if (sm) sm->paint(g);
     if (bm) bm->paint(g);
     if (MM::isHaveWaterOrGlass) MM::paintWater(g);
@@ -330,7 +343,8 @@ void GameScr::paint(mGraphics& g) {
         if (const auto me = PM::getMyPlayer()) {
             const int32_t cx = Camera::x + w / 2;
             const bool ready = me->getState() == CPlayer::PSTATE_READYSHOOT;
-            onDrawPowerBar(g, cx, Camera::y + h - 20, ready ? me->force : 0, me->lastForcePoint, me->movePoint);
+            onDrawPowerBar(g, cx, Camera::y + h - 20, ready ? me->force : 0, me->lastForcePoint,
+                           me->movePoint);
             if (me->isDoublePower)
                 onDrawSecondPowerBar(g, cx, Camera::y + h - 35, ready ? me->force_2 : 0, me->lastForcePoint_2,
                                      me->movePoint);
@@ -521,11 +535,13 @@ void GameScr::followPlayer(int32_t seat) {
     if (cam) cam->setPlayerMode(seat);
 }
 
-std::pair<std::vector<int32_t>, std::vector<int32_t>> GameScr::getPointAround(int32_t x, int32_t y, int32_t n) {
+std::pair<std::vector<int32_t>, std::vector<int32_t>> GameScr::getPointAround(int32_t x, int32_t y,
+                                                                              int32_t n) {
     static constexpr int32_t kDx[7] = {0, 30, -30, 0, 0, 10, -10};
     static constexpr int32_t kDy[7] = {-85, -70, -70, -70, -35, 0, 0};
     const size_t count = static_cast<size_t>(std::max(0, n));
-    std::pair<std::vector<int32_t>, std::vector<int32_t>> out{std::vector<int32_t>(count), std::vector<int32_t>(count)};
+    std::pair<std::vector<int32_t>, std::vector<int32_t>> out{std::vector<int32_t>(count),
+                                                              std::vector<int32_t>(count)};
     // Only the points the tables hold are computed; a shorter request gets the first n of them.
     for (size_t i = 0; i < std::min<size_t>(count, 7); ++i) {
         out.first[i] = x + kDx[i];
@@ -573,10 +589,10 @@ void GameScr::reset() {
     snow.reset();
     vGift.clear();
     tFly = 0;
-    airFighter = imgMode = lock = lockImg = crosshair = imgInfoPopup = s_imgITEM = logoGame = imgQuanHam = imgBack =
-        imgCurPos = imgSmallCloud = imgArrowRed = imgRoomStat = imgTrs = imgIcon = s_imgAngle = imgChat =
-            s_imgTransparent = logoII = arrowMenu = trai = phai = crossHair2 = wind1 = wind2 = wind3 = imgArrow =
-                nullptr;
+    airFighter = imgMode = lock = lockImg = crosshair = imgInfoPopup = s_imgITEM = logoGame = imgQuanHam =
+        imgBack = imgCurPos = imgSmallCloud = imgArrowRed = imgRoomStat = imgTrs = imgIcon = s_imgAngle =
+            imgChat = s_imgTransparent = logoII = arrowMenu = trai = phai = crossHair2 = wind1 = wind2 =
+                wind3 = imgArrow = nullptr;
     imgReady = {};
     imgMsg = {};
     s_frBar.reset();

@@ -157,7 +157,8 @@ public:
     virtual void initGamescr();
     // Prepares a battle: per seat the start x (-1: empty seat), y and hit points.
     virtual void initGame(int8_t first, int8_t turnTime, const std::vector<int16_t>& xs,
-                          const std::vector<int16_t>& ys, const std::vector<int16_t>& hps, int32_t teamPoints = 0);
+                          const std::vector<int16_t>& ys, const std::vector<int16_t>& hps,
+                          int32_t teamPoints = 0);
     void show() override;
     void show(std::shared_ptr<CScreen> back) override;
 
@@ -222,10 +223,12 @@ public:
     // The camera, when there is one, follows the combatant of that seat.
     static void followPlayer(int32_t seat);
     // The points around a hit: the first seven of (x values, y values); n below 7 gives n points.
-    static std::pair<std::vector<int32_t>, std::vector<int32_t>> getPointAround(int32_t x, int32_t y, int32_t n);
+    static std::pair<std::vector<int32_t>, std::vector<int32_t>> getPointAround(int32_t x, int32_t y,
+                                                                                int32_t n);
 
     // ---- Head-up display and hit effects (GameScrHud.cpp) -------------------------------------------
-    void onDrawPowerBar(mGraphics& g, int32_t cx, int32_t y, int32_t force, int32_t lastForce, int32_t movePoint);
+    void onDrawPowerBar(mGraphics& g, int32_t cx, int32_t y, int32_t force, int32_t lastForce,
+                        int32_t movePoint);
     void onDrawSecondPowerBar(mGraphics& g, int32_t cx, int32_t y, int32_t force, int32_t lastForce,
                               int32_t movePoint);
     void onDrawAngleBar(mGraphics& g, int32_t cx, int32_t y, int32_t angle);

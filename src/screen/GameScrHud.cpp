@@ -91,12 +91,14 @@ void GameScr::onDrawPowerBar(mGraphics& g, int32_t cx, int32_t y, int32_t force,
     }
 }
 
-void GameScr::onDrawSecondPowerBar(mGraphics& g, int32_t cx, int32_t y, int32_t force, int32_t lastForce, int32_t) {
+void GameScr::onDrawSecondPowerBar(mGraphics& g, int32_t cx, int32_t y, int32_t force, int32_t lastForce,
+                                   int32_t) {
     if (!s_frBar || Camera::mode == Camera::FREE_MODE) return;
     s_frBar->drawFrame(3, cx + 12, y + 8, mGraphics::TRANS_NONE, 0, g);
     const int32_t fw = fillWidth(force * 100 / 30);
     if (fw > 0 && s_frBar->imgFrame)
-        g.drawRegion(s_frBar->imgFrame, 0, 2 * BAR_H, fw, BAR_H, mGraphics::TRANS_NONE, cx + 12, y + 8, 0, false);
+        g.drawRegion(s_frBar->imgFrame, 0, 2 * BAR_H, fw, BAR_H, mGraphics::TRANS_NONE, cx + 12, y + 8, 0,
+                     false);
     if (lastForce >= 1) {
         g.setColor(0xFB7F7F);
         const int32_t lx = lastForceX(cx, lastForce);
@@ -130,7 +132,8 @@ void GameScr::drawWind(mGraphics& g) {
         g.drawImage(wind3, ax, ay, centre, false);
     }
     Font::borderFont.drawString(g, std::to_string(windPower), w / 2, 15, Font::CENTER);
-    Font::borderFont.drawString(g, Language::windAngle() + ": " + std::to_string(windAngle), w / 2, 45, Font::CENTER);
+    Font::borderFont.drawString(g, Language::windAngle() + ": " + std::to_string(windAngle), w / 2, 45,
+                                Font::CENTER);
     g.translate(tx, ty);
 }
 
@@ -142,8 +145,8 @@ void GameScr::drawWhenFreeCam(mGraphics& g) {
     const int32_t d = CCanvas::gameTick % 10 >= 5 ? 2 : 0;
     const int32_t aw = widthOf(imgArrow), ah = heightOf(imgArrow);
     if (aw > 0 && ah > 0) {
-        g.drawRegion(imgArrow, 0, 0, aw, ah, mGraphics::TRANS_NONE, d, CCanvas::hh, mGraphics::LEFT | mGraphics::VCENTER,
-                     false);
+        g.drawRegion(imgArrow, 0, 0, aw, ah, mGraphics::TRANS_NONE, d, CCanvas::hh,
+                     mGraphics::LEFT | mGraphics::VCENTER, false);
         g.drawRegion(imgArrow, 0, 0, aw, ah, mGraphics::TRANS_MIRROR, w - d, CCanvas::hh,
                      mGraphics::RIGHT | mGraphics::VCENTER, false);
         g.drawRegion(imgArrow, 0, 0, aw, ah, mGraphics::TRANS_ROT90, CCanvas::hw, d + 25,
@@ -187,8 +190,8 @@ void GameScr::paintChatLines(mGraphics& g) {
     resetTranslation(g);
     const int32_t y0 = CCanvas::isTouch ? 66 : 42;
     for (size_t i = 0; i < chatLines.size(); ++i)
-        Font::borderFont.drawString(g, fitLine(chatLines[i], CScreen::w - 10), 5, y0 + 14 * static_cast<int32_t>(i),
-                                    Font::LEFT);
+        Font::borderFont.drawString(g, fitLine(chatLines[i], CScreen::w - 10), 5,
+                                    y0 + 14 * static_cast<int32_t>(i), Font::LEFT);
 }
 
 // ---- Touch buttons and the item panel ----------------------------------------------------------------

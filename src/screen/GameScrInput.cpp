@@ -92,8 +92,8 @@ void GameScr::onPointerPressed(int32_t x, int32_t y, int32_t pointer) {
 }
 
 void GameScr::onPointerHold(int32_t x, int32_t y, int32_t pointer) {
-    if (isSelectItem || isShowPausemenu || now() - timeShowPauseMenu < 300 || now() - timeDelayClosePauseMenu < 300 ||
-        Camera::mode != Camera::PLAYER_MODE)
+    if (isSelectItem || isShowPausemenu || now() - timeShowPauseMenu < 300 ||
+        now() - timeDelayClosePauseMenu < 300 || Camera::mode != Camera::PLAYER_MODE)
         return;
     PM::onPointerHold(x, y, pointer);
     if (!PM::isYourTurn()) return;
@@ -123,7 +123,8 @@ void GameScr::onPointerDragged(int32_t x, int32_t y, int32_t pointer) {
 }
 
 void GameScr::onDragCamera(int32_t x, int32_t y, int32_t pointer) {
-    if (Camera::mode != Camera::FREE_MODE || pointer < 0 || pointer >= static_cast<int32_t>(CCanvas::POINTER_COUNT))
+    if (Camera::mode != Camera::FREE_MODE || pointer < 0 ||
+        pointer >= static_cast<int32_t>(CCanvas::POINTER_COUNT))
         return;
     const int32_t dx = x - CCanvas::pxFirst[static_cast<size_t>(pointer)];
     const int32_t dy = y - CCanvas::pyFirst[static_cast<size_t>(pointer)];
@@ -278,7 +279,8 @@ std::vector<std::shared_ptr<Command>> GameScr::pauseRows() {
     }));
     rows.push_back(row(up("Tốc độ trận: x" + GameSpeed::text()), [this, back] {
         closePauseMenu();
-        if (CCanvas::pausemenu) CCanvas::pausemenu->startAt(GameSpeed::menu(true, back), GameSpeed::menuIndex());
+        if (CCanvas::pausemenu)
+            CCanvas::pausemenu->startAt(GameSpeed::menu(true, back), GameSpeed::menuIndex());
         isShowPausemenu = true;
     }));
     rows.push_back(row(up("Lực max: " + std::to_string(LucMax::get())), [this] {
@@ -427,7 +429,8 @@ void GameScr::keypadItemUse() {
         useSelectedItem();
 }
 
-// ---- Training tutorial -------------------------------------------------------------------------------------
+// ---- Training tutorial
+// -------------------------------------------------------------------------------------
 
 void GameScr::doTraining() {
     // A chain of OK dialogs; the last one's OK moves to `next` (or ends the training).
@@ -453,7 +456,8 @@ void GameScr::doTraining() {
             break;
         case 1:
             if (seat0 && seat0->movePoint >= 21)
-                chain({Language::trainin3(), Language::training4(), Language::training5()}, [] { trainingStep = 2; });
+                chain({Language::trainin3(), Language::training4(), Language::training5()},
+                      [] { trainingStep = 2; });
             break;
         case 2:
             if (seat1 && seat1->y >= 515) chain({Language::training6()}, [] { trainingStep = 3; });

@@ -7,6 +7,7 @@
 
 #include "app/GameStatics.h"
 #include "coreLG/CCanvas.h"
+#include "effect/Camera.h"
 #include "gdx/Clock.h"
 #include "gdx/VirtualClock.h"
 #include "model/GameSpeed.h"
@@ -31,6 +32,8 @@ protected:
         me = std::make_shared<CPlayer>(1, 0, 10, 20, false, CPlayer::RIGHT, 0, nullptr, 100);
         PM::p[0] = me;
         PM::curP = 0;
+        // The camera follows the player on its turn: the battle screen lets the keypad walk then.
+        Camera::mode = Camera::PLAYER_MODE;
     }
     void TearDown() override { GameStatics::resetAll(); }
     // Owed steps after a touch hold held for `ms` of frames every 16 ms (the touch renewed each frame).

@@ -14,8 +14,8 @@
 
 #include "CLib/mGraphics.h"
 #include "coreLG/CCanvas.h"
-#include "effect/Explosion.h"
 #include "effect/Camera.h"
+#include "effect/Explosion.h"
 #include "gdx/Gl.h"
 #include "gdx/OrthographicCamera.h"
 #include "gdx/SpriteBatch.h"
@@ -98,7 +98,9 @@ protected:
         });
         return shot;
     }
-    void save(const gdx::Pixmap& shot, const std::string& name) { shot.writePng((buildDir() / name).string()); }
+    void save(const gdx::Pixmap& shot, const std::string& name) {
+        shot.writePng((buildDir() / name).string());
+    }
 
     std::unique_ptr<vk2test::HeadlessFixture> screen;
     AfterResult handler;
@@ -153,7 +155,8 @@ TEST_F(BattleScreenLoopbackTest, AWholeBattleAgainstABotInFiveScreenshots) {
     };
 
     GameService::gI()->startGame();
-    ASSERT_TRUE(pumpUntil([] { return CCanvas::gameScr && CCanvas::curScr == CCanvas::gameScr && PM::getMyPlayer(); }));
+    ASSERT_TRUE(pumpUntil(
+        [] { return CCanvas::gameScr && CCanvas::curScr == CCanvas::gameScr && PM::getMyPlayer(); }));
     for (int i = 0; i < 3; ++i) step();
     save(step(), "battle-1-start.png");
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +67,8 @@ protected:
         CRes::init();
         GameScr::loadImages();
         // The pictures arrive on the render thread.
-        for (int i = 0; i < 4 && !(GameScr::s_frBar && GameScr::wind3 && GameScr::crossHair2); ++i) backend.frame();
+        for (int i = 0; i < 4 && !(GameScr::s_frBar && GameScr::wind3 && GameScr::crossHair2); ++i)
+            backend.frame();
         ASSERT_TRUE(GameScr::s_frBar);
         MM::mapWidth = 2000;
         MM::mapHeight = 1200;
@@ -98,7 +99,8 @@ protected:
         for (int x = x0; x < x0 + n; ++x) {
             const uint32_t px = p.getPixel(x, y) >> 8;
             bool same = true;
-            for (int s = 0; s < 24; s += 8) same &= std::abs(int((px >> s) & 0xFF) - int((rgb >> s) & 0xFF)) <= tolerance;
+            for (int s = 0; s < 24; s += 8)
+                same &= std::abs(int((px >> s) & 0xFF) - int((rgb >> s) & 0xFF)) <= tolerance;
             count += same;
         }
         return count;
@@ -127,7 +129,8 @@ TEST_F(GameScrHudTest, PowerAndMovementBarsFillToTheirShare) {
     const Case cases[] = {{30, 0, 53, 53}, {15, 30, 26, 26}, {10, 21, 17, 34}, {1, 59, 1, 0}, {0, 60, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("force " + std::to_string(c.force) + " walked " + std::to_string(c.movePoint));
-        const auto shot = draw([&](mGraphics& gr) { screen.onDrawPowerBar(gr, cx, y, c.force, 0, c.movePoint); });
+        const auto shot =
+            draw([&](mGraphics& gr) { screen.onDrawPowerBar(gr, cx, y, c.force, 0, c.movePoint); });
         EXPECT_EQ(run(shot, cx + 12, y + 5 + 6, 53, kPowerFill), c.powerPx);
         EXPECT_EQ(run(shot, cx - 64, y + 5 + 6, 53, kMoveFill), c.movePx);
     }
@@ -176,7 +179,8 @@ TEST_F(GameScrHudTest, TheWindArrowPointsWhereTheWindBlows) {
     };
     // Wind to the right puts the arrow right of the centre; the server's y grows downwards, so
     // (0, 10) puts it below.
-    const Case cases[] = {{10, 0, 13, 0}, {-10, 0, -13, 0}, {0, 10, 0, 13}, {0, -10, 0, -13}, {7, 7, 9, 9}, {-7, -7, -9, -9}};
+    const Case cases[] = {{10, 0, 13, 0},   {-10, 0, -13, 0}, {0, 10, 0, 13},
+                          {0, -10, 0, -13}, {7, 7, 9, 9},     {-7, -7, -9, -9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.wx) + "," + std::to_string(c.wy));
         GameScr::changeWind(c.wx, c.wy);
@@ -244,7 +248,8 @@ TEST_F(GameScrHudTest, HitEffectsBurstAndEnd) {
     EXPECT_EQ(px, (std::vector<int32_t>{500, 530, 470, 500, 500, 510, 490}));
     EXPECT_EQ(py, (std::vector<int32_t>{315, 330, 330, 330, 365, 400, 400}));
     // Only the points the table holds are computed: more entries stay 0, fewer are cut.
-    EXPECT_EQ(GameScr::getPointAround(0, 0, 9).second, (std::vector<int32_t>{-85, -70, -70, -70, -35, 0, 0, 0, 0}));
+    EXPECT_EQ(GameScr::getPointAround(0, 0, 9).second,
+              (std::vector<int32_t>{-85, -70, -70, -70, -35, 0, 0, 0, 0}));
     EXPECT_EQ(GameScr::getPointAround(0, 0, 2).first.size(), 2u);
 
     // The bursts: one explosion on every even frame until their end count.

@@ -10,6 +10,7 @@
 
 #include "CLib/mGraphics.h"
 #include "effect/Camera.h"
+#include "gdx/SpriteBatch.h"
 #include "model/CTime.h"
 #include "model/GameSpeed.h"
 #include "model/Language.h"
@@ -17,7 +18,6 @@
 #include "model/PauseMenu.h"
 #include "model/TField.h"
 #include "network/Command.h"
-#include "gdx/SpriteBatch.h"
 #include "network/HandlerFixture.h"
 #include "support/HeadlessFixture.h"
 
@@ -64,8 +64,12 @@ public:
 
     GameScr& screen() { return *CCanvas::gameScr; }
     CPlayer& me() { return *PM::getMyPlayer(); }
-    void ownTurn() { feed(24, [](Out& o) { o.writeByte(0); }); }
-    void otherTurn() { feed(24, [](Out& o) { o.writeByte(1); }); }
+    void ownTurn() {
+        feed(24, [](Out& o) { o.writeByte(0); });
+    }
+    void otherTurn() {
+        feed(24, [](Out& o) { o.writeByte(1); });
+    }
 
     // A tap released at (x, y): pointer 0 pressed and released there.
     void tap(int x, int y) {
@@ -143,7 +147,8 @@ TEST_F(GameScrInputTest, DragsPanTheFreeCameraByAQuarterOfTheDistance) {
     EXPECT_EQ(Camera::dx2, 5);
 }
 
-// ---- Pause menu --------------------------------------------------------------------------------------------
+// ---- Pause menu
+// --------------------------------------------------------------------------------------------
 
 TEST_F(GameScrInputTest, PauseMenuRowsFollowTheTurnAndTheBattle) {
     const std::string messages = "TIN NHẮN", chat = "CHAT", watch = "QUAN SÁT", speed = "TỐC ĐỘ TRẬN: X1";
@@ -162,7 +167,8 @@ TEST_F(GameScrInputTest, PauseMenuRowsFollowTheTurnAndTheBattle) {
     const std::vector<Case> cases = {
         {"own turn", [](GameScrInputTest&) {}, rowsWith({cont, use, icons, skip})},
         {"other's turn", [](GameScrInputTest& t) { t.otherTurn(); }, rowsWith({cont, icons})},
-        {"full rage", [](GameScrInputTest& t) { t.me().isAngry = true; }, rowsWith({cont, use, special, icons, skip})},
+        {"full rage", [](GameScrInputTest& t) { t.me().isAngry = true; },
+         rowsWith({cont, use, special, icons, skip})},
         {"rage after an item", [](GameScrInputTest& t) { t.me().isAngry = t.me().isUsedItem = true; },
          rowsWith({cont, use, icons, skip})},
         {"shot playing", [](GameScrInputTest&) { BM::active = true; }, rowsWith({cont, use, icons})},
@@ -196,8 +202,9 @@ TEST_F(GameScrInputTest, TheMessagesRowCountsUnreadEntriesAndLetters) {
         int log, pm, popup;
         std::string caption;
     };
-    for (const Case c : {Case{0, 0, 0, "TIN NHẮN"}, Case{3, 0, 0, "TIN NHẮN (3)"}, Case{1, 2, 2, "TIN NHẮN (1)"},
-                         Case{0, 0, 2, "TIN NHẮN (2)"}, Case{2, 1, 3, "TIN NHẮN (4)"}}) {
+    for (const Case& c :
+         {Case{0, 0, 0, "TIN NHẮN"}, Case{3, 0, 0, "TIN NHẮN (3)"}, Case{1, 2, 2, "TIN NHẮN (1)"},
+          Case{0, 0, 2, "TIN NHẮN (2)"}, Case{2, 1, 3, "TIN NHẮN (4)"}}) {
         GameScr::fightMsgUnread = c.log;
         GameScr::fightPmUnread = c.pm;
         CCanvas::msgPopup->nMessage = c.popup;
@@ -298,7 +305,8 @@ TEST_F(GameScrInputTest, TheLogDialogShowsTheLastTenEntries) {
     EXPECT_EQ(CCanvas::msgdlg->right->caption, Language::close());
 }
 
-// ---- Item panel --------------------------------------------------------------------------------------------
+// ---- Item panel
+// --------------------------------------------------------------------------------------------
 
 TEST_F(GameScrInputTest, TheItemGridPicksSlotsByTheirCells) {
     screen().keypadOpenMenu();
@@ -313,10 +321,10 @@ TEST_F(GameScrInputTest, TheItemGridPicksSlotsByTheirCells) {
         bool open;
     };
     const Case cases[] = {
-        {105, 290, 0, true},  {145, 290, 1, true}, {225, 320, 3, true}, {185, 335, 6, true},
-        {225, 335, 7, true},  {230, 367, 7, true},   // third row: slot 11, nothing
-        {265, 300, 4, false},                        // 160..170 right of the edge: slot 4, outside the panel
-        {265, 335, 4, false},                        // the same in the second row: slot 8, nothing
+        {105, 290, 0, true},  {145, 290, 1, true}, {225, 320, 3, true},
+        {185, 335, 6, true},  {225, 335, 7, true}, {230, 367, 7, true},  // third row: slot 11, nothing
+        {265, 300, 4, false},  // 160..170 right of the edge: slot 4, outside the panel
+        {265, 335, 4, false},  // the same in the second row: slot 8, nothing
     };
     for (const Case& c : cases) {
         screen().isSelectItem = true;
@@ -406,7 +414,8 @@ TEST_F(GameScrInputTest, TrainingItemsHealAtOnce) {
     EXPECT_FALSE(screen().isSelectItem);
 }
 
-// ---- Guards --------------------------------------------------------------------------------------------------
+// ---- Guards
+// --------------------------------------------------------------------------------------------------
 
 TEST_F(GameScrInputTest, MenuActionsBlockTheKeypadForAWhile) {
     EXPECT_TRUE(screen().keypadReady());
@@ -484,7 +493,8 @@ TEST_F(GameScrInputTest, ATypedChatIsSentOnceAndLogged) {
     EXPECT_EQ(sentCommands().size(), 1u);
 }
 
-// ---- Training tutorial ---------------------------------------------------------------------------------------
+// ---- Training tutorial
+// ---------------------------------------------------------------------------------------
 
 TEST_F(GameScrInputTest, TheTrainingTutorialFromTheMainMenuThroughEveryStep) {
     GameStatics::resetAll();
@@ -553,16 +563,18 @@ TEST_F(GameScrInputTest, TheTrainingTutorialFromTheMainMenuThroughEveryStep) {
         EXPECT_EQ(GameScr::trainingStep, -1);
         session.sent.clear();
         answerAll();
-        if (k < 3) EXPECT_EQ(GameScr::trainingStep, k + 1);
+        if (k < 3) {
+            EXPECT_EQ(GameScr::trainingStep, k + 1);
+        }
     }
     EXPECT_EQ(GameScr::trainingStep, 0);
     EXPECT_FALSE(GameScr::trainingMode);
     EXPECT_EQ(CCanvas::curScr, CCanvas::menuScr);
     EXPECT_EQ(sentCommands(), std::vector<int>{83});
     std::vector<std::string> want;
-    for (const std::string& t : {Language::training1(), Language::training2(), Language::trainin3(),
-                                 Language::training4(), Language::training5(), Language::training6(),
-                                 Language::training7()})
+    for (const std::string& t :
+         {Language::training1(), Language::training2(), Language::trainin3(), Language::training4(),
+          Language::training5(), Language::training6(), Language::training7()})
         want.push_back(squeezed(t));
     EXPECT_EQ(seen, want);
 }

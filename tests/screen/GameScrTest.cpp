@@ -58,7 +58,16 @@ protected:
             if (tail) tail(o);
         });
     }
-    void twoSeats() { start(30, {{100, 200, 1000}, {700, 210, 1200}, {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}}); }
+    void twoSeats() {
+        start(30, {{100, 200, 1000},
+                   {700, 210, 1200},
+                   {-1, 0, 0},
+                   {-1, 0, 0},
+                   {-1, 0, 0},
+                   {-1, 0, 0},
+                   {-1, 0, 0},
+                   {-1, 0, 0}});
+    }
     GameScr& battle() { return *CCanvas::gameScr; }
 };
 
@@ -80,11 +89,26 @@ TEST_F(GameScrTest, SetUpFromRecordedStartMessages) {
         int64_t hp0, hp1;
     };
     const std::vector<Case> cases = {
-        {"two of eight seats", 1, 30, seats({{100, 200, 1000}, {700, 210, 1200}}), {},
-         {true, true, false, false, false, false, false, false}, 1000, 1200},
-        {"seats 0 and 3, short turn", 1, 15, seats({{50, 100, 800}, {-1, 0, 0}, {-1, 0, 0}, {400, 90, 900}}), {},
-         {true, false, false, true, false, false, false, false}, 800, 0},
-        {"the 64-bit block replaces the hit points", 1, 30, seats({{100, 200, 1000}, {700, 210, 1200}}),
+        {"two of eight seats",
+         1,
+         30,
+         seats({{100, 200, 1000}, {700, 210, 1200}}),
+         {},
+         {true, true, false, false, false, false, false, false},
+         1000,
+         1200},
+        {"seats 0 and 3, short turn",
+         1,
+         15,
+         seats({{50, 100, 800}, {-1, 0, 0}, {-1, 0, 0}, {400, 90, 900}}),
+         {},
+         {true, false, false, true, false, false, false, false},
+         800,
+         0},
+        {"the 64-bit block replaces the hit points",
+         1,
+         30,
+         seats({{100, 200, 1000}, {700, 210, 1200}}),
          [](Out& o) {
              o.writeInt(MAGIC);
              o.writeLong(7'000'000'000LL);
@@ -92,9 +116,17 @@ TEST_F(GameScrTest, SetUpFromRecordedStartMessages) {
              o.writeLong(0);  // not above 0: the start value stays
              for (int i = 2; i < 8; ++i) o.writeLong(0);
          },
-         {true, true, false, false, false, false, false, false}, 5'000'000'000LL, 1200},
-        {"a level-7 room sends its seat count", 7, 20, {{10, 20, 300}, {30, 40, 400}, {-1, 0, 0}}, {},
-         {true, true, false, false, false, false, false, false}, 300, 400},
+         {true, true, false, false, false, false, false, false},
+         5'000'000'000LL,
+         1200},
+        {"a level-7 room sends its seat count",
+         7,
+         20,
+         {{10, 20, 300}, {30, 40, 400}, {-1, 0, 0}},
+         {},
+         {true, true, false, false, false, false, false, false},
+         300,
+         400},
     };
     PM::NUMB_PLAYER = 3;  // the seats of a level-7 room (game configuration)
     for (const Case& c : cases) {
@@ -106,7 +138,9 @@ TEST_F(GameScrTest, SetUpFromRecordedStartMessages) {
         for (size_t i = 0; i < 8; ++i) taken.push_back(i < PM::p.size() && PM::p[i] != nullptr);
         EXPECT_EQ(taken, c.taken);
         EXPECT_EQ(PM::at(0)->hp, c.hp0);
-        if (c.hp1) EXPECT_EQ(PM::at(1)->hp, c.hp1);
+        if (c.hp1) {
+            EXPECT_EQ(PM::at(1)->hp, c.hp1);
+        }
         EXPECT_EQ(GameScr::myIndex, 0);
         ASSERT_TRUE(GameScr::time);
         EXPECT_EQ(GameScr::time->timeInterval, c.turnTime);
@@ -203,7 +237,8 @@ TEST_F(GameScrTest, WindGivesTheDialsAngleAndStrength) {
         int32_t angle, power;
     };
     // The server's y grows downwards, like the screen's: (0, 10) blows down, at 270 degrees.
-    const Case cases[] = {{10, 0, 0, 10}, {0, 10, 270, 10}, {-10, 0, 180, 10}, {0, -10, 90, 10}, {6, 8, 307, 10}};
+    const Case cases[] = {
+        {10, 0, 0, 10}, {0, 10, 270, 10}, {-10, 0, 180, 10}, {0, -10, 90, 10}, {6, 8, 307, 10}};
     for (const Case& c : cases) {
         feed(25, [&](Out& o) {
             o.writeByte(c.x);
@@ -285,7 +320,8 @@ TEST_F(GameScrTest, ResultCaptionsAndTheMoneyLine) {
         int8_t result;
         std::string caption;
     };
-    const Case cases[] = {{0, Language::RAW()}, {1, Language::WIN()}, {2, Language::LOSE()}, {-1, Language::LOSE()}};
+    const Case cases[] = {
+        {0, Language::RAW()}, {1, Language::WIN()}, {2, Language::LOSE()}, {-1, Language::LOSE()}};
     for (const Case& c : cases) {
         twoSeats();
         PM::at(0)->team = true;
@@ -384,7 +420,8 @@ TEST_F(GameScrTest, TheLogKeepsTwentyEntriesAndTheScreenThreeLines) {
     EXPECT_EQ(GameScr::fightMsgUnread, 21);
 }
 
-// ---- Logic step ---------------------------------------------------------------------------------------------
+// ---- Logic step
+// ---------------------------------------------------------------------------------------------
 
 TEST_F(GameScrTest, TheStepCounterWrapsAndNoticesLeaveTenStepsApart) {
     twoSeats();
@@ -394,7 +431,8 @@ TEST_F(GameScrTest, TheStepCounterWrapsAndNoticesLeaveTenStepsApart) {
     battle().update();
     EXPECT_EQ(GameScr::tickCount, 0);
 
-    for (int i = 0; i < 3; ++i) GameScr::vGift.add(std::make_shared<GiftEffect>("+" + std::to_string(i), nullptr));
+    for (int i = 0; i < 3; ++i)
+        GameScr::vGift.add(std::make_shared<GiftEffect>("+" + std::to_string(i), nullptr));
     std::vector<int> launched;
     for (int step = 1; step <= 30; ++step) {
         battle().update();
@@ -405,7 +443,8 @@ TEST_F(GameScrTest, TheStepCounterWrapsAndNoticesLeaveTenStepsApart) {
     EXPECT_EQ(launched, (std::vector<int>{10, 20, 30}));
 }
 
-// ---- Leaving and returning ------------------------------------------------------------------------------------
+// ---- Leaving and returning
+// ------------------------------------------------------------------------------------
 
 TEST_F(GameScrTest, LeavingSendsTheRequestsAndTheRoomReleasesTheBattle) {
     twoSeats();

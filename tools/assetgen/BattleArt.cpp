@@ -80,7 +80,8 @@ std::vector<Asset> battleAssets() {
     a.push_back(framed("", "wind2.png", 40, 40, 1, 0, [](Raster& f, int, int) {
         for (int d = 0; d < 360; d += 45) {
             const double r = d * kit::kPi / 180;
-            const int x = 20 + int(std::lround(16 * std::cos(r))), y = 20 - int(std::lround(16 * std::sin(r)));
+            const int x = 20 + int(std::lround(16 * std::cos(r))),
+                      y = 20 - int(std::lround(16 * std::sin(r)));
             f.fillRect(x - 1, y - 1, 2, 2, opaque(d % 90 == 0 ? 0xFFE27A : 0xA9C8E8));
         }
     }));
