@@ -76,8 +76,8 @@ public:
         PM::MAX_PLAYER = 8;
         PM::init();
         for (int s = 0; s < 8; ++s)
-            PM::p[size_t(s)] = std::make_shared<CPlayer>(s, int8_t(s), 150 + s * 170, 2 * 160 + kGround, s != 0,
-                                                         CPlayer::RIGHT, 0, nullptr, 1000);
+            PM::p[size_t(s)] = std::make_shared<CPlayer>(s, int8_t(s), 150 + s * 170, 2 * 160 + kGround,
+                                                         s != 0, CPlayer::RIGHT, 0, nullptr, 1000);
         GameScr::myIndex = 0;
         PM::curP = 0;
         GameScr::sm = std::make_shared<SmokeManager>();

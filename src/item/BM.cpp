@@ -89,8 +89,8 @@ std::shared_ptr<Bullet> BM::first() const {
     return bullets.find([](const Bullet&) { return true; });
 }
 
-void BM::setBullType(int8_t crit, int8_t shooter, int8_t kind, const Paths& xs, const Paths& ys, int8_t volleys,
-                     int8_t secondForce, const Paths& xh, const Paths& yh, int32_t sprite) {
+void BM::setBullType(int8_t crit, int8_t shooter, int8_t kind, const Paths& xs, const Paths& ys,
+                     int8_t volleys, int8_t secondForce, const Paths& xh, const Paths& yh, int32_t sprite) {
     type = kind;
     xPaint = xs;
     yPaint = ys;
@@ -172,6 +172,7 @@ void BM::createShootInfo() {
     int32_t delay = -1;
     int32_t follow = 0;
     bool keep = false;
+    // clang-format off
     switch (type) {
         case 1: count = critical ? 6 : 2; delay = 5; break;
         case 2: count = critical ? 7 : 3; follow = 1; break;
@@ -198,6 +199,7 @@ void BM::createShootInfo() {
             break;
         default: break;
     }
+    // clang-format on
     if (!keep) nBull = count;
     if (type == 43) {
         // The balloon's bombs are released as it passes over each bomb's start.
@@ -223,6 +225,7 @@ void BM::createBullet(int32_t kind) {
     auto plain = [&](int32_t path) {
         add(std::make_shared<Bullet>(t, pathAt(xPaint, path), pathAt(yPaint, path), whoShot));
     };
+    // clang-format off
     switch (kind) {
         case 11:
             CRes::err("ID BULLET= " + std::to_string(idBullet));
@@ -293,6 +296,7 @@ void BM::createBullet(int32_t kind) {
         default:
             break;
     }
+    // clang-format on
 }
 
 void BM::runStrikes() {
@@ -502,8 +506,8 @@ void BM::paint(mGraphics& g) {
         endShoot();
     }
     if (isActiveAirFly && airFighter)
-        g.drawImage(airFighter, airPlaneX, airPlaneY + CCanvas::gameTick % 3, mGraphics::HCENTER | mGraphics::VCENTER,
-                    false);
+        g.drawImage(airFighter, airPlaneX, airPlaneY + CCanvas::gameTick % 3,
+                    mGraphics::HCENTER | mGraphics::VCENTER, false);
     if (isActiveLazer && nLazerDelay >= 6 && nLazerDelay <= 19) {
         g.setColor(0xFFEAED);
         g.fillRect(lazerX - 2, -100, 4, lazerY + 100, false);

@@ -108,7 +108,8 @@ public:
     void paint(mGraphics& g);
     // A projectile has ended: exploded at (x, y) with its left-the-map point (xLast, yLast), or left
     // the map (exploded false).
-    void removeBullet(Bullet* b, bool exploded, int32_t x, int32_t y, int32_t xLast, int32_t yLast, int8_t whoShot);
+    void removeBullet(Bullet* b, bool exploded, int32_t x, int32_t y, int32_t xLast, int32_t yLast,
+                      int8_t whoShot);
     // Ends the shot: the fire lock and the message gate open, tornadoes age.
     void endShoot();
 
@@ -139,7 +140,8 @@ public:
     // The prediction's "finished" notice for a projectile that ends (none by default).
     static std::function<void(const Bullet&)> qsFinished;
     // Sends the cross-check report (command 79); tests and the prediction replace it.
-    static std::function<void(int32_t n, const std::array<int32_t, nArray>& x, const std::array<int32_t, nArray>& y)>
+    static std::function<void(int32_t n, const std::array<int32_t, nArray>& x,
+                              const std::array<int32_t, nArray>& y)>
         sendCheckCross;
 
     // The first projectile in flight, or none.

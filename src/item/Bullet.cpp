@@ -36,10 +36,11 @@ std::function<bool(const Bullet&)> Bullet::qsBeginBoom;
 std::function<void()> Bullet::qsEndBoom;
 std::function<bool(int32_t, int32_t)> Bullet::qsInPlayer;
 
-std::shared_ptr<mImage> Bullet::bomb, Bullet::bomb_flag, Bullet::grenadeImg, Bullet::webImg, Bullet::chuoiImg2,
-    Bullet::chicken2, Bullet::rocket2, Bullet::egg, Bullet::egg2, Bullet::mouse, Bullet::cannon2, Bullet::boomerangBig,
-    Bullet::meteor, Bullet::mortar, Bullet::rainmissile, Bullet::khoang, Bullet::daodat, Bullet::daodat2,
-    Bullet::saobang, Bullet::imgGun, Bullet::nuke, Bullet::lazer, Bullet::chatlong, Bullet::superShoot, Bullet::axit;
+std::shared_ptr<mImage> Bullet::bomb, Bullet::bomb_flag, Bullet::grenadeImg, Bullet::webImg,
+    Bullet::chuoiImg2, Bullet::chicken2, Bullet::rocket2, Bullet::egg, Bullet::egg2, Bullet::mouse,
+    Bullet::cannon2, Bullet::boomerangBig, Bullet::meteor, Bullet::mortar, Bullet::rainmissile,
+    Bullet::khoang, Bullet::daodat, Bullet::daodat2, Bullet::saobang, Bullet::imgGun, Bullet::nuke,
+    Bullet::lazer, Bullet::chatlong, Bullet::superShoot, Bullet::axit;
 std::shared_ptr<mImage> Bullet::stone, Bullet::balloonBull, Bullet::pingBall;
 
 namespace {
@@ -209,7 +210,8 @@ void Bullet::getPlayerEffect() {
     }
     checkBackBody();
     if (criticalShot()) {
-        if (type != BULL_MORTAR && type != BULL_EXPLORE) Explosion::create(xPaint[0], yPaint[0], Explosion::EXPLODE_NORMAL);
+        if (type != BULL_MORTAR && type != BULL_EXPLORE)
+            Explosion::create(xPaint[0], yPaint[0], Explosion::EXPLODE_NORMAL);
     } else if (type != BULL_UFO_LAZER && type != BULL_AXIT) {
         puff(xPaint[0], yPaint[0], 0);
     }
@@ -643,7 +645,8 @@ void Bullet::fixedUpdate() {
     }
     const bool longStep = std::abs(x - x0) >= 10 || std::abs(y - y0) >= 10;
     // 10. Long trail on long steps.
-    if (longSmoke && longStep) puff((x + x0) / 2 + CRes::random(-3, 3), (y + y0) / 2 + CRes::random(-3, 3), 19);
+    if (longSmoke && longStep)
+        puff((x + x0) / 2 + CRes::random(-3, 3), (y + y0) / 2 + CRes::random(-3, 3), 19);
     // 11. Feathers.
     if (chickenHair && CCanvas::gameTick % 10 == 0) debrisAt(x, y, CRes::random(4), CRes::random(-8, -5), 8);
     // 12. Fire trail on long steps.
@@ -989,7 +992,8 @@ void Bullet::blast() {
                 Explosion::create(x, y, Explosion::NUKE);
             } else if (type == BULL_LAZER_GIRL) {
                 for (int i = 0; i < 3; ++i)
-                    BM::lazerPosition.emplace_back(CRes::random(Camera::x, Camera::x + CCanvas::width), 0, x, y);
+                    BM::lazerPosition.emplace_back(CRes::random(Camera::x, Camera::x + CCanvas::width), 0, x,
+                                                   y);
                 BM::activeUFOLazer = true;
                 Explosion::create(x, y, Explosion::EXPLODE_NORMAL);
             } else {
@@ -1112,19 +1116,32 @@ void Bullet::paintLazerGirl(mGraphics& g) {
 int8_t Bullet::setBulletType(int32_t gun) {
     CRes::err("======> setBulletType = " + std::to_string(gun));
     switch (gun) {
-        case CPlayer::GUN_AK: return BULL_AK;
-        case CPlayer::GUN_PROTON: return BULL_PROTON;
-        case CPlayer::GUN_CHUOI: return BULL_CHUOI;
-        case CPlayer::GUN_ROCKET: return BULL_ROCKET;
-        case CPlayer::GUN_MORTAR: return BULL_MORTAR;
-        case CPlayer::GUN_CHICKEN: return BULL_CHICKEN;
-        case CPlayer::GUN_BOOMERANG: return BULL_BOOMERANG;
-        case CPlayer::GUN_HAMMER: return BULL_EXPLORE_FLAG;
-        case CPlayer::GUN_LASER_GIRL: return BULL_LAZER_GIRL;
-        case CPlayer::GUN_PINGPONG: return BULL_PINGPONG;
-        case CPlayer::GUN_ROBOT: return BULL_BOSS_MISSILE;
-        case CPlayer::GUN_BIG_ROBOT: return BULL_NUKE;
-        default: return BULL_CANNON;
+        case CPlayer::GUN_AK:
+            return BULL_AK;
+        case CPlayer::GUN_PROTON:
+            return BULL_PROTON;
+        case CPlayer::GUN_CHUOI:
+            return BULL_CHUOI;
+        case CPlayer::GUN_ROCKET:
+            return BULL_ROCKET;
+        case CPlayer::GUN_MORTAR:
+            return BULL_MORTAR;
+        case CPlayer::GUN_CHICKEN:
+            return BULL_CHICKEN;
+        case CPlayer::GUN_BOOMERANG:
+            return BULL_BOOMERANG;
+        case CPlayer::GUN_HAMMER:
+            return BULL_EXPLORE_FLAG;
+        case CPlayer::GUN_LASER_GIRL:
+            return BULL_LAZER_GIRL;
+        case CPlayer::GUN_PINGPONG:
+            return BULL_PINGPONG;
+        case CPlayer::GUN_ROBOT:
+            return BULL_BOSS_MISSILE;
+        case CPlayer::GUN_BIG_ROBOT:
+            return BULL_NUKE;
+        default:
+            return BULL_CANNON;
     }
 }
 
@@ -1136,11 +1153,13 @@ bool Bullet::isDoubleBull(int32_t t) {
     return t == 17 || t == 19;
 }
 
-std::optional<std::array<int32_t, 2>> Bullet::getCollisionPoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+std::optional<std::array<int32_t, 2>> Bullet::getCollisionPoint(int32_t x1, int32_t y1, int32_t x2,
+                                                                int32_t y2) {
     const int32_t dx = x2 - x1, dy = y2 - y1;
     const int32_t sx = dx > 0 ? 1 : dx < 0 ? -1 : 0, sy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
     const bool xMajor = std::abs(dx) > std::abs(dy);
-    const int32_t longest = std::max(std::abs(dx), std::abs(dy)), shortest = std::min(std::abs(dx), std::abs(dy));
+    const int32_t longest = std::max(std::abs(dx), std::abs(dy)),
+                  shortest = std::min(std::abs(dx), std::abs(dy));
     int32_t numerator = longest / 2;
     int32_t px = x1, py = y1;
     for (int32_t i = 0; i <= longest; ++i) {
@@ -1173,9 +1192,10 @@ void Bullet::reset() {
     qsBeginBoom = nullptr;
     qsEndBoom = nullptr;
     qsInPlayer = nullptr;
-    for (auto* i : {&bomb, &bomb_flag, &grenadeImg, &webImg, &chuoiImg2, &chicken2, &rocket2, &egg, &egg2, &mouse,
-                    &cannon2, &boomerangBig, &meteor, &mortar, &rainmissile, &khoang, &daodat, &daodat2, &saobang,
-                    &imgGun, &nuke, &lazer, &chatlong, &superShoot, &axit, &stone, &balloonBull, &pingBall})
+    for (auto* i : {&bomb,        &bomb_flag, &grenadeImg, &webImg,  &chuoiImg2,    &chicken2,    &rocket2,
+                    &egg,         &egg2,      &mouse,      &cannon2, &boomerangBig, &meteor,      &mortar,
+                    &rainmissile, &khoang,    &daodat,     &daodat2, &saobang,      &imgGun,      &nuke,
+                    &lazer,       &chatlong,  &superShoot, &axit,    &stone,        &balloonBull, &pingBall})
         i->reset();
     imagesLoaded = false;
 }

@@ -23,24 +23,25 @@ class FrameImage;
 class mGraphics;
 class mImage;
 
-class Bullet : public std::enable_shared_from_this<Bullet> {
+class Bullet {
 public:
     // Bullet type ids, as the shot message carries them (46 is not assigned).
-    static constexpr int8_t BULL_CANNON = 0, BULL_AK = 1, BULL_PROTON = 2, BULL_BOMBAY = 3, BULL_BOMB_FLAG = 4,
-                            BULL_TELEPORT = 5, BULL_RANG_CUA = 6, BULL_GENERADE = 7, BULL_WEB = 8, BULL_CHUOI = 9,
-                            BULL_ROCKET = 10, BULL_MORTAR = 11, BULL_TRAI_PHA = 12, BULL_TORNADO = 13,
-                            BULL_LAZER_FLAG = 14, BULL_LAZER = 15, BULL_TRAI_PHA_FLAG = 16,
-                            BULL_EXPLORE_FLAG = 17, BULL_EXPLORE = 18, BULL_CHICKEN = 19, BULL_EGG = 20,
-                            BULL_BOOMERANG = 21, BULL_MOUSE = 22, BULL_METEOR_FLAG = 23, BULL_METEOR = 24,
-                            BULL_UNDERGROUND = 25, BULL_4MISSILE = 26, BULL_1MISSILE = 27,
-                            BULL_MISSILE_RAIN_FLAG = 28, BULL_MISSILE_RAIN = 29, BULL_HOLE = 30,
-                            BULL_BOMB_BOSS = 31, BULL_BOMB_BOSS_SMALL = 32, BULL_BOSS_MISSILE = 33,
-                            BULL_MINI_BOMB = 34, BULL_ROBOT_ATTACK = 35, BULL_TELEPORT_2 = 36, BULL_NUKE = 37,
-                            BULL_4LAZER = 38, BULL_1LAZER = 39, BULL_LAZER2 = 40, BULL_SPEACIAL = 41,
-                            BULL_UFO_LAZER = 42, BULL_10_BOMB = 43, BULL_BALLOON_GUN = 44,
-                            BULL_BALLOON_LAZER = 45, BULL_AXIT = 47, BULL_PINGPONG = 48, BULL_LAZER_GIRL = 49,
-                            BULL_SUICIDE = 50, BULL_SMOKE = 51, BULL_BIG_HOLE = 52, BULL_UFO = 53,
-                            BULL_FREEZE = 54, BULL_POISION = 55, BULL_WEB3 = 56, BULL_TIME_BOMB = 57;
+    static constexpr int8_t BULL_CANNON = 0, BULL_AK = 1, BULL_PROTON = 2, BULL_BOMBAY = 3,
+                            BULL_BOMB_FLAG = 4, BULL_TELEPORT = 5, BULL_RANG_CUA = 6, BULL_GENERADE = 7,
+                            BULL_WEB = 8, BULL_CHUOI = 9, BULL_ROCKET = 10, BULL_MORTAR = 11,
+                            BULL_TRAI_PHA = 12, BULL_TORNADO = 13, BULL_LAZER_FLAG = 14, BULL_LAZER = 15,
+                            BULL_TRAI_PHA_FLAG = 16, BULL_EXPLORE_FLAG = 17, BULL_EXPLORE = 18,
+                            BULL_CHICKEN = 19, BULL_EGG = 20, BULL_BOOMERANG = 21, BULL_MOUSE = 22,
+                            BULL_METEOR_FLAG = 23, BULL_METEOR = 24, BULL_UNDERGROUND = 25,
+                            BULL_4MISSILE = 26, BULL_1MISSILE = 27, BULL_MISSILE_RAIN_FLAG = 28,
+                            BULL_MISSILE_RAIN = 29, BULL_HOLE = 30, BULL_BOMB_BOSS = 31,
+                            BULL_BOMB_BOSS_SMALL = 32, BULL_BOSS_MISSILE = 33, BULL_MINI_BOMB = 34,
+                            BULL_ROBOT_ATTACK = 35, BULL_TELEPORT_2 = 36, BULL_NUKE = 37, BULL_4LAZER = 38,
+                            BULL_1LAZER = 39, BULL_LAZER2 = 40, BULL_SPEACIAL = 41, BULL_UFO_LAZER = 42,
+                            BULL_10_BOMB = 43, BULL_BALLOON_GUN = 44, BULL_BALLOON_LAZER = 45, BULL_AXIT = 47,
+                            BULL_PINGPONG = 48, BULL_LAZER_GIRL = 49, BULL_SUICIDE = 50, BULL_SMOKE = 51,
+                            BULL_BIG_HOLE = 52, BULL_UFO = 53, BULL_FREEZE = 54, BULL_POISION = 55,
+                            BULL_WEB3 = 56, BULL_TIME_BOMB = 57;
     static constexpr int32_t NUM_TYPES = 58;
     // A laser-girl beam that never reaches its end point ends after this many ticks at its mirror.
     static constexpr int32_t BEAM_TICK_CAP = 450;
@@ -48,7 +49,8 @@ public:
     // A projectile without a path yet; it shows nothing and ends at once when stepped.
     Bullet() = default;
     Bullet(int8_t type, std::vector<int16_t> xPaint, std::vector<int16_t> yPaint, int8_t whoShot);
-    Bullet(int8_t type, std::vector<int16_t> xPaint, std::vector<int16_t> yPaint, int8_t whoShot, int32_t idBullet);
+    Bullet(int8_t type, std::vector<int16_t> xPaint, std::vector<int16_t> yPaint, int8_t whoShot,
+           int32_t idBullet);
     Bullet(int8_t type, std::vector<int16_t> xPaint, std::vector<int16_t> yPaint, int8_t whoShot,
            const std::vector<int16_t>& xHit, const std::vector<int16_t>& yHit);
 
@@ -123,9 +125,9 @@ public:
     // Whether a point lies inside a combatant's box (the prediction's test); none: nobody.
     static std::function<bool(int32_t x, int32_t y)> qsInPlayer;
 
-    static std::shared_ptr<mImage> bomb, bomb_flag, grenadeImg, webImg, chuoiImg2, chicken2, rocket2, egg, egg2, mouse,
-        cannon2, boomerangBig, meteor, mortar, rainmissile, khoang, daodat, daodat2, saobang, imgGun, nuke, lazer,
-        chatlong, superShoot, axit;
+    static std::shared_ptr<mImage> bomb, bomb_flag, grenadeImg, webImg, chuoiImg2, chicken2, rocket2, egg,
+        egg2, mouse, cannon2, boomerangBig, meteor, mortar, rainmissile, khoang, daodat, daodat2, saobang,
+        imgGun, nuke, lazer, chatlong, superShoot, axit;
     // The pictures of kinds that no resource names (32, 41 and 48), drawn here from the item pack.
     static std::shared_ptr<mImage> stone, balloonBull, pingBall;
     // Loads the shared pictures once.
@@ -155,7 +157,8 @@ public:
     static int8_t setBulletType(int32_t gun);
     static bool isFlagBull(int32_t type);
     static bool isDoubleBull(int32_t type);
-    static std::optional<std::array<int32_t, 2>> getCollisionPoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    static std::optional<std::array<int32_t, 2>> getCollisionPoint(int32_t x1, int32_t y1, int32_t x2,
+                                                                   int32_t y2);
     static int16_t min(const std::vector<int16_t>& values);
 
     static void reset();

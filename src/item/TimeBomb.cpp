@@ -22,7 +22,8 @@ void TimeBomb::update() {
     if (isExplore) {
         Camera::shaking = 2;
         const auto [xs, ys] = GameScr::getPointAround(x, y, 7);
-        for (size_t i = 0; i < xs.size() && i < ys.size(); ++i) Explosion::create(xs[i], ys[i], Explosion::NUKE);
+        for (size_t i = 0; i < xs.size() && i < ys.size(); ++i)
+            Explosion::create(xs[i], ys[i], Explosion::NUKE);
         GameScr::timeBombs.remove(this);
     }
     if (isFall) {
@@ -52,6 +53,6 @@ void TimeBomb::update() {
 void TimeBomb::paint(mGraphics& g) {
     if (!Explosion::timeBomb) return;
     const int32_t row = CCanvas::gameTick % 3 != 0 ? FRAME_H : 0;
-    g.drawRegion(Explosion::timeBomb, 0, row, FRAME_W, FRAME_H, 0, x, y, mGraphics::HCENTER | mGraphics::BOTTOM,
-                 false);
+    g.drawRegion(Explosion::timeBomb, 0, row, FRAME_W, FRAME_H, 0, x, y,
+                 mGraphics::HCENTER | mGraphics::BOTTOM, false);
 }

@@ -3,12 +3,11 @@
 // its feet to 4 px below), where a teleport puts the shooter, which effects start, and whether the
 // projectile is handed back to the shot manager. Slots outside the roster or empty are skipped.
 
-#include "item/ShotFixture.h"
-
 #include <optional>
 #include <string>
 
 #include "effect/Explosion.h"
+#include "item/ShotFixture.h"
 
 namespace {
 
@@ -41,7 +40,12 @@ TEST_F(ExplosionTableTest, HurtTeleportAndEffectsByKind) {
         {"teleport", Bullet::BULL_TELEPORT, 0, {300, GROUND}, {}, Point{300, GROUND}, {Explosion::TELEPORT}},
         {"rang_cua_hurts_nobody", Bullet::BULL_RANG_CUA, 0, {300, GROUND}, {}, {}, {0}},
         {"mouse_hurts_nobody", Bullet::BULL_MOUSE, 0, {300, GROUND}, {}, {}, {0, 0, 0}},
-        {"hole_puts_the_shooter_back", Bullet::BULL_HOLE, 0, {300, GROUND}, {}, Point{100, GROUND},
+        {"hole_puts_the_shooter_back",
+         Bullet::BULL_HOLE,
+         0,
+         {300, GROUND},
+         {},
+         Point{100, GROUND},
          {Explosion::TELEPORT}},
         {"web", Bullet::BULL_WEB, 0, {500, 200}, {}, {}, {Explosion::TELEPORT}},
         {"acid", Bullet::BULL_AXIT, 0, {300, GROUND}, {2}, {}, {Explosion::POISON}},
@@ -59,7 +63,8 @@ TEST_F(ExplosionTableTest, HurtTeleportAndEffectsByKind) {
         seat(2, 300, GROUND);
         ASSERT_EQ(PM::p[2]->y, GROUND);
         BM::critical = r.critical;
-        auto b = std::make_shared<Bullet>(r.type, Path{int16_t(r.at.first)}, Path{int16_t(r.at.second)}, int8_t(0));
+        auto b = std::make_shared<Bullet>(r.type, Path{int16_t(r.at.first)}, Path{int16_t(r.at.second)},
+                                          int8_t(0));
         GameScr::exs.clear();
         const size_t tiles = MM::maps.size();
         b->explode(11);

@@ -98,7 +98,8 @@ protected:
     }
 
     std::shared_ptr<CPlayer> seat(int slot, int32_t x, int32_t y) {
-        auto c = std::make_shared<CPlayer>(slot, int8_t(slot), x, y, slot != 0, CPlayer::RIGHT, 0, nullptr, 100);
+        auto c =
+            std::make_shared<CPlayer>(slot, int8_t(slot), x, y, slot != 0, CPlayer::RIGHT, 0, nullptr, 100);
         PM::p[size_t(slot)] = c;
         for (int t = 0; t < 50 && c->falling; ++t) c->update();
         return c;
@@ -122,7 +123,8 @@ protected:
         }
         // A projectile removed during a tick showed its end point in that tick.
         for (const auto& [p, b] : held)
-            if (b->removed && (shown[p].empty() || shown[p].back() != Point{b->x, b->y})) shown[p].push_back({b->x, b->y});
+            if (b->removed && (shown[p].empty() || shown[p].back() != Point{b->x, b->y}))
+                shown[p].push_back({b->x, b->y});
         return ticks;
     }
 

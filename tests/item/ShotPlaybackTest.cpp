@@ -4,11 +4,10 @@
 // the paths the server sent for them, the holes cut carry the bullet type whose mask cuts them, and
 // the shot's end opens the way for the next message and sends the cross-check report exactly once.
 
-#include "item/ShotFixture.h"
-
 #include <functional>
 #include <string>
 
+#include "item/ShotFixture.h"
 #include "item/Tornado.h"
 
 namespace {
@@ -60,8 +59,18 @@ std::vector<Family> families() {
     }
     {
         auto [xs, ys] = fan(6);
-        rows.push_back({"delays_ak_critical", Bullet::BULL_AK, 1, 1, xs, ys, {}, {}, {0, 1, 2, 3, 4, 5},
-                        {1, 6, 11, 16, 21, 26}, 6, {1, 1, 1, 1, 1, 1}});
+        rows.push_back({"delays_ak_critical",
+                        Bullet::BULL_AK,
+                        1,
+                        1,
+                        xs,
+                        ys,
+                        {},
+                        {},
+                        {0, 1, 2, 3, 4, 5},
+                        {1, 6, 11, 16, 21, 26},
+                        6,
+                        {1, 1, 1, 1, 1, 1}});
     }
     {
         // Two volleys: the second takes the next path once the first has ended; the report
@@ -89,19 +98,40 @@ std::vector<Family> families() {
             paths.push_back(i);
             born.push_back(21);
         }
-        rows.push_back({"missile_rain", Bullet::BULL_MISSILE_RAIN_FLAG, 0, 1, xs, ys, {}, {}, paths, born, 13,
+        rows.push_back({"missile_rain",
+                        Bullet::BULL_MISSILE_RAIN_FLAG,
+                        0,
+                        1,
+                        xs,
+                        ys,
+                        {},
+                        {},
+                        paths,
+                        born,
+                        13,
                         std::vector<int32_t>(13, Bullet::BULL_MISSILE_RAIN)});
     }
     {
         // The sky laser comes 20 ticks after the flag, blasts three times where it stands and goes.
         auto [fx, fy] = line(120, 300, 500, GROUND, 20);
-        rows.push_back({"strike_sky_laser", Bullet::BULL_LAZER_FLAG, 0, 1, {fx, {500}}, {fy, {int16_t(GROUND)}},
-                        {}, {}, {0, 1}, {1, 40}, 2, {15, 15, 15}});
+        rows.push_back({"strike_sky_laser",
+                        Bullet::BULL_LAZER_FLAG,
+                        0,
+                        1,
+                        {fx, {500}},
+                        {fy, {int16_t(GROUND)}},
+                        {},
+                        {},
+                        {0, 1},
+                        {1, 40},
+                        2,
+                        {15, 15, 15}});
     }
     {
         // Digging: holes while in the ground (at least one), then the blast at the end.
         auto [x, y] = line(300, 360, 300, GROUND + 60, 21);
-        rows.push_back({"digging", Bullet::BULL_UNDERGROUND, 0, 1, only(x), only(y), {}, {}, {0}, {1}, 1, {}});
+        rows.push_back(
+            {"digging", Bullet::BULL_UNDERGROUND, 0, 1, only(x), only(y), {}, {}, {0}, {1}, 1, {}});
         rows.back().extra = [](const std::vector<const Bullet*>&) {
             const auto types = holeTypes();
             EXPECT_GE(types.size(), 2u);
@@ -114,13 +144,15 @@ std::vector<Family> families() {
         auto [bx, by] = line(600, 150, 250, GROUND + 3, 20);
         ox.insert(ox.end(), bx.begin() + 1, bx.end());
         oy.insert(oy.end(), by.begin() + 1, by.end());
-        rows.push_back({"boomerang", Bullet::BULL_BOOMERANG, 0, 1, only(ox), only(oy), {}, {}, {0}, {1}, 1, {21}});
+        rows.push_back(
+            {"boomerang", Bullet::BULL_BOOMERANG, 0, 1, only(ox), only(oy), {}, {}, {0}, {1}, 1, {21}});
     }
     {
         // Bounce points on the path are consumed in order (four frames further each).
         auto [x, y] = line(120, 300, 420, GROUND + 4, 31);
         Path hx{x[5], x[12]}, hy{y[5], y[12]};
-        rows.push_back({"pingpong", Bullet::BULL_PINGPONG, 0, 1, only(x), only(y), {hx}, {hy}, {0}, {1}, 1, {48}});
+        rows.push_back(
+            {"pingpong", Bullet::BULL_PINGPONG, 0, 1, only(x), only(y), {hx}, {hy}, {0}, {1}, 1, {48}});
         rows.back().extra = [](const std::vector<const Bullet*>& b) {
             EXPECT_EQ(b[0]->pingFrame, 2);
             EXPECT_EQ(b[0]->pingColor, 8);
@@ -130,8 +162,18 @@ std::vector<Family> families() {
         // A first bounce point next to the path is never met: neither is the next one.
         auto [x, y] = line(120, 300, 420, GROUND + 4, 31);
         Path hx{int16_t(x[5] + 1), x[12]}, hy{y[5], y[12]};
-        rows.push_back(
-            {"pingpong_missed", Bullet::BULL_PINGPONG, 0, 1, only(x), only(y), {hx}, {hy}, {0}, {1}, 1, {48}});
+        rows.push_back({"pingpong_missed",
+                        Bullet::BULL_PINGPONG,
+                        0,
+                        1,
+                        only(x),
+                        only(y),
+                        {hx},
+                        {hy},
+                        {0},
+                        {1},
+                        1,
+                        {48}});
         rows.back().extra = [](const std::vector<const Bullet*>& b) {
             EXPECT_EQ(b[0]->pingFrame, 0);
             EXPECT_EQ(b[0]->pingColor, 0);
@@ -140,14 +182,27 @@ std::vector<Family> families() {
     {
         // No beam steps: the laser girl's shot explodes on its last point.
         auto [x, y] = line(120, 300, 420, GROUND + 4, 25);
-        rows.push_back({"laser_no_beam", Bullet::BULL_LAZER_GIRL, 0, 1, only(x), only(y), {}, {}, {0}, {1}, 1, {49}});
+        rows.push_back(
+            {"laser_no_beam", Bullet::BULL_LAZER_GIRL, 0, 1, only(x), only(y), {}, {}, {0}, {1}, 1, {49}});
     }
     {
         // A beam that never rises to its mirror parks there until the tick cap, then ends at the
         // path's end point instead of holding the shot for ever.
         auto [x, y] = line(120, 300, 420, GROUND + 4, 25);
-        rows.push_back({"laser_beam_capped", Bullet::BULL_LAZER_GIRL, 0, 1, only(x), only(y), {}, {}, {0}, {1}, 1,
-                        {49}, 4, 6});
+        rows.push_back({"laser_beam_capped",
+                        Bullet::BULL_LAZER_GIRL,
+                        0,
+                        1,
+                        only(x),
+                        only(y),
+                        {},
+                        {},
+                        {0},
+                        {1},
+                        1,
+                        {49},
+                        4,
+                        6});
         rows.back().extra = [](const std::vector<const Bullet*>& b) {
             EXPECT_EQ(b[0]->beamTicks, Bullet::BEAM_TICK_CAP);
             EXPECT_TRUE(b[0]->isPaintLazer);

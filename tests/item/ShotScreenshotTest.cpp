@@ -2,20 +2,19 @@
 // cannon shot with its smoke trail, the sky laser blasting where its flag landed, and a missile
 // rain coming down. Each picture is also checked for the projectile's own pixels at its point.
 
-#include "item/ShotFixture.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "CLib/mImage.h"
+#include "DataPackStore.h"
 #include "coreLG/CCanvas.h"
 #include "effect/Explosion.h"
 #include "effect/SmokeManager.h"
+#include "gdx/Gl.h"
 #include "gdx/OrthographicCamera.h"
 #include "gdx/Pixmap.h"
-#include "gdx/Gl.h"
-#include "DataPackStore.h"
+#include "item/ShotFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +44,8 @@ protected:
         std::vector<int32_t> px(1000 * 600, int32_t(0xFF9FD3F5));
         for (int32_t y = GROUND; y < 600; ++y)
             for (int32_t x = 0; x < 1000; ++x)
-                px[size_t(y * 1000 + x)] = int32_t(y < GROUND + 6 ? 0xFF4CAF50 : ((x / 8 + y / 8) % 2 ? 0xFF7A5A3A : 0xFF6E5034));
+                px[size_t(y * 1000 + x)] =
+                    int32_t(y < GROUND + 6 ? 0xFF4CAF50 : ((x / 8 + y / 8) % 2 ? 0xFF7A5A3A : 0xFF6E5034));
         MM::maps[0]->map = mImage::createImage(px, 1000, 600);
         fx.backend.frame();
         MM::update();
