@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <stdexcept>
 
 #include "HashPool.h"
@@ -15,6 +16,8 @@ void ensureSodium() {
     if (ready < 0) throw std::runtime_error("libsodium does not start");
 }
 
+std::atomic<PasswordHash::Cost> cost{PasswordHash::Cost::Interactive};
+
 // Each hash holds 64 MiB while it runs: at most one per core at once, whatever the crowd.
 HashPool& pool() {
     static HashPool workers;
@@ -23,12 +26,18 @@ HashPool& pool() {
 
 }  // namespace
 
+void PasswordHash::setCost(Cost c) {
+    cost = c;
+}
+
 std::string PasswordHash::make(std::string_view password) {
     ensureSodium();
-    return pool().run([password] {
+    const bool least = cost == Cost::Minimum;
+    const unsigned long long ops = least ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const size_t mem = least ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    return pool().run([password, ops, mem] {
         char out[crypto_pwhash_STRBYTES];
-        if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        if (crypto_pwhash_str(out, password.data(), password.size(), ops, mem) != 0)
             throw std::runtime_error("password hashing ran out of memory");
         return std::string(out);
     });

@@ -13,6 +13,12 @@ namespace localserver {
 
 class PasswordHash {
 public:
+    // The work a new hash costs. Interactive (the default) is what a served account needs; Minimum
+    // is the library's least, for test servers that register and log in many accounts at once on a
+    // loaded machine. Hashes of either cost verify alike: the text carries its own limits.
+    enum class Cost { Interactive, Minimum };
+    static void setCost(Cost cost);
+
     // A new salted hash of `password`. Throws std::runtime_error when libsodium cannot work (no
     // memory for the hash, or the library does not start).
     static std::string make(std::string_view password);
