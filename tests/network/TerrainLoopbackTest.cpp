@@ -84,16 +84,20 @@ TEST_F(TerrainLoopbackTest, AMapsServerOnlyTilesArriveBy126AndDraw) {
     GameService::gI()->joinBoard(area, (*BoardListScr::boardList)[0]->boardID, "");
     ASSERT_TRUE(pumpUntil([] { return PrepareScr::instance && CCanvas::curScr == PrepareScr::instance; }));
 
-    // Map 1, the desert: two dunes and a bridge, three tiles none of which the client holds.
-    ASSERT_TRUE(MM::mapImages.empty());
-    GameService::gI()->mapSelect(1);
-    ASSERT_TRUE(pumpFramesUntil([] {
-        if (MM::mapID != 1 || MM::maps.size() != 3) return false;
+    // The join builds the board's map (map 0, the meadow) ahead of its battle.
+    auto complete = [](int32_t id, size_t tiles) {
+        if (MM::mapID != id || MM::maps.size() != tiles) return false;
         for (const auto& t : MM::maps)
             if (!t->hasPixels()) return false;
         return true;
-    }));
-    EXPECT_EQ(MM::mapImages.size(), 2u);  // the dune (twice on the map) and the bridge
+    };
+    ASSERT_TRUE(pumpFramesUntil([&] { return complete(0, 4); }));
+    const size_t cached = MM::mapImages.size();
+
+    // Map 1, the desert: two dunes and a bridge, three tiles none of which the client holds.
+    GameService::gI()->mapSelect(1);
+    ASSERT_TRUE(pumpFramesUntil([&] { return complete(1, 3); }));
+    EXPECT_EQ(MM::mapImages.size(), cached + 2u);  // the dune (twice on the map) and the bridge
     EXPECT_EQ(GameScr::mm->count1, 2);
     EXPECT_EQ(GameScr::mm->count2, 2);
 
