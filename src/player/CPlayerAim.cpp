@@ -247,16 +247,12 @@ void CPlayer::onPointerReleased(int32_t, int32_t, int32_t) {
     Walk::touchUp();
     if (pauseShown()) return;
     if (PM::isYourTurn() && state == PSTATE_DIE) return;
-    if (x != lastx) {
-        resetLastUpdateXY(x, y);
-        GameService::gI()->move(static_cast<int16_t>(x), static_cast<int16_t>(y));
-    }
-    lastx = static_cast<int16_t>(x);
+    // The end of a walk as the keys end one (the report, and standing up unless fire is held),
+    // then the release of a held fire.
+    CPlayer::keypadMoveEnd();
     if (isHoldFire) {
         fire();
         isHoldFire = false;
-    } else {
-        setState(PSTATE_STAND);
     }
 }
 

@@ -436,3 +436,27 @@ TEST_F(CPlayerAimTest, ValueChangesStartTheirTexts) {
     feed(113, [](Out& o) { o.writeByte(0), o.writeByte(100); });
     EXPECT_TRUE(c->isAngry);
 }
+
+TEST_F(CPlayerAimTest, TheTouchFireButtonChargesAndReleaseFires) {
+    LucMax::set(30);
+    auto c = me();
+    c->angle = 60;
+    session.sent.clear();
+    // A press on the fire button holds fire; holds inside it charge; the release fires.
+    touchHold(*c, GameScr::xF, GameScr::yF);
+    c->onPointerPressed(GameScr::xF, GameScr::yF, 0);
+    EXPECT_TRUE(c->isHoldFire);
+    for (int i = 0; i < 6; ++i) c->onPointerHold(GameScr::xF, GameScr::yF, 0);
+    EXPECT_EQ(c->force, 6) << "seven charging steps, one of them the ready step";
+    EXPECT_EQ(c->angle, 60) << "a hold on the fire button does not aim";
+    c->x += 4;  // walked meanwhile
+    c->onPointerReleased(GameScr::xF, GameScr::yF, 0);
+    EXPECT_FALSE(c->isHoldFire);
+    EXPECT_EQ(sentCommands(), (std::vector<int>{21, 22})) << "the walk report, then the shot";
+    ASSERT_EQ(fires().size(), 1u);
+    EXPECT_EQ(fires()[0].force, 6);
+    EXPECT_EQ(fires()[0].x, c->x);
+    // A later press after the shot is ignored.
+    c->onPointerPressed(GameScr::xF, GameScr::yF, 0);
+    EXPECT_FALSE(c->isHoldFire);
+}
