@@ -6,17 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "app/GameMidlet.h"
 #include "coreLG/TerrainMidlet.h"
-#include "gdx/Gl.h"
-#include "gdx/OrthographicCamera.h"
 #include "gdx/Pixmap.h"
-#include "gdx/SpriteBatch.h"
 #include "model/Font.h"
 #include "model/MsgInfo.h"
 #include "model/PlayerInfo.h"
@@ -24,6 +20,7 @@
 #include "screen/MenuScr.h"
 #include "screen/MsgScreen.h"
 #include "screen/UiTestCanvas.h"
+#include "support/CanvasShot.h"
 #include "support/GoldenImage.h"
 #include "support/HeadlessFixture.h"
 
@@ -36,9 +33,7 @@ constexpr int kWidth = 360;
 constexpr int kHeight = 640;
 
 fs::path shotPath(const std::string& name) {
-    const char* res = std::getenv("VK2_RES_DIR");
-    const fs::path dir = res != nullptr && *res != '\0' ? fs::path(res).parent_path() : fs::current_path();
-    return dir / name;
+    return vk2test::CanvasShot::buildTreeFile(name);
 }
 
 // The colour the drawing object gives 0xRRGGBB (components scaled by 1/256), opaque.
@@ -68,7 +63,6 @@ protected:
         mGraphics::reset();
         GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;  // resources are internal, as the launcher sets it
         mGraphics::zoomLevel = kZoom;
-        camera.setToOrtho(true, float(kWidth * kZoom), float(kHeight * kZoom));
         TerrainMidlet::myInfo = player(1001, "lan", 1, 12, true);
         TerrainMidlet::myInfo->xu = 125000;
         TerrainMidlet::myInfo->luong = 340;
@@ -79,27 +73,10 @@ protected:
         CCanvas::menuScr->show();
     }
 
-    // Frames enough for the images to arrive and the box to open, then one saved as `name`.
+    // Frames enough for the box to open and the images to arrive, then one saved as `name`.
     gdx::Pixmap shoot(const std::string& name) {
-        gdx::SpriteBatch batch;
-        mGraphics g(batch);
-        auto paint = [&] {
-            gdx::gl::glClearColor(0, 0, 0, 1);
-            gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
-            batch.setProjectionMatrix(camera.combined);
-            g.begin();
-            ui.canvas->paint(g);
-            g.end();
-        };
-        for (int i = 0; i < 12; ++i) {
-            ui.canvas->mainLoop();
-            screen.frame(paint);
-        }
-        gdx::Pixmap shot;
-        screen.frame([&] {
-            paint();
-            shot = screen.capture();
-        });
+        for (int i = 0; i < 12; ++i) ui.canvas->mainLoop();
+        gdx::Pixmap shot = vk2test::CanvasShot(screen, kWidth, kHeight, kZoom).take(*ui.canvas);
         shot.writePng(shotPath(name));
         return shot;
     }
@@ -114,7 +91,6 @@ protected:
 
     vk2test::HeadlessFixture screen;
     vk2test::UiTestCanvas ui;
-    gdx::OrthographicCamera camera;
 };
 
 TEST_F(SocialScreenshotTest, MainMenuAtEachLevel) {
