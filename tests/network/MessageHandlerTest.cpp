@@ -304,9 +304,9 @@ TEST_F(MessageHandlerTest, BossesOfKinds23And24HoldNoGateWhileTheirOpeningIsNotD
         dispatch(89, Payload().B(1).I(900).U("Trùm").I(5000).B(kind).S(10).S(20));
         EXPECT_EQ(Session_ME::receiveSynchronized, 0) << kind;
     }
-    ASSERT_EQ(PrepareScr::instance->bossInfos.size(), 3u);
-    EXPECT_TRUE(PrepareScr::instance->bossInfos[0]->isBoss);
-    EXPECT_EQ(PrepareScr::instance->bossInfos[2]->gun, 24);
+    // The battle roster takes each staged boss record as it arrives and empties the room's list.
+    EXPECT_TRUE(PrepareScr::instance->bossInfos.empty());
+    EXPECT_EQ(PM::allCount, 3);
 }
 
 TEST_F(MessageHandlerTest, AccountNoticesReachTheirDialogs) {
