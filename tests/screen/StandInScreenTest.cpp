@@ -4,14 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/GameMidlet.h"
-#include "gdx/Gl.h"
-#include "gdx/OrthographicCamera.h"
 #include "gdx/Pixmap.h"
-#include "gdx/SpriteBatch.h"
 #include "model/Font.h"
 #include "model/Language.h"
 #include "screen/ClanScreen.h"
@@ -20,6 +16,7 @@
 #include "screen/MissionScreen.h"
 #include "screen/UiTestCanvas.h"
 #include "shop/ShopEquipment.h"
+#include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
 
 namespace fs = std::filesystem;
@@ -31,9 +28,7 @@ constexpr int kWidth = 360;
 constexpr int kHeight = 640;
 
 fs::path screenshotPath() {
-    const char* res = std::getenv("VK2_RES_DIR");
-    const fs::path dir = res != nullptr && *res != '\0' ? fs::path(res).parent_path() : fs::current_path();
-    return dir / "standin-screenshot.png";
+    return vk2test::CanvasShot::buildTreeFile("standin-screenshot.png");
 }
 
 TEST(StandInScreenTest, BackReturnsToTheScreenItWasOpenedFromOrToTheMenu) {
@@ -81,31 +76,12 @@ TEST(StandInScreenTest, TitlePanelAtZoomTwo) {
     shop->show();
     ui.canvas->mainLoop();
 
-    gdx::OrthographicCamera camera;
-    camera.setToOrtho(true, float(kWidth * kZoom), float(kHeight * kZoom));
-    gdx::SpriteBatch batch;
-    mGraphics g(batch);
-    auto paint = [&] {
-        gdx::gl::glClearColor(0, 0, 0, 1);
-        gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
-        batch.setProjectionMatrix(camera.combined);
-        g.begin();
-        ui.canvas->paint(g);
-        g.end();
-    };
-    // The first frames start the image and font loads; frames run until the fonts have arrived.
-    for (int i = 0; i < 20 && (Font::borderFont.imgFont == nullptr || Font::normalFont.imgFont == nullptr); ++i)
-        screen.frame(paint);
+    // The first frames start the image and font loads; they arrive before the frame captured.
+    gdx::Pixmap shot = vk2test::CanvasShot(screen, kWidth, kHeight, kZoom).take(*ui.canvas, 6);
     ASSERT_NE(Font::borderFont.imgFont, nullptr);
-    gdx::Pixmap shot;
-    screen.frame([&] {
-        paint();
-        shot = screen.capture();
-    });
     shot.writePng(screenshotPath());
 
-    // The panel sits in the middle: its centre row differs from the background at the screen's edge,
-    // and the title's letters put more than one colour on the panel's title line.
+    // The panel sits in the middle: its centre row differs from the background at the screen's edge.
     const int midY = (kHeight - 35) / 2 * kZoom;
     EXPECT_NE(shot.getPixel(kWidth * kZoom / 2, midY), shot.getPixel(2, midY)) << screenshotPath();
 }
