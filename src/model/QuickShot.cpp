@@ -1,6 +1,7 @@
 #include "model/QuickShot.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "CLib/mSystem.h"
@@ -37,6 +38,8 @@ int32_t QuickShot::boomK = -1;
 std::array<int32_t, QuickShot::POSITIONS> QuickShot::srvX{};
 std::array<int32_t, QuickShot::POSITIONS> QuickShot::srvY{};
 std::array<bool, QuickShot::POSITIONS> QuickShot::srvKnown{};
+// Every combatant index (an int8) has its place in the position tables.
+static_assert(QuickShot::POSITIONS > INT8_MAX);
 int32_t QuickShot::started = 0;
 int32_t QuickShot::matched = 0;
 int32_t QuickShot::differed = 0;
@@ -93,7 +96,7 @@ void QuickShot::start(CPlayer* player, int32_t bullet, int32_t x, int32_t y, int
     if (player->index != GameScr::myIndex || !PM::isYourTurn() || !QuickShotSim::supports(bullet)) return;
     try {
         const ClientWorld world;
-        if (GameScr::trainingMode && player->index >= 0 && player->index < POSITIONS && srvKnown[size_t(player->index)]) {
+        if (GameScr::trainingMode && player->index >= 0 && srvKnown[size_t(player->index)]) {
             const auto r = QuickShotSim::previewXY(world, srvX[size_t(player->index)], srvY[size_t(player->index)], x,
                                                    y, 0, 60, 1);
             if (r.x != x || r.y != y) {

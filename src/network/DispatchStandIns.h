@@ -33,7 +33,5 @@ public:
     // The login waits for the big images it requested.
     static bool bigImagesPending;
 
-    // The leaderboard kinds of the ranking message, upper-cased.
-
     static void reset();
 };

@@ -358,7 +358,7 @@ void ShopItem::askNumber() {
     const auto item = selectedItem();
     if (!item || !CCanvas::inputDlg) return;
     const int32_t most = std::max(1, qtyMax(*item));
-    auto ok = IAction::of([this, most] {
+    auto ok = IAction::of([most] {
         const auto& input = CCanvas::inputDlg;
         std::string digits;
         if (input && input->tfInput)

@@ -14,7 +14,6 @@ using Bytes = SampleData::Bytes;
 
 constexpr int kClasses = 10;
 constexpr int kTypes = 5;
-constexpr int kItemKinds = 36;
 
 // ---- equipment: the catalogue numbers a piece class × 100 + type × 10 + k, k = 0 or 1 ----
 
