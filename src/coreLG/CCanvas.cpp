@@ -197,24 +197,8 @@ int32_t CCanvas::random(int32_t a, int32_t b) {
 void CCanvas::reset() {
     width = hieght = hw = hh = 0;
     splashScr.reset();
-    serverListScreen.reset();
-    listScr.reset();
-    prepareScr.reset();
-    inventory.reset();
-    equipScreen.reset();
-    shopEquipScr.reset();
-    shopLinhtinh.reset();
-    fomulaScreen.reset();
-    clanScreen.reset();
-    topClanScreen.reset();
-    archScreen.reset();
-    luckyGame.reset();
-    luckyGifrScreen.reset();
-    moneyScr.reset();
-    shopBietDoi.reset();
-    changePScr.reset();
-    levelScreen.reset();
-    missionScreen.reset();
+    // The long-lived screens go as at a game reset.
+    onClearCCanvas();
     roomListScr2.reset();
     boardListScr.reset();
     quangCaoScr.reset();
