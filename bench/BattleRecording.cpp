@@ -16,24 +16,8 @@ using testing_client::ScriptedClient;
 
 std::unique_ptr<ScriptedClient> enter(localserver::GameServer& game, const std::string& name) {
     auto c = std::make_unique<ScriptedClient>(game.server().port());
-    c->send(121, [&](codec::DataOutputStream& o) {
-        o.writeUTF(name);
-        o.writeUTF("");
-        o.writeUTF("pw-" + name);
-    });
-    c->waitFor(-101);
-    c->send(1, [&](codec::DataOutputStream& o) {
-        o.writeUTF(name);
-        o.writeUTF("pw-" + name);
-        o.writeUTF("2.0-zu12");
-    });
-    c->waitFor(3);
-    c->send(8, [](codec::DataOutputStream& o) {
-        o.writeByte(2);
-        o.writeByte(5);
-        o.writeUTF("");
-    });
-    c->waitFor(8);
+    c->registerAndLogIn(name);
+    c->joinBoard(2, 5);
     return c;
 }
 

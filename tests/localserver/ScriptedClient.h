@@ -95,6 +95,32 @@ public:
         throw std::runtime_error("no message " + std::to_string(command));
     }
 
+    // Registers `name` with the password "pw-" + name, then logs in with it.
+    void registerAndLogIn(const std::string& name) {
+        send(121, [&](codec::DataOutputStream& o) {
+            o.writeUTF(name);
+            o.writeUTF("");
+            o.writeUTF("pw-" + name);
+        });
+        waitFor(-101);
+        send(1, [&](codec::DataOutputStream& o) {
+            o.writeUTF(name);
+            o.writeUTF("pw-" + name);
+            o.writeUTF("2.0-zu12");
+        });
+        waitFor(3);
+    }
+
+    // Joins board `board` of area `area`, which has no password.
+    void joinBoard(int8_t area, int8_t board) {
+        send(8, [&](codec::DataOutputStream& o) {
+            o.writeByte(area);
+            o.writeByte(board);
+            o.writeUTF("");
+        });
+        waitFor(8);
+    }
+
     std::vector<codec::Frame> skipped;
 
 private:

@@ -82,6 +82,36 @@ void waitPatiently(testing_client::ScriptedClient& c, int8_t command) {
     }
 }
 
+// Registers `name` (password "pw-" + name) and logs in with it, waiting for each answer.
+void registerAndLogIn(testing_client::ScriptedClient& c, const std::string& name) {
+    c.send(121, [&](codec::DataOutputStream& o) {
+        o.writeUTF(name);
+        o.writeUTF("");
+        o.writeUTF("pw-" + name);
+    });
+    waitPatiently(c, -101);
+    c.send(1, [&](codec::DataOutputStream& o) {
+        o.writeUTF(name);
+        o.writeUTF("pw-" + name);
+        o.writeUTF("2.0-zu12");
+    });
+    waitPatiently(c, 3);
+}
+
+// Pings (42) with `pause` between answers until `stop` is set; the round-trip times in ms.
+std::vector<double> pingUntil(testing_client::ScriptedClient& c, const std::atomic<bool>& stop,
+                              std::chrono::milliseconds pause) {
+    std::vector<double> pings;
+    while (!stop) {
+        const auto p = Clock::now();
+        c.send(42, [](codec::DataOutputStream& o) { o.writeInt(1); });
+        c.waitFor(42);
+        pings.push_back(millisSince(p));
+        std::this_thread::sleep_for(pause);
+    }
+    return pings;
+}
+
 void client(int index, int port, Clock::time_point startAt, std::atomic<int>& done,
             const std::atomic<bool>& stop, Results& results) {
     std::this_thread::sleep_until(startAt);
@@ -92,34 +122,15 @@ void client(int index, int port, Clock::time_point startAt, std::atomic<int>& do
             std::lock_guard lock(results.mutex);
             results.keyMs.push_back(millisSince(t0));
         }
-        const std::string name = "crowd" + std::to_string(index);
         const auto t1 = Clock::now();
-        c.send(121, [&](codec::DataOutputStream& o) {
-            o.writeUTF(name);
-            o.writeUTF("");
-            o.writeUTF("pw-" + name);
-        });
-        waitPatiently(c, -101);
-        c.send(1, [&](codec::DataOutputStream& o) {
-            o.writeUTF(name);
-            o.writeUTF("pw-" + name);
-            o.writeUTF("2.0-zu12");
-        });
-        waitPatiently(c, 3);
+        registerAndLogIn(c, "crowd" + std::to_string(index));
         const double login = millisSince(t1);
         {
             std::lock_guard lock(results.mutex);
             results.loginMs.push_back(login);
         }
         ++done;
-        std::vector<double> pings;
-        while (!stop) {
-            const auto p = Clock::now();
-            c.send(42, [](codec::DataOutputStream& o) { o.writeInt(1); });
-            c.waitFor(42);
-            pings.push_back(millisSince(p));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        const std::vector<double> pings = pingUntil(c, stop, std::chrono::milliseconds(100));
         std::lock_guard lock(results.mutex);
         results.pingMs.insert(results.pingMs.end(), pings.begin(), pings.end());
     } catch (const std::exception& e) {
@@ -134,27 +145,8 @@ void client(int index, int port, Clock::time_point startAt, std::atomic<int>& do
 void observer(int index, int port, const std::atomic<bool>& stop, Results& results) {
     try {
         testing_client::ScriptedClient c(port);
-        const std::string name = "watch" + std::to_string(index);
-        c.send(121, [&](codec::DataOutputStream& o) {
-            o.writeUTF(name);
-            o.writeUTF("");
-            o.writeUTF("pw-" + name);
-        });
-        waitPatiently(c, -101);
-        c.send(1, [&](codec::DataOutputStream& o) {
-            o.writeUTF(name);
-            o.writeUTF("pw-" + name);
-            o.writeUTF("2.0-zu12");
-        });
-        waitPatiently(c, 3);
-        std::vector<double> pings;
-        while (!stop) {
-            const auto p = Clock::now();
-            c.send(42, [](codec::DataOutputStream& o) { o.writeInt(1); });
-            c.waitFor(42);
-            pings.push_back(millisSince(p));
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        registerAndLogIn(c, "watch" + std::to_string(index));
+        const std::vector<double> pings = pingUntil(c, stop, std::chrono::milliseconds(50));
         std::lock_guard lock(results.mutex);
         results.watchPingMs.insert(results.watchPingMs.end(), pings.begin(), pings.end());
     } catch (const std::exception& e) {
