@@ -37,6 +37,9 @@ public:
 
     static void reset();
 
+    // The kinds a boss may have (11 to 26).
+    static bool isBossKind(int32_t gun) { return gun >= GUN_BOMB_SMALL && gun <= GHOST_2; }
+
     // The combatant's step, then the kind's own movement and animation.
     void update() override;
     void paint(mGraphics& g) override;
@@ -97,7 +100,7 @@ public:
     bool getGift = false;
     // Ghosts: frame 0 to 3, idle counter, strike counter.
     int32_t gFrame = 0, tg = 0, tBit = 0;
-    // Set by random(); nothing reads it.
+    // Set by random(); nothing reads it. The boss's own, apart from the combatant's fall speed.
     int32_t vy = 0;
 
 private:

@@ -448,6 +448,10 @@ void CPlayer::shoot(const ShotPath& shot) {
                     PM::flyTo(index, static_cast<int16_t>(edge + 100), shot.pathY[0][0]);
                 break;
             }
+            case 44:
+                // The balloon gun turns toward where its shot ends.
+                if (!shot.pathX.empty() && !shot.pathX[0].empty()) Boss::xTo = shot.pathX[0].back();
+                break;
             case 47:
                 _x = shot.pathX;
                 _y = shot.pathY;

@@ -82,6 +82,11 @@ void PM::initPlayer(const std::vector<int16_t>& x, const std::vector<int16_t>& y
         const int32_t look = i % 2 == 0 ? CPlayer::RIGHT : CPlayer::LEFT;
         const int16_t sy = s < y.size() ? y[s] : 0;
         const int16_t shp = s < hp.size() ? hp[s] : 0;
+        if (rec->isBoss && !Boss::isBossKind(rec->gun)) {
+            CRes::err("PM.initPlayer: seat " + std::to_string(i) + " holds a boss of kind " +
+                      std::to_string(rec->gun) + "; left empty");
+            continue;
+        }
         std::shared_ptr<CPlayer> c;
         if (rec->isBoss) {
             c = std::make_shared<Boss>(rec->IDDB, static_cast<int8_t>(i), x[s], sy, other, look, rec->gun, shp);
@@ -122,6 +127,11 @@ void PM::initBoss(const std::vector<int16_t>& x, const std::vector<int16_t>& y) 
         if (x[i] == -1) continue;
         const auto rec = seatRecord(static_cast<int32_t>(i), true);
         if (!rec) continue;
+        if (!Boss::isBossKind(rec->gun)) {
+            CRes::err("PM.initBoss: boss " + std::to_string(i) + " of kind " + std::to_string(rec->gun) +
+                      " is no boss kind; slot " + std::to_string(slot) + " left empty");
+            continue;
+        }
         auto b = std::make_shared<Boss>(rec->IDDB, 1, x[i], i < y.size() ? y[i] : 0, rec->IDDB != myIDDB(),
                                         CPlayer::RIGHT, rec->gun, rec->maxHP);
         b->name = rec->name;
