@@ -5,10 +5,11 @@
 // and lets logged-in players list areas and boards and meet in rooms (6, -19, 7, 8, 28, 15, 16,
 // 19, 71, 9, 11, 75, 18, 54, 56), through the Lobby. The owner's start (20) begins a Battle at his
 // board, which then takes the players' moves, items, shots and skips (21, 53, 26, 22, 84, 49);
-// "bot" in the room chat seats computer-controlled players. Friends, leaderboards, invitation
-// lists, private messages and training come from the accounts (SocialStore keeps friends and held
-// messages); SampleData answers the requests for player data, shops, clans, missions, formulas,
-// lucky games and top-up. A client that
+// "bot" in the room chat seats computer-controlled players. A player's training (-6, 83) is a
+// TrainingBattle that answers his shots (84). Friends, leaderboards, invitation lists and private
+// messages come from the accounts (SocialStore keeps friends and held messages); SampleData
+// answers the requests for player data, shops, clans, missions, formulas, lucky games and top-up.
+// A client that
 // signs out (-4) or whose connection ends leaves its board. A second login to an account ends the first one's
 // connection.
 //
@@ -34,6 +35,7 @@
 #include "LocalServer.h"
 #include "ServerConfig.h"
 #include "SocialStore.h"
+#include "TrainingBattle.h"
 
 namespace localserver {
 
@@ -94,8 +96,14 @@ private:
     // Every second, a turn whose time ran out is skipped.
     void watchTurns();
     void installSampleData();
-    // Friends, the name search, leaderboards, the invitation list, private messages, training.
+    // Friends, the name search, leaderboards, the invitation list, private messages.
     void installSocial();
+    // The training map (-6), the training battle's start and end (83) and its shots (84).
+    void installTraining();
+    // A fire request (22 or 84) as the client writes it.
+    static FireRequest fireRequestOf(Message& m);
+    // Drops the trainings of clients no longer logged in (under eventOrder_).
+    void forgetLeftTrainings();
     // Logged-in players: their client by player id.
     std::map<int32_t, int> onlinePlayers();
     // The messages held for a player, to his new connection (they leave the store).
@@ -132,8 +140,9 @@ private:
     std::map<int, Running> battles_;
     std::map<int, int> battleOfClient_;
     std::map<int32_t, Progress> progress_;
-    // The map of each client's training battle (under eventOrder_).
+    // The map of each client's training, then its training battle (under eventOrder_).
     std::map<int, int8_t> trainingMap_;
+    std::map<int, TrainingBattle> trainings_;
     uint32_t battleSeed_ = 1;
     std::thread turnWatch_;
     std::mutex watchMutex_;

@@ -1,7 +1,7 @@
 // GameServer: what players do with each other outside battles — friend lists (29, 32, 33) and the
 // name search (36), leaderboards from the accounts' money, cups and experience (-14), the list of
-// players who can be invited and the invitations (78), private messages between accounts (5, held for offline players
-// and handed over at their next login), and the values of the local training battle (-6, 83).
+// players who can be invited and the invitations (78), and private messages between accounts (5, held for offline
+// players and handed over at their next login).
 
 #include <algorithm>
 
@@ -20,9 +20,6 @@ constexpr int8_t kDeleteFriend = 33;
 constexpr int8_t kSearch = 36;
 constexpr int8_t kRanking = -14;
 constexpr int8_t kInvite = 78;
-constexpr int8_t kTrainingMap = -6;
-constexpr int8_t kTraining = 83;
-constexpr int8_t kBattleStart = 20;
 constexpr int8_t kServerMessage = 45;
 
 // Rows of a leaderboard page, of a search answer, of the invitation list.
@@ -41,11 +38,6 @@ constexpr Board kBoards[] = {{"Cao thủ", "Cúp"},
                              {"Cao thủ tuần", "Kinh nghiệm"},
                              {"Đại gia tuần", "Xu"}};
 constexpr int kBoardCount = int(std::size(kBoards));
-
-// The training battle: turn time, and the hit points of the player and of his target.
-constexpr int8_t kTrainingTurn = 30;
-constexpr int16_t kTrainingHp = 70;
-constexpr int16_t kTargetHp = 1000;
 
 std::string lowerAscii(std::string s) {
     for (char& c : s)
@@ -200,40 +192,8 @@ void GameServer::installSocial() {
         }
         return {{there->second, kPrivateMessage, PayloadWriter().intValue(me->id).text(me->name).text(text).bytes()}};
     });
-
-    // Training: the map first, then, once the client has loaded it, the start of a battle against a
-    // target that never moves.
-    lobbyHandler(kTrainingMap, [this](int clientId, Message&) -> Outbox {
-        const auto& maps = packs_.mapIds();
-        const int8_t map = maps.empty() ? 0 : maps.front();
-        trainingMap_[clientId] = map;
-        return {{clientId, kTrainingMap, PayloadWriter().byte(map).bytes()}};
-    });
-    lobbyHandler(kTraining, [this](int clientId, Message& m) -> Outbox {
-        if (m.reader()->readByte() != 0) return {};
-        const auto it = trainingMap_.find(clientId);
-        const auto me = playerOf(clientId);
-        if (it == trainingMap_.end() || !me) return {};
-        const auto terrain = packs_.terrain(it->second);
-        const Battlefield field = packs_.battlefield(it->second);
-        const int32_t width = terrain ? terrain->width : field.width;
-        const int32_t height = terrain ? terrain->height : field.height;
-        // Stands a combatant on the ground at x: the first land pixel from the top, or the
-        // battlefield's ground line.
-        auto standAt = [&](int32_t x) {
-            for (int32_t y = 0; y < height; ++y)
-                if (terrain ? terrain->isLand(x, y) : field.land(x, y)) return int16_t(y);
-            return int16_t(field.groundY);
-        };
-        const int16_t x1 = int16_t(width / 4), x2 = int16_t(width * 3 / 4);
-        PayloadWriter w;
-        writeOutfit(w, me->gun);  // the target's outfit
-        w.byte(0).byte(kTrainingTurn).shortValue(0);
-        w.shortValue(x1).shortValue(standAt(x1)).shortValue(kTrainingHp);
-        w.shortValue(x2).shortValue(standAt(x2)).shortValue(kTargetHp);
-        for (int s = 2; s < 8; ++s) w.shortValue(-1);
-        return {{clientId, kBattleStart, w.bytes()}};
-    });
+    // Training, installed after the battle's handlers: its shot handler (84) takes that command over.
+    installTraining();
 }
 
 }  // namespace localserver

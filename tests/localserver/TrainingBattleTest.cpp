@@ -1,0 +1,155 @@
+// The local server's training battle: the start stands both combatants on the training map; every
+// training shot (84) is answered with the flight the client predicts over the terrain with the
+// holes of the shots before it; leaving the training (83 with 1) is answered with 83 and ends the
+// battle's shots; a target whose ground is shot away falls off the map.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "DataPackStore.h"
+#include "GameServer.h"
+#include "ScriptedClient.h"
+#include "TrainingBattle.h"
+#include "codec/DataInputStream.h"
+#include "model/QuickShotSim.h"
+#include "model/TerrainWorld.h"
+#include "network/ShotPath.h"
+
+namespace {
+
+using localserver::DataPackStore;
+using localserver::FireRequest;
+using localserver::GameServer;
+using localserver::TrainingBattle;
+using testing_client::ScriptedClient;
+
+constexpr int8_t kTrainingMap = -6;
+constexpr int8_t kTraining = 83;
+constexpr int8_t kTrainingFire = 84;
+
+ShotPath decoded(const codec::Frame& f) {
+    codec::DataInputStream in(f.payload);
+    return ShotPath::decode(in);
+}
+
+// What the shooter's client predicts for a plain shot of the first character: the training
+// terrain with the holes cut so far, the two combatants standing, no wind.
+std::optional<QuickShotSim::Result> predicted(const Terrain& terrain, const DataPackStore& store, const FireRequest& r,
+                                              std::vector<TerrainWorld::Box> boxes) {
+    const TerrainWorld world(terrain.width, terrain.height, TerrainWorld::tilesOf(terrain.tiles), &store.holeMasks(),
+                             std::move(boxes));
+    QuickShotSim::Shot s;
+    s.bullId = r.kind;
+    s.x = r.x;
+    s.y = r.y;
+    s.angle = r.angle;
+    s.force = r.force;
+    s.characterId = 0;
+    s.training = true;
+    return QuickShotSim::simulate(world, s);
+}
+
+TEST(TrainingBattleTest, ShotsAreAnsweredAsTheClientPredictsThemOverTheTerrainTheyCut) {
+    const DataPackStore store{DataPackStore::defaultDir()};
+    localserver::ServerConfig config;
+    config.port = 0;
+    config.httpPort = -1;
+    GameServer game(config);
+    game.start();
+    ScriptedClient c(game.server().port());
+    c.registerAndLogIn("trainee");
+
+    c.send(kTrainingMap);
+    codec::DataInputStream mapMessage(c.waitFor(kTrainingMap).payload);
+    const int8_t map = mapMessage.readByte();
+    c.send(kTraining, [](codec::DataOutputStream& o) { o.writeByte(0); });
+    codec::DataInputStream start(c.waitFor(20).payload);
+    for (int i = 0; i < 5; ++i) start.readShort();
+    start.readByte();
+    start.readByte();
+    start.readShort();
+    std::vector<TerrainWorld::Box> boxes;
+    for (int seat = 0; seat < 2; ++seat) {
+        const int16_t x = start.readShort(), y = start.readShort();
+        start.readShort();
+        boxes.push_back({x, y, 24, 24, true});
+    }
+
+    // The client's own copy of the terrain, cut only by the holes it predicts.
+    std::optional<Terrain> terrain = store.terrain(map);
+    ASSERT_TRUE(terrain);
+    FireRequest r;
+    r.kind = 0;
+    r.x = int16_t(boxes[0].x);
+    r.y = int16_t(boxes[0].y);
+    r.angle = 60;
+    r.force = 12;
+    std::vector<ShotPath> answers;
+    for (int shot = 0; shot < 2; ++shot) {
+        c.send(kTrainingFire, [&](codec::DataOutputStream& o) {
+            o.writeByte(r.kind);
+            o.writeShort(r.x);
+            o.writeShort(r.y);
+            o.writeShort(r.angle);
+            o.writeByte(r.force);
+            o.writeByte(1);
+        });
+        const ShotPath answer = decoded(c.waitFor(kTrainingFire));
+        const auto expected = predicted(*terrain, store, r, boxes);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(answer.shooter, TrainingBattle::kPlayerSeat);
+        EXPECT_EQ(answer.kind, r.kind);
+        EXPECT_EQ(answer.pathX, expected->xs) << "shot " << shot;
+        EXPECT_EQ(answer.pathY, expected->ys) << "shot " << shot;
+        ASSERT_FALSE(expected->holes.empty()) << "the shot lands on the terrain";
+        for (const auto& h : expected->holes) terrain->makeHole(h.x, h.y, h.bulletId, store.holeMasks());
+        answers.push_back(answer);
+    }
+    EXPECT_GT(answers[1].pathY.front().back(), answers[0].pathY.front().back())
+        << "the second shot flies into the first one's crater";
+
+    // Leaving: 83 comes back, and a shot after it is not answered.
+    c.send(kTraining, [](codec::DataOutputStream& o) { o.writeByte(1); });
+    c.waitFor(kTraining);
+    c.send(kTrainingFire, [&](codec::DataOutputStream& o) {
+        o.writeByte(r.kind);
+        o.writeShort(r.x);
+        o.writeShort(r.y);
+        o.writeShort(r.angle);
+        o.writeByte(r.force);
+        o.writeByte(1);
+    });
+    c.send(kTrainingMap);
+    c.waitFor(kTrainingMap);
+    for (const auto& f : c.skipped) EXPECT_NE(f.command, kTrainingFire);
+}
+
+TEST(TrainingBattleTest, TargetWhoseGroundIsShotAwayFallsOffTheMap) {
+    const DataPackStore store{DataPackStore::defaultDir()};
+    const int8_t map = store.mapIds().front();
+    TrainingBattle training(store.terrain(map), store.battlefield(map), &store.holeMasks(), 0, -1);
+    const int16_t targetX = int16_t(training.width() * 3 / 4);
+    training.place(TrainingBattle::kPlayerSeat, 40, training.groundAt(40));
+    training.place(TrainingBattle::kTargetSeat, targetX, training.groundAt(targetX));
+    const int16_t startY = training.y(TrainingBattle::kTargetSeat);
+    // Shells fired straight down from above the map, just beside the target on either side (one
+    // that meets his box explodes above his feet), dig a shaft under him.
+    FireRequest r;
+    r.kind = 0;
+    r.x = targetX;
+    r.y = -200;
+    r.angle = -90;
+    r.force = 5;
+    for (int shot = 0; shot < 80 && !training.targetGone(); ++shot) {
+        r.x = int16_t(targetX + (shot % 2 ? 14 : -14));
+        const ShotPath answer = training.fire(r);
+        ASSERT_FALSE(answer.pathX.empty());
+    }
+    EXPECT_TRUE(training.targetGone()) << training.y(TrainingBattle::kTargetSeat);
+    EXPECT_GT(training.y(TrainingBattle::kTargetSeat), startY);
+}
+
+}  // namespace

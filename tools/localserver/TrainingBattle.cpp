@@ -1,0 +1,167 @@
+#include "TrainingBattle.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Battle.h"
+#include "model/QuickShotSim.h"
+#include "model/TerrainWorld.h"
+#include "player/CombatantBody.h"
+
+namespace localserver {
+
+namespace {
+
+constexpr int32_t kBoxSize = 24;
+// Item bullets a training player can fire: the simulator flies them only as the item's own shot.
+constexpr int32_t kItemBullets[] = {6, 7};
+
+// The terrain as the simulator and the walking rules see it; the level field when the map has no
+// terrain tiles.
+class TrainingGround : public TerrainWorld, public LandTest {
+public:
+    TrainingGround(const std::optional<Terrain>& terrain, const Battlefield& field, const HoleMasks* masks,
+                   std::vector<Box> boxes)
+        : TerrainWorld(terrain ? terrain->width : field.width, terrain ? terrain->height : field.height,
+                       terrain ? tilesOf(terrain->tiles) : std::vector<const TerrainTile*>{}, masks,
+                       std::move(boxes)),
+          terrain_(terrain),
+          field_(field) {}
+
+    bool land(int32_t x, int32_t y, const QuickShotSim* sim) const override {
+        return terrain_ ? TerrainWorld::land(x, y, sim) : field_.land(x, y);
+    }
+    bool isLand(int32_t x, int32_t y) const override { return terrain_ ? terrain_->isLand(x, y) : field_.land(x, y); }
+    int32_t landHeight() const override { return height(); }
+
+private:
+    const std::optional<Terrain>& terrain_;
+    const Battlefield& field_;
+};
+
+// The shot message's head as the request gives it.
+ShotPath headOf(const FireRequest& r) {
+    ShotPath shot;
+    shot.shooter = TrainingBattle::kPlayerSeat;
+    shot.kind = r.kind;
+    shot.x = r.x;
+    shot.y = r.y;
+    shot.angle = r.angle;
+    if (ShotPath::hasForce2(r.kind)) shot.force2 = r.force2;
+    if (ShotPath::hasAngleAndForce(r.kind)) {
+        shot.bmAngle = int8_t(r.angle);
+        shot.bmForce = r.force;
+    } else if (ShotPath::hasAngleOnly(r.kind)) {
+        shot.bmAngle = int8_t(r.angle);
+    }
+    shot.numShoot = int8_t(std::clamp<int>(r.numShoot, 1, 2));
+    return shot;
+}
+
+bool stepsFit(const ShotPath& shot) {
+    for (size_t p = 0; p < shot.pathX.size(); ++p)
+        for (size_t j = 1; j < shot.pathX[p].size(); ++j)
+            if (std::abs(shot.pathX[p][j] - shot.pathX[p][j - 1]) > 127 ||
+                std::abs(shot.pathY[p][j] - shot.pathY[p][j - 1]) > 127)
+                return false;
+    return true;
+}
+
+}  // namespace
+
+TrainingBattle::TrainingBattle(std::optional<Terrain> terrain, Battlefield field, const HoleMasks* masks, int8_t gun,
+                               int pathMode)
+    : terrain_(terrain && !terrain->tiles.empty() ? std::move(terrain) : std::nullopt),
+      field_(field),
+      masks_(masks),
+      gun_(gun),
+      pathMode_(pathMode) {}
+
+int32_t TrainingBattle::width() const {
+    return terrain_ ? terrain_->width : field_.width;
+}
+
+int32_t TrainingBattle::height() const {
+    return terrain_ ? terrain_->height : field_.height;
+}
+
+bool TrainingBattle::land(int32_t x, int32_t y) const {
+    return terrain_ ? terrain_->isLand(x, y) : field_.land(x, y);
+}
+
+int16_t TrainingBattle::groundAt(int32_t x) const {
+    for (int32_t y = 0; y < height(); ++y)
+        if (land(x, y)) return int16_t(y);
+    return int16_t(field_.groundY);
+}
+
+void TrainingBattle::place(int8_t seat, int16_t x, int16_t y) {
+    pos_[seat & 1] = {x, y};
+    if (seat == kTargetSeat) gone_ = false;
+}
+
+ShotPath TrainingBattle::fire(const FireRequest& r) {
+    pos_[kPlayerSeat] = {int16_t(std::clamp<int32_t>(r.x, 0, width() - 1)), r.y};
+    std::vector<TerrainWorld::Box> boxes{{pos_[kPlayerSeat].x, pos_[kPlayerSeat].y, kBoxSize, kBoxSize, true}};
+    if (!gone_) boxes.push_back({pos_[kTargetSeat].x, pos_[kTargetSeat].y, kBoxSize, kBoxSize, true});
+    const TrainingGround world(terrain_, field_, masks_, boxes);
+
+    ShotPath shot = headOf(r);
+    std::optional<QuickShotSim::Result> res;
+    if (QuickShotSim::supports(r.kind)) {
+        QuickShotSim::Shot s;
+        s.bullId = r.kind;
+        s.x = r.x;
+        s.y = r.y;
+        s.angle = std::clamp<int32_t>(r.angle, -360, 360);
+        s.force = std::clamp<int32_t>(r.force, 0, 30);
+        s.force2 = ShotPath::hasForce2(r.kind) ? std::clamp<int32_t>(r.force2, 0, 30) : 0;
+        s.numShoot = std::max<int32_t>(1, r.numShoot);
+        const bool item = std::find(std::begin(kItemBullets), std::end(kItemBullets), r.kind) != std::end(kItemBullets);
+        s.usedItemId = item ? r.kind : -1;
+        s.characterId = gun_;
+        s.training = true;
+        res = QuickShotSim::simulate(world, s);
+    }
+    if (res) {
+        shot.pathX = std::move(res->xs);
+        shot.pathY = std::move(res->ys);
+        if (res->laser) {
+            shot.dXLaser = res->dXLaser;
+            shot.dYLaser = res->dYLaser;
+        }
+        shot.superKind = int8_t(res->superType);
+        shot.superX = res->superX;
+        shot.superY = res->superY;
+        if (terrain_ && masks_ != nullptr)
+            for (const auto& h : res->holes) terrain_->makeHole(h.x, h.y, h.bulletId, *masks_);
+    } else {
+        std::vector<Target> targets{{pos_[kPlayerSeat].x, pos_[kPlayerSeat].y, true},
+                                    {pos_[kTargetSeat].x, pos_[kTargetSeat].y, !gone_}};
+        for (Flight& f : ShotSim::simulate(field_, targets, {r.kind, r.x, r.y, r.angle, r.force, r.numShoot, 0, 0})) {
+            shot.pathX.push_back(std::move(f.xs));
+            shot.pathY.push_back(std::move(f.ys));
+            if (r.kind == ShotPath::KIND_HIT_LIST) {
+                shot.hitX.emplace_back(std::vector<int16_t>{});
+                shot.hitY.emplace_back(std::vector<int16_t>{});
+            }
+        }
+    }
+    shot.mode = int8_t(pathMode_ == 0 || pathMode_ == 1 ? pathMode_ : stepsFit(shot) ? 0 : 1);
+    settleTarget();
+    return shot;
+}
+
+void TrainingBattle::settleTarget() {
+    if (gone_) return;
+    const TrainingGround ground(terrain_, field_, masks_, {});
+    CombatantBody body;
+    body.x = body.nextx = pos_[kTargetSeat].x;
+    body.y = body.nexty = pos_[kTargetSeat].y;
+    if (body.settle(ground))
+        pos_[kTargetSeat].y = int16_t(body.y);
+    else
+        gone_ = true;
+}
+
+}  // namespace localserver

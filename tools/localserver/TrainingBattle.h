@@ -1,0 +1,67 @@
+#pragma once
+// One player's training battle on the local server: the training map's terrain, the player and a
+// target that never acts. The client plays the training on its own (it sends no moves, items or
+// turn ends); the server answers its shots (84) with the flight the shot simulator computes over
+// the terrain with every hole dug so far, exactly as the client predicts it, digs the shot's holes
+// and lets the target fall where its ground went. Kinds the simulator does not know fly the plain
+// path over the level field, as in a battle. Wind is calm, as the client's training has no wind.
+//
+// Plain value owned by GameServer under its event lock; one thread at a time.
+
+#include <cstdint>
+#include <optional>
+
+#include "ShotSim.h"
+#include "map/HoleMasks.h"
+#include "map/Terrain.h"
+#include "network/ShotPath.h"
+
+namespace localserver {
+
+struct FireRequest;
+
+class TrainingBattle {
+public:
+    static constexpr int8_t kPlayerSeat = 0;
+    static constexpr int8_t kTargetSeat = 1;
+
+    // The map's terrain (none: the level field), the masks holes are cut with (borrowed; they must
+    // outlive the battle), the player's gun and how paths are encoded (0, 1, or -1 for steps
+    // whenever every step fits a byte).
+    TrainingBattle(std::optional<Terrain> terrain, Battlefield field, const HoleMasks* masks, int8_t gun,
+                   int pathMode);
+
+    int32_t width() const;
+    int32_t height() const;
+    // The first land pixel from the top at x (the level field's ground line when the column is
+    // empty): where a combatant stands.
+    int16_t groundAt(int32_t x) const;
+    // Places a combatant (seat 0 or 1) standing at (x, y).
+    void place(int8_t seat, int16_t x, int16_t y);
+    int16_t x(int8_t seat) const { return pos_[seat & 1].x; }
+    int16_t y(int8_t seat) const { return pos_[seat & 1].y; }
+    // Whether the target has fallen off the map.
+    bool targetGone() const { return gone_; }
+
+    // The player's shot from where the request says he stands: the shot message (84) to send back.
+    // Its holes are dug and the target falls as far as its ground now lets it.
+    ShotPath fire(const FireRequest& request);
+
+private:
+    struct Pos {
+        int16_t x = 0;
+        int16_t y = 0;
+    };
+    bool land(int32_t x, int32_t y) const;
+    void settleTarget();
+
+    std::optional<Terrain> terrain_;
+    Battlefield field_;
+    const HoleMasks* masks_;
+    int8_t gun_;
+    int pathMode_;
+    Pos pos_[2];
+    bool gone_ = false;
+};
+
+}  // namespace localserver
