@@ -142,6 +142,7 @@ void MainGame::render() {
         renderFrame();
         CrashLog::showPending();
         FreezeWatch::showPending();
+        probe_.frame();
     } catch (...) {
         CrashLog::record(std::current_exception(),
                          "Khung hình " + std::to_string(errrender) + "/" + std::to_string(errup));
@@ -290,6 +291,14 @@ void MainGame::dispose() {
     base::Log::setBuffered(false);
     if (gdx::Gdx::input != nullptr && gdx::Gdx::input->getInputProcessor() == input.get())
         gdx::Gdx::input->setInputProcessor(nullptr);
+}
+
+gdx::ScriptWait MainGame::scriptWait(const std::string& condition, const std::vector<std::string>& args) {
+    return probe_.wait(condition, args);
+}
+
+std::string MainGame::statusLine() {
+    return probe_.statusLine();
 }
 
 void MainGame::reset() {

@@ -10,7 +10,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/ScriptProbe.h"
 #include "gdx/ApplicationListener.h"
 #include "gdx/InputProcessor.h"
 #include "gdx/OrthographicCamera.h"
@@ -47,6 +50,9 @@ public:
     void pause() override;
     void resume() override;
     void dispose() override;
+    // What a headless run's input script asks about the game (see ScriptProbe).
+    gdx::ScriptWait scriptWait(const std::string& condition, const std::vector<std::string>& args) override;
+    std::string statusLine() override;
     virtual void initaliseInputProcessors();
     virtual void vibrate(int32_t ms);
 
@@ -95,6 +101,8 @@ public:
     static void reset();
 
 private:
+    ScriptProbe probe_;
+
     void renderFrame();
     void updateFrame();
     void mainLoop();

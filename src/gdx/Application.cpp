@@ -115,7 +115,9 @@ bool Application::step() {
 int Application::run() {
     while (step()) {
     }
+    guarded("the end of the run", [&] { afterLoop(); });
     shutdown();
+    if (failStatus_ != 0) return failStatus_;
     return screenshotFailed_ ? 1 : 0;
 }
 

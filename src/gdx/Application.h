@@ -54,7 +54,8 @@ public:
     virtual void setClipboardContents(const std::string& text) = 0;
 
     // Runs frames until exit() or the frame limit, then pauses and disposes the listener. Returns the
-    // process exit status: 0, or 1 when a screenshot could not be written.
+    // process exit status: 0, 1 when a screenshot could not be written, or the status the backend
+    // failed the run with.
     int run();
     // Runs exactly one frame, creating the listener first on the first call. Returns false once the
     // loop should end (exit requested or frame limit reached). Tests drive the headless backend with it.
@@ -95,6 +96,14 @@ protected:
     virtual void afterRender(int64_t frame) { (void)frame; }
     // Show the frame.
     virtual void present() = 0;
+    // Called by run() once the last frame has run, before the listener is paused and disposed.
+    virtual void afterLoop() {}
+
+    // Ends the run after the current frame with this exit status (not 0).
+    void failRun(int status) {
+        failStatus_ = status;
+        exit();
+    }
 
     // Writes the back buffer to a PNG file; false (and a log line) on failure.
     bool writeScreenshot(const std::filesystem::path& file);
@@ -119,6 +128,7 @@ private:
     bool disposed_ = false;
     bool paused_ = false;
     bool screenshotFailed_ = false;
+    int failStatus_ = 0;
     int64_t framesRun_ = 0;
     std::atomic<bool> exitRequested_{false};
 };

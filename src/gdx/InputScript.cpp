@@ -89,11 +89,34 @@ int keycode(const Token& t, int line) {
     return code;
 }
 
+// A wait's time, "90s": whole seconds, 1 to 3600.
+bool waitSeconds(const Token& t, int line, int64_t& ms) {
+    if (t.quoted || t.text.size() < 2 || t.text.back() != 's') return false;
+    const std::string digits = t.text.substr(0, t.text.size() - 1);
+    int64_t v = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return false;
+    if (v < 1 || v > 3600) fail(line, "a wait lasts 1s to 3600s");
+    ms = v * 1000;
+    return true;
+}
+
 }  // namespace
 
 InputScript InputScript::parse(std::string_view source) {
     using K = ScriptCommand::Kind;
     InputScript script;
+    // The commands of the part being read, and the frame of the last one read (for `after`).
+    std::vector<ScriptCommand> part;
+    int64_t previousFrame = 0;
+    auto closePart = [&] {
+        std::stable_sort(part.begin(), part.end(),
+                         [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
+        script.commands_.insert(script.commands_.end(), std::make_move_iterator(part.begin()),
+                                std::make_move_iterator(part.end()));
+        part.clear();
+        previousFrame = 0;
+    };
     int lineNo = 0;
     size_t start = 0;
     while (start <= source.size()) {
@@ -103,13 +126,31 @@ InputScript InputScript::parse(std::string_view source) {
         ++lineNo;
         const std::vector<Token> t = tokenize(line, lineNo);
         if (t.empty()) continue;
-        if (t.size() < 3 || t[0].text != "at" || t[0].quoted)
-            fail(lineNo, "expected \"at FRAME COMMAND ...\"");
+
+        if (t[0].text == "wait" && !t[0].quoted) {
+            if (t.size() < 2 || t[1].quoted) fail(lineNo, "expected \"wait CONDITION ...\"");
+            ScriptCommand w;
+            w.kind = K::Wait;
+            w.line = lineNo;
+            w.text = t[1].text;
+            w.timeoutMs = DEFAULT_WAIT_MS;
+            size_t last = t.size();
+            if (last > 2 && waitSeconds(t[last - 1], lineNo, w.timeoutMs)) --last;
+            for (size_t i = 2; i < last; ++i) w.args.push_back(t[i].text);
+            closePart();
+            script.commands_.push_back(std::move(w));
+            continue;
+        }
+        const bool relative = t[0].text == "after";
+        if (t.size() < 3 || t[0].quoted || (t[0].text != "at" && !relative))
+            fail(lineNo, "expected \"at FRAME COMMAND ...\", \"after FRAMES COMMAND ...\" or \"wait ...\"");
 
         ScriptCommand c;
         c.line = lineNo;
         c.frame = number(t[1], lineNo, "a frame number");
         if (c.frame < 0) fail(lineNo, "frame numbers start at 0");
+        if (relative) c.frame += previousFrame;
+        previousFrame = c.frame;
         const std::string& name = t[2].text;
         const size_t args = t.size() - 3;
         auto expectArgs = [&](size_t min, size_t max) {
@@ -140,16 +181,22 @@ InputScript InputScript::parse(std::string_view source) {
             c.kind = K::Screenshot;
             c.text = t[3].text;
             if (c.text.empty()) fail(lineNo, "screenshot needs a file name");
+        } else if (name == "status") {
+            expectArgs(0, 1);
+            c.kind = K::Status;
+            if (args == 1) c.text = t[3].text;
+            for (char ch : c.text)
+                if (ch == ' ' || ch == '=' || static_cast<unsigned char>(ch) < 0x21)
+                    fail(lineNo, "a status tag is one word without \"=\"");
         } else if (name == "exit") {
             expectArgs(0, 0);
             c.kind = K::Exit;
         } else {
             fail(lineNo, "unknown command \"" + name + "\"");
         }
-        script.commands_.push_back(std::move(c));
+        part.push_back(std::move(c));
     }
-    std::stable_sort(script.commands_.begin(), script.commands_.end(),
-                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
+    closePart();
     return script;
 }
 

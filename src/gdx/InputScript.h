@@ -12,9 +12,18 @@
 //   at 30 text "hello"             answers the next (or the open) text-input dialog with "hello"
 //   at 31 cancel                   cancels the next (or the open) text-input dialog
 //   at 40 screenshot out.png       writes the frame as PNG once it has been drawn
+//   at 45 status room              prints the status line, tagged "room", to the standard output
 //   at 50 exit                     ends the run after that frame
+//   after 3 keyUp 19               3 frames after the command on the line before
+//   wait screen MenuScr 30s        waits until the game reports the condition (below)
 //
-// Frames count from 0 (the first frame). Events of frame N are delivered in frame N, in script order,
+// Frames count from 0 (the first frame). A `wait` line divides the script: `at N` counts from the
+// frame in which the last wait ended (from frame 0 before the first one), `after N` from the frame of
+// the command on the line before. A wait starts once every command before it has been delivered and
+// ends, at the earliest, in the frame after the last of them; it asks the game (the application
+// listener) each frame whether its condition holds; past its time (wall-clock seconds, "90s"; 60 when
+// not given) the run fails. The condition `input` (a text-input dialog is open) is the platform's own;
+// the listener answers every other one. Events of frame N are delivered in frame N, in script order,
 // after the tasks posted before it; commands for the same frame keep their order. Text is UTF-8 in
 // double quotes, with \" and \\ as escapes. A value type; parsing is pure.
 
@@ -33,13 +42,31 @@ public:
 };
 
 struct ScriptCommand {
-    enum class Kind { TouchDown, TouchDrag, TouchUp, KeyDown, KeyUp, Type, Text, Cancel, Screenshot, Exit };
+    enum class Kind {
+        TouchDown,
+        TouchDrag,
+        TouchUp,
+        KeyDown,
+        KeyUp,
+        Type,
+        Text,
+        Cancel,
+        Screenshot,
+        Exit,
+        Status,
+        Wait
+    };
+    // Frames after the start of the command's part of the script (frame 0, or the end of the wait
+    // that opens the part); a wait ends its part.
     int64_t frame = 0;
     Kind kind = Kind::Exit;
     int x = 0, y = 0, pointer = 0;
     int keycode = 0;
-    std::string text;  // Type, Text: the text; Screenshot: the file
+    std::string text;  // Type, Text: the text; Screenshot: the file; Status: the tag; Wait: the condition
     int line = 0;
+    // Wait: the condition's arguments and the longest wait in milliseconds.
+    std::vector<std::string> args = {};
+    int64_t timeoutMs = 0;
 
     bool operator==(const ScriptCommand&) const = default;
 };
@@ -52,7 +79,10 @@ public:
     static InputScript parse(std::string_view source);
     static InputScript fromFile(const std::filesystem::path& path);
 
-    // Sorted by frame; commands of one frame in script order.
+    static constexpr int64_t DEFAULT_WAIT_MS = 60'000;
+
+    // Part by part (the parts separated by their waits), each sorted by frame; commands of one frame
+    // in script order.
     const std::vector<ScriptCommand>& commands() const { return commands_; }
 
 private:

@@ -49,6 +49,8 @@ LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) {
             o.screenshotEvery = static_cast<int>(parseCount(a, value(), 1));
         } else if (a == "--script") {
             o.script = value();
+        } else if (a == "--realtime") {
+            o.realtime = true;
         } else if (a == "--data-dir") {
             o.dataDir = value();
         } else if (a == "--res-dir") {
@@ -67,6 +69,7 @@ LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) {
     if (o.screenshotEvery > 0 && o.screenshot.empty())
         throw LaunchOptionsError("--screenshot-every needs --screenshot FILE to name the files");
     if (!o.script.empty() && !o.headless) throw LaunchOptionsError("--script works with --headless only");
+    if (o.realtime && !o.headless) throw LaunchOptionsError("--realtime works with --headless only");
     return o;
 }
 
@@ -84,6 +87,7 @@ std::string LaunchOptions::usage(const std::string& program) {
            "  --screenshot FILE     write the last frame to FILE (PNG)\n"
            "  --screenshot-every K  also write every K-th frame (FILE-<frame>.png)\n"
            "  --script FILE         drive a headless run with an input script\n"
+           "  --realtime            headless: pace frames to the wall clock (60 a second)\n"
            "  --data-dir DIR        per-user data folder (default $XDG_DATA_HOME/vukovorq2)\n"
            "  --res-dir DIR         resources folder (default $VK2_RES_DIR or the built one)\n"
            "  --size WxH            screen size in pixels (default 720x1280)\n"
@@ -100,6 +104,7 @@ ApplicationConfig LaunchOptions::toConfig(const std::filesystem::path& defaultRe
     c.maxFrames = frames;
     c.screenshot = screenshot;
     c.screenshotEvery = screenshotEvery;
+    c.realtime = realtime;
     c.resDir = resDir.empty() ? defaultResDir : std::filesystem::path(resDir);
     c.dataDir = dataDir.empty() ? Files::defaultLocalRoot() : std::filesystem::path(dataDir);
     if (!script.empty()) c.script = InputScript::fromFile(script);

@@ -5,6 +5,7 @@
 //   --screenshot FILE     write the last frame to FILE (PNG)
 //   --screenshot-every K  also write every K-th frame (FILE with "-" and the frame number added)
 //   --script FILE         drive the headless run with an input script (see gdx/InputScript.h)
+//   --realtime            headless: pace frames to the wall clock (60 a second at most)
 //   --data-dir DIR        per-user data folder (default $XDG_DATA_HOME/vukovorq2)
 //   --res-dir DIR         read-only resources (default $VK2_RES_DIR, else the build's resources)
 //   --size WxH            back-buffer / window size in pixels (default 720x1280)
@@ -33,6 +34,7 @@ struct LaunchOptions {
     std::string screenshot;
     int screenshotEvery = 0;
     std::string script;
+    bool realtime = false;
     std::string dataDir;
     std::string resDir;
     int width = 720;

@@ -32,6 +32,8 @@ public:
     // Opening while another request is open cancels the older one.
     void open(Input::TextInputRequest request) override;
     bool isOpen() const { return request_.has_value(); }
+    // The open request; null while closed.
+    const Input::TextInputRequest* request() const { return request_ ? &*request_ : nullptr; }
 
     // Editing. Control characters are ignored by typeText; paste drops line breaks.
     void typeText(std::u32string_view text);
@@ -39,6 +41,8 @@ public:
     void keyDown(int keycode);
     void confirm();
     void cancel();
+    // Closes the dialog with this answer (none: cancelled), whatever the field holds.
+    void finish(std::optional<std::string> answer);
     // A click in screen pixels on a screen of the given size: the buttons answer, the rest is ignored.
     void touchDown(int x, int y, int screenWidth, int screenHeight);
 
@@ -60,7 +64,6 @@ private:
         Box panel, field, cancel, ok;
     };
     static Layout layoutFor(int screenWidth, int screenHeight);
-    void finish(std::optional<std::string> answer);
 
     Post post_;
     std::optional<Input::TextInputRequest> request_;

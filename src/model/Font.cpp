@@ -125,7 +125,10 @@ void Font::loadAll() {
     for (Font* f : kShared) f->load();
 }
 
+std::function<void(std::string_view)> Font::drawnText;
+
 void Font::reset() {
+    drawnText = nullptr;
     for (Font* f : kShared) {
         f->imgFont.reset();
         f->imgWidth = 0;
@@ -172,6 +175,7 @@ void Font::drawGlyphs(mGraphics& g, std::string_view text, int32_t x, int32_t y,
         loadAll();
         load();
     }
+    if (drawnText) drawnText(text);
     int32_t pen = startX(text, x, align);
     for (char32_t c : decode(text)) {
         const int32_t glyph = glyphOf(c);

@@ -12,6 +12,7 @@
 // Render thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,8 +74,11 @@ public:
     static std::string replace(std::string_view text, std::string_view find, std::string_view repl);
     static void OnSaveImageFont() {}
 
-    // Drops the shared fonts' strips and load state (game reset, tests).
+    // Drops the shared fonts' strips and load state, and forgets drawnText (game reset, tests).
     static void reset();
+
+    // When set, sees every text drawn, before its glyphs (a scripted run's watch for what is on show).
+    static std::function<void(std::string_view)> drawnText;
 
     // Where drawString starts its first glyph for an alignment (alignment measures without the
     // spacing, so a right-aligned text with negative spacing stops short of x).

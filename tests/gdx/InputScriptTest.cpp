@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,6 +60,8 @@ TEST(InputScriptTest, RejectsBadLinesNamingTheLine) {
         "touchDown 1 2",    "at x touchDown 1 2",    "at -1 exit",         "at 1 fly",
         "at 1 touchDown 1", "at 1 touchDown 1 2 20", "at 1 keyDown 256",   "at 1 keyDown Nope",
         "at 1 text \"open", "at 1 exit now",         "at 1 type \"a\\n\"", "at 1 touchUp 1 2.5",
+        "wait",             "wait \"turn\"",          "wait turn 0s",       "wait turn 3601s",
+        "after x exit",     "after -1 exit",         "at 1 status a=b",    "at 1 status a b",
     };
     for (const char* line : bad) {
         try {
@@ -105,10 +108,11 @@ TEST(InputScriptTest, DrivesAHeadlessRun) {
         "at 6 exit\n");
     vk2test::HeadlessFixture fx(8, 8, config);
     Gdx::input->setInputProcessor(recorder.get());
-    Gdx::input->getTextInput(recorder, "Title", "", "");  // answered by frame 3's text
     int frames = 0;
     while (fx.frame([&] {
         recorder->frame = fx.app().framesRun();
+        // The first, opened after the events of frame 2, is answered by frame 3's text.
+        if (recorder->frame == 2) Gdx::input->getTextInput(recorder, "Title", "", "");
         if (recorder->frame == 4) Gdx::input->getTextInput(recorder, "Again", "", "");
     }))
         ++frames;
@@ -124,4 +128,163 @@ TEST(InputScriptTest, DrivesAHeadlessRun) {
     EXPECT_EQ(recorder->log, expected);
     EXPECT_TRUE(std::filesystem::exists(shot));
     std::filesystem::remove(shot);
+}
+
+// Each wait closes a part of the script: `at` counts from the end of the last wait, `after` from the
+// line before, and each part is sorted on its own.
+TEST(InputScriptTest, WaitsDivideTheScriptIntoPartsTimedFromThem) {
+    const InputScript script = InputScript::parse(
+        "at 5 keyDown 29\n"
+        "after 2 keyUp 29\n"
+        "at 1 status start\n"
+        "wait screen MenuScr 30s\n"
+        "after 4 touchDown 1 2\n"
+        "at 2 touchUp 1 2\n"
+        "wait turn\n"
+        "at 0 exit\n");
+    struct Row {
+        K kind;
+        int64_t frame;
+        std::string text;
+        std::vector<std::string> args;
+        int64_t timeoutMs;
+    };
+    const std::vector<Row> expected = {
+        {K::Status, 1, "start", {}, 0},          {K::KeyDown, 5, "", {}, 0},
+        {K::KeyUp, 7, "", {}, 0},                {K::Wait, 0, "screen", {"MenuScr"}, 30'000},
+        {K::TouchUp, 2, "", {}, 0},              {K::TouchDown, 4, "", {}, 0},
+        {K::Wait, 0, "turn", {}, InputScript::DEFAULT_WAIT_MS}, {K::Exit, 0, "", {}, 0},
+    };
+    ASSERT_EQ(script.commands().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const ScriptCommand& c = script.commands()[i];
+        EXPECT_EQ(c.kind, expected[i].kind) << i;
+        EXPECT_EQ(c.frame, expected[i].frame) << i;
+        EXPECT_EQ(c.text, expected[i].text) << i;
+        EXPECT_EQ(c.args, expected[i].args) << i;
+        EXPECT_EQ(c.timeoutMs, expected[i].timeoutMs) << i;
+    }
+}
+
+namespace {
+
+// Records what reaches the game and the text-input answers, each with the number of the frame it
+// arrived in.
+struct FrameRecorder final : InputProcessor, Input::TextInputListener {
+    std::vector<std::string> log;
+    bool touchDown(int x, int y, int, int) override {
+        return note("down " + std::to_string(x) + "," + std::to_string(y));
+    }
+    bool keyDown(int k) override { return note("key " + std::to_string(k)); }
+    bool keyTyped(char32_t c) override { return note(std::string("typed ") + static_cast<char>(c)); }
+    void input(const std::string& text) override { note("answer " + text); }
+    void canceled() override { note("canceled"); }
+    bool note(const std::string& s) {
+        log.push_back(std::to_string(Gdx::app->framesRun()) + ": " + s);
+        return true;
+    }
+};
+
+ApplicationConfig scripted(const std::string& text) {
+    ApplicationConfig config;
+    config.script = InputScript::parse(text);
+    return config;
+}
+
+}  // namespace
+
+// A wait asks the game from the frame after the commands before it took effect, the next part counts
+// from the frame it ended in, status lines describe the frame they were given in, and the run ends
+// with one more.
+TEST(InputScriptTest, AHeadlessRunWaitsOnTheGameAndPrintsItsStatus) {
+    auto recorder = std::make_shared<FrameRecorder>();
+    vk2test::HeadlessFixture fx(16, 16,
+                                scripted("at 1 keyDown 29\n"
+                                         "wait ready 30s\n"
+                                         "at 0 keyDown 30\n"
+                                         "after 2 status here\n"
+                                         "at 3 exit\n"));
+    std::vector<int64_t> asked;
+    fx.scriptWait = [&](const std::string& condition, const std::vector<std::string>& args) {
+        EXPECT_EQ(condition, "ready");
+        EXPECT_TRUE(args.empty());
+        asked.push_back(Gdx::app->framesRun());
+        return Gdx::app->framesRun() >= 10 ? ScriptWait::Done : ScriptWait::Pending;
+    };
+    fx.statusLine = [] { return std::string("screen=Test"); };
+    Gdx::input->setInputProcessor(recorder.get());
+    testing::internal::CaptureStdout();
+    const int status = fx.app().run();
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(status, 0);
+    const std::vector<std::string> expected = {"1: key 29", "10: key 30"};
+    EXPECT_EQ(recorder->log, expected);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), 2);
+    EXPECT_EQ(asked.back(), 10);
+    EXPECT_NE(out.find("VK2WAIT line=2 ready frame=10 "), std::string::npos) << out;
+    EXPECT_NE(out.find("VK2STATUS stage=here screen=Test frames=13\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("VK2STATUS stage=exit screen=Test frames=14\n"), std::string::npos) << out;
+}
+
+// A wait that runs out, or a condition the game does not know, fails the run with status 3 and says
+// which line waited.
+TEST(InputScriptTest, AWaitThatRunsOutOrIsUnknownFailsTheRun) {
+    struct Case {
+        const char* script;
+        ScriptWait answer;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"at 0 keyDown 29\nwait never 1s\nat 0 exit\n", ScriptWait::Pending, "line 2: \"wait never\" still waiting"},
+        {"wait nonsense\nat 0 exit\n", ScriptWait::Unknown, "line 1: unknown condition \"nonsense\""},
+    };
+    for (const Case& c : cases) {
+        vk2test::HeadlessFixture fx(16, 16, scripted(c.script));
+        fx.scriptWait = [&](const std::string&, const std::vector<std::string>&) { return c.answer; };
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const auto started = std::chrono::steady_clock::now();
+        const int status = fx.app().run();
+        const auto took = std::chrono::steady_clock::now() - started;
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 3) << c.script;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_NE(out.find("VK2STATUS stage=exit"), std::string::npos) << out;
+        if (c.answer == ScriptWait::Pending) {
+            EXPECT_GE(took, std::chrono::seconds(1));
+        }
+    }
+}
+
+// An open text-input dialog takes the script's typing, keys and touches, as the window's does: Enter
+// confirms what was typed, Escape cancels; the game gets nothing meanwhile and everything after.
+TEST(InputScriptTest, AnOpenTextInputDialogTakesTheScriptsTyping) {
+    auto recorder = std::make_shared<FrameRecorder>();
+    vk2test::HeadlessFixture fx(64, 64,
+                                scripted("at 1 type \"al\"\n"
+                                         "at 2 keyDown Delete\n"
+                                         "at 3 type \"bc\"\n"
+                                         "at 4 touchDown 1 1\n"
+                                         "at 5 keyDown Enter\n"
+                                         "at 6 touchDown 2 2\n"
+                                         "wait input 5s\n"
+                                         "at 0 type \"zz\"\n"
+                                         "after 1 keyDown Escape\n"
+                                         "after 1 type \"q\"\n"
+                                         "after 1 exit\n"));
+    Gdx::input->setInputProcessor(recorder.get());
+    Gdx::input->getTextInput(recorder, "Name", "", "");
+    while (fx.frame([&] {
+        if (Gdx::app->framesRun() == 9) Gdx::input->getTextInput(recorder, "Again", "", "");
+    })) {
+    }
+    Gdx::input->setInputProcessor(nullptr);
+    // An answer reaches the listener in the frame it was given, after the script's commands; the
+    // second dialog opens in the render of frame 9, the wait ends in frame 10.
+    const std::vector<std::string> expected = {"5: answer abc", "6: down 2,2", "11: canceled", "12: typed q"};
+    EXPECT_EQ(recorder->log, expected);
+    EXPECT_EQ(fx.app().openTextInput(), nullptr);
 }

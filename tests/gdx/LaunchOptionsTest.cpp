@@ -7,7 +7,8 @@ using namespace gdx;
 TEST(LaunchOptionsTest, ParsesTheCommandLine) {
     const LaunchOptions o = LaunchOptions::parse({"--headless", "--frames", "10", "--screenshot", "out.png",
                                                   "--screenshot-every", "5", "--script", "s.txt",
-                                                  "--data-dir", "d", "--res-dir", "r", "--size", "360x640"});
+                                                  "--data-dir", "d", "--res-dir", "r", "--size", "360x640",
+                                                  "--realtime"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 10);
     EXPECT_EQ(o.screenshot, "out.png");
@@ -18,6 +19,7 @@ TEST(LaunchOptionsTest, ParsesTheCommandLine) {
     EXPECT_EQ(o.width, 360);
     EXPECT_EQ(o.height, 640);
     EXPECT_TRUE(o.sizeGiven);
+    EXPECT_TRUE(o.realtime);
     EXPECT_TRUE(LaunchOptions::parse({"--help"}).help);
 
     const LaunchOptions defaults = LaunchOptions::parse(std::vector<std::string>{});
@@ -28,6 +30,7 @@ TEST(LaunchOptionsTest, ParsesTheCommandLine) {
     EXPECT_EQ(config.resDir, "/res");
     EXPECT_TRUE(config.fitToDesktop);
     EXPECT_EQ(config.maxFrames, 0);
+    EXPECT_FALSE(config.realtime);
 }
 
 TEST(LaunchOptionsTest, RejectsBadCommandLines) {
@@ -35,6 +38,7 @@ TEST(LaunchOptionsTest, RejectsBadCommandLines) {
         {"--frames"},      {"--frames", "0"},           {"--frames", "ten"},
         {"--size", "720"}, {"--size", "0x10"},          {"--size", "99999x10"},
         {"--bogus"},       {"--screenshot-every", "3"}, {"--script", "s.txt"},
+        {"--realtime"},
     };
     for (const auto& args : bad) EXPECT_THROW(LaunchOptions::parse(args), LaunchOptionsError) << args[0];
 }

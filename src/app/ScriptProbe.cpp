@@ -1,0 +1,107 @@
+#include "app/ScriptProbe.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <typeinfo>
+
+#include "coreLG/CCanvas.h"
+#include "model/Dialog.h"
+#include "model/Font.h"
+#include "model/Language.h"
+#include "model/Menu.h"
+#include "player/CPlayer.h"
+#include "player/PM.h"
+#include "screen/CScreen.h"
+#include "screen/GameScr.h"
+
+std::string ScriptProbe::screenName() {
+    const CScreen* screen = CCanvas::curScr.get();
+    if (screen == nullptr) return "-";
+    const char* mangled = typeid(*screen).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
+
+bool ScriptProbe::ownTurnReady() {
+    if (!CCanvas::gameScr || CCanvas::curScr != CCanvas::gameScr || !GameScr::res.empty()) return false;
+    if (!PM::isYourTurn()) return false;
+    const std::shared_ptr<CPlayer> me = PM::getMyPlayer();
+    return me && me->keypadCanAct();
+}
+
+std::string ScriptProbe::shownResult() {
+    if (!CCanvas::gameScr || CCanvas::curScr != CCanvas::gameScr || GameScr::res.empty()) return {};
+    if (GameScr::res == Language::WIN()) return "win";
+    if (GameScr::res == Language::LOSE()) return "lose";
+    if (GameScr::res == Language::RAW()) return "draw";
+    return "other";
+}
+
+ScriptProbe::~ScriptProbe() {
+    if (hookInstalled_) Font::drawnText = nullptr;
+}
+
+void ScriptProbe::frame() {
+    textWasDrawn_ = textDrawn_;
+    textDrawn_ = false;
+    const bool ready = ownTurnReady();
+    if (ready && !turnWasReady_) ++ownTurns_;
+    turnWasReady_ = ready;
+    const std::string result = shownResult();
+    if (!result.empty() && !resultWasShown_) {
+        ++results_;
+        lastResult_ = result;
+    }
+    resultWasShown_ = !result.empty();
+}
+
+gdx::ScriptWait ScriptProbe::wait(const std::string& condition, const std::vector<std::string>& args) {
+    using W = gdx::ScriptWait;
+    auto done = [](bool holds) { return holds ? W::Done : W::Pending; };
+    if (condition == "screen" && args.size() == 1) return done(screenName() == args[0]);
+    if (condition == "text" && args.size() == 1 && !args[0].empty()) {
+        if (wantedText_ != args[0]) {
+            wantedText_ = args[0];
+            textDrawn_ = textWasDrawn_ = false;
+        }
+        // Installed again after a game reset dropped it.
+        if (!Font::drawnText) {
+            Font::drawnText = [this](std::string_view text) {
+                if (!wantedText_.empty() && text.find(wantedText_) != std::string_view::npos) textDrawn_ = true;
+            };
+            hookInstalled_ = true;
+        }
+        if (!textWasDrawn_) return W::Pending;
+        wantedText_.clear();
+        textWasDrawn_ = false;
+        return W::Done;
+    }
+    if (!args.empty()) return W::Unknown;
+    if (condition == "dialog") return done(CCanvas::currentDialog != nullptr);
+    if (condition == "nodialog") return done(CCanvas::currentDialog == nullptr);
+    if (condition == "menu") return done(CCanvas::menu && CCanvas::menu->showMenu);
+    if (condition == "turn") {
+        if (ownTurns_ <= turnsWaited_ || !ownTurnReady()) return W::Pending;
+        turnsWaited_ = ownTurns_;
+        return W::Done;
+    }
+    if (condition == "result") {
+        if (results_ <= resultsWaited_) return W::Pending;
+        resultsWaited_ = results_;
+        return W::Done;
+    }
+    return W::Unknown;
+}
+
+std::string ScriptProbe::statusLine() const {
+    std::string hp = "-";
+    if (CCanvas::gameScr && CCanvas::curScr == CCanvas::gameScr) {
+        if (const std::shared_ptr<CPlayer> me = PM::getMyPlayer()) hp = std::to_string(me->hp);
+    }
+    return "screen=" + screenName() + " dialog=" + (CCanvas::currentDialog ? "1" : "0") + " hp=" + hp +
+           " result=" + lastResult_ + " turns=" + std::to_string(ownTurns_);
+}

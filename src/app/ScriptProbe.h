@@ -1,0 +1,59 @@
+#pragma once
+// What an input script driving the headless client may ask about the game, and the game's part of
+// its status line. It looks at the game once a frame (the frame loop calls frame()), so it also
+// counts what begins and ends between two of the script's waits: the own turns and the battles'
+// results.
+//
+// Conditions of the script's `wait`:
+//   screen NAME  the screen on show is of class NAME (e.g. PrepareScr)
+//   dialog       a dialog is open
+//   nodialog     no dialog is open
+//   menu         the canvas's menu is open
+//   turn         an own turn has begun since the last `wait turn`, and the player can act now
+//   result       a battle has shown its result since the last `wait result`
+//   text TEXT    the last frame drew a text containing TEXT
+// Status fields: screen=<class or -> dialog=<0|1> hp=<own hit points in a battle, or -> result=<the
+// last battle's: win|lose|draw, or none> turns=<own turns begun>.
+//
+// One instance, owned by the application listener; render thread only.
+
+#include <string>
+#include <vector>
+
+#include "gdx/ApplicationListener.h"
+
+class ScriptProbe {
+public:
+    ScriptProbe() = default;
+    ~ScriptProbe();
+    ScriptProbe(const ScriptProbe&) = delete;
+    ScriptProbe& operator=(const ScriptProbe&) = delete;
+
+    // Once a frame, after the game's logic and drawing.
+    void frame();
+
+    gdx::ScriptWait wait(const std::string& condition, const std::vector<std::string>& args);
+    std::string statusLine() const;
+
+    // The class name of the screen on show; "-" when none.
+    static std::string screenName();
+
+private:
+    // The own combatant may act in the battle on show: its turn, alive, nothing flying, no dialog.
+    static bool ownTurnReady();
+    // The result the battle on show displays: "win", "lose", "draw", or empty while it runs.
+    static std::string shownResult();
+
+    int ownTurns_ = 0;
+    int turnsWaited_ = 0;
+    bool turnWasReady_ = false;
+    int results_ = 0;
+    int resultsWaited_ = 0;
+    bool resultWasShown_ = false;
+    std::string lastResult_ = "none";
+    // The text a `wait text` looks for, and whether the frame being drawn and the last one drew it.
+    std::string wantedText_;
+    bool textDrawn_ = false;
+    bool textWasDrawn_ = false;
+    bool hookInstalled_ = false;
+};
