@@ -36,6 +36,7 @@
 #include "model/GetString.h"
 #include "model/Keypad.h"
 #include "model/Language.h"
+#include "model/AimAssist.h"
 #include "model/KeGoc.h"
 #include "model/LucMax.h"
 #include "model/QuickShot.h"
@@ -46,11 +47,9 @@
 #include "model/TField.h"
 #include "model/TextInputHook.h"
 #include "model/Walk.h"
-#include "network/DispatchStandIns.h"
 #include "network/GameLogicHandler.h"
 #include "network/GameService.h"
 #include "network/MessageHandler.h"
-#include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "player/Boss.h"
 #include "player/CPlayer.h"
@@ -83,8 +82,6 @@ void GameStatics::resetAll() {
     FreezeWatch::reset();
 
     // The network objects.
-    NetworkStandIns::reset();
-    DispatchStandIns::reset();
     MessageHandler::reset();
     GameLogicHandler::reset();
     GameService::reset();
@@ -142,6 +139,7 @@ void GameStatics::resetAll() {
     Item::reset();
     LucMax::reset();
     KeGoc::resetAll();
+    AimAssist::resetAll();
     VipFx::reset();
 
     // Widgets, text and input.

@@ -26,7 +26,6 @@
 #include "model/TField.h"
 #include "network/Command.h"
 #include "network/GameService.h"
-#include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "screen/BoardListScr.h"
 #include "screen/ClanScreen.h"
@@ -384,7 +383,6 @@ void GameLogicHandler::onGetImage(int16_t clanId, std::shared_ptr<Image> img) {
             if (page && isCurrent(page)) page->setClanIcon(clanId, std::make_shared<mImage>(img));
     }
     if (CCanvas::listScr && isCurrent(CCanvas::listScr)) CCanvas::listScr->getPlayerIcon(clanId, img);
-    if (NetworkStandIns::onGetImage) NetworkStandIns::onGetImage(clanId, std::move(img));
 }
 
 // Reset and records.

@@ -7,6 +7,7 @@
 #include "codec/DataOutputStream.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Clock.h"
+#include "item/Bullet.h"
 #include "model/CRes.h"
 #include "model/GameSpeed.h"
 #include "model/IconManager.h"
@@ -242,7 +243,7 @@ void GameService::fire(int command, int8_t bullet, int16_t x, int16_t y, int16_t
         o.writeShort(y);
         o.writeShort(angle);
         o.writeByte(force);
-        if (NetworkStandIns::isDoubleBull(bullet)) o.writeByte(force2);
+        if (Bullet::isDoubleBull(bullet)) o.writeByte(force2);
         o.writeByte(shots);
     });
 }

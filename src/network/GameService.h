@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "map/HoleInfo.h"
-#include "network/NetworkStandIns.h"
 
 class ISession;
 class Message;

@@ -70,6 +70,7 @@ constexpr bool distinctCodes(const Row (&rows)[N]) {
 }  // namespace
 
 bool MessageHandler::nextTurnFlag = false;
+bool MessageHandler::bigImagesPending = false;
 std::function<void(PlayerInfo&, int32_t)> MessageHandler::buildOutfit = dressWithOutfit;
 int64_t MessageHandler::timePing = 0;
 
@@ -81,6 +82,7 @@ MessageHandler* MessageHandler::gI() {
 void MessageHandler::reset() {
     instance.reset();
     nextTurnFlag = false;
+    bigImagesPending = false;
     timePing = 0;
     buildOutfit = dressWithOutfit;
 }

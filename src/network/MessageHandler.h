@@ -52,6 +52,10 @@ public:
     // logic.
     static bool nextTurnFlag;
     static bool getNextTurnFlag() { return nextTurnFlag; }
+    // Set while the login waits for the big equipment images it requested (data pack 5): the login
+    // completes when the last of them is stored, and a big image arriving at any other time only
+    // refreshes its picture.
+    static bool bigImagesPending;
     // Wall-clock milliseconds at which the last keep-alive ping left (set by GameService::ping).
     static int64_t timePing;
     static void setTimePing(int64_t millis) { timePing = millis; }

@@ -15,14 +15,15 @@
 #include "item/Bullet.h"
 #include "item/Item.h"
 #include "item/TimeBomb.h"
+#include "Equipment/PlayerEquip.h"
+#include "effect/GiftEffect.h"
 #include "map/MM.h"
+#include "model/AimAssist.h"
 #include "model/CRes.h"
 #include "model/GameSpeed.h"
 #include "model/Language.h"
 #include "model/PlayerInfo.h"
 #include "model/QuickShot.h"
-#include "network/DispatchStandIns.h"
-#include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "network/ShotPath.h"
 #include "player/CPlayer.h"
@@ -33,11 +34,11 @@
 #include "screen/GameScr.h"
 #include "screen/MenuScr.h"
 #include "screen/PrepareScr.h"
+#include "screen/RoomListScr2.h"
 #include "shop/ShopItem.h"
 
 namespace {
 
-using DS = DispatchStandIns;
 using codec::DataInputStream;
 
 std::string str(int64_t v) {
@@ -65,13 +66,6 @@ GameScr& battleScreen() {
 
 void holdGateInBattle() {
     if (battleShowing()) holdGate();
-}
-
-// A message whose animation would hold the gate until it ends, while that animation is not drawn
-// yet: nothing would ever release the gate but the 3001-step fallback, so it is not held (the
-// stand-in's animation is over at once) and the log says so.
-void gateOfStandIn(const char* animation) {
-    if (battleShowing()) CRes::out(std::string("dispatch gate: released at once, ") + animation + " not drawn");
 }
 
 // A server-supplied slot of the roster (the combatant may be absent).
@@ -136,8 +130,9 @@ void MessageHandler::onConfig(int8_t, DataInputStream& in, IGameLogicHandler&) {
     PrepareScr::mapBossID = std::move(mapBoss);
     PrepareScr::bossID = std::move(boss);
     PM::NUMB_PLAYER = numb;
-    DS::event("CCanvas.changePScr new");
-    DS::event("CCanvas.roomListScr2 new");
+    // The character and area screens are made anew over the new tables.
+    CCanvas::changePScr = std::make_shared<ChangePlayerCSr>();
+    CCanvas::roomListScr2 = std::make_shared<RoomListScr2>();
 }
 
 void MessageHandler::onBattleStart(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -186,7 +181,7 @@ void MessageHandler::onBattleStart(int8_t, DataInputStream& in, IGameLogicHandle
         }
     }
     endDlg();
-    DS::event("BM.removeTornado");
+    BM::removeTornado();
     CScreen::isSetClip = false;
     MessageHandler::nextTurnFlag = true;
 }
@@ -230,6 +225,7 @@ void MessageHandler::onGift(int8_t, DataInputStream& in, IGameLogicHandler&) {
     CRes::out("Gift= " + str(kind));
     const std::string name = nameOfSlot(slot);
     std::string text;
+    std::shared_ptr<Equip> equip;
     switch (kind) {
         case 0:
             text = name + ": +" + str(in.readUnsignedShort()) + Language::xu();
@@ -237,14 +233,15 @@ void MessageHandler::onGift(int8_t, DataInputStream& in, IGameLogicHandler&) {
         case 1: {
             const int8_t type = in.readByte();
             const int8_t n = in.readByte();
-            text = name + " : +" + str(n) + "x item " + str(type);
+            text = name + " : +" + str(n) + "x " + Item::nameOf(type);
             break;
         }
         case 2: {
             const int8_t glass = in.readByte();
             const int8_t type = in.readByte();
             const int16_t id = in.readShort();
-            text = name + " : +" + in.readUTF() + " (" + str(glass) + "," + str(type) + "," + str(id) + ")";
+            text = name + " : +" + in.readUTF();
+            equip = PlayerEquip::getEquip(glass, type, id);
             break;
         }
         case 3:
@@ -256,7 +253,7 @@ void MessageHandler::onGift(int8_t, DataInputStream& in, IGameLogicHandler&) {
         default:
             return;
     }
-    DS::event("GiftEffect " + text);
+    GameScr::vGift.add(std::make_shared<GiftEffect>(std::move(text), std::move(equip)));
 }
 
 // The auto-fight settings. The item part at the end is optional: what was read of it is used and
@@ -323,7 +320,6 @@ void MessageHandler::onShot(int8_t, DataInputStream& in, IGameLogicHandler&) {
         auto& c = combatant(shooter);
         c.xToNow = shot->x;
         c.yToNow = shot->y;
-        DS::lastShot = shot;
         c.shoot(*shot);
     }
     // The shot's flight (played here, or the prediction's projectiles) holds the next message
@@ -447,21 +443,25 @@ void MessageHandler::onStatusCheck(int8_t command, DataInputStream& in, IGameLog
 }
 
 void MessageHandler::onCapture(int8_t, DataInputStream& in, IGameLogicHandler&) {
-    const int32_t slot = rosterSlot(in.readByte());
-    const int32_t by = rosterSlot(in.readByte());
+    const int32_t capturer = rosterSlot(in.readByte());
+    const int32_t captured = rosterSlot(in.readByte());
     CRes::out("CAPTURE");
-    combatant(slot);
-    DS::event("CPlayer.capture " + str(slot) + " " + str(by));
-    gateOfStandIn("the capture");
+    auto& spider = combatant(capturer);
+    // The lift carries the captured combatant: it must be there.
+    combatant(captured);
+    spider.capture(static_cast<int8_t>(captured));
 }
 
 void MessageHandler::onPoison(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int32_t source = rosterSlot(in.readByte());
     const int32_t target = rosterSlot(in.readByte());
-    combatant(target);
-    combatant(source);
-    DS::event("CPlayer.poison " + str(target) + " by " + str(source));
-    gateOfStandIn("the poisoning");
+    auto& poisoned = combatant(target);
+    auto& poisoner = combatant(source);
+    poisoned.isPoison = true;
+    poisoned.poisonEff = true;
+    poisoner.sLook = CPlayer::SDOWN;
+    // The poison cloud holds later messages until it has been shown.
+    holdGateInBattle();
 }
 
 void MessageHandler::onEyeSmokeOrFreeze(int8_t command, DataInputStream& in, IGameLogicHandler&) {
@@ -482,11 +482,14 @@ void MessageHandler::onAngry(int8_t, DataInputStream& in, IGameLogicHandler&) {
 
 void MessageHandler::onGhostHit(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int32_t ghost = rosterSlot(in.readByte());
-    const int32_t target = rosterSlot(in.readByte());
-    const auto& g = combatant(ghost);
-    const auto& t = combatant(target);
-    DS::event("CPlayer.ghostHit " + str(ghost) + " " + str(target) + " " + str(t.x) + " " + str(g.x));
-    gateOfStandIn("the ghost's hit");
+    const int32_t victim = rosterSlot(in.readByte());
+    auto& g = combatant(ghost);
+    const auto& v = combatant(victim);
+    // Only a ghost strikes (and only a ghost's strike ever ends).
+    if (g.gun != CPlayer::GHOST && g.gun != CPlayer::GHOST_2)
+        throw std::out_of_range("slot " + str(ghost) + " holds no ghost but kind " + str(g.gun));
+    g.ghostHit(victim);
+    g.checkGhostLook(v.x, g.x);
 }
 
 void MessageHandler::onIndestructibleTiles(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -512,8 +515,5 @@ void MessageHandler::onTimeBomb(int8_t, DataInputStream& in, IGameLogicHandler&)
 }
 
 void MessageHandler::onAimPreview(int8_t, DataInputStream& in, IGameLogicHandler&) {
-    // The aim preview: the rest of the payload belongs to the aiming overlay.
-    const size_t n = in.available();
-    in.skipBytes(n);
-    DS::event("AimAssist.onData " + str(static_cast<int64_t>(n)));
+    AimAssist::onData(in);
 }

@@ -22,7 +22,6 @@
 #include "network/GameService.h"
 #include "network/IGameLogicHandler.h"
 #include "network/MessageHandler.h"
-#include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "screen/BoardListScr.h"
 #include "player/CPlayer.h"
@@ -423,11 +422,14 @@ void MessageHandler::onBosses(int8_t, DataInputStream& in, IGameLogicHandler&) {
         prepare->bossInfos.push_back(boss);
         lastGun = boss->gun;
     }
+    const int32_t firstSlot = PM::allCount;
     PM::initBoss(x, y);
-    // The two boss kinds that open with an animation would hold later messages until it ends;
-    // that animation is not drawn yet, so nothing is held (the log says so).
-    if (n > 0 && (lastGun == 23 || lastGun == 24))
-        CRes::out("dispatch gate: released at once, the boss's opening not drawn");
+    // A gift box announced last holds later messages until it has arrived (the box releases the
+    // gate); one the roster left out would hold them for nothing.
+    if (n > 0 && (lastGun == CPlayer::GIFT_1 || lastGun == CPlayer::GIFT_2)) {
+        const auto box = PM::at(firstSlot + n - 1);
+        if (box && box->gun == lastGun) Session_ME::receiveSynchronized = 1;
+    }
 }
 
 void MessageHandler::onMapChosen(int8_t, DataInputStream& in, IGameLogicHandler&) {

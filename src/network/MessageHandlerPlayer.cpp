@@ -25,11 +25,9 @@
 #include "model/IconManager.h"
 #include "model/MaterialIconMn.h"
 #include "model/PlayerInfo.h"
-#include "network/DispatchStandIns.h"
 #include "network/GameLogicHandler.h"
 #include "network/GameService.h"
 #include "network/IGameLogicHandler.h"
-#include "network/NetworkStandIns.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
 #include "shop/ShopLinhTinh.h"
@@ -46,8 +44,6 @@
 #include "screen/PrepareScr.h"
 
 namespace {
-
-using DS = DispatchStandIns;
 
 using codec::DataInputStream;
 
@@ -87,14 +83,14 @@ std::string bigImageKey(int32_t id) {
 // The login is complete: the server hears the final version report and the game goes on.
 void completeLogin(IGameLogicHandler& logic) {
     LoginScr::isWait = false;
-    DS::bigImagesPending = false;
+    MessageHandler::bigImagesPending = false;
     GameService::gI()->sendVersion(6, 0);
     endDlg();
     logic.onLoginSuccess();
 }
 
 void requestBigImages() {
-    DS::bigImagesPending = true;
+    MessageHandler::bigImagesPending = true;
     for (int32_t id = 0; id < CCanvas::nBigImage; ++id)
         GameService::gI()->getBigImage(static_cast<int8_t>(id));
 }
@@ -247,7 +243,7 @@ void MessageHandler::onBigImage(int8_t command, DataInputStream& in, IGameLogicH
     LoginScr::maxTime = id + 90;
     // The step completes once every image 0..nBigImage-1 is stored.
     const int32_t n = CCanvas::nBigImage;
-    if (!DS::bigImagesPending || static_cast<int32_t>(table->size()) < n) return;
+    if (!MessageHandler::bigImagesPending || static_cast<int32_t>(table->size()) < n) return;
     for (int32_t i = 0; i < n; ++i)
         if (!(*table)[static_cast<size_t>(i)]) return;
     completeLogin(logic);

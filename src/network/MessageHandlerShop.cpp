@@ -30,10 +30,8 @@
 #include "model/Mission.h"
 #include "model/MoneyInfo.h"
 #include "model/PlayerInfo.h"
-#include "network/DispatchStandIns.h"
 #include "network/GameService.h"
 #include "network/IGameLogicHandler.h"
-#include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "screen/ArchivementScr.h"
 #include "screen/ClanScreen.h"
@@ -52,8 +50,6 @@
 #include "shop/ShopLinhTinh.h"
 
 namespace {
-
-using DS = DispatchStandIns;
 
 using codec::DataInputStream;
 using Players = IGameLogicHandler::Players;

@@ -18,7 +18,6 @@
 #include "model/CrashLog.h"
 #include "network/IMessageHandler.h"
 #include "network/Message.h"
-#include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 
 namespace {

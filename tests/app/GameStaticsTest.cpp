@@ -42,6 +42,7 @@
 #include "model/GetString.h"
 #include "model/Keypad.h"
 #include "model/Language.h"
+#include "model/AimAssist.h"
 #include "model/KeGoc.h"
 #include "model/LucMax.h"
 #include "model/QuickShot.h"
@@ -52,11 +53,9 @@
 #include "model/TField.h"
 #include "model/TextInputHook.h"
 #include "model/Walk.h"
-#include "network/DispatchStandIns.h"
 #include "network/GameLogicHandler.h"
 #include "network/GameService.h"
 #include "network/MessageHandler.h"
-#include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "player/Boss.h"
 #include "player/CPlayer.h"
@@ -152,6 +151,8 @@ std::vector<Case> everyStatefulClass(Kept& kept) {
         {"EquipStats64", [] { EquipStats64::REAL[1] = {}; },
          [] { return str(static_cast<int64_t>(EquipStats64::REAL.size())); }},
         {"Font", [] { Font::normalFont.imgWidth = 5; }, [] { return str(Font::normalFont.imgWidth); }},
+        {"Font text watch", [] { Font::drawnText = [](std::string_view) {}; },
+         [] { return str(static_cast<bool>(Font::drawnText)); }},
         {"FreezeWatch", [] { FreezeWatch::marked = true; }, [] { return str(FreezeWatch::marked.load()); }},
         {"GameSpeed", [] { GameSpeed::tenths = 31; }, [] { return str(GameSpeed::tenths); }},
         {"GetString", [] { GetString::strdata = "x"; }, [] { return GetString::strdata; }},
@@ -159,6 +160,11 @@ std::vector<Case> everyStatefulClass(Kept& kept) {
         {"Language", [] { Language::language = 1; }, [] { return str(Language::language); }},
         {"LucMax", [] { LucMax::value = 17; }, [] { return str(LucMax::value); }},
         {"KeGoc", [] { KeGoc::frames = 12; }, [] { return str(KeGoc::frames); }},
+        {"AimAssist", [] { AimAssist::pendingReq = 3, AimAssist::paths = {{1, 2}}, AimAssist::unsupported = true; },
+         [] {
+             return str(AimAssist::pendingReq) + str(static_cast<int64_t>(AimAssist::paths.size())) +
+                    str(AimAssist::unsupported);
+         }},
         {"QuickShot", [] { QuickShot::srvKnown[3] = true; }, [] { return str(QuickShot::srvKnown[3]); }},
         {"MaterialIconMn", [] { MaterialIconMn::icons.push_back(nullptr); },
          [] { return str(static_cast<int64_t>(MaterialIconMn::icons.size())); }},
@@ -171,8 +177,6 @@ std::vector<Case> everyStatefulClass(Kept& kept) {
         {"Walk", [] { Walk::keyDir = 1; }, [] { return str(Walk::keyDir); }},
         {"CTime", [] { CTime::seconds = 12; }, [] { return str(CTime::seconds); }},
         {"Item", [] { Item::s_imgITEM = std::make_shared<mImage>(); }, [] { return str(Item::s_imgITEM); }},
-        {"DispatchStandIns", [] { DispatchStandIns::event("x"); },
-         [] { return str(static_cast<int64_t>(DispatchStandIns::events.size())); }},
         {"GameLogicHandler", [] { GameLogicHandler::isServerThongBao = !GameLogicHandler::isServerThongBao; },
          [] { return str(GameLogicHandler::isServerThongBao); }},
         // The request service forgets its session: a request reaches the test's session no more.
@@ -182,13 +186,24 @@ std::vector<Case> everyStatefulClass(Kept& kept) {
              GameService::gI()->charactorInfo();
              return str(static_cast<int64_t>(kept.session.sent.size() - before));
          }},
-        {"MessageHandler", [] { MessageHandler::timePing = 99, MessageHandler::nextTurnFlag = true; },
-         [] { return str(MessageHandler::timePing) + str(MessageHandler::nextTurnFlag); }},
-        {"NetworkStandIns", [] { NetworkStandIns::onGetImage = [](int16_t, std::shared_ptr<Image>) {}; },
-         [] { return str(bool(NetworkStandIns::onGetImage)); }},
+        {"MessageHandler",
+         [] { MessageHandler::timePing = 99, MessageHandler::nextTurnFlag = MessageHandler::bigImagesPending = true; },
+         [] {
+             return str(MessageHandler::timePing) + str(MessageHandler::nextTurnFlag) +
+                    str(MessageHandler::bigImagesPending);
+         }},
         {"Session_ME", [] { Session_ME::receiveSynchronized = 1; },
          [] { return str(Session_ME::receiveSynchronized.load()); }},
-        {"Boss", [] { Boss::gift_1 = std::make_shared<mImage>(); }, [] { return str(Boss::gift_1); }},
+        {"Boss",
+         [] {
+             Boss::gift_1 = Boss::gift_2 = Boss::bongbong = Boss::gift_empty = std::make_shared<mImage>();
+             Boss::imagesLoaded = true;
+             Boss::camY = 8, Boss::deltaYKC = 3, Boss::xTo = 120;
+         },
+         [] {
+             return str(Boss::gift_1) + str(Boss::gift_2) + str(Boss::bongbong) + str(Boss::gift_empty) +
+                    str(Boss::imagesLoaded) + str(Boss::camY) + str(Boss::deltaYKC) + str(Boss::xTo);
+         }},
         {"CPlayer", [] { CPlayer::angleLock = {1, 2}; },
          [] { return str(static_cast<int64_t>(CPlayer::angleLock.size())); }},
         {"CPlayer shot and drawing",

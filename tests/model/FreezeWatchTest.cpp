@@ -16,7 +16,6 @@
 #include "model/FreezeWatch.h"
 #include "model/GameSpeed.h"
 #include "network/Message.h"
-#include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "screen/GameScr.h"
 #include "support/TempStorage.h"

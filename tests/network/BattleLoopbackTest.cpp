@@ -20,10 +20,10 @@
 #include "GameServer.h"
 #include "LoopbackFixture.h"
 #include "coreLG/CCanvas.h"
+#include "item/BM.h"
 #include "model/BoardInfo.h"
 #include "model/Language.h"
 #include "model/RoomInfo.h"
-#include "network/DispatchStandIns.h"
 #include "network/ShotPath.h"
 #include "player/PM.h"
 #include "screen/GameScr.h"
@@ -33,7 +33,6 @@
 namespace handlertest {
 namespace {
 
-using DS = DispatchStandIns;
 using testing_client::ScriptedClient;
 
 // Counts the server messages on their way to the dispatcher.
@@ -146,8 +145,11 @@ TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) 
     int turnsPlayed = 0;
     int shotsSeen = 0;
     bool fired = false;
+    bool replayed = false;
     std::vector<int8_t> turns;
     ASSERT_TRUE(pumpUntil([&] {
+        // A shot replayed from the server's paths reaches the shot manager.
+        if (GameScr::bm && !GameScr::bm->xPaint.empty()) replayed = true;
         if (counter->count(50) > 0) return true;
         // The second player plays each shot to its end at once; the next turn waits for it.
         for (; shotsSeen < counter->count(22); ++shotsSeen)
@@ -179,7 +181,7 @@ TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) 
         EXPECT_EQ(std::count(reports.begin(), reports.end(), int8_t(23)), 1);
         EXPECT_EQ(std::count(reports.begin(), reports.end(), int8_t(-92)), 1);
     }
-    ASSERT_TRUE(DS::lastShot);
+    EXPECT_TRUE(replayed);
     int hurt = 0;
     for (size_t s = 0; s < 3; ++s) hurt += PM::p[s]->hp < startHp[s];
     EXPECT_GT(hurt, 0);

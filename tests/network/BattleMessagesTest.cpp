@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "HandlerFixture.h"
+#include "effect/GiftEffect.h"
 #include "item/BM.h"
 #include "item/Bullet.h"
+#include "item/Tornado.h"
 #include "item/TimeBomb.h"
 #include "item/Item.h"
 #include "map/MM.h"
+#include "model/AimAssist.h"
 #include "model/GameSpeed.h"
 #include "model/CTime.h"
 #include "model/Language.h"
@@ -19,12 +22,12 @@
 #include "network/ShotPath.h"
 #include "screen/AutoVipMenu.h"
 #include "screen/ChangePlayerCSr.h"
+#include "screen/RoomListScr2.h"
 
 namespace {
 
 using handlertest::DispatchTest;
 using handlertest::Out;
-using DS = DispatchStandIns;
 
 constexpr int32_t MAGIC = MessageHandler::HP64_MAGIC;
 
@@ -78,7 +81,12 @@ TEST_F(BattleMessagesTest, BattleStartSeatsTheRosterAndArmsTheFirstTurn) {
     for (int8_t t = 0; t < 16; ++t) stock.push_back(std::make_shared<Item>(t, 0, 10, -1));
     stock[12]->num = 3, stock[13]->num = 3, stock[14]->num = 0;
     ShopItem::setItemVector(stock);
+    // A tornado of the last battle is gone.
+    BM::vTornado.add(std::make_shared<Tornado>(50, 60, 2));
+    BM::isActiveTornado = true;
     start();
+    EXPECT_EQ(BM::vTornado.size(), 0u);
+    EXPECT_FALSE(BM::isActiveTornado);
     ASSERT_TRUE(PM::p[0] && PM::p[1]);
     EXPECT_FALSE(PM::p[2]);
     EXPECT_EQ(PM::p[1]->x, 700);
@@ -119,14 +127,12 @@ TEST_F(BattleMessagesTest, BattleStartSixtyFourBitBlock) {
           Case{"huge bonus", MAGIC, 3'000'000'000, 2147483647, 5'000'000'000},
           Case{"other tag", 0x12345678, 9000, 500, 1000}}) {
         SCOPED_TRACE(c.name);
-        DS::reset();
         start([&](Out& o) { hp64Block(o, c.tag, c.bonus, 5'000'000'000); });
         ASSERT_TRUE(PM::p[0]);
         EXPECT_EQ(PM::p[0]->maxhp, c.wantHp0);
         EXPECT_EQ(PM::p[1]->maxhp, 1200);  // 0 keeps the start value
     }
     // Fewer than 76 bytes after the seats: no tag is read at all.
-    DS::reset();
     start([](Out& o) { o.writeInt(MAGIC); });
     EXPECT_EQ(PM::p[0]->maxhp, 1000);
 }
@@ -230,6 +236,8 @@ TEST_F(BattleMessagesTest, WindItemsAndConfiguration) {
         for (int i = 0; i < 8; ++i) o.writeByte(i + 1);
     });
     EXPECT_EQ(GameScr::num[7], 8);
+    const auto oldCharacters = CCanvas::changePScr = std::make_shared<ChangePlayerCSr>();
+    const auto oldAreas = CCanvas::roomListScr2 = std::make_shared<RoomListScr2>();
     feed(64, [](Out& o) {
         o.writeByte(2), o.writeByte(5), o.writeByte(6);  // wind influence
         o.writeByte(1), o.writeShort(-12);               // angle locks
@@ -248,6 +256,9 @@ TEST_F(BattleMessagesTest, WindItemsAndConfiguration) {
     EXPECT_EQ(PrepareScr::bossID, (std::vector<int8_t>{4}));
     EXPECT_EQ(PM::MAX_PLAYER, 6);
     EXPECT_EQ(PM::NUMB_PLAYER, 4);
+    // The character and area screens are made anew.
+    EXPECT_TRUE(CCanvas::changePScr && CCanvas::changePScr != oldCharacters);
+    EXPECT_TRUE(CCanvas::roomListScr2 && CCanvas::roomListScr2 != oldAreas);
     // A table cut short installs nothing.
     feed(64, [](Out& o) { o.writeByte(3), o.writeByte(1); });
     EXPECT_EQ(Bullet::BULLset_WIND_AFFECT, (std::vector<int8_t>{5, 6}));
@@ -269,7 +280,6 @@ TEST_F(BattleMessagesTest, HitPointsWithAndWithoutTheSixtyFourBitPair) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DS::reset();
         start();
         feed(51, [&](Out& o) {
             o.writeByte(1);
@@ -303,14 +313,20 @@ TEST_F(BattleMessagesTest, ShotIsHandedToThePredictionOrReplayed) {
     shot.pathY = {{205, 190}};
     const auto wire = bytesOf([&](Out& o) { shot.encode(o); });
 
-    // No prediction waits (reconciliation: QuickShotTest): the shot is replayed, and its flight
-    // holds the gate until the shot manager ends it.
+    // No prediction waits (reconciliation: QuickShotTest): the shooter replays the shot through the
+    // shot manager, and its flight holds the gate until the shot manager ends it.
+    ASSERT_TRUE(GameScr::bm);
+    auto& bm = *GameScr::bm;
     for (int command : {22, 84}) {
         SCOPED_TRACE(command);
         Session_ME::receiveSynchronized = 0;
-        DS::lastShot.reset();
+        bm.xPaint.clear();
+        PM::p[1]->bulletType = -1;
         feedBytes(command, wire);
-        EXPECT_NE(DS::lastShot, nullptr);
+        EXPECT_EQ(bm.xPaint, shot.pathX);
+        EXPECT_EQ(bm.yPaint, shot.pathY);
+        EXPECT_EQ(bm.whoShot, 1);
+        EXPECT_EQ(PM::p[1]->bulletType, 14);
         EXPECT_EQ(Session_ME::receiveSynchronized.load(), 1);
         EXPECT_EQ(BM::angle, 33);
         EXPECT_EQ(BM::force, 20);
@@ -321,9 +337,9 @@ TEST_F(BattleMessagesTest, ShotIsHandedToThePredictionOrReplayed) {
     }
     // A shooter outside the roster hands nothing on.
     shot.shooter = 9;
-    DS::lastShot.reset();
+    bm.xPaint.clear();
     feedBytes(22, bytesOf([&](Out& o) { shot.encode(o); }));
-    EXPECT_EQ(DS::lastShot, nullptr);
+    EXPECT_TRUE(bm.xPaint.empty());
     // A beam shot leaves its per-tick step for the projectile.
     shot.shooter = 1;
     shot.kind = ShotPath::KIND_BEAM;
@@ -359,28 +375,40 @@ TEST_F(BattleMessagesTest, ResultRewardsAndGifts) {
     feed(-24, [](Out& o) { o.writeByte(3), o.writeInt(41); });
     EXPECT_EQ(me.cup, 41);
 
+    // Each gift line queues one notice on the battle screen; an equipment piece brings its icon.
+    makeCatalogue(2, 1, {40});
     struct Gift {
         std::function<void(Out&)> body;
         std::string text;
+        int16_t equipId;  // -1: none
     };
     const std::vector<Gift> gifts = {
-        {[](Out& o) { o.writeByte(0), o.writeShort(60000); }, "An: +60000" + Language::xu()},
-        {[](Out& o) { o.writeByte(3), o.writeByte(12); }, "An : +12xp"},
-        {[](Out& o) { o.writeByte(4), o.writeUTF("quà"); }, "+ quà"},
+        {[](Out& o) { o.writeByte(0), o.writeShort(60000); }, "An: +60000" + Language::xu(), -1},
+        {[](Out& o) { o.writeByte(1), o.writeByte(3), o.writeByte(2); }, "An : +2x " + Item::nameOf(3), -1},
+        {[](Out& o) { o.writeByte(2), o.writeByte(2), o.writeByte(1), o.writeShort(40), o.writeUTF("Mũ"); },
+         "An : +Mũ", 40},
+        {[](Out& o) { o.writeByte(2), o.writeByte(2), o.writeByte(1), o.writeShort(41), o.writeUTF("Áo"); },
+         "An : +Áo", -1},
+        {[](Out& o) { o.writeByte(3), o.writeByte(12); }, "An : +12xp", -1},
+        {[](Out& o) { o.writeByte(4), o.writeUTF("quà"); }, "+ quà", -1},
     };
     for (const Gift& g : gifts) {
-        DS::events.clear();
+        SCOPED_TRACE(g.text);
+        GameScr::vGift.clear();
         feed(119, [&](Out& o) {
             o.writeByte(0);
             o.writeByte(0);
             g.body(o);
         });
-        EXPECT_TRUE(hasEvent("GiftEffect " + g.text)) << g.text;
+        ASSERT_EQ(GameScr::vGift.size(), 1u);
+        const auto notice = GameScr::vGift.items()[0];
+        EXPECT_EQ(notice->text, g.text);
+        EXPECT_EQ(notice->equip ? notice->equip->id : -1, g.equipId);
     }
     // Kind 5 reads nothing after the kind and shows nothing.
-    DS::events.clear();
+    GameScr::vGift.clear();
     feed(119, [](Out& o) { o.writeByte(0), o.writeByte(0), o.writeByte(5); });
-    EXPECT_TRUE(DS::events.empty());
+    EXPECT_EQ(GameScr::vGift.size(), 0u);
 }
 
 TEST_F(BattleMessagesTest, StatusEffectsTakeTheirSlots) {
@@ -399,8 +427,10 @@ TEST_F(BattleMessagesTest, StatusEffectsTakeTheirSlots) {
     PM::p[1]->isVampire = true;
     bytes(59, {1});
     EXPECT_FALSE(PM::p[1]->isVampire);
+    // The capturer first, the captured second.
     bytes(95, {0, 1});
-    EXPECT_TRUE(hasEvent("CPlayer.capture 0 1"));
+    EXPECT_TRUE(PM::p[0]->isCapture);
+    EXPECT_EQ(PM::p[0]->whoCapture, 1);
     // A bomb is planted at (x, y) and explodes by its id.
     feed(109, [](Out& o) { o.writeByte(0), o.writeByte(6), o.writeInt(40), o.writeInt(50); });
     bytes(109, {1, 6});
@@ -409,17 +439,113 @@ TEST_F(BattleMessagesTest, StatusEffectsTakeTheirSlots) {
     feed(113, [](Out& o) { o.writeByte(0), o.writeByte(4); });
     EXPECT_EQ(PM::p[0]->currAngry, 4);
     // A slot outside the roster ends the message.
-    DS::events.clear();
     PM::p[0]->cantSee = true;
     feed(106, [](Out& o) { o.writeByte(1), o.writeByte(8); });
     feed(59, [](Out& o) { o.writeByte(-1); });
-    EXPECT_TRUE(DS::events.empty());
     EXPECT_TRUE(PM::p[0]->cantSee);
     // Indestructible tiles: a negative count is refused.
     feed(92, [](Out& o) { o.writeShort(2), o.writeShort(5), o.writeShort(6); });
     EXPECT_EQ(MM::undestroyTile, (std::vector<int16_t>{5, 6}));
     feed(92, [](Out& o) { o.writeShort(-1); });
     EXPECT_EQ(MM::undestroyTile, (std::vector<int16_t>{5, 6}));
+}
+
+TEST_F(BattleMessagesTest, PoisonShowsItsCloudWhileTheGateWaits) {
+    start();
+    Session_ME::receiveSynchronized = 0;
+    feed(96, [](Out& o) { o.writeByte(0), o.writeByte(1); });  // seat 0 poisons seat 1
+    auto& target = *PM::p[1];
+    EXPECT_TRUE(target.isPoison);
+    EXPECT_TRUE(target.poisonEff);
+    EXPECT_EQ(PM::p[0]->sLook, CPlayer::SDOWN);
+    EXPECT_FALSE(PM::p[0]->isPoison);
+    EXPECT_EQ(Session_ME::receiveSynchronized.load(), 1);
+    // The cloud shows for 20 ticks, then tells the canvas to open the gate.
+    for (int tick = 0; tick < 19; ++tick) target.update();
+    EXPECT_TRUE(target.poisonEff);
+    EXPECT_FALSE(CCanvas::lockNotify);
+    target.update();
+    EXPECT_FALSE(target.poisonEff);
+    EXPECT_TRUE(target.isPoison);
+    EXPECT_TRUE(CCanvas::lockNotify);
+
+    // A seat outside the roster ends the message before anything changes.
+    PM::p[0]->sLook = CPlayer::SLEFT;
+    feed(96, [](Out& o) { o.writeByte(0), o.writeByte(9); });
+    EXPECT_EQ(PM::p[0]->sLook, CPlayer::SLEFT);
+    // Away from the battle screen the gate is not held.
+    Session_ME::receiveSynchronized = 0;
+    CCanvas::curScr = CCanvas::prepareScr;
+    feed(96, [](Out& o) { o.writeByte(1), o.writeByte(0); });
+    EXPECT_TRUE(PM::p[0]->poisonEff);
+    EXPECT_EQ(Session_ME::receiveSynchronized.load(), 0);
+}
+
+TEST_F(BattleMessagesTest, AimPreviewAnswerIsTakenOnlyForThePendingRequest) {
+    const AimAssist::Aim asked{17, 300, 200, 45, -3, 2};
+    const int64_t now = clock->wallMillis();
+    // One answer: request 5, the status, the text, and for status 1 one path of two points with one
+    // hit point.
+    auto answer = [](int req, int status, const std::string& text) {
+        return [=](Out& o) {
+            o.writeByte(req), o.writeByte(status), o.writeUTF(text);
+            if (status != 1) return;
+            o.writeByte(1);
+            o.writeShort(2), o.writeShort(10), o.writeShort(20), o.writeShort(11), o.writeShort(22);
+            o.writeByte(1), o.writeShort(11), o.writeShort(22);
+        };
+    };
+    struct Case {
+        const char* name;
+        int32_t pending;
+        std::function<void(Out&)> body;
+        int32_t pendingAfter;
+        size_t paths;
+        bool unsupported;
+        int64_t refusedUntil;
+        std::string note;
+    };
+    const std::vector<Case> cases = {
+        {"paths", 5, answer(5, 1, ""), -1, 1, false, 0, ""},
+        {"another request's answer", 4, answer(5, 1, ""), 4, 0, true, 0, ""},
+        {"nothing pending", -1, answer(5, 1, ""), -1, 0, true, 0, ""},
+        {"refused with a note", 5, answer(5, 0, "bận"), -1, 0, true, now + 60000, "bận"},
+        {"refused without a note", 5, answer(5, 0, ""), -1, 0, true, now + 60000, ""},
+        {"no preview", 5, answer(5, 2, "x"), -1, 0, true, 0, ""},
+        {"cut short", 5, [](Out& o) { o.writeByte(5), o.writeByte(1), o.writeUTF(""), o.writeByte(2); }, -1, 0,
+         true, 0, ""},
+        {"negative count", 5, [](Out& o) { o.writeByte(5), o.writeByte(1), o.writeUTF(""), o.writeByte(-1); }, -1,
+         0, true, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AimAssist::resetAll();
+        // Until an answer is taken, the preview is marked unsupported with no paths.
+        AimAssist::unsupported = true;
+        AimAssist::pendingReq = c.pending;
+        AimAssist::pendingAim = asked;
+        feed(-69, c.body);
+        EXPECT_EQ(AimAssist::pendingReq, c.pendingAfter);
+        EXPECT_EQ(AimAssist::paths.size(), c.paths);
+        EXPECT_EQ(AimAssist::unsupported, c.unsupported);
+        EXPECT_EQ(AimAssist::refusedUntil, c.refusedUntil);
+        EXPECT_EQ(AimAssist::note, c.note);
+        EXPECT_EQ(AimAssist::noteUntil, c.note.empty() ? 0 : now + 5000);
+    }
+    // The taken paths are x, y pairs with the aim they answer.
+    AimAssist::resetAll();
+    AimAssist::pendingReq = 5;
+    AimAssist::pendingAim = asked;
+    feed(-69, answer(5, 1, ""));
+    EXPECT_EQ(AimAssist::paths, (std::vector<std::vector<int16_t>>{{10, 20, 11, 22}}));
+    EXPECT_EQ(AimAssist::hits, (std::vector<std::vector<int16_t>>{{11, 22}}));
+    EXPECT_EQ(AimAssist::aim, asked);
+    // A later "no preview" keeps the aim and drops the paths.
+    AimAssist::pendingReq = 6;
+    feed(-69, answer(6, 3, ""));
+    EXPECT_TRUE(AimAssist::paths.empty());
+    EXPECT_TRUE(AimAssist::hits.empty());
+    EXPECT_EQ(AimAssist::aim, asked);
 }
 
 TEST_F(BattleMessagesTest, AutoFightCutAfterItsTextStillReachesTheMenu) {

@@ -20,7 +20,6 @@
 #include "network/GameLogicHandler.h"
 #include "network/Message.h"
 #include "network/MessageHandler.h"
-#include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "screen/RoomListScr2.h"
 #include "screen/ServerListScreen.h"

@@ -19,8 +19,9 @@
 #include "network/ISession.h"
 #include "network/Message.h"
 #include "network/MessageHandler.h"
-#include "network/NetworkStandIns.h"
+#include "model/PlayerInfo.h"
 #include "screen/GameScr.h"
+#include "screen/ListScr.h"
 #include "support/RecordingSession.h"
 
 namespace {
@@ -275,20 +276,26 @@ TEST_F(GameServiceTest, PingRecordsItsTime) {
 }
 
 TEST_F(GameServiceTest, CachedClanIconIsAnsweredAtOnce) {
-    std::vector<int16_t> delivered;
     const auto icon = Image::createImage(std::vector<int32_t>{static_cast<int32_t>(0xFF336699)}, 1, 1);
     CCanvas::iconMn = std::make_shared<IconManager>();
     auto clan = std::make_shared<Clan>();
     clan->id = 5;
     clan->icon = std::make_shared<mImage>(icon);
     CCanvas::iconMn->addIcon(clan);
-    NetworkStandIns::onGetImage = [&](int16_t id, std::shared_ptr<Image> img) {
-        EXPECT_EQ(img, icon);
-        delivered.push_back(id);
-    };
+    // The list on show has a player of each clan: only the cached icon reaches its player.
+    auto list = std::make_shared<ListScr>();
+    for (int16_t id : {5, 6}) {
+        auto p = std::make_shared<PlayerInfo>();
+        p->clanID = id;
+        list->list.push_back(p);
+    }
+    CCanvas::listScr = list;
+    CCanvas::curScr = list;
     gs()->getClanIcon(5);
     gs()->getClanIcon(6);
-    EXPECT_EQ(delivered, (std::vector<int16_t>{5}));
+    ASSERT_TRUE(list->list[0]->clanIcon);
+    EXPECT_EQ(list->list[0]->clanIcon->image, icon);
+    EXPECT_FALSE(list->list[1]->clanIcon);
     ASSERT_EQ(session.sent.size(), 1u);
     EXPECT_EQ(session.sent[0]->getData(), S(6));
 }

@@ -47,9 +47,7 @@
 #include "network/GameService.h"
 #include "network/ISession.h"
 #include "network/Message.h"
-#include "network/DispatchStandIns.h"
 #include "network/MessageHandler.h"
-#include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
@@ -248,12 +246,6 @@ protected:
         auto g = std::make_shared<EquipGlass>(glass);
         g->addType({t});
         PlayerEquip::addGlassEquip({g});
-    }
-
-    bool hasEvent(const std::string& line) const {
-        for (const auto& e : DispatchStandIns::events)
-            if (e == line) return true;
-        return false;
     }
 
     RecordingLogic logic;

@@ -32,7 +32,6 @@
 #include "network/Message.h"
 #include "network/GameLogicHandler.h"
 #include "network/MessageHandler.h"
-#include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
 #include "screen/LoginScr.h"
 #include "screen/ServerListBench.h"
