@@ -12,7 +12,10 @@ namespace {
 constexpr int32_t CENTRE = 3;
 }
 
-LuckyGift::LuckyGift() : index(CRes::random(0, 5)) {}
+// The closed box of an unopened prize is the bosses' gift-box image, loaded on first use.
+LuckyGift::LuckyGift() : index(CRes::random(0, 5)) {
+    if (!Boss::imagesLoaded) Boss::loadImages();
+}
 
 void LuckyGift::setIcon(const std::vector<uint8_t>& data, int32_t len) {
     icon = mImage::createImage(data, 0, len, "");

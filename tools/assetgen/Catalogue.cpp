@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 
 #include "BattleArt.h"
+#include "BossArt.h"
 #include "BulletArt.h"
 #include "EffectArt.h"
 #include "LobbyArt.h"
@@ -345,6 +346,7 @@ const std::vector<Asset>& catalogue() {
         // Battle effects, particles, weather, and the battle and menu scenery.
         for (Asset& e : effectAssets()) a.push_back(std::move(e));
         for (Asset& e : bulletAssets()) a.push_back(std::move(e));
+        for (Asset& e : bossAssets()) a.push_back(std::move(e));
         for (Asset& e : sceneryAssets()) a.push_back(std::move(e));
         for (Asset& e : battleAssets()) a.push_back(std::move(e));
         for (Asset& e : lobbyAssets()) a.push_back(std::move(e));

@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "BossArt.h"
 #include "BulletArt.h"
 #include "Catalogue.h"
 #include "CharacterArt.h"
@@ -53,6 +54,26 @@ const std::vector<MapDef>& maps() {
         {4, "Đảo xanh", "map4", 1000, 560,
          {{1, 80, 330}, {0, 320, 360}, {1, 740, 320}},
          {0, 130, 40, 450, 1}},
+        // The boss maps come last in the list (the client counts them from its end); they keep
+        // the ground of the maps above.
+        {5, "Bom biết đi", "map5", 1000, 520,
+         {{0, 0, 320}, {0, 330, 340}, {0, 660, 320}, {1, 400, 180}},
+         {0, 120, 40, 500, -1}},
+        {6, "Người máy", "map6", 1100, 520,
+         {{2, 0, 330}, {2, 680, 330}, {3, 400, 320}},
+         {1, 140, 30, 500, -1}},
+        {7, "Đĩa bay", "map7", 1000, 560,
+         {{4, 0, 410}, {4, 330, 420}, {4, 660, 410}, {5, 180, 270}, {5, 640, 250}},
+         {2, 160, 50, 470, 0}},
+        {8, "Khinh khí cầu", "map8", 1200, 560,
+         {{6, 0, 410}, {6, 400, 400}, {6, 790, 410}, {7, 500, 230}},
+         {3, 150, 20, 540, -1}},
+        {9, "Hang nhện", "map9", 1000, 560,
+         {{1, 80, 330}, {0, 320, 360}, {1, 740, 320}},
+         {0, 130, 40, 450, 1}},
+        {10, "Bóng ma", "map10", 1000, 520,
+         {{0, 0, 320}, {0, 330, 340}, {0, 660, 320}, {1, 400, 180}},
+         {0, 120, 40, 500, -1}},
     };
     return defs;
 }
@@ -111,14 +132,6 @@ std::vector<uint8_t> iconPack() {
     return pack.bytes();
 }
 
-Raster figure(int size, uint32_t colour) {
-    Raster r(size, size);
-    r.fillRoundRect(size / 4, size / 4, size / 2, size * 5 / 8, size / 8, opaque(colour));
-    r.fillDisc(size / 2, size / 4, size / 6, opaque(0xF2C9A0));
-    r.outline(opaque(0x111111));
-    return r;
-}
-
 std::vector<uint8_t> playerPack() {
     static const char* const kSheets[] = {"yellowP.png",  "cuteGirl.png", "greenP.png", "conKhiP.png",
                                           "rocketer.png", "robot.png",    "ga.png",     "tazz.png",
@@ -126,20 +139,8 @@ std::vector<uint8_t> playerPack() {
     vk2pack::PackWriter pack;
     for (size_t c = 0; c < 10; ++c) pack.add(kSheets[c], bodySheet(int(c)).encodePng());
     pack.add("magenta.png", bodySheet(10).encodePng());
-    pack.add("bosssmall.png", figure(32, 0x555555).encodePng());
-    pack.add("bossbig.png", figure(64, 0x444444).encodePng());
-    // The named pictures of the bosses and their effects: a small figure each, tinted apart.
-    static const char* const kNamed[] = {
-        "bug_gun.png", "bug_body.png",     "bug_leg.png",   "fire.png",     "arm.png",       "leg.png",
-        "body.png",    "body_injured.png", "bossrobot.png", "UFO.png",      "UFOFire.png",   "khicau.png",
-        "gun.png",     "bomb.png",         "fan1.png",      "fan2.png",     "gunbig.png",    "mainGun.png",
-        "eye.png",     "ma.png",           "ma2.png",       "back_fan.png", "front_fan.png", "injured.png",
-        "spider.png",  "diamond.png"};
-    uint32_t tint = 0x6A5ACD;
-    for (const char* name : kNamed) {
-        pack.add(name, figure(24, tint).encodePng());
-        tint = (tint * 7 + 0x1F3D5B) & 0xFFFFFF;
-    }
+    // The bosses, their parts and their effects.
+    for (const auto& [name, picture] : bossPackImages()) pack.add(name, picture.encodePng());
     return pack.bytes();
 }
 
