@@ -31,6 +31,7 @@ constexpr int32_t kWinExp = 30;
 constexpr int32_t kLoseExp = 10;
 // The hit-point bar is this many pixels long when full.
 constexpr int32_t kBarPixels = 30;
+constexpr int32_t kBossBarPixels = 25;
 // The wind blows up to this strength either way.
 constexpr int kWindMax = 30;
 
@@ -52,8 +53,11 @@ Battle::Battle(BattleSetup setup, Settle settle)
         body.x = seat.x;
         body.y = 0;
         if (body.settle(Ground(setup_))) seat.y = int16_t(body.y);
+        // Against bosses every player is on the same side.
+        if (hasBosses()) seat.team = 0;
         seats_[size_t(s)] = seat;
     }
+    placeBosses();
 }
 
 bool Battle::Ground::isLand(int32_t x, int32_t y) const {
@@ -77,8 +81,13 @@ CombatantBody Battle::walk(const Seat& seat, int16_t x) const {
 }
 
 std::optional<std::pair<int16_t, int16_t>> Battle::positionOf(int slot) const {
-    if (slot < 0 || slot >= Lobby::kSeats || !seats_[size_t(slot)]) return std::nullopt;
+    if (slot < 0 || slot >= kSlots || !seats_[size_t(slot)]) return std::nullopt;
     return std::make_pair(seats_[size_t(slot)]->x, seats_[size_t(slot)]->y);
+}
+
+std::optional<int32_t> Battle::hitPointsOf(int slot) const {
+    if (slot < 0 || slot >= kSlots || !seats_[size_t(slot)]) return std::nullopt;
+    return seats_[size_t(slot)]->hp;
 }
 
 bool Battle::hasHumans() const {
@@ -115,8 +124,8 @@ void Battle::toAll(Outbox& out, int8_t command, const std::vector<uint8_t>& payl
 }
 
 std::vector<Target> Battle::targets(int shooter) const {
-    std::vector<Target> t(Lobby::kSeats);
-    for (int s = 0; s < Lobby::kSeats; ++s) {
+    std::vector<Target> t(kSlots);
+    for (int s = 0; s < kSlots; ++s) {
         const auto& seat = seats_[size_t(s)];
         // A shell leaves from inside its shooter's box: he never stops his own shot.
         t[size_t(s)] = seat ? Target{seat->x, seat->y, seat->alive && s != shooter} : Target{0, 0, false};
@@ -130,7 +139,8 @@ Outbox Battle::start() {
     w.byte(setup_.map).byte(setup_.turnTime).shortValue(std::clamp(setup_.stake, 0, 65535));
     if (setup_.areaLevel == 7) w.byte(Lobby::kSeats);
     // Per seat: x (-1 for an empty seat), then y and the starting hit points.
-    for (const auto& s : seats_) {
+    for (int slot = 0; slot < Lobby::kSeats; ++slot) {
+        const auto& s = seats_[size_t(slot)];
         if (!s) {
             w.shortValue(-1);
             continue;
@@ -140,9 +150,12 @@ Outbox Battle::start() {
     if (setup_.hp64) {
         // The stake as a 64-bit bonus, then the maximum hit points of every seat.
         w.intValue(kHp64Magic).longValue(setup_.stake);
-        for (const auto& s : seats_) w.longValue(s ? s->maxHp : 0);
+        for (int slot = 0; slot < Lobby::kSeats; ++slot)
+            w.longValue(seats_[size_t(slot)] ? seats_[size_t(slot)]->maxHp : 0);
     }
     toAll(out, kStart, w.bytes());
+    // The bosses join the roster after the seats.
+    if (hasBosses()) announceBosses(out, Lobby::kSeats);
     advance(out);
     return out;
 }
@@ -233,7 +246,9 @@ Outbox Battle::expireTurn() {
 std::vector<uint8_t> Battle::hitPoints(int slot) const {
     const Seat& s = *seats_[size_t(slot)];
     PayloadWriter w;
-    w.byte(slot).shortValue(std::clamp(s.hp, 0, 65535)).byte(s.maxHp > 0 ? s.hp * kBarPixels / s.maxHp : 0);
+    // A boss's bar is 25 pixels long.
+    const int32_t bar = s.isBoss() ? kBossBarPixels : kBarPixels;
+    w.byte(slot).shortValue(std::clamp(s.hp, 0, 65535)).byte(s.maxHp > 0 ? int32_t(int64_t(s.hp) * bar / s.maxHp) : 0);
     if (setup_.hp64) {
         w.intValue(kHp64Magic).longValue(s.hp).longValue(s.maxHp);
     }
@@ -245,6 +260,7 @@ void Battle::hurt(int slot, int32_t damage, Outbox& out) {
     s.hp = std::max(0, s.hp - damage);
     if (s.hp == 0) s.alive = false;
     toAll(out, kHitPoints, hitPoints(slot));
+    if (!s.alive && s.isBoss()) afterBossDamage(slot, out);
 }
 
 std::vector<Flight> Battle::flightsOf(int slot, const FireRequest& r) const {
@@ -285,8 +301,9 @@ ShotPath Battle::shotOf(int slot, const FireRequest& r, const std::vector<Flight
 
 std::optional<int> Battle::winningTeam() const {
     bool standing[2] = {false, false};
+    // Gift boxes and the balloon that carries its parts fight nobody: they do not hold a side up.
     for (const auto& s : seats_)
-        if (s && s->alive) standing[s->team] = true;
+        if (s && s->alive && !s->gift() && s->boss != 17) standing[s->team] = true;
     if (standing[0] && standing[1]) return std::nullopt;
     return standing[0] ? 0 : 1;
 }
@@ -323,9 +340,11 @@ void Battle::advance(Outbox& out) {
 }
 
 void Battle::nextTurn(Outbox& out) {
-    for (int i = 1; i <= Lobby::kSeats; ++i) {
-        const int s = (turn_ + i + Lobby::kSeats) % Lobby::kSeats;
-        if (seats_[size_t(s)] && seats_[size_t(s)]->alive) {
+    for (int i = 1; i <= kSlots; ++i) {
+        const int s = (turn_ + i + kSlots) % kSlots;
+        const auto& seat = seats_[size_t(s)];
+        // The balloon's bomb and fan and the gift boxes never take a turn of their own.
+        if (seat && seat->alive && !seat->gift() && seat->boss != 19 && seat->boss != 20) {
             turn_ = s;
             break;
         }

@@ -18,6 +18,10 @@
 // team with more hit points left). Each call returns the messages it made, for the caller to send;
 // the caller (GameServer) serialises calls under its event lock, so the class has no lock itself.
 // A player who leaves loses the battle with his team: he pays his stake like any loser.
+//
+// A battle on a boss map (BattleSetup::bosses) puts every seated player on one side and the bosses
+// in the roster slots after the eight seats; the bosses take their turns in slot order like bots,
+// each by its kind (BossBattle.cpp), and the battle ends when every boss or every player is down.
 
 #include <array>
 #include <chrono>
@@ -26,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "Lobby.h"
@@ -40,6 +45,16 @@
 #include "network/ShotPath.h"
 
 namespace localserver {
+
+// A boss of a boss battle: its kind (the combatant kinds 11 to 26), name and hit points, and where
+// it starts (a walker stands on the ground below x; a flier holds the height y).
+struct BossSpec {
+    int8_t kind = 11;
+    std::string name;
+    int32_t hp = 1000;
+    int16_t x = 0;
+    int16_t y = 0;
+};
 
 struct BattleSetup {
     int8_t map = 0;
@@ -57,6 +72,8 @@ struct BattleSetup {
     // in a byte and absolute points (mode 1) otherwise.
     int pathMode = -1;
     uint32_t seed = 1;
+    // The bosses of a boss map (none for a battle between players).
+    std::vector<BossSpec> bosses;
     // Pacing: the next turn waits for every player's end of the shot's playback (or its time-out
     // at the match speed, in tenths), and a bot acts botDelay after its turn began. Unpaced, the
     // next turn and the bots' turns follow at once (tests of the rules alone).
@@ -96,6 +113,9 @@ public:
     // Bot turns in a row after which the battle is decided by the hit points left.
     static constexpr int kMaxBotTurns = 60;
     static constexpr std::chrono::seconds kTurnGrace{5};
+    // The roster: the eight seats, then the bosses (the game configuration's roster size).
+    static constexpr int kMaxBosses = 8;
+    static constexpr int kSlots = Lobby::kSeats + kMaxBosses;
 
     // Applies a player's rewards (money change, cup change, experience gained) to his record and
     // returns the record after it.
@@ -150,6 +170,16 @@ public:
     static constexpr int32_t kBlastReach = 50;
     // Where a seat stands (tests).
     std::optional<std::pair<int16_t, int16_t>> positionOf(int slot) const;
+    // A combatant's hit points (tests), or nullopt for an empty slot.
+    std::optional<int32_t> hitPointsOf(int slot) const;
+    // A boss battle's damage, at the impact, of a boss's shot (shared by its projectiles) and of a
+    // ghost's bite or a spider's capture; the hit points of a gift box; a gift box comes down after
+    // this many boss turns.
+    static constexpr int32_t kBossShotDamage = 240;
+    static constexpr int32_t kBiteDamage = 150;
+    static constexpr int32_t kGiftHp = 1;
+    static constexpr int kGiftEvery = 4;
+    static constexpr int32_t kGiftXu = 500;
 
 private:
     struct Seat {
@@ -169,6 +199,14 @@ private:
         bool left = false;
         bool present() const { return !bot() && !left; }
         int team = 0;
+        // A boss's kind (11 to 26), or -1 for a player's seat.
+        int8_t boss = -1;
+        bool isBoss() const { return boss >= 0; }
+        // The boss kinds that fly and never fall; gift boxes, which nobody fights.
+        bool flier() const;
+        bool gift() const { return boss == 23 || boss == 24; }
+        // Boss turns taken (the spider and the ghosts alternate their attacks).
+        int32_t acted = 0;
     };
 
     int slotOf(int clientId) const;
@@ -205,20 +243,36 @@ private:
     };
     Computed compute(int slot, const FireRequest& request, bool training) const;
     // Digs the shot's holes, takes the blast damage and lets the combatants fall.
-    void land(const Computed& shot, Outbox& out);
+    void land(const Computed& shot, Outbox& out, int32_t blastDamage = kBlastDamage);
     std::vector<uint8_t> hitPoints(int slot) const;
     void hurt(int slot, int32_t damage, Outbox& out);
     // After a shot or a skip: the result, or the next turn and the bots' turns.
     void advance(Outbox& out);
     void nextTurn(Outbox& out);
-    void botTurn(Outbox& out);
+    // A bot's or a boss's turn; false when it fired no shot (nothing to play back).
+    bool botTurn(Outbox& out);
+    // Boss battles (BossBattle.cpp): the bosses in their slots, their list (89) after the start,
+    // a boss's turn by its kind, a gift box brought in, and what a boss's death takes with it.
+    void placeBosses();
+    void announceBosses(Outbox& out, int first) const;
+    bool bossTurn(int slot, Outbox& out);
+    void bringGift(Outbox& out);
+    void afterBossDamage(int shooter, Outbox& out);
+    // A boss's shot of `kind` from its place toward (tx, ty): `paths` flights of the simulator's
+    // plain shell, spread a little, relabelled with the boss's bullet kind.
+    bool bossShot(int slot, int8_t kind, int paths, int32_t tx, int32_t ty, Outbox& out);
+    int nearestPlayer(int slot) const;
+    bool hasBosses() const { return !setup_.bosses.empty(); }
+    int32_t boxW(int slot) const;
+    int32_t boxH(int slot) const;
     void shoot(int slot, const FireRequest& request, int8_t command, Outbox& out);
     std::optional<int> winningTeam() const;
     void finish(int team, Outbox& out);
 
     BattleSetup setup_;
     Settle settle_;
-    std::array<std::optional<Seat>, Lobby::kSeats> seats_;
+    std::array<std::optional<Seat>, kSlots> seats_;
+    int bossTurns_ = 0;
     std::mt19937 random_;
     int turn_ = -1;
     int8_t windX_ = 0;

@@ -64,8 +64,11 @@ bool Battle::pace(Outbox& out) {
     if (botPending_) {
         if (now < botAt_) return true;
         botPending_ = false;
-        botTurn(out);
-        awaitPlayback(out);
+        // A turn without a shot (a walk, a flight, a bite) has nothing to play back.
+        if (botTurn(out))
+            awaitPlayback(out);
+        else
+            advance(out);
         return true;
     }
     return false;

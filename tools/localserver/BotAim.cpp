@@ -80,7 +80,7 @@ FireRequest Battle::botAim(int slot, int16_t& walkX, bool walk) const {
             ey = res->holes[0].y;
         }
         int32_t score = INT32_MAX;
-        for (int s = 0; s < Lobby::kSeats; ++s) {
+        for (int s = 0; s < kSlots; ++s) {
             const auto& seat = seats_[size_t(s)];
             if (!seat || !seat->alive) continue;
             const int32_t sx = s == slot ? walkX : seat->x;
@@ -114,8 +114,9 @@ FireRequest Battle::botAim(int slot, int16_t& walkX, bool walk) const {
     return best;
 }
 
-void Battle::botTurn(Outbox& out) {
+bool Battle::botTurn(Outbox& out) {
     const int slot = turn_;
+    if (seats_[size_t(slot)]->isBoss()) return bossTurn(slot, out);
     int16_t walkX = 0;
     botAim(slot, walkX);
     Seat& me = *seats_[size_t(slot)];
@@ -134,6 +135,7 @@ void Battle::botTurn(Outbox& out) {
     aim.angle = int16_t(aim.angle + angleError(random_));
     aim.force = int8_t(std::clamp(aim.force + forceError(random_), 0, 30));
     shoot(slot, aim, 22, out);
+    return true;
 }
 
 }  // namespace localserver

@@ -37,6 +37,8 @@ struct AreaDef {
 };
 constexpr AreaDef kAreas[] = {{1, 0, "Khu tân binh"},   {2, 0, "Khu luyện tập"}, {3, 1, "Khu đồng đội"},
                               {4, 1, "Khu chiến binh"}, {5, 2, "Khu cao thủ"},   {6, 2, "Khu huyền thoại"}};
+// The area of the boss maps, when there are any.
+constexpr AreaDef kBossArea = {7, Lobby::kBossLevel, "Khu săn boss"};
 
 // Area type captions by level: (Vietnamese, English).
 constexpr const char* kLevelText[][2] = {
@@ -64,18 +66,22 @@ int Lobby::Board::humans() const {
     return int(std::count_if(seats.begin(), seats.end(), [](const auto& s) { return s && s->clientId > 0; }));
 }
 
-Lobby::Lobby(std::vector<int8_t> mapIds, int boardsPerArea) : mapIds_(std::move(mapIds)) {
+Lobby::Lobby(std::vector<int8_t> mapIds, int boardsPerArea, std::vector<int8_t> bossMaps)
+    : mapIds_(std::move(mapIds)), bossMaps_(std::move(bossMaps)) {
     boardsPerArea = std::clamp(boardsPerArea, 1, 127);
-    for (const AreaDef& d : kAreas) {
+    std::vector<AreaDef> defs(std::begin(kAreas), std::end(kAreas));
+    if (!bossMaps_.empty()) defs.push_back(kBossArea);
+    for (const AreaDef& d : defs) {
         Area a;
         a.id = d.id;
         a.level = d.level;
         a.name = d.name;
+        const auto& maps = mapsOf(a);
         for (int b = 0; b < boardsPerArea; ++b) {
             Board board;
             board.id = int8_t(b);
             resetBoard(board);
-            board.map = mapIds_.empty() ? kRandomMap : mapIds_[size_t(b) % mapIds_.size()];
+            board.map = maps.empty() ? kRandomMap : maps[size_t(b) % maps.size()];
             a.boards.push_back(std::move(board));
         }
         areas_.push_back(std::move(a));
@@ -409,7 +415,9 @@ Outbox Lobby::selectMap(int clientId, int8_t map) {
     Board* b = boardOf(clientId, &seat);
     if (!b) return {};
     if (b->seats[size_t(seat)]->id != b->ownerId) return {ownerOnly(clientId)};
-    if (map != kRandomMap && std::find(mapIds_.begin(), mapIds_.end(), map) == mapIds_.end()) return {};
+    const Area* area = findArea(places_[clientId].area);
+    const auto& maps = area ? mapsOf(*area) : mapIds_;
+    if (map != kRandomMap && std::find(maps.begin(), maps.end(), map) == maps.end()) return {};
     b->map = map;
     // A new map asks everyone to confirm again.
     for (auto& s : b->seats)
@@ -483,16 +491,19 @@ std::optional<Lobby::BattleStart> Lobby::startBattle(int clientId, Outbox& refus
         teams[s % 2] = true;
         if (!p->ready && p->id != b->ownerId) return refuse("Còn người chơi chưa sẵn sàng.");
     }
-    if (!teams[0] || !teams[1]) return refuse("Cần người chơi ở cả hai đội.");
     const Place place = places_[clientId];
+    const Area& area = *findArea(place.area);
+    // In a boss area the bosses are the other side.
+    if ((!teams[0] || !teams[1]) && area.level != kBossLevel) return refuse("Cần người chơi ở cả hai đội.");
     BattleStart start;
     start.area = place.area;
     start.board = b->id;
-    start.level = findArea(place.area)->level;
+    start.level = area.level;
     start.stake = b->money;
     start.seats = b->seats;
     start.map = b->map;
-    if (start.map == kRandomMap && !mapIds_.empty()) start.map = mapIds_[nextRandomMap_++ % mapIds_.size()];
+    const auto& maps = mapsOf(area);
+    if (start.map == kRandomMap && !maps.empty()) start.map = maps[nextRandomMap_++ % maps.size()];
     b->playing = true;
     return start;
 }
@@ -505,9 +516,10 @@ Outbox Lobby::endBattle(int8_t areaId, int8_t boardId) {
     b.playing = false;
     for (auto& s : b.seats)
         if (s) s->ready = s->clientId <= 0;
-    if (b.map != kRandomMap && !mapIds_.empty()) {
-        const auto it = std::find(mapIds_.begin(), mapIds_.end(), b.map);
-        b.map = it == mapIds_.end() || it + 1 == mapIds_.end() ? mapIds_.front() : *(it + 1);
+    const auto& maps = mapsOf(*area);
+    if (b.map != kRandomMap && !maps.empty()) {
+        const auto it = std::find(maps.begin(), maps.end(), b.map);
+        b.map = it == maps.end() || it + 1 == maps.end() ? maps.front() : *(it + 1);
     }
     Outbox out;
     toBoard(b, out, kMapChosen, PayloadWriter().byte(b.map).bytes());

@@ -11,6 +11,9 @@
 // other. The first player at an empty board owns it; when the owner leaves, the next seated player
 // does. An emptied board forgets its stake, password and name.
 //
+// Boss maps: with boss maps, one more area of level 5 (a boss area) plays them and only them, and the
+// other areas play the other maps; a boss area's battle needs no second team (the bosses are it).
+//
 // Bots: the owner's "bot" chat seats computer-controlled players (PlayerCard with a clientId of 0
 // or less, never sent anything), always ready; they leave with the last player. A board whose
 // battle has started is shown playing and takes no one until the battle ends.
@@ -49,7 +52,9 @@ public:
     // `mapIds`: the maps of the values pack, which a board may choose (the first is every board's
     // starting map; none leaves the random map).
     // boardsPerArea: 1 to 127 (board ids are bytes); the lists show 12.
-    explicit Lobby(std::vector<int8_t> mapIds, int boardsPerArea = 12);
+    // `bossMaps`: the maps of the boss area (none: no boss area).
+    explicit Lobby(std::vector<int8_t> mapIds, int boardsPerArea = 12, std::vector<int8_t> bossMaps = {});
+    static constexpr int8_t kBossLevel = 5;
 
     // Lists.
     Outbox areaList(int clientId) const;                                 // 88, then 6
@@ -141,6 +146,11 @@ private:
     static void toBoard(const Board& b, Outbox& out, int8_t command, const std::vector<uint8_t>& payload);
 
     std::vector<int8_t> mapIds_;
+    std::vector<int8_t> bossMaps_;
+    // The maps an area's boards play.
+    const std::vector<int8_t>& mapsOf(const Area& area) const {
+        return area.level == kBossLevel ? bossMaps_ : mapIds_;
+    }
     mutable std::mutex mutex_;
     std::vector<Area> areas_;
     std::map<int, Place> places_;

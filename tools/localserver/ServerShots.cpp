@@ -42,11 +42,13 @@ private:
 
 std::unique_ptr<TerrainWorld> Battle::shotWorld(int moved, int32_t x, int32_t y) const {
     std::vector<TerrainWorld::Box> boxes;
-    for (int slot = 0; slot < Lobby::kSeats; ++slot) {
+    for (int slot = 0; slot < kSlots; ++slot) {
         const auto& s = seats_[size_t(slot)];
         if (!s || !s->alive) continue;
-        boxes.push_back(slot == moved ? TerrainWorld::Box{x, y, kBoxSize, kBoxSize, true}
-                                      : TerrainWorld::Box{s->x, s->y, kBoxSize, kBoxSize, true});
+        const int32_t w = boxW(slot), h = boxH(slot);
+        // The balloon itself has no box: shots strike its parts.
+        boxes.push_back(slot == moved ? TerrainWorld::Box{x, y, w, h, w > 0}
+                                      : TerrainWorld::Box{s->x, s->y, w, h, w > 0});
     }
     return std::make_unique<ShotWorld>(setup_, std::move(boxes));
 }
@@ -123,26 +125,37 @@ void Battle::shoot(int slot, const FireRequest& r, int8_t command, Outbox& out) 
     land(shot, out);
 }
 
-void Battle::land(const Computed& shot, Outbox& out) {
+int32_t Battle::boxW(int slot) const {
+    const auto& s = seats_[size_t(slot)];
+    return s && s->isBoss() ? TerrainWorld::bossW(s->boss) : kBoxSize;
+}
+
+int32_t Battle::boxH(int slot) const {
+    const auto& s = seats_[size_t(slot)];
+    return s && s->isBoss() ? TerrainWorld::bossH(s->boss) : kBoxSize;
+}
+
+void Battle::land(const Computed& shot, Outbox& out, int32_t blastDamage) {
     // Holes first: the ground the combatants then stand on is the ground the next shot flies over.
     if (setup_.masks != nullptr && !setup_.terrain.tiles.empty())
         for (const auto& h : shot.holes) setup_.terrain.makeHole(h.x, h.y, h.bulletId, *setup_.masks);
 
-    std::array<int32_t, Lobby::kSeats> damage{};
+    std::array<int32_t, kSlots> damage{};
     for (const auto& [ex, ey] : shot.impacts) {
-        for (int s = 0; s < Lobby::kSeats; ++s) {
+        for (int s = 0; s < kSlots; ++s) {
             const auto& seat = seats_[size_t(s)];
-            if (!seat || !seat->alive) continue;
-            const double dx = seat->x - ex, dy = seat->y - kBoxSize / 2 - ey;
-            const auto d = int32_t(std::sqrt(dx * dx + dy * dy));
-            if (d < kBlastReach) damage[size_t(s)] += kBlastDamage * (kBlastReach - d) / kBlastReach;
+            if (!seat || !seat->alive || boxW(s) == 0) continue;
+            // Measured to the middle of the box, less half a big boss's width.
+            const double dx = seat->x - ex, dy = seat->y - boxH(s) / 2 - ey;
+            const auto d = std::max(0, int32_t(std::sqrt(dx * dx + dy * dy)) - std::max(0, boxW(s) - kBoxSize) / 2);
+            if (d < kBlastReach) damage[size_t(s)] += blastDamage * (kBlastReach - d) / kBlastReach;
         }
     }
     // Then every standing combatant whose ground went falls; off the map bottom is the end of him.
-    std::array<bool, Lobby::kSeats> fellOut{};
-    for (int s = 0; s < Lobby::kSeats; ++s) {
+    std::array<bool, kSlots> fellOut{};
+    for (int s = 0; s < kSlots; ++s) {
         auto& seat = seats_[size_t(s)];
-        if (!seat || !seat->alive) continue;
+        if (!seat || !seat->alive || seat->flier()) continue;
         CombatantBody body;
         body.x = body.nextx = seat->x;
         body.y = body.nexty = seat->y;
@@ -151,7 +164,7 @@ void Battle::land(const Computed& shot, Outbox& out) {
         else
             fellOut[size_t(s)] = true;
     }
-    for (int s = 0; s < Lobby::kSeats; ++s) {
+    for (int s = 0; s < kSlots; ++s) {
         if (!seats_[size_t(s)] || !seats_[size_t(s)]->alive) continue;
         if (fellOut[size_t(s)])
             hurt(s, seats_[size_t(s)]->hp, out);
