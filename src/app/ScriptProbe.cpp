@@ -48,9 +48,10 @@ ScriptProbe::~ScriptProbe() {
 void ScriptProbe::frame() {
     textWasDrawn_ = textDrawn_;
     textDrawn_ = false;
-    const bool ready = ownTurnReady();
-    if (ready && !turnWasReady_) ++ownTurns_;
-    turnWasReady_ = ready;
+    const bool mine = CCanvas::gameScr && CCanvas::curScr == CCanvas::gameScr && GameScr::res.empty() &&
+                      PM::isYourTurn();
+    if (mine && !turnWasMine_) ++ownTurns_;
+    turnWasMine_ = mine;
     const std::string result = shownResult();
     if (!result.empty() && !resultWasShown_) {
         ++results_;
@@ -85,9 +86,12 @@ gdx::ScriptWait ScriptProbe::wait(const std::string& condition, const std::vecto
     if (condition == "nodialog") return done(CCanvas::currentDialog == nullptr);
     if (condition == "menu") return done(CCanvas::menu && CCanvas::menu->showMenu);
     if (condition == "turn") {
-        if (ownTurns_ <= turnsWaited_ || !ownTurnReady()) return W::Pending;
-        turnsWaited_ = ownTurns_;
-        return W::Done;
+        if (ownTurns_ > turnsWaited_ && ownTurnReady()) {
+            turnsWaited_ = ownTurns_;
+            return W::Done;
+        }
+        // A battle that has ended gives no more turns.
+        return results_ > resultsWaited_ ? W::Skip : W::Pending;
     }
     if (condition == "result") {
         if (results_ <= resultsWaited_) return W::Pending;

@@ -9,7 +9,8 @@
 //   dialog       a dialog is open
 //   nodialog     no dialog is open
 //   menu         the canvas's menu is open
-//   turn         an own turn has begun since the last `wait turn`, and the player can act now
+//   turn         an own turn has begun since the last `wait turn`, and the player can act now;
+//                skipped once a battle has shown a result that no `wait result` has seen
 //   result       a battle has shown its result since the last `wait result`
 //   text TEXT    the last frame drew a text containing TEXT
 // Status fields: screen=<class or -> dialog=<0|1> hp=<own hit points in a battle, or -> result=<the
@@ -46,7 +47,7 @@ private:
 
     int ownTurns_ = 0;
     int turnsWaited_ = 0;
-    bool turnWasReady_ = false;
+    bool turnWasMine_ = false;
     int results_ = 0;
     int resultsWaited_ = 0;
     bool resultWasShown_ = false;

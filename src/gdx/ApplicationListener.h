@@ -12,8 +12,9 @@
 
 namespace gdx {
 
-// The listener's answer to a script's wait.
-enum class ScriptWait { Pending, Done, Unknown };
+// The listener's answer to a script's wait: not yet, now, never (the moment can no longer come: the
+// script skips to its next wait), or no such condition.
+enum class ScriptWait { Pending, Done, Skip, Unknown };
 
 class ApplicationListener {
 public:

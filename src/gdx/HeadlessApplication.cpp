@@ -135,7 +135,15 @@ void HeadlessApplication::pumpEvents(int64_t frame) {
     while (nextCommand_ < commands.size()) {
         const ScriptCommand& c = commands[nextCommand_];
         if (c.kind == ScriptCommand::Kind::Wait) {
-            if (!waitEnds(c, frame)) return;
+            const WaitEnd end = waitEnds(c, frame);
+            if (end == WaitEnd::No) return;
+            if (end == WaitEnd::Skipped) {
+                // Its part is left out: the commands up to the next wait, which is asked as usual.
+                ++nextCommand_;
+                while (nextCommand_ < commands.size() && commands[nextCommand_].kind != ScriptCommand::Kind::Wait)
+                    ++nextCommand_;
+                continue;
+            }
             anchor_ = frame;
         } else {
             if (anchor_ + c.frame > frame) return;
@@ -210,7 +218,7 @@ void HeadlessApplication::deliver(const ScriptCommand& c, int64_t frame) {
     }
 }
 
-bool HeadlessApplication::waitEnds(const ScriptCommand& c, int64_t frame) {
+HeadlessApplication::WaitEnd HeadlessApplication::waitEnds(const ScriptCommand& c, int64_t frame) {
     using clock = std::chrono::steady_clock;
     const clock::time_point now = clock::now();
     if (!waitingSince_) waitingSince_ = now;
@@ -226,14 +234,15 @@ bool HeadlessApplication::waitEnds(const ScriptCommand& c, int64_t frame) {
             std::fprintf(stderr, "vukovorq2: input script line %d: unknown condition \"%s\"\n", c.line,
                          c.text.c_str());
             failRun(3);
-            return false;
+            return WaitEnd::No;
         }
-        if (state == ScriptWait::Done) {
+        if (state == ScriptWait::Done || state == ScriptWait::Skip) {
             waitingSince_.reset();
-            std::printf("VK2WAIT line=%d %s frame=%lld ms=%lld\n", c.line, c.text.c_str(),
-                        static_cast<long long>(frame), static_cast<long long>(waited));
+            std::printf("VK2WAIT line=%d %s %s frame=%lld ms=%lld\n", c.line, c.text.c_str(),
+                        state == ScriptWait::Done ? "done" : "skipped", static_cast<long long>(frame),
+                        static_cast<long long>(waited));
             std::fflush(stdout);
-            return true;
+            return state == ScriptWait::Done ? WaitEnd::Done : WaitEnd::Skipped;
         }
     }
     if (waited > c.timeoutMs) {
@@ -242,7 +251,7 @@ bool HeadlessApplication::waitEnds(const ScriptCommand& c, int64_t frame) {
         printStatus("timeout", frame);
         failRun(3);
     }
-    return false;
+    return WaitEnd::No;
 }
 
 void HeadlessApplication::printStatus(const std::string& tag, int64_t frames) {

@@ -58,9 +58,11 @@ protected:
 private:
     class ScriptedTextInput;
 
+    enum class WaitEnd { No, Done, Skipped };
+
     void deliver(const ScriptCommand& c, int64_t frame);
-    // Whether the wait `c` ends in this frame; fails the run once its time is out.
-    bool waitEnds(const ScriptCommand& c, int64_t frame);
+    // Whether the wait `c` ends in this frame, and how; fails the run once its time is out.
+    WaitEnd waitEnds(const ScriptCommand& c, int64_t frame);
     // Prints a status line; `frames`: the frames run, the one being run included.
     void printStatus(const std::string& tag, int64_t frames);
 

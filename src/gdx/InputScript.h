@@ -22,7 +22,9 @@
 // the command on the line before. A wait starts once every command before it has been delivered and
 // ends, at the earliest, in the frame after the last of them; it asks the game (the application
 // listener) each frame whether its condition holds; past its time (wall-clock seconds, "90s"; 60 when
-// not given) the run fails. The condition `input` (a text-input dialog is open) is the platform's own;
+// not given) the run fails; when the game answers that the moment can no longer come (the next own
+// turn of a battle that has ended), the commands after the wait up to the next one are left out. The
+// condition `input` (a text-input dialog is open) is the platform's own;
 // the listener answers every other one. Events of frame N are delivered in frame N, in script order,
 // after the tasks posted before it; commands for the same frame keep their order. Text is UTF-8 in
 // double quotes, with \" and \\ as escapes. A value type; parsing is pure.

@@ -223,7 +223,7 @@ TEST(InputScriptTest, AHeadlessRunWaitsOnTheGameAndPrintsItsStatus) {
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.front(), 2);
     EXPECT_EQ(asked.back(), 10);
-    EXPECT_NE(out.find("VK2WAIT line=2 ready frame=10 "), std::string::npos) << out;
+    EXPECT_NE(out.find("VK2WAIT line=2 ready done frame=10 "), std::string::npos) << out;
     EXPECT_NE(out.find("VK2STATUS stage=here screen=Test frames=13\n"), std::string::npos) << out;
     EXPECT_NE(out.find("VK2STATUS stage=exit screen=Test frames=14\n"), std::string::npos) << out;
 }
@@ -287,4 +287,29 @@ TEST(InputScriptTest, AnOpenTextInputDialogTakesTheScriptsTyping) {
     const std::vector<std::string> expected = {"5: answer abc", "6: down 2,2", "11: canceled", "12: typed q"};
     EXPECT_EQ(recorder->log, expected);
     EXPECT_EQ(fx.app().openTextInput(), nullptr);
+}
+
+// A wait the game answers with "never" leaves out its part (the commands up to the next wait); the
+// next wait is asked as usual.
+TEST(InputScriptTest, AWaitThatCanNoLongerEndSkipsItsPart) {
+    auto recorder = std::make_shared<FrameRecorder>();
+    vk2test::HeadlessFixture fx(16, 16,
+                                scripted("wait turn\n"
+                                         "at 0 keyDown 29\n"
+                                         "wait turn\n"
+                                         "after 1 keyDown 30\n"
+                                         "wait result\n"
+                                         "at 0 keyDown 31\n"
+                                         "after 1 exit\n"));
+    fx.scriptWait = [&](const std::string& condition, const std::vector<std::string>&) {
+        if (condition == "turn") return ScriptWait::Skip;
+        return Gdx::app->framesRun() >= 3 ? ScriptWait::Done : ScriptWait::Pending;
+    };
+    Gdx::input->setInputProcessor(recorder.get());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(fx.app().run(), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::vector<std::string> expected = {"3: key 31"};
+    EXPECT_EQ(recorder->log, expected);
+    EXPECT_NE(out.find("VK2WAIT line=3 turn skipped frame=0 "), std::string::npos) << out;
 }
