@@ -199,14 +199,13 @@ double aimOf(int frame) {
     return kAim[std::clamp(frame, 0, 9)];
 }
 
-// Gun turret, facing left: a shell-green ball with a barrel by aiming frame.
+// Gun turret, facing left: a steel ball with a red sight and a barrel by aiming frame.
 void bugGun(Raster& f, int k) {
     const double deg = 180 - aimOf(k);
-    bar(f, 9, 10, deg, 0, 8, 1.6, 0x6A7488);
-    const auto [mx, my] = toward(9, 10, deg, 8);
-    f.fillDisc(int(std::lround(mx)), int(std::lround(my)), 1, opaque(kBlack));
-    ball(f, 9, 10, 4, 4, kBugShell);
-    f.set(9, 10, opaque(0xFF3A2A));
+    bar(f, 9, 10, deg, 0, 9, 2, 0x6A7488);
+    bar(f, 9, 10, deg, 7, 9, 2.5, kBlack);
+    ball(f, 9, 10, 4, 4, kDarkSteel);
+    f.fillDisc(9, 10, 1, opaque(0xFF3A2A));
 }
 
 // --- Robot and big robot ------------------------------------------------------------------------
@@ -614,9 +613,9 @@ void ghostFrame(Raster& f, int k, bool second) {
     tail.emplace_back(cx + 13, 27);
     tail.emplace_back(cx + 11, 18);
     f.fillPolygon(tail, opaque(body));
-    f.fillRect(cx - 11, 12, 22, 13, opaque(body));
-    f.fillRect(cx + 7, 12, 4, 13, shade(body, 0.8));
     ball(f, cx, 12, 11, 10, body);
+    f.fillRect(cx - 11, 12, 22, 13, opaque(body));
+    f.fillRect(cx + 8, 10, 3, 15, shade(body, 0.8));
     // Arms: at rest beside the body, raised for the wind-up, a clawed reach for the strike.
     if (k == 3) {
         f.fillPolygon({{cx - 9, 13}, {1, 11}, {1, 17}, {cx - 9, 18}}, opaque(body));

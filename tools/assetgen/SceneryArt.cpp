@@ -264,16 +264,24 @@ void caveRock(Raster& f, bool hanging, uint32_t rgb) {
     }
 }
 
+// An orb web: grey spokes from the hub to the edge (matching the spider's threads) and three
+// white rings; the hub is where the web hangs on its thread.
 void spiderWebs(Raster& f) {
-    const int w = f.width(), h = f.height();
-    f.line(w / 2, 0, w / 2, h / 2, opaque(0xE0E0E0));
-    for (int r = 6; r < 22; r += 6)
+    const int w = f.width(), h = f.height(), cx = w / 2, cy = h / 2;
+    const int reach = std::min(w, h) / 2 - 1;
+    for (int i = 0; i < 8; ++i) {
+        const double a = 2 * kPi * i / 8 + kPi / 8;
+        f.line(cx, cy, cx + int(std::lround(std::cos(a) * reach)), cy + int(std::lround(std::sin(a) * reach)),
+               opaque(0x7A7A8A));
+    }
+    for (int r = reach / 3; r <= reach; r += reach / 3)
         for (int i = 0; i < 8; ++i) {
-            const double a0 = 2 * kPi * i / 8, a1 = 2 * kPi * (i + 1) / 8;
-            f.line(w / 2 + int(std::cos(a0) * r), h / 2 + int(std::sin(a0) * r), w / 2 + int(std::cos(a1) * r),
-                   h / 2 + int(std::sin(a1) * r), opaque(0xE0E0E0));
+            const double a0 = 2 * kPi * i / 8 + kPi / 8, a1 = 2 * kPi * (i + 1) / 8 + kPi / 8;
+            f.line(cx + int(std::lround(std::cos(a0) * r)), cy + int(std::lround(std::sin(a0) * r)),
+                   cx + int(std::lround(std::cos(a1) * r)), cy + int(std::lround(std::sin(a1) * r)), opaque(0xF4F4FA));
         }
-    f.fillDisc(w / 2, h / 2, 4, opaque(0x2A2A2A));
+    f.line(cx, 0, cx, cy, opaque(0x7A7A8A));
+    f.fillDisc(cx, cy, 1, opaque(0x5A5A6A));
 }
 
 void cloudBank(Raster& f, uint32_t rgb, int seed) {
