@@ -1,7 +1,8 @@
 // The local server's training battle: the start stands both combatants on the training map; every
 // training shot (84) is answered with the flight the client predicts over the terrain with the
-// holes of the shots before it; leaving the training (83 with 1) is answered with 83 and ends the
-// battle's shots; a target whose ground is shot away falls off the map.
+// holes of the shots before it, and the turn comes back to the player (24); leaving the training
+// (83 with 1) is answered with 83 and ends the battle's shots; a target whose ground is shot away
+// falls off the map.
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,8 @@ TEST(TrainingBattleTest, ShotsAreAnsweredAsTheClientPredictsThemOverTheTerrainTh
             o.writeByte(1);
         });
         const ShotPath answer = decoded(c.waitFor(kTrainingFire));
+        codec::DataInputStream turn(c.waitFor(24).payload);
+        EXPECT_EQ(turn.readByte(), TrainingBattle::kPlayerSeat) << "the turn comes back to the player";
         const auto expected = predicted(*terrain, store, r, boxes);
         ASSERT_TRUE(expected);
         EXPECT_EQ(answer.shooter, TrainingBattle::kPlayerSeat);

@@ -1,8 +1,9 @@
 // GameServer: a player's training battle. The map first (-6); once the client has loaded it (83
 // with 0), the start (20 in its training layout) of a battle against a target that never acts;
-// then every shot (84) is answered with its flight over the training terrain. The client ends the
-// training with 83 and 1 (left from the pause menu, the tutorial's end, or a combatant fallen off
-// the map) and is answered 83, which takes it back to the menu.
+// then every shot (84) is answered with its flight over the training terrain and the turn given
+// back to the player (24). The client ends the training with 83 and 1 (left from the pause menu,
+// the tutorial's end, or a combatant fallen off the map) and is answered 83, which takes it back
+// to the menu.
 
 #include "GameServer.h"
 #include "PayloadWriter.h"
@@ -18,6 +19,7 @@ constexpr int8_t kTrainingMap = -6;
 constexpr int8_t kTraining = 83;
 constexpr int8_t kTrainingFire = 84;
 constexpr int8_t kBattleStart = 20;
+constexpr int8_t kNextTurn = 24;
 
 // The training battle: turn time, and the hit points of the player and of his target.
 constexpr int8_t kTrainingTurn = 30;
@@ -96,6 +98,9 @@ void GameServer::installTraining() {
         codec::DataOutputStream data(bytes);
         training->second.fire(r).encode(data);
         out.push_back({clientId, kTrainingFire, bytes->toByteArray()});
+        // The turn comes back to the player: his client plays the shot to its end first (the shot
+        // holds its message queue), then takes the turn and may aim again.
+        out.push_back({clientId, kNextTurn, PayloadWriter().byte(TrainingBattle::kPlayerSeat).bytes()});
         return out;
     });
 }
