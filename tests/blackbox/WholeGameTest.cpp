@@ -1,0 +1,376 @@
+// A whole game from outside, through the built programs only: the local server (vk2server) on free
+// ports with a fresh data folder, and the headless client (vukovorq2) driven by an input script of
+// taps and keys. The player registers, logs in, goes from the menu to an area, a board and a room,
+// types "bot 2" in the room chat, puts an item in a slot, starts, fires (aims, charges and lets go)
+// on each own turn until the battle shows its result, and is back in the room. Each stage leaves a
+// screenshot in the build tree (blackbox/NN-stage.png, beside the two programs' output and the
+// script) and a status line; the test reads those lines,
+// the server's log of the commands it received, the crash and freeze reports and the sanitizers' output.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ServerListHttp.h"
+#include "support/CanvasShot.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A program started with its standard output and error in files.
+class Process {
+public:
+    Process(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (o < 0 || e < 0) _exit(126);
+            dup2(o, 1);
+            dup2(e, 2);
+            std::vector<char*> argv;
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~Process() {
+        if (running()) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    bool running() const { return pid_ > 0 && !status_; }
+
+    // The exit status (a signal as 128 + its number) once the program ended within `limit`; the
+    // program is killed and nothing is returned past it.
+    std::optional<int> wait(std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!status_) {
+            int raw = 0;
+            const pid_t r = waitpid(pid_, &raw, WNOHANG);
+            if (r == pid_) {
+                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+                break;
+            }
+            if (r < 0 || std::chrono::steady_clock::now() > deadline) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+                status_ = -1;
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return status_;
+    }
+
+    void terminate() {
+        if (running()) kill(pid_, SIGTERM);
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// The input script, written as a player's steps. Every step is timed from the one before it
+// (`after`), every network answer is a `wait` on what the screen shows.
+class Script {
+public:
+    explicit Script(fs::path shots) : shots_(std::move(shots)) {}
+
+    Script& wait(const std::string& condition, int seconds = 60) {
+        text_ += "wait " + condition + " " + std::to_string(seconds) + "s\n";
+        return *this;
+    }
+    Script& pause(int frames) {
+        gap_ += frames;
+        return *this;
+    }
+    Script& key(const std::string& name, int holdFrames = 2) {
+        step("keyDown " + name);
+        gap_ = holdFrames;
+        step("keyUp " + name);
+        gap_ = 5;
+        return *this;
+    }
+    Script& tap(int x, int y) {
+        const std::string at = std::to_string(x) + " " + std::to_string(y);
+        step("touchDown " + at);
+        gap_ = 2;
+        step("touchUp " + at);
+        gap_ = 5;
+        return *this;
+    }
+    // A second tap soon after the first: the double tap of the lists and the item grids.
+    Script& doubleTap(int x, int y) {
+        tap(x, y);
+        gap_ = 4;
+        return tap(x, y);
+    }
+    // Opens a text field with `taps` taps (a field takes the focus first) and types into the dialog.
+    Script& typeInto(int x, int y, int taps, const std::string& text) {
+        for (int i = 0; i < taps; ++i) {
+            tap(x, y);
+            gap_ = 20;
+        }
+        wait("input", 30);
+        gap_ = 2;
+        step("type \"" + text + "\"");
+        gap_ = 2;
+        return key("Enter", 1);
+    }
+    // A screenshot and a status line, both tagged with the stage's number and name.
+    Script& stage(const std::string& name) {
+        char tag[64];
+        std::snprintf(tag, sizeof tag, "%02d-%s", ++stages_, name.c_str());
+        step("screenshot " + (shots_ / (std::string(tag) + ".png")).string());
+        gap_ = 0;
+        step(std::string("status ") + tag);
+        gap_ = 5;
+        return *this;
+    }
+    Script& exit() {
+        step("exit");
+        return *this;
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    void step(const std::string& command) {
+        text_ += "after " + std::to_string(gap_) + " " + command + "\n";
+        gap_ = 0;
+    }
+
+    fs::path shots_;
+    std::string text_;
+    int gap_ = 5;
+    int stages_ = 0;
+};
+
+// Window pixels of a 720x1280 run (zoom 2, the keypad below the game area).
+struct Layout {
+    static constexpr int kServerRow2[2] = {360, 548};
+    static constexpr int kRegisterLink[2] = {460, 868};
+    static constexpr int kNameField[2] = {418, 730};
+    static constexpr int kEmailField[2] = {418, 786};
+    static constexpr int kPasswordField[2] = {418, 842};
+    static constexpr int kRoomChat[2] = {110, 50};
+    static constexpr int kItemSlot4[2] = {586, 892};
+    static constexpr int kChooserItem3[2] = {392, 390};
+};
+
+constexpr int kOwnTurns = 40;
+
+std::string wholeGameScript(const fs::path& shots, const std::string& name, const std::string& password) {
+    Script s(shots);
+    // The server list: the update notice, then the local server's row (row 2 registers in the game).
+    s.wait("text \"Bản cập nhật mới nhất\"").key("Enter").wait("nodialog");
+    s.tap(Layout::kServerRow2[0], Layout::kServerRow2[1]).stage("servers").key("Enter");
+    // The login screen: the graphics question once the connection is made, the intro sped up.
+    s.wait("text \"Cấu hình đồ họa\"").wait("nodialog").key("Enter");
+    s.wait("text \"Qua nhanh\"").key("F2");
+    s.wait("text \"Đăng nhập\"").stage("sign-in");
+    // Registration: name, e-mail (letters and digits only) and password, then its login.
+    s.pause(10).tap(Layout::kRegisterLink[0], Layout::kRegisterLink[1]).wait("text \"Email\"");
+    s.pause(60).typeInto(Layout::kNameField[0], Layout::kNameField[1], 1, name);
+    s.pause(60).typeInto(Layout::kEmailField[0], Layout::kEmailField[1], 2, name + "mail");
+    s.pause(60).typeInto(Layout::kPasswordField[0], Layout::kPasswordField[1], 2, password);
+    s.pause(10).stage("register").key("Enter");
+    s.wait("text \"Đăng ký thành công\"").stage("registered").key("Enter");
+    // The data download, then the main menu; play, the first area, the first board.
+    s.wait("screen MenuScr", 120).pause(20).stage("menu").key("Enter");
+    s.wait("text \"ĐẾN KHU VỰC\"").pause(10).stage("play").key("Enter");
+    s.wait("screen RoomListScr2").wait("text \"Khu tân binh\"").pause(10).stage("areas").key("Enter");
+    s.wait("screen BoardListScr").wait("text \"Phòng 1\"").pause(20).stage("boards").key("Enter");
+    s.wait("screen PrepareScr").pause(30).stage("room");
+    // Two computer players from the room chat, an item in the fifth slot, start.
+    s.typeInto(Layout::kRoomChat[0], Layout::kRoomChat[1], 1, "bot 2");
+    s.wait("text \"BOT\"").pause(30).stage("bots");
+    s.doubleTap(Layout::kItemSlot4[0], Layout::kItemSlot4[1]).wait("text \"Chọn item\"").pause(10).stage("items");
+    s.doubleTap(Layout::kChooserItem3[0], Layout::kChooserItem3[1]).pause(30).stage("items-set");
+    s.key("F2").wait("screen GameScr").pause(30).stage("battle");
+    // Each own turn: aim up a little, charge, let go; turns after the result are left out.
+    for (int turn = 1; turn <= kOwnTurns; ++turn) {
+        s.wait("turn", 180).pause(5).stage("turn-" + std::to_string(turn));
+        s.key("Up", 12 + turn % 3 * 6).key("Enter", 40 + turn % 4 * 5).pause(20).stage("shot-" + std::to_string(turn));
+    }
+    s.wait("result", 180).stage("result");
+    s.wait("screen PrepareScr").pause(20).stage("back-in-room").pause(5).exit();
+    return s.text();
+}
+
+struct Status {
+    std::map<std::string, std::string> fields;
+    const std::string& operator[](const std::string& key) const {
+        static const std::string none;
+        const auto it = fields.find(key);
+        return it == fields.end() ? none : it->second;
+    }
+};
+
+// The status lines of the client's output by stage tag (the number cut off: "menu", "shot-3", "exit").
+std::map<std::string, Status> statusLines(const std::string& output) {
+    std::map<std::string, Status> byStage;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("VK2STATUS ", 0) != 0) continue;
+        Status s;
+        std::istringstream words(line.substr(10));
+        for (std::string word; words >> word;) {
+            const size_t eq = word.find('=');
+            if (eq != std::string::npos) s.fields[word.substr(0, eq)] = word.substr(eq + 1);
+        }
+        std::string stage = s["stage"];
+        if (stage.size() > 3 && stage[2] == '-') stage = stage.substr(3);
+        byStage[stage] = s;
+    }
+    return byStage;
+}
+
+// The commands one client sent, in order, from the server's log ("client N -> cmd C (...)").
+std::vector<int> commandsOf(const std::string& log, int client) {
+    std::vector<int> commands;
+    const std::regex received("client " + std::to_string(client) + " -> cmd (-?[0-9]+)(?![0-9])");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), received); it != std::sregex_iterator(); ++it)
+        commands.push_back(std::stoi((*it)[1]));
+    return commands;
+}
+
+bool sanitizerSpoke(const std::string& text) {
+    return text.find("AddressSanitizer") != std::string::npos || text.find("LeakSanitizer") != std::string::npos ||
+           text.find("runtime error:") != std::string::npos;
+}
+
+class WholeGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        work = fs::temp_directory_path() / ("vk2-blackbox-" + std::to_string(random()));
+        fs::create_directories(work / "server");
+        fs::create_directories(work / "client");
+        shots = vk2test::CanvasShot::buildTreeFile("blackbox");
+        fs::remove_all(shots);
+        fs::create_directories(shots);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(work);
+    }
+
+    fs::path work;
+    fs::path shots;
+};
+
+TEST_F(WholeGameTest, RegisterPlayABattleAgainstBotsToItsResultAndReturnToTheRoom) {
+    // The server, on free ports, logging every command it receives.
+    const fs::path serverLog = shots / "server.log";
+    Process server({VK2_SERVER_EXE, "--port", "0", "--http-port", "-1", "--server-row", "2", "--data-dir",
+                    (work / "server").string()},
+                   work / "server.out", serverLog);
+    int port = 0;
+    const std::regex listening("game server on 127\\.0\\.0\\.1:([0-9]+)");
+    for (auto deadline = std::chrono::steady_clock::now() + 60s; port == 0 && std::chrono::steady_clock::now() < deadline;) {
+        std::smatch m;
+        const std::string log = readFile(serverLog);
+        if (std::regex_search(log, m, listening)) port = std::stoi(m[1]);
+        else std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_NE(port, 0) << readFile(serverLog);
+
+    // The server list the client fetches: two other servers, then ours on row 2.
+    localserver::ServerListHttp list(
+        [port] { return "Máy chủ 1:127.0.0.1:1,Máy chủ 2:127.0.0.1:1,Vorq2 Local:127.0.0.1:" + std::to_string(port); },
+        [](const std::string&) {});
+    list.start("127.0.0.1", 0);
+
+    const fs::path script = shots / "whole-game.txt";
+    std::ofstream(script) << wholeGameScript(shots, "hoa", "Mat-khau-9");
+    Process client({VK2_CLIENT_EXE, "--headless", "--size", "720x1280", "--script", script.string(), "--data-dir",
+                    (work / "client").string(), "--res-dir", VK2_RES_DIR_BUILD, "--server-list-url",
+                    "http://127.0.0.1:" + std::to_string(list.port()) + "/server.txt"},
+                   shots / "client.out", shots / "client.err");
+    const std::optional<int> clientExit = client.wait(600s);
+    server.terminate();
+    const std::optional<int> serverExit = server.wait(60s);
+    list.stop();
+
+    const std::string out = readFile(shots / "client.out");
+    const std::string err = readFile(shots / "client.err");
+    const std::string log = readFile(serverLog);
+    ASSERT_TRUE(clientExit) << "the client did not finish in time\n" << err;
+    EXPECT_EQ(*clientExit, 0) << err;
+    EXPECT_EQ(serverExit, std::optional<int>(0)) << log;
+    EXPECT_FALSE(sanitizerSpoke(err)) << err;
+    EXPECT_FALSE(sanitizerSpoke(log)) << log;
+    for (const char* report : {"crash.txt", "crash_last.txt", "freeze.txt", "freeze_last.txt"})
+        EXPECT_FALSE(fs::exists(work / "client" / report)) << report << ":\n" << readFile(work / "client" / report);
+
+    // What the player saw at each stage.
+    const std::map<std::string, Status> seen = statusLines(out);
+    const std::pair<const char*, const char*> screens[] = {
+        {"servers", "ServerListScreen"}, {"sign-in", "LoginScr"},   {"register", "LoginScr"},
+        {"registered", "LoginScr"},      {"menu", "MenuScr"},       {"play", "MenuScr"},
+        {"areas", "RoomListScr2"},       {"boards", "BoardListScr"}, {"room", "PrepareScr"},
+        {"bots", "PrepareScr"},          {"items", "PrepareScr"},   {"items-set", "PrepareScr"},
+        {"battle", "GameScr"},           {"result", "GameScr"},     {"back-in-room", "PrepareScr"},
+    };
+    for (const auto& [stage, screen] : screens) {
+        ASSERT_TRUE(seen.count(stage)) << "no status of stage " << stage << "\n" << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
+        EXPECT_EQ(seen.at(stage)["screen"], screen) << stage;
+        EXPECT_TRUE(fs::file_size(shots / (seen.at(stage)["stage"] + ".png")) > 0) << stage;
+    }
+    EXPECT_EQ(seen.at("registered")["dialog"], "1");
+    EXPECT_NE(seen.at("battle")["hp"], "-");
+    int shotsFired = 0;
+    while (seen.count("shot-" + std::to_string(shotsFired + 1))) {
+        const Status& shot = seen.at("shot-" + std::to_string(shotsFired + 1));
+        EXPECT_EQ(shot["screen"], "GameScr");
+        ++shotsFired;
+    }
+    EXPECT_GE(shotsFired, 3) << "own turns played before the result";
+    const std::string result = seen.at("back-in-room")["result"];
+    EXPECT_TRUE(result == "win" || result == "lose" || result == "draw") << result;
+    EXPECT_EQ(seen.at("result")["result"], result);
+    ASSERT_TRUE(seen.count("exit"));
+
+    // What the server received from this client: registration, login, area, board and room
+    // requests, the chat line, the item slots, the start and one shot for each own turn.
+    std::smatch registered;
+    ASSERT_TRUE(std::regex_search(log, registered, std::regex("client ([0-9]+) -> cmd 121(?![0-9])")));
+    const int clientId = std::stoi(registered[1]);
+    const std::vector<int> sent = commandsOf(log, clientId);
+    auto count = [&](int command) { return std::count(sent.begin(), sent.end(), command); };
+    for (int command : {121, 1, 6, 7, 8, 9, 68, 20}) EXPECT_GE(count(command), 1) << "command " << command;
+    EXPECT_GE(count(22), 3) << "shots the server received";
+    EXPECT_LE(count(22), shotsFired) << "shots the server received";
+}
+
+}  // namespace
