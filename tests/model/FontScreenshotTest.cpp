@@ -12,12 +12,10 @@
 
 #include "CLib/mGraphics.h"
 #include "app/GameMidlet.h"
-#include "gdx/Gl.h"
-#include "gdx/OrthographicCamera.h"
 #include "gdx/Pixmap.h"
-#include "gdx/SpriteBatch.h"
 #include "model/Font.h"
 #include "model/FontTables.h"
+#include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
 
 namespace fs = std::filesystem;
@@ -27,7 +25,8 @@ namespace {
 constexpr int kZoom = 2;
 constexpr int kWidth = 340;   // logical pixels
 constexpr int kHeight = 200;
-constexpr uint32_t kBackground = 0x2A5C9AFF;
+constexpr int32_t kGround = 0x2A5C9A;
+constexpr uint32_t kBackground = uint32_t(kGround) << 8 | 0xFF;
 
 struct Sample {
     Font* font;
@@ -66,32 +65,20 @@ TEST(FontScreenshotTest, EveryGlyphOfEachSampleShows) {
     mGraphics::zoomLevel = kZoom;
     GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;  // as the launcher sets it: resources are internal
     vk2test::HeadlessFixture screen(kWidth * kZoom, kHeight * kZoom);
-    gdx::OrthographicCamera camera;
-    camera.setToOrtho(true, float(kWidth * kZoom), float(kHeight * kZoom));
-    gdx::SpriteBatch batch;
-    mGraphics g(batch);
+    vk2test::CanvasShot shots(screen, kWidth, kHeight, kZoom);
 
     const std::vector<Sample> lines = samples();
-    auto paint = [&] {
-        gdx::gl::glClearColor(float(0x2A) / 255, float(0x5C) / 255, float(0x9A) / 255, 1);
-        gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
-        batch.setProjectionMatrix(camera.combined);
-        g.begin();
+    const vk2test::CanvasShot::Scene paint = [&](mGraphics& g) {
         int y = 2;
         for (const Sample& s : lines) {
             s.font->drawString(g, s.text, 2, y, Font::LEFT);
             y += s.font->getHeight() + 3;
         }
-        g.end();
     };
     // The first draw starts the strip loads; they arrive before the next frame. Frames run until
     // they have (the backend's first step may only create the application).
-    for (int i = 0; i < 5 && Font::blackF.imgFont == nullptr; ++i) screen.frame(paint);
-    gdx::Pixmap shot;
-    screen.frame([&] {
-        paint();
-        shot = screen.capture();
-    });
+    for (int i = 0; i < 5 && Font::blackF.imgFont == nullptr; ++i) shots.frame(paint, kGround);
+    const gdx::Pixmap shot = shots.capture(paint, kGround);
     shot.writePng(screenshotPath());
 
     int y = 2;
@@ -204,26 +191,14 @@ TEST(FontScreenshotTest, ChartOfEveryVietnameseLetterInEveryFont) {
         }
         const int height = y;
         vk2test::HeadlessFixture screen(kChartWidth * zoom, height * zoom);
-        gdx::OrthographicCamera camera;
-        camera.setToOrtho(true, float(kChartWidth * zoom), float(height * zoom));
-        gdx::SpriteBatch batch;
-        mGraphics g(batch);
-        auto paint = [&] {
-            gdx::gl::glClearColor(float(0x2A) / 255, float(0x5C) / 255, float(0x9A) / 255, 1);
-            gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
-            batch.setProjectionMatrix(camera.combined);
-            g.begin();
+        vk2test::CanvasShot shots(screen, kChartWidth, height, zoom);
+        const vk2test::CanvasShot::Scene paint = [&](mGraphics& g) {
             g.setColor(0xC5D6EE);
             g.fillRect(kChartWidth / 2, 0, kChartWidth / 2, height, false);
             for (const Placed& p : glyphs) p.font->drawString(g, p.text, p.x, p.y, Font::LEFT);
-            g.end();
         };
-        for (int i = 0; i < 5 && Font::blackF.imgFont == nullptr; ++i) screen.frame(paint);
-        gdx::Pixmap shot;
-        screen.frame([&] {
-            paint();
-            shot = screen.capture();
-        });
+        for (int i = 0; i < 5 && Font::blackF.imgFont == nullptr; ++i) shots.frame(paint, kGround);
+        const gdx::Pixmap shot = shots.capture(paint, kGround);
         const fs::path file = screenshotPath().replace_filename("font-chart-z" + std::to_string(zoom) + ".png");
         shot.writePng(file);
 

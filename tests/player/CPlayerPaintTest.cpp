@@ -22,16 +22,14 @@
 #include "app/GameMidlet.h"
 #include "app/GameStatics.h"
 #include "coreLG/CCanvas.h"
-#include "gdx/Gl.h"
-#include "gdx/OrthographicCamera.h"
 #include "gdx/Pixmap.h"
-#include "gdx/SpriteBatch.h"
 #include "model/Font.h"
 #include "model/KeGoc.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/CScreen.h"
 #include "screen/GameScr.h"
+#include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
 
 namespace fs = std::filesystem;
@@ -137,15 +135,8 @@ TEST(CPlayerPaintTest, EveryKindInAFullOutfitStandingAimingAndHurt) {
         }
     }
 
-    gdx::OrthographicCamera camera;
-    camera.setToOrtho(true, float(kWidth * kZoom), float(kHeight * kZoom));
-    gdx::SpriteBatch batch;
-    mGraphics g(batch);
-    auto paint = [&] {
-        gdx::gl::glClearColor(float(0x9F) / 255, float(0xD3) / 255, float(0xF5) / 255, 1);
-        gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
-        batch.setProjectionMatrix(camera.combined);
-        g.begin();
+    vk2test::CanvasShot shots(screen, kWidth, kHeight, kZoom);
+    const vk2test::CanvasShot::Scene paint = [&](mGraphics& g) {
         for (int pose = 0; pose < kPoses; ++pose) {
             g.setColor(0x5E8C3A);
             g.fillRect(0, kCellH * (pose + 1) - 8, kWidth, 3, false);
@@ -156,24 +147,19 @@ TEST(CPlayerPaintTest, EveryKindInAFullOutfitStandingAimingAndHurt) {
             c->paint(g);
             if (c->state == CPlayer::PSTATE_AIM) c->paintCrosshair(g);
         }
-        g.end();
     };
     // The first draws start the font strip loads; they arrive before the next frame. The floating
     // texts are shown a moment after they started, clear of the heads; the hit-point labels (an
     // option of the aiming overlay) are off.
     KeGoc::loaded = true;
     KeGoc::hpText = false;
-    for (int i = 0; i < 5 && Font::bigFont.imgFont == nullptr; ++i) screen.frame(paint);
+    for (int i = 0; i < 5 && Font::bigFont.imgFont == nullptr; ++i) shots.frame(paint, kSky);
     for (const auto& c : all) {
         if (c->hpChangeVisible) c->dyhp = 44;
         if (c->addExp) c->dyExp = 56;
         if (c->addCup) c->dyCup = 58;
     }
-    gdx::Pixmap shot;
-    screen.frame([&] {
-        paint();
-        shot = screen.capture();
-    });
+    gdx::Pixmap shot = shots.capture(paint, kSky);
     shot.writePng(buildDir() / "combatants.png");
     for (const auto& c : all) {
         // Each floating text has risen a pixel in that draw.
@@ -184,10 +170,7 @@ TEST(CPlayerPaintTest, EveryKindInAFullOutfitStandingAimingAndHurt) {
 
     // The bars and bodies are read back from a frame without the texts, which rise across them.
     for (const auto& c : all) c->hpChangeVisible = c->addExp = c->addCup = false;
-    screen.frame([&] {
-        paint();
-        shot = screen.capture();
-    });
+    shot = shots.capture(paint, kSky);
 
     const auto at = [&](int32_t x, int32_t y) { return shot.getPixel(x * kZoom, y * kZoom) >> 8; };
     for (const auto& c : all) {
@@ -216,24 +199,9 @@ TEST(CPlayerPaintTest, HealthBarWidthsAndTheTurnBlink) {
     PM::p[1] = c;
     vk2test::HeadlessFixture screen(100, 100);
     mGraphics::zoomLevel = 1;
-    gdx::OrthographicCamera camera;
-    camera.setToOrtho(true, 100.0f, 100.0f);
-    gdx::SpriteBatch batch;
-    mGraphics g(batch);
+    vk2test::CanvasShot shots(screen, 100, 100, 1);
     // One frame on a blue screen with what `layer` draws.
-    const auto shotOf = [&](const std::function<void()>& layer) {
-        gdx::Pixmap shot;
-        screen.frame([&] {
-            gdx::gl::glClearColor(0, 0, 1, 1);
-            gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
-            batch.setProjectionMatrix(camera.combined);
-            g.begin();
-            layer();
-            g.end();
-            shot = screen.capture();
-        });
-        return shot;
-    };
+    const auto shotOf = [&](const vk2test::CanvasShot::Scene& layer) { return shots.capture(layer, 0x0000FF); };
     struct Row {
         int32_t width;
         uint32_t colour;
@@ -242,7 +210,7 @@ TEST(CPlayerPaintTest, HealthBarWidthsAndTheTurnBlink) {
     for (const Row r : {Row{16, 0xFF8040, 16}, Row{17, 0x00FF00, 17}, Row{30, 0x00FF00, 25}, Row{8, 0xFF0000, 8}}) {
         SCOPED_TRACE(r.width);
         c->hpRectW = r.width;
-        const gdx::Pixmap shot = shotOf([&] { c->painthp(g); });
+        const gdx::Pixmap shot = shotOf([&](mGraphics& g) { c->painthp(g); });
         const int32_t top = 60 + 5 - 40;
         EXPECT_PRED2(near, shot.getPixel(50 - 15 + r.stored - 1, top + 2) >> 8, r.colour);
         EXPECT_PRED2(near, shot.getPixel(50 - 15 + r.stored, top + 2) >> 8, r.stored < 25 ? 0xFFFFFFu : 0x000000u);
@@ -253,7 +221,7 @@ TEST(CPlayerPaintTest, HealthBarWidthsAndTheTurnBlink) {
     c->name = "Lan";
     const auto namePixels = [&](int32_t tick) {
         CCanvas::gameTick = tick;
-        const gdx::Pixmap shot = shotOf([&] { c->paintName(g); });
+        const gdx::Pixmap shot = shotOf([&](mGraphics& g) { c->paintName(g); });
         int n = 0;
         for (int32_t y = 60 - 46; y < 60 - 30; ++y)
             for (int32_t x = 30; x < 70; ++x) n += (shot.getPixel(x, y) >> 8) != 0x0000FFu ? 1 : 0;
@@ -269,15 +237,12 @@ TEST(CPlayerPaintTest, HealthBarWidthsAndTheTurnBlink) {
 
     // Once the battle has a result no bar is drawn.
     GameScr::res = "win";
-    EXPECT_PRED2(near, shotOf([&] { c->painthp(g); }).getPixel(40, 27) >> 8, 0x0000FFu);
+    EXPECT_PRED2(near, shotOf([&](mGraphics& g) { c->painthp(g); }).getPixel(40, 27) >> 8, 0x0000FFu);
 
     // The floating texts end at their heights and empty themselves.
     const auto draws = [&](int n, void (CPlayer::*layer)(mGraphics&)) {
-        screen.frame([&] {
-            batch.setProjectionMatrix(camera.combined);
-            g.begin();
+        shots.frame([&](mGraphics& g) {
             for (int i = 0; i < n; ++i) ((*c).*layer)(g);
-            g.end();
         });
     };
     c->updateHP(50, 12);

@@ -20,10 +20,7 @@
 #include "app/GameStatics.h"
 #include "coreLG/CCanvas.h"
 #include "effect/Camera.h"
-#include "gdx/Gl.h"
-#include "gdx/OrthographicCamera.h"
 #include "gdx/Pixmap.h"
-#include "gdx/SpriteBatch.h"
 #include "map/MM.h"
 #include "model/CRes.h"
 #include "model/Font.h"
@@ -32,6 +29,7 @@
 #include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/GameScr.h"
+#include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempStorage.h"
 
@@ -231,15 +229,8 @@ TEST(KeGocTest, TurnOfTheLocalPlayerWithGuidesAndHpTexts) {
         PM::p[size_t(i)] = c;
         all.push_back(c);
     }
-    gdx::OrthographicCamera camera;
-    camera.setToOrtho(true, float(kW * kZoom), float(kH * kZoom));
-    gdx::SpriteBatch batch;
-    mGraphics g(batch);
-    auto paint = [&] {
-        gdx::gl::glClearColor(float(0x9F) / 255, float(0xD3) / 255, float(0xF5) / 255, 1);
-        gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
-        batch.setProjectionMatrix(camera.combined);
-        g.begin();
+    vk2test::CanvasShot shots(screen, kW, kH, kZoom);
+    const vk2test::CanvasShot::Scene paint = [&](mGraphics& g) {
         g.setColor(0x5E8C3A);
         g.fillRect(0, ground, kW, 4, false);
         g.setColor(0x7A5230);
@@ -251,14 +242,9 @@ TEST(KeGocTest, TurnOfTheLocalPlayerWithGuidesAndHpTexts) {
         KeGoc::paint(g, *all[0]);
         all[0]->gun = 6;
         all[0]->angle = 55;
-        g.end();
     };
-    for (int i = 0; i < 5 && Font::borderFont.imgFont == nullptr; ++i) screen.frame(paint);
-    gdx::Pixmap shot;
-    screen.frame([&] {
-        paint();
-        shot = screen.capture();
-    });
+    for (int i = 0; i < 5 && Font::borderFont.imgFont == nullptr; ++i) shots.frame(paint, 0x9FD3F5);
+    const gdx::Pixmap shot = shots.capture(paint, 0x9FD3F5);
     shot.writePng(buildDir() / "aiming-guide.png");
 
     // The chicken's guide leaves the player up and to the right in the guide's blue.
