@@ -20,6 +20,7 @@
 #include "screen/ClanScreen.h"
 #include "screen/GameScr.h"
 #include "screen/MenuScr.h"
+#include "screen/MsgScreen.h"
 #include "screen/PrepareScr.h"
 
 namespace {
@@ -29,7 +30,6 @@ constexpr int32_t BAND = 0x157ABA;
 constexpr int32_t HIGHLIGHT = 0xFFDB49;
 // Rows the scroll range of the invitation list counts.
 constexpr int32_t INVITE_ROW = 57;
-const char* const FLOOD_TEXT = "Bạn vừa gửi tin. Xin chờ giây lát để có thể gửi thêm một tin nữa";
 const char* const WAIT_LIST = "Lấy danh sách...";
 
 std::shared_ptr<Command> command(const std::string& caption, std::function<void()> fn) {
@@ -191,25 +191,12 @@ void ListScr::doDeleteFriend() {
 
 void ListScr::doSendMessage() {
     if (!hasHighlight() || !list[static_cast<size_t>(selected)]) return;
-    if (CCanvas::waitSendMessage >= 1) {
-        CCanvas::startOKDlg(FLOOD_TEXT);
-        return;
-    }
-    auto dlg = CCanvas::inputDlg;
-    if (!dlg) return;
-    const auto to = list[static_cast<size_t>(selected)];
-    const int32_t id = to->IDDB;
-    dlg->setInfo(
-        "Gửi đến " + to->name + ":",
-        IAction::of([id] {
-            const auto& field = CCanvas::inputDlg ? CCanvas::inputDlg->tfInput : nullptr;
-            const std::string text = field ? field->getText() : "";
-            if (text.empty()) return;
-            GameService::gI()->chatTo(id, text);
-            CCanvas::startOKDlg("Đã gửi tin nhắn");
-        }),
-        IAction::of([] { CCanvas::endDlg(); }), 0);
-    dlg->show();
+    const auto& to = *list[static_cast<size_t>(selected)];
+    const int32_t id = to.IDDB;
+    MsgScreen::compose(to.name, [id](const std::string& text) {
+        GameService::gI()->chatTo(id, text);
+        return true;
+    });
 }
 
 void ListScr::doInvite() {

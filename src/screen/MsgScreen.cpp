@@ -9,6 +9,7 @@
 #include "coreLG/TerrainMidlet.h"
 #include "model/IAction.h"
 #include "model/InputDlg.h"
+#include "model/Language.h"
 #include "model/Menu.h"
 #include "model/MsgInfo.h"
 #include "model/MsgPopup.h"
@@ -27,8 +28,6 @@ constexpr int32_t BAND = 0x157ABA;
 constexpr int32_t HIGHLIGHT = 0xFFD200;
 // A release that moved more than this far vertically was a drag.
 constexpr int32_t TAP_SLOP = 10;
-
-const char* const FLOOD_TEXT = "Bạn vừa gửi tin. Xin chờ giây lát để có thể gửi thêm một tin nữa";
 
 std::shared_ptr<Command> command(const std::string& caption, std::function<void()> fn) {
     return std::make_shared<Command>(caption, IAction::of(std::move(fn)));
@@ -189,24 +188,31 @@ void MsgScreen::doAddFriend() {
 void MsgScreen::doSendMessage() {
     const auto target = reading ? reading : highlighted();
     if (!target || target->fromID <= 0) return;
+    std::weak_ptr<MsgInfo> weak = target;
+    compose(target->fromName, [weak](const std::string& text) {
+        const auto to = weak.lock();
+        if (!to) return false;
+        GameService::gI()->chatTo(to->fromID, text);
+        to->isReply = true;
+        CCanvas::waitSendMessage = FLOOD_STEPS;
+        return true;
+    });
+}
+
+void MsgScreen::compose(const std::string& name, std::function<bool(const std::string&)> send) {
     if (CCanvas::waitSendMessage >= 1) {
-        CCanvas::startOKDlg(FLOOD_TEXT);
+        CCanvas::startOKDlg(Language::justSent());
         return;
     }
     auto dlg = CCanvas::inputDlg;
     if (!dlg) return;
-    std::weak_ptr<MsgInfo> weak = target;
     dlg->setInfo(
-        "Gửi đến " + target->fromName + ":",
-        IAction::of([weak] {
-            const auto to = weak.lock();
+        Language::sendTo() + name + ":",
+        IAction::of([send = std::move(send)] {
             const auto& field = CCanvas::inputDlg ? CCanvas::inputDlg->tfInput : nullptr;
             const std::string text = field ? field->getText() : "";
-            if (!to || text.empty()) return;
-            GameService::gI()->chatTo(to->fromID, text);
-            to->isReply = true;
-            CCanvas::startOKDlg("Đã gửi tin nhắn");
-            CCanvas::waitSendMessage = FLOOD_STEPS;
+            if (text.empty() || !send(text)) return;
+            CCanvas::startOKDlg(Language::hasSent());
         }),
         IAction::of([] { CCanvas::endDlg(); }), 0);
     dlg->show();

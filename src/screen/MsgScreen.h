@@ -9,6 +9,7 @@
 // The canvas holds the one instance (CCanvas::msgScr). Render thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,10 @@ public:
     // Puts an incoming message at the top; the highlight stays on the same message while the inbox
     // shows.
     void addMsg(std::shared_ptr<MsgInfo> m);
+    // Asks for a private message to `name` in the canvas's input dialog (unless the anti-flood pause
+    // still runs: then it says so). OK hands a typed text to `send`, which sends it and returns
+    // true, and the sending is confirmed. The inbox and the player lists write through it.
+    static void compose(const std::string& name, std::function<bool(const std::string& text)> send);
 
     // The inbox, newest first.
     std::vector<std::shared_ptr<MsgInfo>> list;
