@@ -23,20 +23,14 @@
 #include "player/Boss.h"
 #include "player/PM.h"
 #include "support/HeadlessFixture.h"
+#include "support/PixelColour.h"
 
 namespace {
 
 constexpr int kSize = 160;
 constexpr uint32_t kBlue = 0x0000FF;
 
-// Colours as drawn: each 8-bit channel scaled by 1/256 may come out one lower.
-bool near(uint32_t got, uint32_t want) {
-    for (int s = 0; s < 24; s += 8) {
-        const int a = int((got >> s) & 0xFF), b = int((want >> s) & 0xFF);
-        if (a > b || b - a > 1) return false;
-    }
-    return true;
-}
+using vk2test::nearColour;
 
 class BossPaintTest : public ::testing::Test {
 protected:
@@ -193,7 +187,7 @@ TEST_F(BossPaintTest, SpiderIsTwoHalvesByItsFacing) {
         Box b;
         for (int32_t y = 0; y < kSize; ++y)
             for (int32_t x = 0; x < kSize; ++x) {
-                if (near(shot.getPixel(x, y) >> 8, kBlue)) continue;
+                if (nearColour(shot.getPixel(x, y) >> 8, kBlue)) continue;
                 b.left = std::min(b.left, x), b.right = std::max(b.right, x);
                 b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
                 b.sumX += x, ++b.n;
@@ -233,12 +227,13 @@ TEST_F(BossPaintTest, BarIsCutTo25AndAbsentForADeadBoss) {
     ghost->hpRectW = 30;
     gdx::Pixmap shot = shotOf([&] { ghost->paintBossHP(g, 40); });
     EXPECT_EQ(ghost->hpRectW, 25);
-    EXPECT_PRED2(near, shot.getPixel(left + 24, top + 2) >> 8, 0x00FF00u);
-    EXPECT_PRED2(near, shot.getPixel(left + 25, top + 2) >> 8, 0x000000u);
+    EXPECT_PRED2(nearColour, shot.getPixel(left + 24, top + 2) >> 8, 0x00FF00u);
+    EXPECT_PRED2(nearColour, shot.getPixel(left + 25, top + 2) >> 8, 0x000000u);
     for (const bool dead : {true, false}) {
         ghost->state = dead ? CPlayer::PSTATE_DIE : CPlayer::PSTATE_STAND;
         ghost->hp = dead ? 100 : 0;
         shot = shotOf([&] { ghost->paintBossHP(g, 40); });
-        for (int32_t px = left; px <= left + 25; ++px) EXPECT_PRED2(near, shot.getPixel(px, top + 2) >> 8, kBlue) << px;
+        for (int32_t px = left; px <= left + 25; ++px)
+            EXPECT_PRED2(nearColour, shot.getPixel(px, top + 2) >> 8, kBlue) << px;
     }
 }

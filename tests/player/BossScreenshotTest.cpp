@@ -28,6 +28,7 @@
 #include "player/PM.h"
 #include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
+#include "support/PixelColour.h"
 
 namespace {
 
@@ -36,14 +37,7 @@ constexpr int kWidth = 840, kHeight = 530;
 constexpr uint32_t kSky = 0x9FD3F5;
 constexpr int32_t kGround1 = 150, kGround2 = 330, kGround3 = 500;
 
-// Colours as drawn: each 8-bit channel scaled by 1/256 may come out one lower.
-bool near(uint32_t got, uint32_t want) {
-    for (int s = 0; s < 24; s += 8) {
-        const int a = int((got >> s) & 0xFF), b = int((want >> s) & 0xFF);
-        if (a > b || b - a > 1) return false;
-    }
-    return true;
-}
+using vk2test::nearColour;
 
 uint32_t fillOf(int32_t width) {
     return width >= 17 ? 0x00FF00 : width >= 9 ? 0xFF8040 : 0xFF0000;
@@ -190,24 +184,25 @@ TEST_F(BossScreenshotTest, EveryKindWithItsBar) {
         const Boss& b = *bar.boss;
         SCOPED_TRACE("kind " + std::to_string(b.gun) + " width " + std::to_string(b.hpRectW));
         const int32_t left = b.x + b.dxUFO - 15, top = b.y + 5 - bar.h + b.dyUFO;
-        EXPECT_PRED2(near, at(left + 1, top + 2), fillOf(b.hpRectW));
-        EXPECT_PRED2(near, at(left + b.hpRectW - 1, top + 2), fillOf(b.hpRectW));
+        EXPECT_PRED2(nearColour, at(left + 1, top + 2), fillOf(b.hpRectW));
+        EXPECT_PRED2(nearColour, at(left + b.hpRectW - 1, top + 2), fillOf(b.hpRectW));
         if (b.hpRectW < 24) {
-            EXPECT_PRED2(near, at(left + b.hpRectW + 1, top + 2), 0xFFFFFFu);
+            EXPECT_PRED2(nearColour, at(left + b.hpRectW + 1, top + 2), 0xFFFFFFu);
         }
-        EXPECT_PRED2(near, at(left + 25, top + 2), 0x000000u);
+        EXPECT_PRED2(nearColour, at(left + 25, top + 2), 0x000000u);
     }
-    EXPECT_PRED2(near, at(ufo->x - 15 + 1, ufo->y + 5 - 55 + 2), kSky);
+    EXPECT_PRED2(nearColour, at(ufo->x - 15 + 1, ufo->y + 5 - 55 + 2), kSky);
     // The beam at full width: eight lines, three white ones between teal ones, read across one row
     // (a vertical line covers the zoomed pixels beside its x).
     std::string beam;
     const int32_t ux = ufo->x + ufo->dxUFO;
     for (int32_t dx = (ux - 8) * kZoom; dx < (ux + 8) * kZoom; ++dx) {
         const uint32_t c = shot.getPixel(dx, (kGround1 - 3) * kZoom) >> 8;
-        beam += near(c, 0xFFFFFF) ? 'w' : near(c, 0x59BBBB) ? 't' : near(c, kSky) ? '.' : '?';
+        beam += nearColour(c, 0xFFFFFF) ? 'w' : nearColour(c, 0x59BBBB) ? 't' : nearColour(c, kSky) ? '.' : '?';
     }
     const auto run = [&](char c, int n) { return std::string(size_t(n * kZoom), c); };
-    EXPECT_NE(beam.find(run('.', 1) + run('t', 3) + run('w', 3) + run('t', 2) + run('.', 1)), std::string::npos) << beam;
+    const std::string full = run('.', 1) + run('t', 3) + run('w', 3) + run('t', 2) + run('.', 1);
+    EXPECT_NE(beam.find(full), std::string::npos) << beam;
     // Opened boxes, and a box without hit points, leave their places empty; a living one does not.
     const auto drawnAround = [&](int32_t x, int32_t y) {
         int drawn = 0;
