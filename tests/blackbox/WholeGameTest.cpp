@@ -2,7 +2,8 @@
 // ports with a fresh data folder, and the headless client (vukovorq2) driven by an input script of
 // taps and keys. The player registers, logs in, goes from the menu to an area, a board and a room,
 // types "bot 2" in the room chat, puts an item in a slot, starts, fires (aims, charges and lets go)
-// on each own turn until the battle shows its result, and is back in the room. Each stage leaves a
+// on each own turn until the battle shows its result, and is back in the room (past the gift boxes
+// offered after every battle). Each stage leaves a
 // screenshot in the build tree (blackbox/NN-stage.png, beside the two programs' output and the
 // script) and a status line; the test reads those lines,
 // the server's log of the commands it received, the crash and freeze reports and the sanitizers' output.
@@ -107,8 +108,15 @@ class Script {
 public:
     explicit Script(fs::path shots) : shots_(std::move(shots)) {}
 
+    // The steps after a wait count from the frame it ended in.
     Script& wait(const std::string& condition, int seconds = 60) {
         text_ += "wait " + condition + " " + std::to_string(seconds) + "s\n";
+        gap_ = 2;
+        return *this;
+    }
+    // The next step in the frame the last wait ended in (a stage that does not last).
+    Script& now() {
+        gap_ = 0;
         return *this;
     }
     Script& pause(int frames) {
@@ -223,7 +231,10 @@ std::string wholeGameScript(const fs::path& shots, const std::string& name, cons
         s.wait("turn", 180).pause(5).stage("turn-" + std::to_string(turn));
         s.key("Up", 12 + turn % 3 * 6).key("Enter", 40 + turn % 4 * 5).pause(20).stage("shot-" + std::to_string(turn));
     }
-    s.wait("result", 180).stage("result");
+    // The result stands a moment, then the room again, which asks for the gift boxes at once (a
+    // screen of its own that returns to the room).
+    s.wait("result", 180).now().stage("result");
+    s.wait("screen LuckyGifrScreen").pause(10).stage("lucky-gift").key("F2");
     s.wait("screen PrepareScr").pause(20).stage("back-in-room").pause(5).exit();
     return s.text();
 }
@@ -340,7 +351,8 @@ TEST_F(WholeGameTest, RegisterPlayABattleAgainstBotsToItsResultAndReturnToTheRoo
         {"registered", "LoginScr"},      {"menu", "MenuScr"},       {"play", "MenuScr"},
         {"areas", "RoomListScr2"},       {"boards", "BoardListScr"}, {"room", "PrepareScr"},
         {"bots", "PrepareScr"},          {"items", "PrepareScr"},   {"items-set", "PrepareScr"},
-        {"battle", "GameScr"},           {"result", "GameScr"},     {"back-in-room", "PrepareScr"},
+        {"battle", "GameScr"},           {"result", "GameScr"},     {"lucky-gift", "LuckyGifrScreen"},
+        {"back-in-room", "PrepareScr"},
     };
     for (const auto& [stage, screen] : screens) {
         ASSERT_TRUE(seen.count(stage)) << "no status of stage " << stage << "\n" << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
