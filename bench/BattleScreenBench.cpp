@@ -9,6 +9,7 @@
 // renderer, and an SDL window through SDL's accelerated renderer (only under a display, e.g.
 // `xvfb-run`; skipped otherwise).
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include "effect/SmokeManager.h"
 #include "effect/Snow.h"
 #include "gdx/ApplicationListener.h"
+#include "gdx/Graphics.h"
 #include "gdx/HeadlessApplication.h"
 #include "gdx/NullApplication.h"
 #include "gdx/OrthographicCamera.h"
@@ -172,15 +174,17 @@ public:
     gdx::OrthographicCamera camera;
 };
 
-// Runs `listener`'s frames on an App of the benchmark's size (vsync off); a backend that cannot
-// start skips the benchmark. Returns false then.
+// Runs `listener`'s frames on an App of the benchmark's size, with vsync as asked and without the
+// window's frame limiter (so the figure is the frame's own time); a backend that cannot start skips
+// the benchmark. Returns false then. The label names the SDL renderer that drew, when there is one.
 template <typename App>
-bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, const char* name) {
+bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, const char* name, bool vsync = false) {
     gdx::ApplicationConfig config;
     config.width = W;
     config.height = H;
     config.fitToDesktop = false;
-    config.vsync = false;
+    config.vsync = vsync;
+    config.limitFrameRate = false;
 #ifdef VK2_DEFAULT_RES_DIR
     config.resDir = VK2_DEFAULT_RES_DIR;
 #endif
@@ -194,6 +198,10 @@ bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, cons
     }
     // Textures of the decoded pictures arrive over the first frames.
     for (int i = 0; i < 8; ++i) app->step();
+    SDL_RendererInfo info{};
+    if (SDL_Renderer* renderer = app->getGraphics().getRenderer();
+        renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr)
+        state.SetLabel(std::string(info.name) + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
     for (auto _ : state) {
         app->step();
         benchmark::DoNotOptimize(gdx::ScreenUtils::getFrameBufferPixmap(0, 0, 1, 1));
@@ -203,9 +211,9 @@ bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, cons
 }
 
 template <typename App>
-void battleFrames(benchmark::State& state) {
+void battleFrames(benchmark::State& state, bool vsync = false) {
     BattleFrame listener;
-    if (!runFrames<App>(state, listener, "battle")) return;
+    if (!runFrames<App>(state, listener, "battle", vsync)) return;
     state.counters["combatants"] = listener.seated;
     state.counters["missiles"] = listener.missiles;
     state.counters["particles"] = listener.particles;
@@ -228,7 +236,7 @@ public:
 void BM_EmptyFrame_Window(benchmark::State& state) {
     if (!hasDisplay(state)) return;
     EmptyFrame listener;
-    runFrames<gdx::WindowApplication>(state, listener, "empty");
+    runFrames<gdx::WindowApplication>(state, listener, "empty", state.range(0) != 0);
 }
 
 void BM_BattleScreenFrame_Null(benchmark::State& state) {
@@ -239,12 +247,13 @@ void BM_BattleScreenFrame_Software(benchmark::State& state) {
 }
 void BM_BattleScreenFrame_Window(benchmark::State& state) {
     if (!hasDisplay(state)) return;
-    battleFrames<gdx::WindowApplication>(state);
+    battleFrames<gdx::WindowApplication>(state, state.range(0) != 0);
 }
 
 }  // namespace
 
 BENCHMARK(BM_BattleScreenFrame_Null)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleScreenFrame_Software)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BattleScreenFrame_Window)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EmptyFrame_Window)->Unit(benchmark::kMillisecond);
+// The window runs with vsync off (0: the frame's own cost) and on (1: whether the display caps it).
+BENCHMARK(BM_BattleScreenFrame_Window)->ArgName("vsync")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyFrame_Window)->ArgName("vsync")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,10 @@ struct ApplicationConfig {
     int height = 1280;
     bool fitToDesktop = true;
     bool vsync = true;
+    // Window only: after presenting, wait out the rest of about 15 ms since the last frame, so that a
+    // present that does not wait for the display (no vsync, or a display that ignores it) does not
+    // spin the processor. Benchmarks turn it off to measure the frame itself.
+    bool limitFrameRate = true;
 
     // Stop after this many frames; 0 or less runs until exit() (or, headless, until the script ends
     // with an exit command or forever).

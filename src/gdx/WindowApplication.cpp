@@ -229,6 +229,7 @@ void WindowApplication::afterRender(int64_t) {
 void WindowApplication::present() {
     SDL_RenderPresent(getGraphics().getRenderer());
     // Without vsync, do not spin faster than about 60 frames a second.
+    if (!config_.limitFrameRate) return;
     const uint64_t spent = SDL_GetTicks64() - lastTicks_;
     if (spent < 15) SDL_Delay(static_cast<Uint32>(15 - spent));
 }
