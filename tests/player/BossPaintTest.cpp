@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,13 +14,11 @@
 #include "app/GameMidlet.h"
 #include "app/GameStatics.h"
 #include "coreLG/CCanvas.h"
-#include "gdx/Gl.h"
-#include "gdx/OrthographicCamera.h"
 #include "gdx/Pixmap.h"
-#include "gdx/SpriteBatch.h"
 #include "map/MM.h"
 #include "player/Boss.h"
 #include "player/PM.h"
+#include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
 #include "support/PixelColour.h"
 
@@ -42,7 +39,6 @@ protected:
         MM::mapHeight = kSize;
         PM::MAX_PLAYER = 4;
         PM::init();
-        camera.setToOrtho(true, float(kSize), float(kSize));
     }
     void TearDown() override { GameStatics::resetAll(); }
 
@@ -54,29 +50,15 @@ protected:
     }
 
     // One frame on a blue screen with what `layer` draws.
-    gdx::Pixmap shotOf(const std::function<void()>& layer) {
-        gdx::Pixmap shot;
-        screen.frame([&] {
-            gdx::gl::glClearColor(0, 0, 1, 1);
-            gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
-            batch.setProjectionMatrix(camera.combined);
-            g.begin();
-            layer();
-            g.end();
-            shot = screen.capture();
-        });
-        return shot;
-    }
+    gdx::Pixmap shotOf(const vk2test::CanvasShot::Scene& layer) { return shots.capture(layer, kBlue); }
 
     // One drawn frame of `b`.
     void paintOnce(Boss& b) {
-        shotOf([&] { b.paint(g); });
+        shots.frame([&](mGraphics& g) { b.paint(g); }, kBlue);
     }
 
     vk2test::HeadlessFixture screen{kSize, kSize};
-    gdx::OrthographicCamera camera;
-    gdx::SpriteBatch batch;
-    mGraphics g{batch};
+    vk2test::CanvasShot shots{screen, kSize, kSize, 1};
 };
 
 }  // namespace
@@ -183,7 +165,7 @@ TEST_F(BossPaintTest, SpiderIsTwoHalvesByItsFacing) {
     };
     const auto drawn = [&](int8_t sLook) {
         spider->sLook = sLook;
-        const gdx::Pixmap shot = shotOf([&] { spider->paint(g); });
+        const gdx::Pixmap shot = shotOf([&](mGraphics& g) { spider->paint(g); });
         Box b;
         for (int32_t y = 0; y < kSize; ++y)
             for (int32_t x = 0; x < kSize; ++x) {
@@ -225,14 +207,14 @@ TEST_F(BossPaintTest, BarIsCutTo25AndAbsentForADeadBoss) {
     auto ghost = make(CPlayer::GHOST);
     const int32_t left = ghost->x - 15, top = ghost->y + 5 - 40;
     ghost->hpRectW = 30;
-    gdx::Pixmap shot = shotOf([&] { ghost->paintBossHP(g, 40); });
+    gdx::Pixmap shot = shotOf([&](mGraphics& g) { ghost->paintBossHP(g, 40); });
     EXPECT_EQ(ghost->hpRectW, 25);
     EXPECT_PRED2(nearColour, shot.getPixel(left + 24, top + 2) >> 8, 0x00FF00u);
     EXPECT_PRED2(nearColour, shot.getPixel(left + 25, top + 2) >> 8, 0x000000u);
     for (const bool dead : {true, false}) {
         ghost->state = dead ? CPlayer::PSTATE_DIE : CPlayer::PSTATE_STAND;
         ghost->hp = dead ? 100 : 0;
-        shot = shotOf([&] { ghost->paintBossHP(g, 40); });
+        shot = shotOf([&](mGraphics& g) { ghost->paintBossHP(g, 40); });
         for (int32_t px = left; px <= left + 25; ++px)
             EXPECT_PRED2(nearColour, shot.getPixel(px, top + 2) >> 8, kBlue) << px;
     }

@@ -17,10 +17,7 @@
 #include "app/GameMidlet.h"
 #include "app/GameStatics.h"
 #include "coreLG/CCanvas.h"
-#include "gdx/Gl.h"
-#include "gdx/OrthographicCamera.h"
 #include "gdx/Pixmap.h"
-#include "gdx/SpriteBatch.h"
 #include "map/Background.h"
 #include "map/MM.h"
 #include "model/Font.h"
@@ -139,15 +136,8 @@ TEST_F(BossScreenshotTest, EveryKindWithItsBar) {
     empty1->yGift_1 = kGround3;
     empty1->hp = 0;
 
-    gdx::OrthographicCamera camera;
-    camera.setToOrtho(true, float(kWidth * kZoom), float(kHeight * kZoom));
-    gdx::SpriteBatch batch;
-    mGraphics g(batch);
-    auto paint = [&] {
-        gdx::gl::glClearColor(float(0x9F) / 255, float(0xD3) / 255, float(0xF5) / 255, 1);
-        gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
-        batch.setProjectionMatrix(camera.combined);
-        g.begin();
+    vk2test::CanvasShot shots(screen, kWidth, kHeight, kZoom);
+    const vk2test::CanvasShot::Scene paint = [&](mGraphics& g) {
         for (const int32_t ground : {kGround1, kGround2, kGround3}) {
             g.setColor(0x5E8C3A);
             g.fillRect(0, ground, kWidth, 3, false);
@@ -155,17 +145,12 @@ TEST_F(BossScreenshotTest, EveryKindWithItsBar) {
             g.fillRect(0, ground + 3, kWidth, 5, false);
         }
         for (const auto& b : bosses) b->paint(g);
-        g.end();
     };
-    for (int i = 0; i < 5 && Font::borderFont.imgFont == nullptr; ++i) screen.frame(paint);
+    for (int i = 0; i < 5 && Font::borderFont.imgFont == nullptr; ++i) shots.frame(paint, kSky);
     // The beam pulses with the draws; the captured frame shows it at full width.
     ufo->wLazer = 8;
     ufo->changeSign = false;
-    gdx::Pixmap shot;
-    screen.frame([&] {
-        paint();
-        shot = screen.capture();
-    });
+    const gdx::Pixmap shot = shots.capture(paint, kSky);
     shot.writePng(vk2test::CanvasShot::buildTreeFile("bosses.png"));
 
     const auto at = [&](int32_t x, int32_t y) { return shot.getPixel(x * kZoom, y * kZoom) >> 8; };
