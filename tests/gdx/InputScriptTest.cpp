@@ -74,25 +74,37 @@ TEST(InputScriptTest, RejectsBadLinesNamingTheLine) {
     EXPECT_THROW(InputScript::fromFile("/nonexistent/script.txt"), InputScriptError);
 }
 
+namespace {
+
+// Records what reaches the game and the text-input answers, each with the number of the frame it
+// arrived in.
+struct FrameRecorder final : InputProcessor, Input::TextInputListener {
+    std::vector<std::string> log;
+    bool touchDown(int x, int y, int, int) override {
+        return note("down " + std::to_string(x) + "," + std::to_string(y));
+    }
+    bool keyDown(int k) override { return note("key " + std::to_string(k)); }
+    bool keyTyped(char32_t c) override { return note(std::string("typed ") + static_cast<char>(c)); }
+    void input(const std::string& text) override { note("answer " + text); }
+    void canceled() override { note("canceled"); }
+    bool note(const std::string& s) {
+        log.push_back(std::to_string(Gdx::app->framesRun()) + ": " + s);
+        return true;
+    }
+};
+
+ApplicationConfig scripted(const std::string& text) {
+    ApplicationConfig config;
+    config.script = InputScript::parse(text);
+    return config;
+}
+
+}  // namespace
+
 // End to end: a headless run driven by a script delivers its events in their frames, answers the
 // text-input dialog, writes a screenshot and stops at exit.
 TEST(InputScriptTest, DrivesAHeadlessRun) {
-    struct Recorder final : InputProcessor, Input::TextInputListener {
-        std::vector<std::string> log;
-        int64_t frame = 0;
-        bool touchDown(int x, int y, int, int) override {
-            return note("down " + std::to_string(x) + "," + std::to_string(y));
-        }
-        bool keyDown(int k) override { return note("key " + std::to_string(k)); }
-        bool keyTyped(char32_t c) override { return note(std::string("typed ") + static_cast<char>(c)); }
-        void input(const std::string& text) override { note("answer " + text); }
-        void canceled() override { note("canceled"); }
-        bool note(const std::string& s) {
-            log.push_back(std::to_string(frame) + ": " + s);
-            return true;
-        }
-    };
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<FrameRecorder>();
     const auto shot =
         std::filesystem::temp_directory_path() / ("vk2-script-" + std::to_string(::getpid()) + ".png");
     ApplicationConfig config;
@@ -110,21 +122,18 @@ TEST(InputScriptTest, DrivesAHeadlessRun) {
     Gdx::input->setInputProcessor(recorder.get());
     int frames = 0;
     while (fx.frame([&] {
-        recorder->frame = fx.app().framesRun();
         // The first, opened after the events of frame 2, is answered by frame 3's text.
-        if (recorder->frame == 2) Gdx::input->getTextInput(recorder, "Title", "", "");
-        if (recorder->frame == 4) Gdx::input->getTextInput(recorder, "Again", "", "");
+        if (fx.app().framesRun() == 2) Gdx::input->getTextInput(recorder, "Title", "", "");
+        if (fx.app().framesRun() == 4) Gdx::input->getTextInput(recorder, "Again", "", "");
     }))
         ++frames;
     Gdx::input->setInputProcessor(nullptr);
 
     EXPECT_EQ(frames, 6);  // frames 0 to 5 go on, frame 6 is the last
-    // Events and answers reach us before the frame's render records its number, so each entry carries
-    // the number of the frame before the one it arrived in: the touch of frame 1 shows as "0", the
-    // answer of frame 3 as "2"; the cancel, queued at frame 4 before the dialog opened there, answers
-    // it at the start of frame 5.
-    const std::vector<std::string> expected = {"0: down 5,6", "1: key 19",       "1: typed o",
-                                               "1: typed k",  "2: answer first", "4: canceled"};
+    // Events and answers arrive in the frame they were given in; the cancel, queued at frame 4 before
+    // the dialog opened in that frame's render, answers it at the start of frame 5.
+    const std::vector<std::string> expected = {"1: down 5,6", "2: key 19",       "2: typed o",
+                                               "2: typed k",  "3: answer first", "5: canceled"};
     EXPECT_EQ(recorder->log, expected);
     EXPECT_TRUE(std::filesystem::exists(shot));
     std::filesystem::remove(shot);
@@ -166,32 +175,6 @@ TEST(InputScriptTest, WaitsDivideTheScriptIntoPartsTimedFromThem) {
     }
 }
 
-namespace {
-
-// Records what reaches the game and the text-input answers, each with the number of the frame it
-// arrived in.
-struct FrameRecorder final : InputProcessor, Input::TextInputListener {
-    std::vector<std::string> log;
-    bool touchDown(int x, int y, int, int) override {
-        return note("down " + std::to_string(x) + "," + std::to_string(y));
-    }
-    bool keyDown(int k) override { return note("key " + std::to_string(k)); }
-    bool keyTyped(char32_t c) override { return note(std::string("typed ") + static_cast<char>(c)); }
-    void input(const std::string& text) override { note("answer " + text); }
-    void canceled() override { note("canceled"); }
-    bool note(const std::string& s) {
-        log.push_back(std::to_string(Gdx::app->framesRun()) + ": " + s);
-        return true;
-    }
-};
-
-ApplicationConfig scripted(const std::string& text) {
-    ApplicationConfig config;
-    config.script = InputScript::parse(text);
-    return config;
-}
-
-}  // namespace
 
 // A wait asks the game from the frame after the commands before it took effect, the next part counts
 // from the frame it ended in, status lines describe the frame they were given in, and the run ends
