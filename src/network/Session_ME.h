@@ -127,6 +127,9 @@ private:
         int port = 0;
         std::atomic<bool> over{false};
         std::atomic<bool> connectDone{false};
+        // The connect thread has reported what came of the connect (the success posted, or
+        // nothing to report); a lost connection is reported only after it.
+        std::atomic<bool> connectReported{false};
         // The key answer arrived; from then on the watchdog looks for frames that stop halfway.
         std::atomic<bool> keyReceived{false};
         // The receiver has read part of a frame, the last byte at lastByteAt (game clock).

@@ -83,15 +83,23 @@ void Session_ME::runConnect(std::shared_ptr<Attempt> a) {
     }
     a->connectDone = true;
     a->notify();
-
-    if (result == ConnectResult::Abandoned) return;
-    if (result == ConnectResult::Open) {
-        postEvent(a->id, [] {
-            if (messageHandler) messageHandler->onConnectOK();
-            CCanvas::endDlg();
-        });
-        return;
+    {
+        // Set however the report ends: the receiver waits for it before it reports a loss.
+        struct Reported {
+            Attempt& a;
+            ~Reported() {
+                a.connectReported = true;
+                a.notify();
+            }
+        } reported{*a};
+        if (result == ConnectResult::Open) {
+            postEvent(a->id, [] {
+                if (messageHandler) messageHandler->onConnectOK();
+                CCanvas::endDlg();
+            });
+        }
     }
+    if (result != ConnectResult::Failed) return;
 
     a->sleepFor(connectFailDelayMillis, [] { return false; });
     {
@@ -321,6 +329,13 @@ void Session_ME::onRecieveMsg(const std::shared_ptr<Attempt>& a, std::shared_ptr
 }
 
 void Session_ME::connectionLost(const std::shared_ptr<Attempt>& a, bool keyRefused) {
+    // The connect thread posts the success once the key request is out; a receiver that meets the
+    // end of the stream first waits for that, so the game never hears of a loss before (or
+    // instead of) the connection it ends. The connect thread has nothing left that could block.
+    {
+        std::unique_lock lock(a->sleepMutex);
+        a->wake.wait(lock, [&a] { return a->connectReported.load(); });
+    }
     bool lost = false;
     {
         std::lock_guard lock(stateMutex_);

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "../support/ThreadWait.h"
 #include "codec/InputStream.h"
 #include "codec/OutputStream.h"
 #include "network/ISessionSocket.h"
@@ -35,6 +36,7 @@ public:
         ++readers_;
         cv_.wait(lock, [&] { return !data_.empty() || ended_; });
         --readers_;
+        if (data_.empty()) ++endsRead_;
         size_t got = 0;
         while (got < n && !data_.empty()) {
             dst[got++] = data_.front();
@@ -50,6 +52,11 @@ public:
         std::lock_guard lock(mutex_);
         return data_.size();
     }
+    // Whether a reader has met the end of the stream.
+    bool endWasRead() {
+        std::lock_guard lock(mutex_);
+        return endsRead_ > 0;
+    }
     // Whether a reader has taken every byte and now waits for more: whatever it made of the
     // earlier bytes is done by then.
     bool readerWaitsForMore() {
@@ -63,17 +70,35 @@ private:
     std::deque<uint8_t> data_;
     bool ended_ = false;
     int readers_ = 0;
+    int endsRead_ = 0;
 };
 
 class ByteSink : public codec::OutputStream {
 public:
     void write(const uint8_t* src, size_t n) override {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        ++writers_;
+        cv_.wait(lock, [&] { return !held_; });
+        --writers_;
         bytes_.insert(bytes_.end(), src, src + n);
         cv_.notify_all();
     }
+    // While held, a write waits (its thread stands still in the middle of sending).
+    void holdWrites() {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void releaseWrites() {
+        std::lock_guard lock(mutex_);
+        held_ = false;
+        cv_.notify_all();
+    }
+    bool writerWaits() {
+        std::lock_guard lock(mutex_);
+        return writers_ > 0;
+    }
     // Waits until at least n bytes were written (or the time-out passes); returns a copy.
-    std::vector<uint8_t> waitFor(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    std::vector<uint8_t> waitFor(size_t n, std::chrono::milliseconds timeout = vk2test::kThreadWait) {
         std::unique_lock lock(mutex_);
         cv_.wait_for(lock, timeout, [&] { return bytes_.size() >= n; });
         return bytes_;
@@ -87,6 +112,8 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::vector<uint8_t> bytes_;
+    bool held_ = false;
+    int writers_ = 0;
 };
 
 // The two ends of one fake connection, shared by the test and the socket.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,8 +27,8 @@
 #include "gdx/VirtualClock.h"
 #include "network/IMessageHandler.h"
 #include "network/Message.h"
-#include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
+#include "support/ThreadWait.h"
 
 namespace nettest {
 
@@ -91,6 +92,7 @@ protected:
 
     void TearDown() override {
         releaseConnect();
+        link.fromClient->releaseWrites();
         GameStatics::resetAll();
     }
 
@@ -106,9 +108,9 @@ protected:
         for (auto& t : tasks) t();
     }
 
-    // Polls (running posted events) until pred holds or 10 s pass.
+    // Polls (running posted events) until pred holds or the thread wait passes.
     bool waitUntil(const std::function<bool()>& pred) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + vk2test::kThreadWait;
         while (std::chrono::steady_clock::now() < deadline) {
             runPosted();
             if (pred()) return true;
@@ -163,7 +165,7 @@ protected:
 
     // The frames the client wrote after its key request, once one of them carries `command` (the
     // sender logs a command before it writes it, so its log line is out by then too); whatever
-    // has arrived after 10 s otherwise.
+    // has arrived by the end of the thread wait otherwise.
     std::vector<codec::Frame> clientFramesThrough(int8_t command) {
         std::vector<codec::Frame> frames;
         const auto has = [&] {
@@ -171,18 +173,26 @@ protected:
             return std::any_of(frames.begin(), frames.end(),
                                [&](const codec::Frame& f) { return f.command == command; });
         };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + vk2test::kThreadWait;
         while (!has() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return frames;
     }
 
-    // Pumps update() until `count` messages reached the handler.
+    // Pumps update() until `count` messages reached the handler. Each round dispatches all that is
+    // queued (one message per update), so the pace is the receiver's, not the polling's.
     void dispatch(size_t count) {
-        ASSERT_TRUE(waitUntil([&] {
-            Session_ME::update();
+        const auto dispatched = [&] {
             std::lock_guard lock(handler.mutex);
-            return handler.payloads.size() >= count;
+            return handler.payloads.size();
+        };
+        ASSERT_TRUE(waitUntil([&] {
+            // Until an update dispatches nothing more (an empty queue, a held gate).
+            for (size_t before = SIZE_MAX; dispatched() < count && dispatched() != before;) {
+                before = dispatched();
+                Session_ME::update();
+            }
+            return dispatched() >= count;
         }));
     }
 

@@ -194,6 +194,23 @@ TEST_F(SessionTest, LossWithinHalfASecondIsAFailureLaterADisconnection) {
     }
 }
 
+TEST_F(SessionTest, ALossAtOnceIsReportedOnlyAfterTheConnectionItEnds) {
+    // The connect thread stands still while writing the key request; meanwhile the server closes
+    // the connection, and the receiver meets the end first.
+    link.fromClient->holdWrites();
+    session()->connect("test.host", 8122);
+    link.toClient->end();
+    ASSERT_TRUE(waitUntil([this] { return link.fromClient->writerWaits() && link.toClient->endWasRead(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // time for a premature report
+    runPosted();
+    EXPECT_TRUE(handler.snapshot().empty());
+
+    link.fromClient->releaseWrites();
+    ASSERT_TRUE(waitForEvent("fail"));
+    EXPECT_EQ(handler.snapshot(), (std::vector<std::string>{"ok", "fail"}));
+    EXPECT_FALSE(session()->isConnected());
+}
+
 TEST_F(SessionTest, UnusableKeyAnswersFailTheConnection) {
     struct Case {
         const char* name;
@@ -261,7 +278,7 @@ TEST_F(SessionTest, EventsOfAnAttemptAreDroppedOnceALaterOneStarted) {
         std::lock_guard lock(postedMutex);
         return !posted.empty();
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + vk2test::kThreadWait;
     while (!hasPosted() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_TRUE(hasPosted());
