@@ -17,6 +17,7 @@
 #include "GameServer.h"
 #include "ScriptedClient.h"
 #include "SocialStore.h"
+#include "support/ThreadWait.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ protected:
     // Waits until the first friend of `c` shows offline (the server notices a closed connection
     // when it reads it).
     static bool waitOffline(ScriptedClient& c) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + vk2test::kThreadWait;
         while (std::chrono::steady_clock::now() < deadline) {
             const auto list = friends(c);
             if (!list.empty() && !list[0].online) return true;

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,8 +28,8 @@
 #include "network/IMessageHandler.h"
 #include "network/Message.h"
 #include "network/MessageHandler.h"
-#include "network/NetworkStandIns.h"
 #include "network/Session_ME.h"
+#include "support/ThreadWait.h"
 
 namespace {
 
@@ -103,9 +104,10 @@ protected:
         GameStatics::resetAll();
     }
 
-    // Pumps the render side (posted events and update()) until pred holds or 10 s pass.
+    // Pumps the render side (posted events and update()) until pred holds or the thread wait
+    // passes.
     bool pumpUntil(const std::function<bool()>& pred) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + vk2test::kThreadWait;
         while (std::chrono::steady_clock::now() < deadline) {
             std::vector<std::function<void()>> tasks;
             {
@@ -233,7 +235,7 @@ TEST_F(LoopbackTest, ServerThatClosesAtOnceFailsTheConnection) {
     localserver::TcpListener listener;
     listener.open("127.0.0.1", 0);
     std::thread closer([&] {
-        const int fd = listener.accept(10000);
+        const int fd = listener.accept(static_cast<int>(vk2test::kThreadWait.count() * 1000));
         if (fd >= 0) ::close(fd);
     });
     Session_ME::gI()->connect("127.0.0.1", listener.port());
@@ -246,28 +248,37 @@ TEST_F(LoopbackTest, ServerThatClosesAtOnceFailsTheConnection) {
 
 TEST_F(LoopbackTest, ServerThatNeverAnswersIsGivenUpByTheWatchdog) {
     // A listener whose accept queue is full: the kernel drops further connection requests, so
-    // the client's connect blocks as it would towards a silent host.
-    localserver::TcpListener listener;
-    listener.open("127.0.0.1", 0, 0);
+    // the client's connect blocks as it would towards a silent host. With a backlog of 0 the
+    // queue holds one connection.
+    const int listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t addrSize = sizeof addr;
+    ASSERT_EQ(::bind(listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listenFd, 0), 0);
+    ASSERT_EQ(::getsockname(listenFd, reinterpret_cast<sockaddr*>(&addr), &addrSize), 0);
     std::vector<int> fillers;
     for (int i = 0; i < 3; ++i) {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(listener.port()));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
         fillers.push_back(fd);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Full once a filler's handshake has put it in the queue (a listening socket's unacked count
+    // is the queue's length).
+    ASSERT_TRUE(pumpUntil([&] {
+        tcp_info info{};
+        socklen_t size = sizeof info;
+        return ::getsockopt(listenFd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_unacked >= 1;
+    }));
 
     Session_ME::watchdogMillis = 300;
-    Session_ME::gI()->connect("127.0.0.1", listener.port());
+    Session_ME::gI()->connect("127.0.0.1", ntohs(addr.sin_port));
     ASSERT_TRUE(pumpUntil([this] { return hasEvent("fail"); }));
     EXPECT_TRUE(Session_ME::isCancel);
     EXPECT_FALSE(hasEvent("ok"));
     // Refuse the still pending connect so that it ends soon; it reports nothing more.
-    listener.close();
+    ::close(listenFd);
     for (int fd : fillers) ::close(fd);
     pumpFor(std::chrono::milliseconds(300));
     EXPECT_EQ(client.snapshot(), (std::vector<std::string>{"fail"}));

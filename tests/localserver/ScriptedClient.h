@@ -1,7 +1,8 @@
 #pragma once
 // A minimal game client for driving the local server in tests: a blocking loopback socket, the key
-// exchange, scrambled frames both ways with the shared codec, and reads that give up after ten
-// seconds (so a missing answer fails the test instead of hanging it). No game classes involved.
+// exchange, scrambled frames both ways with the shared codec, and reads that give up after the
+// tests' thread wait (so a missing answer fails the test instead of hanging it). No game classes
+// involved.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/ThreadWait.h"
 #include "SocketStream.h"
 #include "codec/DataInputStream.h"
 #include "codec/Frame.h"
@@ -31,7 +33,7 @@ public:
     // reading then fills up after a few frames).
     explicit ScriptedClient(int port, int receiveBuffer = 0) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        timeval timeout{10, 0};
+        timeval timeout{static_cast<time_t>(vk2test::kThreadWait.count()), 0};
         ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         if (receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in addr{};

@@ -27,6 +27,7 @@
 #include "screen/MenuScr.h"
 #include "screen/PrepareScr.h"
 #include "screen/RoomListScr2.h"
+#include "support/ThreadWait.h"
 
 namespace handlertest {
 
@@ -128,7 +129,7 @@ protected:
     }
 
     std::unique_ptr<localserver::GameServer> gameServer;
-    std::chrono::seconds pumpLimit{10};
+    std::chrono::seconds pumpLimit{vk2test::kThreadWait};
     bool releaseGatesWhilePumping = false;
     bool tickCombatantsWhilePumping = false;
     // The shot manager takes a logic step after each dispatch too: shots are played to their end,

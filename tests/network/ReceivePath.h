@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/ThreadWait.h"
 #include "FakeSocket.h"
 #include "app/GameStatics.h"
 #include "codec/CodecError.h"
@@ -79,7 +80,7 @@ inline size_t replayReceive(const uint8_t* data, size_t size) {
     // Dispatch while the receiver works through the bytes; end the stream only once the receiver
     // has taken them all, waits for more and everything it queued is dispatched (closing discards
     // queued messages).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + vk2test::kThreadWait;
     while (std::chrono::steady_clock::now() < deadline && session->isConnected()) {
         const bool drained = link.toClient->readerWaitsForMore();
         Session_ME::update();

@@ -78,10 +78,17 @@ TEST(ReceivePathReplayTest, SeedsAreDispatched) {
     EXPECT_EQ(replayReceive(s[2].data(), s[2].size()), 1u);
 }
 
-TEST(ReceivePathReplayTest, MutatedAndRandomInputsEndCleanly) {
+// Mutated seeds and random bytes from one fixed stream (a failure replays by its index). Each
+// input runs a whole connection, whose threads start and stop at the lowest priority, so the
+// inputs are cut into shards that ctest runs as tests of their own, side by side.
+constexpr int kInputs = 300;
+constexpr int kShards = 10;
+
+std::vector<Bytes> mutatedAndRandomInputs() {
     std::mt19937 rng(20240607);  // fixed: a failure replays
     const auto base = seeds();
-    for (int i = 0; i < 300; ++i) {
+    std::vector<Bytes> inputs;
+    for (int i = 0; i < kInputs; ++i) {
         Bytes input;
         if (i % 5 == 4) {
             input.resize(rng() % 512);
@@ -89,10 +96,23 @@ TEST(ReceivePathReplayTest, MutatedAndRandomInputsEndCleanly) {
         } else {
             input = mutate(base[static_cast<size_t>(i) % base.size()], rng);
         }
+        inputs.push_back(std::move(input));
+    }
+    return inputs;
+}
+
+class ReceivePathReplayShard : public ::testing::TestWithParam<int> {};
+
+TEST_P(ReceivePathReplayShard, MutatedAndRandomInputsEndCleanly) {
+    const auto inputs = mutatedAndRandomInputs();
+    for (int i = GetParam(); i < kInputs; i += kShards) {
         SCOPED_TRACE(i);
+        const Bytes& input = inputs[static_cast<size_t>(i)];
         replayReceive(input.data(), input.size());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ReceivePathReplayTest, ReceivePathReplayShard, ::testing::Range(0, kShards));
 
 }  // namespace
 }  // namespace nettest

@@ -136,8 +136,10 @@ TEST_F(SessionWatchdogTest, AQuietConnectionBetweenFramesIsNoFailure) {
 
 // The receiver waits on a full queue when the game exits. Every thread of the session must be
 // gone before the statics are destroyed: the process ends, with no sanitizer finding. A race, so
-// it is run ten times, each in a process of its own.
-TEST_F(SessionWatchdogTest, ExitWhileTheReceiverWaitsOnAFullQueueEndsCleanly) {
+// it is run ten times, each in a process of its own (ten tests, which ctest runs side by side).
+class SessionExitTest : public SessionWatchdogTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SessionExitTest, ExitWhileTheReceiverWaitsOnAFullQueueEndsCleanly) {
     const auto floodThenExit = [this] {
         session()->connect("test.host", 8122);
         if (link.fromClient->waitFor(3).size() != 3u) std::_Exit(3);
@@ -156,8 +158,10 @@ TEST_F(SessionWatchdogTest, ExitWhileTheReceiverWaitsOnAFullQueueEndsCleanly) {
         Session_ME::shutdown(1111);
         std::exit(0);
     };
-    for (int run = 0; run < 10; ++run) EXPECT_EXIT(floodThenExit(), ::testing::ExitedWithCode(0), "") << run;
+    EXPECT_EXIT(floodThenExit(), ::testing::ExitedWithCode(0), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(SessionWatchdogTest, SessionExitTest, ::testing::Range(0, 10));
 
 }  // namespace
 }  // namespace nettest

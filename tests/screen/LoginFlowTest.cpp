@@ -35,6 +35,7 @@
 #include "screen/MenuScr.h"
 #include "screen/ServerListBench.h"
 #include "screen/ServerListScreen.h"
+#include "support/ThreadWait.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ protected:
     }
 
     bool pump(const std::function<bool()>& pred) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + vk2test::kThreadWait;
         while (!pred()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             frame();

@@ -21,6 +21,7 @@
 #include "model/MsgDlg.h"
 #include "screen/CScreen.h"
 #include "support/HeadlessFixture.h"
+#include "support/ThreadWait.h"
 
 namespace sltest {
 
@@ -55,9 +56,9 @@ public:
         canvas->onPointerReleased(x, y, 0, 0);
     }
 
-    // Runs frames (posted tasks first) until pred holds or 10 s pass.
+    // Runs frames (posted tasks first) until pred holds or the thread wait passes.
     bool pumpUntil(const std::function<bool()>& pred) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + vk2test::kThreadWait;
         while (!pred()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             app.frame();
