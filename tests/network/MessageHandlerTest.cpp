@@ -298,7 +298,8 @@ TEST_F(MessageHandlerTest, CountsThePayloadCannotHoldAreRefused) {
     }
 }
 
-TEST_F(MessageHandlerTest, BossesOfKinds23And24HoldNoGateWhileTheirOpeningIsNotDrawn) {
+TEST_F(MessageHandlerTest, BossesTheRosterHasNoSlotForHoldNoGate) {
+    // No game configuration yet: the roster has no slot, so no gift box arrives to release a hold.
     for (int kind : {22, 23, 24}) {
         Session_ME::receiveSynchronized = 0;
         dispatch(89, Payload().B(1).I(900).U("Trùm").I(5000).B(kind).S(10).S(20));
