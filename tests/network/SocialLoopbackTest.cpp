@@ -37,35 +37,20 @@ class SocialLoopbackTest : public LoopbackFixture {
 protected:
     void SetUp() override {
         LoopbackFixture::SetUp();
-        localserver::ServerConfig config;
-        config.port = 0;
-        config.httpPort = -1;
-        config.quiet = true;
-        game = std::make_unique<localserver::GameServer>(config);
-        game->server().setLogSink([](const std::string&) {});
-        game->start();
-        ASSERT_FALSE(game->accounts().registerAccount("lan", "", "pw-lan"));
-        ASSERT_FALSE(game->accounts().registerAccount("binh", "", "pw-binh"));
-
         // The canvas's long-lived screens and dialogs; its logic step counts the countdown down.
         canvas = std::make_unique<CCanvas>();
         CCanvas::width = CScreen::w = 240;
         CCanvas::hieght = CScreen::h = 320;
         CCanvas::hw = 120;
         CCanvas::hh = 160;
-        routePostsHere();
-        Session_ME::gI()->setHandler(MessageHandler::gI());
-        GameService::gI()->setSession(Session_ME::gI());
-        Session_ME::gI()->connect("127.0.0.1", game->server().port());
-        ASSERT_TRUE(pumpUntil([] { return Session_ME::gI()->getKeyComplete.load(); }));
+        ASSERT_NO_FATAL_FAILURE(startLocalServer({{"lan", "pw-lan"}, {"binh", "pw-binh"}}));
         LoginScr::user = "lan";
         LoginScr::pass = "pw-lan";
-        GameService::gI()->login("lan", "pw-lan", GameMidlet::version);
-        ASSERT_TRUE(pumpUntil([] { return CCanvas::menuScr && CCanvas::curScr == CCanvas::menuScr; }));
+        ASSERT_NO_FATAL_FAILURE(loginToMenu("lan", "pw-lan"));
         lanId = TerrainMidlet::myInfo->IDDB;
         menu = CCanvas::menuScr;
 
-        binh = std::make_unique<ScriptedClient>(game->server().port());
+        binh = std::make_unique<ScriptedClient>(gameServer->server().port());
         binh->send(1, [](codec::DataOutputStream& o) {
             o.writeUTF("binh");
             o.writeUTF("pw-binh");
@@ -76,8 +61,7 @@ protected:
     }
     void TearDown() override {
         binh.reset();
-        Session_ME::reset();
-        game.reset();
+        stopLocalServer();
         canvas.reset();
         LoopbackFixture::TearDown();
     }
@@ -110,7 +94,6 @@ protected:
         });
     }
 
-    std::unique_ptr<localserver::GameServer> game;
     std::unique_ptr<CCanvas> canvas;
     std::unique_ptr<ScriptedClient> binh;
     std::shared_ptr<MenuScr> menu;

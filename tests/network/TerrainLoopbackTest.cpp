@@ -33,23 +33,10 @@ protected:
     void SetUp() override {
         LoopbackFixture::SetUp();
         screen = std::make_unique<vk2test::HeadlessFixture>(320, 240);
-        localserver::ServerConfig config;
-        config.port = 0;
-        config.httpPort = -1;
-        config.quiet = true;
-        game = std::make_unique<localserver::GameServer>(config);
-        game->server().setLogSink([](const std::string&) {});
-        game->start();
-        ASSERT_FALSE(game->accounts().registerAccount("lan", "", "mật-khẩu-9"));
-        routePostsHere();
-        Session_ME::gI()->setHandler(MessageHandler::gI());
-        GameService::gI()->setSession(Session_ME::gI());
-        Session_ME::gI()->connect("127.0.0.1", game->server().port());
-        ASSERT_TRUE(pumpUntil([] { return Session_ME::gI()->getKeyComplete.load(); }));
+        ASSERT_NO_FATAL_FAILURE(startLocalServer({{"lan", "mật-khẩu-9"}}));
     }
     void TearDown() override {
-        Session_ME::reset();
-        game.reset();
+        stopLocalServer();
         screen.reset();
         LoopbackFixture::TearDown();
     }
@@ -62,27 +49,16 @@ protected:
     }
 
     std::unique_ptr<vk2test::HeadlessFixture> screen;
-    std::unique_ptr<localserver::GameServer> game;
 };
 
 TEST_F(TerrainLoopbackTest, AMapsServerOnlyTilesArriveBy126AndDraw) {
     LoginScr::user = "lan";
     LoginScr::pass = "mật-khẩu-9";
-    GameService::gI()->login("lan", "mật-khẩu-9", GameMidlet::version);
-    ASSERT_TRUE(pumpUntil([] { return CCanvas::menuScr && CCanvas::curScr == CCanvas::menuScr; }));
+    ASSERT_NO_FATAL_FAILURE(loginToMenu("lan", "mật-khẩu-9"));
     ASSERT_FALSE(MM::mapFiles.empty());
     // The map manager the canvas makes at start-up.
     GameScr::mm = std::make_shared<MM>();
-
-    GameService::gI()->requestRoomList();
-    ASSERT_TRUE(pumpUntil([] { return CCanvas::roomListScr2 && !CCanvas::roomListScr2->roomList.empty(); }));
-    int8_t area = -1;
-    for (const auto& r : CCanvas::roomListScr2->roomList)
-        if (r->id != -1 && area == -1) area = r->id;
-    GameService::gI()->requestBoardList(area);
-    ASSERT_TRUE(pumpUntil([] { return BoardListScr::boardList && !BoardListScr::boardList->empty(); }));
-    GameService::gI()->joinBoard(area, (*BoardListScr::boardList)[0]->boardID, "");
-    ASSERT_TRUE(pumpUntil([] { return PrepareScr::instance && CCanvas::curScr == PrepareScr::instance; }));
+    ASSERT_NO_FATAL_FAILURE(joinFirstBoard());
 
     // The join builds the board's map (map 0, the meadow) ahead of its battle.
     auto complete = [](int32_t id, size_t tiles) {

@@ -67,23 +67,12 @@ protected:
         LoopbackFixture::SetUp();
         pumpLimit = std::chrono::seconds(20);
         screen = std::make_unique<vk2test::HeadlessFixture>(320, 240);
-        localserver::ServerConfig config;
-        config.port = 0;
-        config.httpPort = -1;
-        config.quiet = true;
-        game = std::make_unique<localserver::GameServer>(config);
-        game->server().setLogSink([](const std::string&) {});
-        game->start();
-        ASSERT_FALSE(game->accounts().registerAccount("lan", "", "mật-khẩu-9"));
-        routePostsHere();
+        ASSERT_NO_FATAL_FAILURE(startLocalServer({{"lan", "mật-khẩu-9"}}));
+        // The walk orders pass the watch on their way to the dispatcher.
         Session_ME::gI()->setHandler(&watch);
-        GameService::gI()->setSession(Session_ME::gI());
-        Session_ME::gI()->connect("127.0.0.1", game->server().port());
-        ASSERT_TRUE(pumpUntil([] { return Session_ME::gI()->getKeyComplete.load(); }));
     }
     void TearDown() override {
-        Session_ME::reset();
-        game.reset();
+        stopLocalServer();
         screen.reset();
         LoopbackFixture::TearDown();
     }
@@ -99,26 +88,15 @@ protected:
 
     WalkWatch watch;
     std::unique_ptr<vk2test::HeadlessFixture> screen;
-    std::unique_ptr<localserver::GameServer> game;
 };
 
 TEST_F(WalkLoopbackTest, ABotWalksAndTheClientsCombatantEndsWhereTheServerPutIt) {
     LoginScr::user = "lan";
     LoginScr::pass = "mật-khẩu-9";
-    GameService::gI()->login("lan", "mật-khẩu-9", GameMidlet::version);
-    ASSERT_TRUE(pumpUntil([] { return CCanvas::menuScr && CCanvas::curScr == CCanvas::menuScr; }));
+    ASSERT_NO_FATAL_FAILURE(loginToMenu("lan", "mật-khẩu-9"));
     ASSERT_GT(PM::MAX_PLAYER, 0) << "the game configuration sizes the roster";
     GameScr::mm = std::make_shared<MM>();
-
-    GameService::gI()->requestRoomList();
-    ASSERT_TRUE(pumpUntil([] { return CCanvas::roomListScr2 && !CCanvas::roomListScr2->roomList.empty(); }));
-    int8_t area = -1;
-    for (const auto& r : CCanvas::roomListScr2->roomList)
-        if (r->id != -1 && area == -1) area = r->id;
-    GameService::gI()->requestBoardList(area);
-    ASSERT_TRUE(pumpUntil([] { return BoardListScr::boardList && !BoardListScr::boardList->empty(); }));
-    GameService::gI()->joinBoard(area, (*BoardListScr::boardList)[0]->boardID, "");
-    ASSERT_TRUE(pumpUntil([] { return PrepareScr::instance && CCanvas::curScr == PrepareScr::instance; }));
+    ASSERT_NO_FATAL_FAILURE(joinFirstBoard());
     GameService::gI()->mapSelect(1);
     ASSERT_TRUE(pumpTicksUntil([] {
         if (MM::mapID != 1 || MM::maps.empty()) return false;
