@@ -11,7 +11,6 @@
 #include "model/Dialog.h"
 #include "model/Font.h"
 #include "model/Language.h"
-#include "model/Menu.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/CScreen.h"
@@ -84,7 +83,6 @@ gdx::ScriptWait ScriptProbe::wait(const std::string& condition, const std::vecto
     if (!args.empty()) return W::Unknown;
     if (condition == "dialog") return done(CCanvas::currentDialog != nullptr);
     if (condition == "nodialog") return done(CCanvas::currentDialog == nullptr);
-    if (condition == "menu") return done(CCanvas::menu && CCanvas::menu->showMenu);
     if (condition == "turn") {
         if (ownTurns_ > turnsWaited_ && ownTurnReady()) {
             turnsWaited_ = ownTurns_;

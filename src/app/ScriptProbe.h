@@ -8,7 +8,6 @@
 //   screen NAME  the screen on show is of class NAME (e.g. PrepareScr)
 //   dialog       a dialog is open
 //   nodialog     no dialog is open
-//   menu         the canvas's menu is open
 //   turn         an own turn has begun since the last `wait turn`, and the player can act now;
 //                skipped once a battle has shown a result that no `wait result` has seen
 //   result       a battle has shown its result since the last `wait result`
