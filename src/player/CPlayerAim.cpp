@@ -444,8 +444,9 @@ void CPlayer::shoot(const ShotPath& shot) {
                 }
                 _x = shot.pathX;
                 _y = shot.pathY;
+                // The shooter's slot: a boss's index is the server's number for it, not its slot.
                 if (!shot.pathY.empty() && !shot.pathY[0].empty())
-                    PM::flyTo(index, static_cast<int16_t>(edge + 100), shot.pathY[0][0]);
+                    PM::flyTo(shot.shooter, static_cast<int16_t>(edge + 100), shot.pathY[0][0]);
                 break;
             }
             case 44:

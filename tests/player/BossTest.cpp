@@ -415,6 +415,42 @@ TEST_F(BossTest, BalloonPartsFollowAndTheDeadEyeStaysAttached) {
     EXPECT_TRUE(eye.isPaint);
 }
 
+TEST_F(BossTest, BalloonBombRunFliesOffWithTheCameraBelowIt) {
+    startWith({{CPlayer::GUN_BOSS_KHICAU, 200, 100}, {CPlayer::GUN_BOSS_GUNKHICAU, 10, 10}});
+    auto& balloon = boss(FIRST_BOSS);
+    auto& gun = boss(FIRST_BOSS + 1);
+    auto me = PM::at(0);
+    tick(2);
+    turn(FIRST_BOSS);
+    shot(FIRST_BOSS, 43, 200, 100);
+    // The balloon itself flies off to the right (never the combatant in slot 0): the camera
+    // follows 2 pixels further below it each tick, the group does not bob, the gun rides along.
+    ASSERT_TRUE(balloon.flyActive);
+    EXPECT_FALSE(me->flyActive);
+    restartTable();
+    for (const int at : {1, 2, 5, 10}) {
+        stepTo(at);
+        EXPECT_EQ(Boss::camY, 2 * at) << "tick " << at;
+        ASSERT_FALSE(camera->targets.empty());
+        EXPECT_EQ(camera->targets.back(), std::make_pair(balloon.x, balloon.y + 2 * at)) << "tick " << at;
+        EXPECT_EQ(Boss::deltaYKC, 0) << "tick " << at;
+        EXPECT_EQ(gun.x, balloon.x + 51) << "tick " << at;
+        EXPECT_EQ(gun.y, balloon.y + 10) << "tick " << at;
+        EXPECT_GT(balloon.x, 200 + 8 * (at - 1)) << "tick " << at;
+    }
+    EXPECT_EQ(me->x, 60);
+    // Past the map's right edge it comes back from the left to where it started; there the
+    // offset is gone and the bob is back.
+    for (int t = 0; t < 200 && balloon.flyActive; ++t) tick();
+    EXPECT_FALSE(balloon.flyActive);
+    EXPECT_EQ(balloon.x, 200);
+    EXPECT_EQ(balloon.y, 100);
+    const int32_t bob = PM::deltaYKC;
+    tick();
+    EXPECT_EQ(Boss::camY, 0);
+    EXPECT_EQ(Boss::deltaYKC, bob);
+}
+
 TEST_F(BossTest, SpiderFliesOnItsLegsAndLiftsItsCatch) {
     startWith({{CPlayer::GUN_BOSS_SPIDER, 200, 50}});
     auto& spider = boss();
