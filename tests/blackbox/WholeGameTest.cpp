@@ -45,17 +45,20 @@ std::string readFile(const fs::path& file) {
 // A program started with its standard output and error in files.
 class Process {
 public:
+    // Everything the child needs is made before the fork: other threads of this process may hold
+    // the allocator's lock at that moment.
     Process(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const std::string outFile = out.string(), errFile = err.string();
         pid_ = fork();
         if (pid_ == 0) {
-            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int o = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (o < 0 || e < 0) _exit(126);
             dup2(o, 1);
             dup2(e, 2);
-            std::vector<char*> argv;
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
             execv(argv[0], argv.data());
             _exit(127);
         }
