@@ -347,32 +347,50 @@ std::shared_ptr<Equip> pieceFrom(const Equip& src) {
     return p;
 }
 
+// An owned piece as the inventory list (with its slot) and a purchase (without) send it.
+struct OwnedPiece {
+    int32_t key = 0;
+    int8_t glass = 0, type = 0;
+    int16_t id = 0;
+    std::string name;
+    std::array<int8_t, 10> attrs{};
+    int8_t date = 0, slot = 0, vip = 0;
+    int32_t level2 = 0;
+};
+
+// [I key][B glass][B type][S id][U name][attributes][B date]([B slot])[B vip][UB level]
+OwnedPiece readOwnedPiece(DataInputStream& in, bool withSlot) {
+    OwnedPiece r;
+    r.key = in.readInt();
+    r.glass = in.readByte();
+    r.type = in.readByte();
+    r.id = in.readShort();
+    r.name = in.readUTF();
+    r.attrs = readAttributes(in);
+    r.date = in.readByte();
+    if (withSlot) r.slot = in.readByte();
+    r.vip = in.readByte();
+    r.level2 = in.readUnsignedByte();
+    return r;
+}
+
 }  // namespace
 
 void MessageHandler::onInventory(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int32_t n = in.readUnsignedByte();
     std::vector<std::shared_ptr<Equip>> list;
     for (int32_t r = 0; r < n; ++r) {
-        const int32_t key = in.readInt();
-        const int8_t glass = in.readByte();
-        const int8_t type = in.readByte();
-        const int16_t id = in.readShort();
-        const std::string name = in.readUTF();
-        const auto attrs = readAttributes(in);
-        const int8_t date = in.readByte();
-        const int8_t slot = in.readByte();
-        const int8_t vip = in.readByte();
-        const int32_t level2 = in.readUnsignedByte();
-        const auto cat = PlayerEquip::createEquip(glass, type, id);
+        const OwnedPiece owned = readOwnedPiece(in, true);
+        const auto cat = PlayerEquip::createEquip(owned.glass, owned.type, owned.id);
         if (!cat) continue;
         auto p = pieceFrom(*cat);
-        p->glass = glass;
-        p->name = withLevel(name, level2);
-        p->dbKey = key;
-        p->date = date;
-        p->slot = slot;
-        p->vip = vip;
-        p->getInvAtribute(attrs);
+        p->glass = owned.glass;
+        p->name = withLevel(owned.name, owned.level2);
+        p->dbKey = owned.key;
+        p->date = owned.date;
+        p->slot = owned.slot;
+        p->vip = owned.vip;
+        p->getInvAtribute(owned.attrs);
         EquipStats64::apply(p.get());
         list.push_back(p);
     }
@@ -385,31 +403,23 @@ void MessageHandler::onInventory(int8_t, DataInputStream& in, IGameLogicHandler&
 void MessageHandler::onEquipBought(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int8_t kind = in.readByte();
     if (kind == 0) {
-        const int32_t key = in.readInt();
-        const int8_t glass = in.readByte();
-        const int8_t type = in.readByte();
-        const int16_t id = in.readShort();
-        const std::string name = in.readUTF();
-        const auto attrs = readAttributes(in);
-        const int8_t date = in.readByte();
-        const int8_t vip = in.readByte();
-        const int32_t level2 = in.readUnsignedByte();
-        const auto cat = PlayerEquip::getEquip(glass, type, id);
+        const OwnedPiece bought = readOwnedPiece(in, false);
+        const auto cat = PlayerEquip::getEquip(bought.glass, bought.type, bought.id);
         if (!cat) throw std::logic_error("bought piece not in the catalogue");
-        cat->getInvAtribute(attrs);
+        cat->getInvAtribute(bought.attrs);
         auto p = pieceFrom(*cat);
-        p->glass = glass;
-        p->date = date;
-        p->vip = vip;
-        p->name = withLevel(name, level2);
-        p->dbKey = key;
+        p->glass = bought.glass;
+        p->date = bought.date;
+        p->vip = bought.vip;
+        p->name = withLevel(bought.name, bought.level2);
+        p->dbKey = bought.key;
         p->slot = 3;
         p->inv_attAddPoint = cat->inv_attAddPoint;
         p->inv_ability = cat->inv_ability;
         p->inv_percen = cat->inv_percen;
         if (auto& info = TerrainMidlet::myInfo; info && info->myEquip && p->type >= 0 && p->type < 5) {
             auto& worn = info->myEquip->equips[static_cast<size_t>(p->type)];
-            if (worn && worn->id == p->id) worn->dbKey = key;
+            if (worn && worn->id == p->id) worn->dbKey = bought.key;
         }
         EquipStats64::apply(p.get());
         EquipScreen::inventory.insert(EquipScreen::inventory.begin(), p);

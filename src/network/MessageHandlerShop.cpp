@@ -32,6 +32,7 @@
 #include "model/PlayerInfo.h"
 #include "network/GameService.h"
 #include "network/IGameLogicHandler.h"
+#include "network/RecordList.h"
 #include "network/Session_ME.h"
 #include "screen/ArchivementScr.h"
 #include "screen/ClanScreen.h"
@@ -143,20 +144,17 @@ void MessageHandler::onEquipShop(int8_t, DataInputStream& in, IGameLogicHandler&
 }
 
 void MessageHandler::onMiscShop(int8_t, DataInputStream& in, IGameLogicHandler&) {
-    std::vector<std::shared_ptr<Equip>> list;
-    while (in.available() > 0) {
-        auto p = std::make_shared<Equip>();
-        p->id = in.readByte();
-        p->name = in.readUTF();
-        p->strDetail = in.readUTF();
-        p->xu = in.readInt();
-        p->luong = in.readInt();
-        p->date = in.readByte();
-        p->isBuyNum = in.readByte() == 0;
-        p->isMaterial = true;
-        p->materialIcon = materialIcon(p->id, 1, -1);
-        list.push_back(p);
-    }
+    auto list = recordlist::toEnd<Equip>(in, [&](Equip& p) {
+        p.id = in.readByte();
+        p.name = in.readUTF();
+        p.strDetail = in.readUTF();
+        p.xu = in.readInt();
+        p.luong = in.readInt();
+        p.date = in.readByte();
+        p.isBuyNum = in.readByte() == 0;
+        p.isMaterial = true;
+        p.materialIcon = materialIcon(p.id, 1, -1);
+    });
     endDlg();
     if (!CCanvas::shopLinhtinh) CCanvas::shopLinhtinh = std::make_shared<ShopLinhTinh>();
     CCanvas::shopLinhtinh->setItems(std::move(list));
@@ -166,43 +164,37 @@ void MessageHandler::onMiscShop(int8_t, DataInputStream& in, IGameLogicHandler&)
 void MessageHandler::onClanMembers(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
     const int8_t page = in.readByte();
     in.readUTF();
-    Players list;
-    while (in.available() > 0) {
-        auto p = std::make_shared<PlayerInfo>();
-        p->IDDB = in.readInt();
-        p->name = in.readUTF();
-        p->xu = in.readInt();
-        p->gun = in.readByte();
-        p->isReady = in.readByte() != 0;
-        p->level2 = in.readUnsignedByte();
-        p->level2Percen = in.readByte();
-        p->STT = in.readUnsignedByte();
-        p->cup = in.readInt();
-        p->getQuanHam();
-        readOutfit(in, *p, 6);
-        p->clanContribute1 = in.readUTF();
-        p->clanContribute2 = in.readUTF();
-        list.push_back(p);
-    }
+    const Players list = recordlist::toEnd<PlayerInfo>(in, [&](PlayerInfo& p) {
+        p.IDDB = in.readInt();
+        p.name = in.readUTF();
+        p.xu = in.readInt();
+        p.gun = in.readByte();
+        p.isReady = in.readByte() != 0;
+        p.level2 = in.readUnsignedByte();
+        p.level2Percen = in.readByte();
+        p.STT = in.readUnsignedByte();
+        p.cup = in.readInt();
+        p.getQuanHam();
+        readOutfit(in, p, 6);
+        p.clanContribute1 = in.readUTF();
+        p.clanContribute2 = in.readUTF();
+    });
     logic.onClanMemberList(page, list);
 }
 
 void MessageHandler::onFriends(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
-    Players list;
-    while (in.available() > 0) {
-        auto p = std::make_shared<PlayerInfo>();
-        p->IDDB = in.readInt();
-        p->name = in.readUTF();
-        p->xu = in.readInt();
-        p->gun = in.readByte();
-        p->clanID = in.readShort();
-        p->isReady = in.readByte() != 0;
-        p->level2 = in.readUnsignedByte();
-        p->level2Percen = in.readByte();
-        p->getQuanHam();
-        readOutfit(in, *p, 3);
-        list.push_back(p);
-    }
+    const Players list = recordlist::toEnd<PlayerInfo>(in, [&](PlayerInfo& p) {
+        p.IDDB = in.readInt();
+        p.name = in.readUTF();
+        p.xu = in.readInt();
+        p.gun = in.readByte();
+        p.clanID = in.readShort();
+        p.isReady = in.readByte() != 0;
+        p.level2 = in.readUnsignedByte();
+        p.level2Percen = in.readByte();
+        p.getQuanHam();
+        readOutfit(in, p, 3);
+    });
     logic.onFriendList(list);
 }
 
@@ -268,24 +260,21 @@ void MessageHandler::onRanking(int8_t, DataInputStream& in, IGameLogicHandler& l
         return;
     }
     const std::string title = in.readUTF();
-    Players list;
-    while (in.available() > 0) {
-        auto p = std::make_shared<PlayerInfo>();
-        p->IDDB = in.readInt();
-        p->name = in.readUTF();
-        p->gun = in.readByte();
-        p->clanID = in.readShort();
-        p->level2 = in.readUnsignedByte();
-        p->level2Percen = in.readByte();
-        p->getQuanHam();
-        p->STT = in.readUnsignedByte();
-        if (p->gun < 0 || p->gun >= 10) throw std::out_of_range("gun " + str(p->gun));
-        for (auto& id : p->equipID[static_cast<size_t>(p->gun)]) id = in.readShort();
-        p->aa = in.readUTF();
-        p->isReady = true;
-        p->getMyEquip(8);
-        list.push_back(p);
-    }
+    const Players list = recordlist::toEnd<PlayerInfo>(in, [&](PlayerInfo& p) {
+        p.IDDB = in.readInt();
+        p.name = in.readUTF();
+        p.gun = in.readByte();
+        p.clanID = in.readShort();
+        p.level2 = in.readUnsignedByte();
+        p.level2Percen = in.readByte();
+        p.getQuanHam();
+        p.STT = in.readUnsignedByte();
+        if (p.gun < 0 || p.gun >= 10) throw std::out_of_range("gun " + str(p.gun));
+        for (auto& id : p.equipID[static_cast<size_t>(p.gun)]) id = in.readShort();
+        p.aa = in.readUTF();
+        p.isReady = true;
+        p.getMyEquip(8);
+    });
     logic.onXepHanglist(static_cast<int8_t>(-type), second, list, title);
 }
 
@@ -407,13 +396,11 @@ void MessageHandler::onMoneyInfo(DataInputStream& in, int32_t versionByte, IGame
                 return;
             }
             if (kind != 0) return;
-            while (in.available() > 0) {
-                auto row = std::make_shared<MoneyInfo>();
-                row->id = in.readUTF();
-                row->info = in.readUTF();
-                row->smsContent = in.readUTF();
-                list.push_back(row);
-            }
+            list = recordlist::toEnd<MoneyInfo>(in, [&](MoneyInfo& row) {
+                row.id = in.readUTF();
+                row.info = in.readUTF();
+                row.smsContent = in.readUTF();
+            });
         }
         logic.onMoneyInfo(std::move(list));
     } catch (const std::exception&) {
@@ -422,18 +409,14 @@ void MessageHandler::onMoneyInfo(DataInputStream& in, int32_t versionByte, IGame
 }
 
 void MessageHandler::onClanShop(int8_t, DataInputStream& in, IGameLogicHandler&) {
-    const int32_t n = count(in.readByte(), "clan items");
-    std::vector<std::shared_ptr<ClanItem>> list;
-    for (int32_t i = 0; i < n; ++i) {
-        auto c = std::make_shared<ClanItem>();
-        c->id = in.readByte();
-        c->name = in.readUTF();
-        c->xu = in.readInt();
-        c->luong = in.readInt();
-        c->expDate = in.readByte();
-        c->levelRequire = in.readByte();
-        list.push_back(c);
-    }
+    auto list = recordlist::counted<ClanItem>(in.readByte(), "clan items", [&](ClanItem& c) {
+        c.id = in.readByte();
+        c.name = in.readUTF();
+        c.xu = in.readInt();
+        c.luong = in.readInt();
+        c.expDate = in.readByte();
+        c.levelRequire = in.readByte();
+    });
     if (!CCanvas::shopBietDoi) CCanvas::shopBietDoi = std::make_shared<ShopBietDoi>();
     CCanvas::shopBietDoi->setItems(std::move(list));
     CCanvas::shopBietDoi->show();
@@ -525,13 +508,10 @@ void MessageHandler::onDelFriendResult(int8_t, DataInputStream& in, IGameLogicHa
 }
 
 void MessageHandler::onSearchResult(int8_t, DataInputStream& in, IGameLogicHandler& logic) {
-    Players list;
-    while (in.available() > 0) {
-        auto p = std::make_shared<PlayerInfo>();
-        p->IDDB = in.readInt();
-        p->name = in.readUTF();
-        list.push_back(p);
-    }
+    const Players list = recordlist::toEnd<PlayerInfo>(in, [&](PlayerInfo& p) {
+        p.IDDB = in.readInt();
+        p.name = in.readUTF();
+    });
     logic.onSearchResult(list);
 }
 
@@ -541,18 +521,15 @@ void MessageHandler::onClanRequestDone(int8_t, DataInputStream&, IGameLogicHandl
 
 void MessageHandler::onMissions(int8_t, DataInputStream& in, IGameLogicHandler&) {
     endDlg();
-    std::vector<std::shared_ptr<Mission>> list;
-    while (in.available() > 0) {
-        auto m = std::make_shared<Mission>();
-        m->id = in.readByte();
-        m->level = in.readByte();
-        m->name = in.readUTF();
-        m->reward = in.readUTF();
-        m->require = in.readInt();
-        m->have = in.readInt();
-        m->isComplete = in.readBoolean();
-        list.push_back(m);
-    }
+    auto list = recordlist::toEnd<Mission>(in, [&](Mission& m) {
+        m.id = in.readByte();
+        m.level = in.readByte();
+        m.name = in.readUTF();
+        m.reward = in.readUTF();
+        m.require = in.readInt();
+        m.have = in.readInt();
+        m.isComplete = in.readBoolean();
+    });
     if (!CCanvas::missionScreen) CCanvas::missionScreen = std::make_shared<MissionScreen>();
     CCanvas::missionScreen->setMission(std::move(list));
     CCanvas::missionScreen->show();
