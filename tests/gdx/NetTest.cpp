@@ -10,6 +10,7 @@
 
 #include "gdx/Net.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ThreadWait.h"
 
 namespace gdx {
 namespace {
@@ -30,7 +31,7 @@ public:
     // Waits for the outcome (generously: this is not a timing assertion, only a guard against a hang).
     Kind wait() {
         std::unique_lock lock(mutex_);
-        done_.wait_for(lock, std::chrono::seconds(30), [this] { return calls_ > 0; });
+        done_.wait_for(lock, vk2test::kThreadWait, [this] { return calls_ > 0; });
         return kind_;
     }
     int status() const { return status_; }
@@ -122,7 +123,7 @@ TEST(NetTest, CancelEndsAHangingRequestOnce) {
     auto outcome = std::make_shared<Outcome>();
     Net::RequestId id = net.sendHttpRequest(get(server.url("/slow"), 0), outcome);  // no time-out
     // Cancel once the server holds the request, so the transfer itself is interrupted.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + vk2test::kThreadWait;
     while (server.requestLines().empty() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -238,7 +239,8 @@ TEST(NetTest, DefaultOpenerGetsTheAddressAsOneArgument) {
     setenv("PATH", oldPath.c_str(), 1);
 
     // The opener runs detached; wait for its record (a guard against a hang, not a timing check).
-    for (int i = 0; i < 1000 && !fs::exists(record); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + vk2test::kThreadWait;
+    while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::ifstream in(record);

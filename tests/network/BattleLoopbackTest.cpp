@@ -58,7 +58,7 @@ class BattleLoopbackTest : public LoopbackFixture {
 protected:
     void SetUp() override {
         LoopbackFixture::SetUp();
-        pumpLimit = std::chrono::seconds(20);
+        pumpLimit = 2 * vk2test::kThreadWait;  // the whole battle is one wait
         tickCombatantsWhilePumping = true;
         tickShotsWhilePumping = true;
         localserver::ServerConfig config;
