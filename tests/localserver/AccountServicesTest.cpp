@@ -42,11 +42,7 @@ protected:
 
     // The command the login is answered with: 3 accepted, 4 refused.
     static int8_t loginAnswer(ScriptedClient& c, const std::string& name, const std::string& password) {
-        c.send(1, [&](codec::DataOutputStream& o) {
-            o.writeUTF(name);
-            o.writeUTF(password);
-            o.writeUTF("2.3.0-zu12");
-        });
+        c.sendLogin(name, password, "2.3.0-zu12");
         while (auto f = c.next())
             if (f->command == 3 || f->command == 4) return f->command;
         return 0;

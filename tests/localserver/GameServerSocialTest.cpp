@@ -64,13 +64,7 @@ protected:
             codec::DataInputStream r(c.waitFor(-101).payload);
             EXPECT_TRUE(r.readBoolean());
         }
-        c.send(1, [&](codec::DataOutputStream& o) {
-            o.writeUTF(name);
-            o.writeUTF("pw-" + name);
-            o.writeUTF("2.3.0-zu12");
-        });
-        codec::DataInputStream in(c.waitFor(3).payload);
-        return in.readInt();
+        return c.logIn(name, "pw-" + name, "2.3.0-zu12");
     }
 
     static int8_t friendAnswer(ScriptedClient& c, int8_t command, int32_t id) {

@@ -42,17 +42,7 @@ protected:
         game->server().setLogSink([](const std::string&) {});
         game->start();
         client = std::make_unique<ScriptedClient>(game->server().port());
-        client->send(121, [](DataOutputStream& o) {
-            o.writeUTF("Vorq");
-            o.writeUTF("");
-            o.writeUTF("pw-Vorq");
-        });
-        client->waitFor(-101);
-        client->send(1, [](DataOutputStream& o) {
-            o.writeUTF("Vorq");
-            o.writeUTF("pw-Vorq");
-            o.writeUTF("2.0-zu12");
-        });
+        client->registerAndLogIn("Vorq");
         client->waitFor(64);
     }
     void TearDown() override {

@@ -97,20 +97,31 @@ public:
         throw std::runtime_error("no message " + std::to_string(command));
     }
 
-    // Registers `name` with the password "pw-" + name, then logs in with it.
-    void registerAndLogIn(const std::string& name) {
+    // Sends the login request (command 1); the answer (3 accepted, 4 refused) is the caller's.
+    void sendLogin(const std::string& name, const std::string& password, const std::string& version = "2.0-zu12") {
+        send(1, [&](codec::DataOutputStream& o) {
+            o.writeUTF(name);
+            o.writeUTF(password);
+            o.writeUTF(version);
+        });
+    }
+
+    // Logs in and waits for the acceptance; returns the player id it carries.
+    int32_t logIn(const std::string& name, const std::string& password, const std::string& version = "2.0-zu12") {
+        sendLogin(name, password, version);
+        codec::DataInputStream in(waitFor(3).payload);
+        return in.readInt();
+    }
+
+    // Registers `name` with the password "pw-" + name, then logs in with it; returns the player id.
+    int32_t registerAndLogIn(const std::string& name) {
         send(121, [&](codec::DataOutputStream& o) {
             o.writeUTF(name);
             o.writeUTF("");
             o.writeUTF("pw-" + name);
         });
         waitFor(-101);
-        send(1, [&](codec::DataOutputStream& o) {
-            o.writeUTF(name);
-            o.writeUTF("pw-" + name);
-            o.writeUTF("2.0-zu12");
-        });
-        waitFor(3);
+        return logIn(name, "pw-" + name);
     }
 
     // Joins board `board` of area `area`, which has no password.

@@ -111,14 +111,8 @@ protected:
                                                                 int8_t area, int8_t board,
                                                                 const std::string& boardPassword) {
         auto other = std::make_unique<testing_client::ScriptedClient>(gameServer->server().port());
-        other->send(1, [&](codec::DataOutputStream& o) {
-            o.writeUTF(name);
-            o.writeUTF(password);
-            o.writeUTF(GameMidlet::version);
-        });
-        other->waitFor(3);
-        other->send(8, [&](codec::DataOutputStream& o) { o.writeByte(area), o.writeByte(board), o.writeUTF(""); });
-        other->waitFor(8);
+        other->logIn(name, password, GameMidlet::version);
+        other->joinBoard(area, board);
         other->send(18, [&](codec::DataOutputStream& o) { o.writeUTF(boardPassword); });
         return other;
     }

@@ -64,18 +64,8 @@ protected:
             pumpUntil([] { return PrepareScr::instance && CCanvas::curScr == PrepareScr::instance; }));
 
         other = std::make_unique<ScriptedClient>(game->server().port());
-        other->send(1, [](codec::DataOutputStream& o) {
-            o.writeUTF("vorq");
-            o.writeUTF("pw-vorq");
-            o.writeUTF(GameMidlet::version);
-        });
-        otherId = codec::DataInputStream(other->waitFor(3).payload).readInt();
-        other->send(8, [&](codec::DataOutputStream& o) {
-            o.writeByte(area);
-            o.writeByte(board);
-            o.writeUTF("");
-        });
-        other->waitFor(8);
+        otherId = other->logIn("vorq", "pw-vorq", GameMidlet::version);
+        other->joinBoard(area, board);
         ASSERT_TRUE(pumpUntil([&] { return room().getPlayerFromID(otherId) != nullptr; }));
         CCanvas::endDlg();
         clearSent();

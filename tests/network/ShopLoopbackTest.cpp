@@ -96,11 +96,7 @@ TEST_F(ShopLoopbackTest, BuyingChangesStockAndMoneyOnBothSidesWithinTheLimits) {
     // A new login shows the bought stock: after the player's card and the ten outfits, nine bytes
     // per item kind (stock, xu price, luong price).
     ScriptedClient again(gameServer->server().port());
-    again.send(1, [](codec::DataOutputStream& o) {
-        o.writeUTF("lan");
-        o.writeUTF("mật-khẩu-9");
-        o.writeUTF(GameMidlet::version);
-    });
+    again.sendLogin("lan", "mật-khẩu-9", GameMidlet::version);
     codec::DataInputStream login(again.waitFor(3).payload);
     login.skipBytes(4 + 4 + 4 + 1 + 2 + 1 + 10 * (1 + 5 * 2) + 4 * 9);
     EXPECT_EQ(login.readByte(), 3);

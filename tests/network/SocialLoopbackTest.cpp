@@ -51,13 +51,7 @@ protected:
         menu = CCanvas::menuScr;
 
         binh = std::make_unique<ScriptedClient>(gameServer->server().port());
-        binh->send(1, [](codec::DataOutputStream& o) {
-            o.writeUTF("binh");
-            o.writeUTF("pw-binh");
-            o.writeUTF("2.3.0-zu12");
-        });
-        codec::DataInputStream in(binh->waitFor(3).payload);
-        binhId = in.readInt();
+        binhId = binh->logIn("binh", "pw-binh", "2.3.0-zu12");
     }
     void TearDown() override {
         binh.reset();
