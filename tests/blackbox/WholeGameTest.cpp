@@ -27,7 +27,6 @@
 #include <thread>
 #include <vector>
 
-#include "ServerListHttp.h"
 #include "support/CanvasShot.h"
 
 namespace fs = std::filesystem;
@@ -304,37 +303,31 @@ protected:
 };
 
 TEST_F(WholeGameTest, RegisterPlayABattleAgainstBotsToItsResultAndReturnToTheRoom) {
-    // The server, on free ports, logging every command it receives.
+    // The server, on free ports, logging every command it receives; its own list names it on
+    // three rows, row 2 (where the game registers) on a port of its own.
     const fs::path serverLog = shots / "server.log";
-    Process server({VK2_SERVER_EXE, "--port", "0", "--http-port", "-1", "--server-row", "2", "--data-dir",
-                    (work / "server").string()},
+    Process server({VK2_SERVER_EXE, "--port", "0", "--http-port", "0", "--data-dir", (work / "server").string()},
                    work / "server.out", serverLog);
-    int port = 0;
-    const std::regex listening("game server on 127\\.0\\.0\\.1:([0-9]+)");
-    for (auto deadline = std::chrono::steady_clock::now() + 60s; port == 0 && std::chrono::steady_clock::now() < deadline;) {
+    int listPort = 0;
+    const std::regex listening("server list on http://127\\.0\\.0\\.1:([0-9]+)/server\\.txt");
+    for (auto deadline = std::chrono::steady_clock::now() + 60s;
+         listPort == 0 && std::chrono::steady_clock::now() < deadline;) {
         std::smatch m;
         const std::string log = readFile(serverLog);
-        if (std::regex_search(log, m, listening)) port = std::stoi(m[1]);
+        if (std::regex_search(log, m, listening)) listPort = std::stoi(m[1]);
         else std::this_thread::sleep_for(50ms);
     }
-    ASSERT_NE(port, 0) << readFile(serverLog);
-
-    // The server list the client fetches: two other servers, then ours on row 2.
-    localserver::ServerListHttp list(
-        [port] { return "Máy chủ 1:127.0.0.1:1,Máy chủ 2:127.0.0.1:1,Vorq2 Local:127.0.0.1:" + std::to_string(port); },
-        [](const std::string&) {});
-    list.start("127.0.0.1", 0);
+    ASSERT_NE(listPort, 0) << readFile(serverLog);
 
     const fs::path script = shots / "whole-game.txt";
     std::ofstream(script) << wholeGameScript(shots, "hoa", "Mat-khau-9");
     Process client({VK2_CLIENT_EXE, "--headless", "--size", "720x1280", "--script", script.string(), "--data-dir",
                     (work / "client").string(), "--res-dir", VK2_RES_DIR_BUILD, "--server-list-url",
-                    "http://127.0.0.1:" + std::to_string(list.port()) + "/server.txt"},
+                    "http://127.0.0.1:" + std::to_string(listPort) + "/server.txt"},
                    shots / "client.out", shots / "client.err");
     const std::optional<int> clientExit = client.wait(600s);
     server.terminate();
     const std::optional<int> serverExit = server.wait(60s);
-    list.stop();
 
     const std::string out = readFile(shots / "client.out");
     const std::string err = readFile(shots / "client.err");
@@ -381,6 +374,8 @@ TEST_F(WholeGameTest, RegisterPlayABattleAgainstBotsToItsResultAndReturnToTheRoo
     std::smatch registered;
     ASSERT_TRUE(std::regex_search(log, registered, std::regex("client ([0-9]+) -> cmd 121(?![0-9])")));
     const int clientId = std::stoi(registered[1]);
+    EXPECT_NE(log.find("client " + std::to_string(clientId) + " connected (row 2)"), std::string::npos)
+        << "the player's connection came in on row 2's port";
     const std::vector<int> sent = commandsOf(log, clientId);
     auto count = [&](int command) { return std::count(sent.begin(), sent.end(), command); };
     for (int command : {121, 1, 6, 7, 8, 9, 68, 20}) EXPECT_GE(count(command), 1) << "command " << command;

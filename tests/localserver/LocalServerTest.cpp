@@ -1,4 +1,4 @@
-// The local server's settings, its server-list endpoint and its own side of the protocol.
+// The local server's settings, its server-list endpoint and rows, and its own side of the protocol.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -7,12 +7,18 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "GameServer.h"
 #include "LocalServer.h"
+#include "ScriptedClient.h"
 #include "ServerConfig.h"
 #include "ServerListHttp.h"
+#include "TcpListener.h"
+#include "app/ServerList.h"
+#include "screen/ServerListScreen.h"
 
 namespace {
 
@@ -44,7 +50,8 @@ TEST(ServerConfigTest, OptionsOverrideTheEnvironmentWhichOverridesDefaults) {
     EXPECT_EQ(ServerConfig::fromArgs({"--path-mode", "auto"}, env).pathMode, -1);
     EXPECT_TRUE(ServerConfig().hp64);
     EXPECT_EQ(ServerConfig().dataDir, "");  // accounts in memory unless asked
-    EXPECT_EQ(ServerConfig().port, 8122);
+    EXPECT_EQ(ServerConfig().port, 8120);  // row 2 on 8122
+    EXPECT_EQ(ServerConfig().serverRow, -1);  // three rows, told apart by their ports
     EXPECT_EQ(ServerConfig().advertisedHost(), "127.0.0.1");
 }
 
@@ -112,6 +119,7 @@ TEST(LocalServerTest, ServesAListNamingItselfAndStopsCleanly) {
     config.port = 0;
     config.httpPort = 0;
     config.serverName = "Vorq2 Local";
+    config.serverRow = 0;  // a row of its own: one port, one entry
     config.quiet = true;
     localserver::LocalServer server(config);
     server.setLogSink([](const std::string&) {});
@@ -161,6 +169,123 @@ TEST(LocalServerTest, AClientThatSkipsTheKeyRequestIsClosed) {
     bool refused = false;
     for (const auto& line : log) refused |= line.find("not a key request") != std::string::npos;
     EXPECT_TRUE(refused);
+}
+
+// The body of an HTTP answer.
+std::string bodyOf(const std::string& answer) {
+    const size_t blank = answer.find("\r\n\r\n");
+    return blank == std::string::npos ? std::string() : answer.substr(blank + 4);
+}
+
+// The list the server serves by default, as the client reads it: the server three times, each row
+// on a game port of its own, named so that the row that registers is told apart.
+TEST(ServerRowsTest, TheListNamesTheServerOnThreeRowsEachOnItsOwnPort) {
+    ServerConfig config;
+    config.port = 0;
+    config.httpPort = 0;
+    config.quiet = true;
+    localserver::LocalServer server(config);
+    server.setLogSink([](const std::string&) {});
+    server.start();
+    std::vector<int16_t> ports;
+    for (int row = 0; row < localserver::LocalServer::kRows; ++row) {
+        const int port = server.portOfRow(row);
+        ASSERT_GT(port, 0) << row;
+        EXPECT_LE(port, 32767) << row;  // a port the client's server list accepts
+        ports.push_back(static_cast<int16_t>(port));
+    }
+    EXPECT_EQ(server.port(), server.portOfRow(0));
+    EXPECT_EQ(server.portOfRow(3), 0);
+    EXPECT_NE(ports[0], ports[1]);
+    EXPECT_NE(ports[1], ports[2]);
+    EXPECT_NE(ports[0], ports[2]);
+
+    ASSERT_TRUE(ServerList::getServerList(bodyOf(httpGet(server.httpPort(), "/server.txt"))));
+    EXPECT_EQ(ServerListScreen::nameServer,
+              (std::vector<std::string>{"Vorq2 Local 1", "Vorq2 Local 2", "Vorq2 Local 3 (đăng ký)"}));
+    EXPECT_EQ(ServerListScreen::address, (std::vector<std::string>(3, "127.0.0.1")));
+    EXPECT_EQ(ServerListScreen::port, ports);
+}
+
+// Fixed ports count up from the first; a port in use stops the start.
+TEST(ServerRowsTest, FixedPortsCountUpFromTheFirst) {
+    for (int attempt = 0;; ++attempt) {
+        // Four ports that were free a moment ago.
+        localserver::TcpListener probe;
+        probe.open("127.0.0.1", 0);
+        const int first = probe.port();
+        probe.close();
+        if (first > 65530) continue;
+        ServerConfig config;
+        config.port = first;
+        config.httpPort = first + 3;
+        config.quiet = true;
+        localserver::LocalServer server(config);
+        server.setLogSink([](const std::string&) {});
+        try {
+            server.start();
+        } catch (const std::runtime_error&) {
+            if (attempt < 20) continue;  // another process took one of them meanwhile
+            throw;
+        }
+        EXPECT_EQ(server.portOfRow(0), first);
+        EXPECT_EQ(server.portOfRow(1), first + 1);
+        EXPECT_EQ(server.portOfRow(2), first + 2);
+        EXPECT_EQ(server.httpPort(), first + 3);
+
+        // A second server whose ports are taken does not start.
+        ServerConfig clash = config;
+        clash.httpPort = -1;
+        clash.port = first + 2;
+        localserver::LocalServer second(clash);
+        second.setLogSink([](const std::string&) {});
+        EXPECT_THROW(second.start(), std::runtime_error);
+        return;
+    }
+}
+
+// A client's row is the port it came in on: row 2's login answer puts the name first, the others
+// start with the player id. A server with a row of its own treats every client as that row.
+TEST(ServerRowsTest, EachPortGetsTheLoginAnswerOfItsRow) {
+    struct Case {
+        int configuredRow;  // -1: the three rows
+        int row;
+        bool nameFirst;
+    };
+    for (const Case& c : {Case{-1, 0, false}, Case{-1, 1, false}, Case{-1, 2, true}, Case{2, 2, true},
+                          Case{1, 1, false}}) {
+        SCOPED_TRACE("configured row " + std::to_string(c.configuredRow) + ", row " + std::to_string(c.row));
+        ServerConfig config;
+        config.port = 0;
+        config.httpPort = -1;
+        config.quiet = true;
+        config.serverRow = c.configuredRow;
+        auto game = std::make_unique<localserver::GameServer>(config);
+        game->server().setLogSink([](const std::string&) {});
+        game->start();
+        const int port = game->server().portOfRow(c.row);
+        ASSERT_GT(port, 0);
+        if (c.configuredRow >= 0) {
+            EXPECT_EQ(port, game->server().port());
+        }
+
+        testing_client::ScriptedClient client(port);
+        const std::string name = "Row" + std::to_string(c.row);
+        client.send(121, [&](codec::DataOutputStream& o) {
+            o.writeUTF(name);
+            o.writeUTF("");
+            o.writeUTF("pw-" + name);
+        });
+        client.waitFor(-101);
+        client.sendLogin(name, "pw-" + name);
+        codec::DataInputStream in(client.waitFor(3).payload);
+        if (c.nameFirst) {
+            EXPECT_EQ(in.readUTF(), name);
+        }
+        EXPECT_EQ(in.readInt(), game->accounts().login(name, "pw-" + name)->id);
+        client.close();
+        game->stop();
+    }
 }
 
 }  // namespace

@@ -208,6 +208,7 @@ TEST_F(ServerListScreenTest, DoubleTapOnTheLocalServerConnectsAndSendsTheHandsha
     localserver::ServerConfig config;
     config.port = 0;
     config.httpPort = 0;
+    config.serverRow = 0;  // listed once
     config.quiet = true;
     localserver::LocalServer server(config);
     server.setLogSink([](const std::string&) {});
@@ -265,6 +266,7 @@ TEST_F(ServerListScreenTest, EveryLostConnectionKeepsTheProviderAndTheListAddres
     config.port = 0;
     config.httpPort = 0;
     config.quiet = true;
+    config.serverRow = 0;  // listed once
     config.serverName = "Given Address";
     localserver::LocalServer server(config);
     server.setLogSink([](const std::string&) {});

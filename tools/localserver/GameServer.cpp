@@ -161,7 +161,7 @@ void GameServer::onLogin(ServerConnection& c, Message& m) {
         send(lobby_.leave(c.id()));
     }
     const ItemShop::Stock stock = shop_.stockOf(account->id);
-    c.send(kLoginOk, loginAnswer(*account, config_.serverRow == 2, &stock));
+    c.send(kLoginOk, loginAnswer(*account, c.row() == 2, &stock));
     c.send(kGameConfiguration, gameConfiguration());
     // Private messages sent while the player was away.
     for (const Outgoing& o : heldMessages(c.id(), account->id)) c.send(o.command, o.payload);

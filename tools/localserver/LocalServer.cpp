@@ -39,9 +39,19 @@ LocalServer::~LocalServer() {
     stop();
 }
 
-void LocalServer::openGamePort() {
-    if (config_.port != 0) {
-        game_.open(config_.bindHost, config_.port, config_.listenBacklog);
+void LocalServer::openGamePorts() {
+    const int rows = config_.serverRow >= 0 ? 1 : kRows;
+    try {
+        for (int r = 0; r < rows; ++r) openGamePort(games_[r], config_.port == 0 ? 0 : config_.port + r);
+    } catch (...) {
+        for (TcpListener& g : games_) g.close();
+        throw;
+    }
+}
+
+void LocalServer::openGamePort(TcpListener& listener, int port) {
+    if (port != 0) {
+        listener.open(config_.bindHost, port, config_.listenBacklog);
         return;
     }
     // The client's server list keeps ports as signed 16-bit numbers (1 to 32767), while the
@@ -51,7 +61,7 @@ void LocalServer::openGamePort() {
     std::uniform_int_distribution<int> ports(10000, 32767);
     for (int attempt = 0;; ++attempt) {
         try {
-            game_.open(config_.bindHost, ports(random), config_.listenBacklog);
+            listener.open(config_.bindHost, ports(random), config_.listenBacklog);
             return;
         } catch (const std::runtime_error&) {
             if (attempt == 200) throw;
@@ -59,22 +69,38 @@ void LocalServer::openGamePort() {
     }
 }
 
+int LocalServer::rowOfPort(size_t index) const {
+    return config_.serverRow >= 0 ? config_.serverRow : static_cast<int>(index);
+}
+
+int LocalServer::portOfRow(int row) const {
+    for (size_t i = 0; i < games_.size(); ++i)
+        if (games_[i].isOpen() && rowOfPort(i) == row) return games_[i].port();
+    return 0;
+}
+
 void LocalServer::start() {
-    openGamePort();
+    openGamePorts();
     if (config_.httpPort >= 0) {
         http_ = std::make_unique<ServerListHttp>([this] { return serverListText(); },
                                                  [this](const std::string& line) { log(line); });
         try {
             http_->start(config_.bindHost, config_.httpPort);
         } catch (...) {
-            game_.close();
+            for (TcpListener& g : games_) g.close();
             http_.reset();
             throw;
         }
     }
     running_ = true;
     acceptThread_ = std::thread([this] { acceptLoop(); });
-    log("game server on " + config_.bindHost + ":" + std::to_string(port()) +
+    std::string ports;
+    for (size_t i = 0; i < games_.size(); ++i) {
+        if (!games_[i].isOpen()) continue;
+        ports += (ports.empty() ? "" : ", ") + config_.bindHost + ":" + std::to_string(games_[i].port()) +
+                 " (row " + std::to_string(rowOfPort(i)) + ")";
+    }
+    log("game server on " + ports +
         (http_ ? ", server list on http://" + config_.bindHost + ":" + std::to_string(httpPort()) +
                      "/server.txt"
                : std::string()));
@@ -83,7 +109,7 @@ void LocalServer::start() {
 void LocalServer::stop() {
     running_ = false;
     if (acceptThread_.joinable()) acceptThread_.join();
-    game_.close();
+    for (TcpListener& g : games_) g.close();
     if (http_) http_->stop();
     std::list<Client> clients;
     {
@@ -100,7 +126,18 @@ int LocalServer::httpPort() const {
 }
 
 std::string LocalServer::serverListText() const {
-    return config_.serverName + ":" + config_.advertisedHost() + ":" + std::to_string(port());
+    const auto entry = [this](const std::string& name, int port) {
+        return name + ":" + config_.advertisedHost() + ":" + std::to_string(port);
+    };
+    if (config_.serverRow >= 0) return entry(config_.serverName, port());
+    // One server under three names: numbered, and the row that registers says so.
+    std::string text;
+    for (int r = 0; r < kRows; ++r) {
+        const std::string name =
+            config_.serverName + " " + std::to_string(r + 1) + (r == 2 ? " (đăng ký)" : "");
+        text += (r == 0 ? "" : ",") + entry(name, portOfRow(r));
+    }
+    return text;
 }
 
 void LocalServer::setHandler(int8_t command, Handler handler) {
@@ -153,9 +190,13 @@ void LocalServer::acceptLoop() {
     // listening socket readable, so without it the loop would spin. Doubles up to a second while
     // the shortage lasts.
     int backOffMs = 0;
+    std::vector<TcpListener*> listening;
+    for (TcpListener& g : games_)
+        if (g.isOpen()) listening.push_back(&g);
     while (running_) {
         int error = 0;
-        const int fd = game_.accept(100, &error);
+        size_t which = 0;
+        const int fd = TcpListener::acceptAny(listening, 100, &which, &error);
         reapFinished();
         closeOverdue();
         if (fd < 0) {
@@ -178,9 +219,10 @@ void LocalServer::acceptLoop() {
         const ServerConnection::Limits limits{config_.queueBytes, config_.queueFrames, config_.sendTimeoutMs};
         for (int next = fd; next >= 0;) {
             const int id = nextClientId_++;
-            log("client " + std::to_string(id) + " connected");
-            burst.push_back(std::make_unique<ServerConnection>(*this, next, id, limits, nowMillis()));
-            next = burst.size() < kBurst ? game_.accept(0, nullptr) : -1;
+            const int row = rowOfPort(which);
+            log("client " + std::to_string(id) + " connected (row " + std::to_string(row) + ")");
+            burst.push_back(std::make_unique<ServerConnection>(*this, next, id, limits, nowMillis(), row));
+            next = burst.size() < kBurst ? TcpListener::acceptAny(listening, 0, &which, nullptr) : -1;
         }
         for (auto& conn : burst) conn->answerKeyIfAsked();
         std::lock_guard lock(clientsMutex_);

@@ -2,7 +2,10 @@
 // The loopback game server used for local play and by the tests: it accepts game clients on its
 // own threads, does the key exchange and the scrambling of the protocol with the client's own
 // codec, answers requests through a dispatch table of handlers by command, and serves its server
-// list as "/server.txt" over HTTP. By itself it answers only the keep-alive (42 with an empty
+// list as "/server.txt" over HTTP. The list names this server on three rows (rows 0 to 2), each on
+// a game port of its own, because the client treats the rows differently (only row 2 registers in
+// the game, and its login answer has an extra field); a client's row is the port it came in on.
+// A server given a row of its own (ServerConfig::serverRow) has one port and one row. By itself it answers only the keep-alive (42 with an empty
 // payload) and logs every other request by its command; GameServer fills the table with the
 // game's handlers, and reaches any client by its id to send it room events.
 //
@@ -16,6 +19,7 @@
 // reader thread of the client that sent the request; the observer, the leave handler and the log sink are
 // called from the client threads too, so they must be thread-safe.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -49,15 +53,23 @@ public:
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
 
-    // Opens both ports and starts accepting; throws std::runtime_error when a port cannot be used.
+    // The rows of the server list served when no row of its own is configured.
+    static constexpr int kRows = 3;
+
+    // Opens the game ports and the list's port and starts accepting; throws std::runtime_error
+    // when a port cannot be used.
     void start();
     // Stops accepting, ends every connection and waits for all threads. Safe to call twice.
     void stop();
 
-    int port() const { return game_.port(); }
+    // The game port of row 0 (of the only row, when the server has a row of its own); 0 before start().
+    int port() const { return games_[0].port(); }
+    // The game port of a row of the list, or 0 when the server does not serve that row.
+    int portOfRow(int row) const;
     int httpPort() const;
     const ServerConfig& config() const { return config_; }
-    // The list text served as "/server.txt": one entry "name:host:port" naming this server.
+    // The list text served as "/server.txt": entries "name:host:port", one for each row, named so
+    // that a player tells row 2 (registration) from the others.
     std::string serverListText() const;
 
     // The dispatch table. Set handlers before start().
@@ -90,14 +102,19 @@ private:
         std::thread thread;
     };
 
-    void openGamePort();
+    void openGamePorts();
+    // Opens `listener` on `port`, or on a free port the client's list can carry when it is 0.
+    void openGamePort(TcpListener& listener, int port);
+    // The list row of the clients of game port `index`.
+    int rowOfPort(size_t index) const;
     void acceptLoop();
     void reapFinished();
     // Closes the connections past their key-exchange or idle deadline.
     void closeOverdue();
 
     ServerConfig config_;
-    TcpListener game_;
+    // The game ports by row (only the first when the server has a row of its own).
+    std::array<TcpListener, kRows> games_;
     std::unique_ptr<ServerListHttp> http_;
     std::thread acceptThread_;
     std::atomic<bool> running_{false};

@@ -1,11 +1,12 @@
 #pragma once
 // The settings of the local server: where it listens, what its server list advertises and how much
 // it logs, where its accounts are kept and where its data packs are read. Defaults suit local play
-// (game port 8122 and list port 8123 on loopback, accounts in memory only, the packs the build
-// generated); the environment (VK2_SERVER_BIND, VK2_SERVER_PORT, VK2_SERVER_HTTP_PORT,
-// VK2_SERVER_HOST_NAME, VK2_SERVER_NAME, VK2_SERVER_DATA_DIR, VK2_SERVER_PACKS_DIR) overrides them,
-// and command-line options override the environment. Tests use port 0 for both ports and read the
-// ports chosen from the running server. Plain value.
+// (the list's rows 0 to 2 on game ports 8120, 8121 and 8122 and the list on port 8123, all on
+// loopback; accounts in memory only; the packs the build generated); the environment
+// (VK2_SERVER_BIND, VK2_SERVER_PORT, VK2_SERVER_HTTP_PORT, VK2_SERVER_HOST_NAME, VK2_SERVER_NAME,
+// VK2_SERVER_DATA_DIR, VK2_SERVER_PACKS_DIR) overrides them, and command-line options override the
+// environment. Tests use port 0 for both ports and read the ports chosen from the running server.
+// Plain value.
 
 #include <cstddef>
 #include <string>
@@ -15,7 +16,7 @@ namespace localserver {
 
 struct ServerConfig {
     std::string bindHost = "127.0.0.1";
-    int port = 8122;       // game protocol; 0 picks a free port
+    int port = 8120;       // game protocol, the first row's port; 0 picks free ports
     int httpPort = 8123;   // "/server.txt"; 0 picks a free port, -1 serves no list
     std::string hostName;  // host named in "/server.txt"; empty means bindHost
     std::string serverName = "Vorq2 Local";
@@ -26,8 +27,12 @@ struct ServerConfig {
     // Folder of the data packs and big images; empty means the build's generated folder.
     std::string packsDir;
     // The row this server has in the client's server list. Clients put an extra name field first
-    // in the login answer of row 2, so the server does too.
-    int serverRow = 0;
+    // in the login answer of row 2 (and offer registration in the game only there), so the server
+    // does too. -1: the list names this server three times, rows 0 to 2, each row on a game port of
+    // its own (`port` + row; free ports for port 0),
+    // and a client's row is the port it connected to. A row of its own: one game port, every
+    // client on that row.
+    int serverRow = -1;
     // Battles: whether the start and hit points carry the 64-bit block, and the path encoding of
     // shots (0 steps, 1 absolute points, -1 steps whenever they fit in a byte).
     bool hp64 = true;

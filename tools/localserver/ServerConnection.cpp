@@ -21,8 +21,15 @@ namespace {
 constexpr int8_t kKeyCommand = -27;
 }
 
-ServerConnection::ServerConnection(LocalServer& server, int fd, int id, Limits limits, int64_t nowMillis)
-    : server_(server), fd_(fd), id_(id), limits_(limits), connectedAt_(nowMillis), lastHeard_(nowMillis) {}
+ServerConnection::ServerConnection(LocalServer& server, int fd, int id, Limits limits, int64_t nowMillis,
+                                   int row)
+    : server_(server),
+      fd_(fd),
+      id_(id),
+      row_(row),
+      limits_(limits),
+      connectedAt_(nowMillis),
+      lastHeard_(nowMillis) {}
 
 ServerConnection::~ServerConnection() {
     // run() has joined its writer by now, or never ran.

@@ -43,8 +43,9 @@ public:
         int sendTimeoutMs = 5000;
     };
 
-    // `nowMillis`: the server's clock reading when the connection was accepted.
-    ServerConnection(LocalServer& server, int fd, int id, Limits limits, int64_t nowMillis);
+    // `nowMillis`: the server's clock reading when the connection was accepted; `row`: the row of
+    // the server list the client chose, told by the port it connected to.
+    ServerConnection(LocalServer& server, int fd, int id, Limits limits, int64_t nowMillis, int row = 0);
     ~ServerConnection();
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;
@@ -71,6 +72,8 @@ public:
     void drop(const std::string& why);
 
     int id() const { return id_; }
+    // The client's row in its server list: row 2's login answer carries an extra name field.
+    int row() const { return row_; }
     bool finished() const { return finished_.load(); }
     // For the server's watch: whether the key answer has been queued, when the connection was
     // accepted, when its last whole frame arrived or the server finished handling it (server
@@ -97,6 +100,7 @@ private:
     LocalServer& server_;
     const int fd_;
     const int id_;
+    const int row_;
     const Limits limits_;
     const int64_t connectedAt_;
     std::atomic<int64_t> lastHeard_;

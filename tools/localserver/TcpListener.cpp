@@ -51,13 +51,30 @@ void TcpListener::open(const std::string& host, int port, int backlog) {
 }
 
 int TcpListener::accept(int timeoutMs, int* error) {
+    size_t which = 0;
+    return acceptAny({this}, timeoutMs, &which, error);
+}
+
+int TcpListener::acceptAny(const std::vector<TcpListener*>& listeners, int timeoutMs, size_t* which,
+                           int* error) {
     if (error) *error = 0;
-    if (fd_ < 0) return -1;
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0 || !(p.revents & POLLIN)) return -1;
-    const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0 && error) *error = errno;
-    return fd;
+    std::vector<pollfd> polled;
+    std::vector<size_t> index;
+    for (size_t i = 0; i < listeners.size(); ++i) {
+        if (listeners[i]->fd_ < 0) continue;
+        polled.push_back({listeners[i]->fd_, POLLIN, 0});
+        index.push_back(i);
+    }
+    if (polled.empty()) return -1;
+    if (::poll(polled.data(), polled.size(), timeoutMs) <= 0) return -1;
+    for (size_t k = 0; k < polled.size(); ++k) {
+        if (!(polled[k].revents & POLLIN)) continue;
+        if (which) *which = index[k];
+        const int fd = ::accept4(polled[k].fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0 && error) *error = errno;
+        return fd;
+    }
+    return -1;
 }
 
 void TcpListener::close() {
