@@ -2,6 +2,8 @@
 // A fresh folder for one test holding the three file roots ("res", "local", "external"), installed
 // as the platform's files while it lives and removed with everything in it afterwards.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,10 +17,12 @@ namespace vk2test {
 
 class TempStorage {
 public:
-    // The folder is named by `prefix` and the running test's name.
+    // The folder is named by `prefix`, the running test's name and the process (the same test may
+    // run in another build's process at the same time).
     explicit TempStorage(const std::string& prefix)
         : root_(std::filesystem::temp_directory_path() /
-                (prefix + "-" + testing::UnitTest::GetInstance()->current_test_info()->name())) {
+                (prefix + "-" + testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                 std::to_string(::getpid()))) {
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "res");
         files_ = std::make_unique<gdx::Files>(root_ / "res", root_ / "local", root_ / "external");
