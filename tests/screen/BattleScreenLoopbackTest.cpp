@@ -110,7 +110,7 @@ protected:
 };
 
 TEST_F(BattleScreenLoopbackTest, AWholeBattleAgainstABotInFiveScreenshots) {
-    pumpLimit = std::chrono::seconds(90);
+    pumpLimit = 3 * vk2test::kThreadWait;  // the whole battle is one wait
     loginToMenu("lan", "mật-khẩu-9");
     GameScr::mm = std::make_shared<MM>();
     joinFirstBoard();
