@@ -181,8 +181,9 @@ int main(int argc, char** argv) {
         pid = ::fork();
         if (pid == 0) {
             const std::string p = std::to_string(port);
-            ::execl(server.c_str(), server.c_str(), "--port", p.c_str(), "--http-port", "-1", "--quiet",
-                    "--boards-per-area", "84", static_cast<char*>(nullptr));
+            // One row: the server listens on that port alone.
+            ::execl(server.c_str(), server.c_str(), "--port", p.c_str(), "--server-row", "0", "--http-port", "-1",
+                    "--quiet", "--boards-per-area", "84", static_cast<char*>(nullptr));
             std::_Exit(127);
         }
         // Until the server takes connections.
