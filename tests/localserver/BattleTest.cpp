@@ -229,7 +229,7 @@ TEST(BattleTest, BotsPlayTheirTurnsUntilTheResultAndRewards) {
     const auto result = of(all, 11, 50);
     ASSERT_EQ(result.size(), 1u);
     codec::DataInputStream in(result[0].payload);
-    EXPECT_EQ(in.readByte(), 0);  // lost
+    EXPECT_EQ(in.readByte(), -1);  // lost (0 would be a draw)
     EXPECT_EQ(in.readByte(), 0);
     EXPECT_EQ(in.readInt(), -500);
     EXPECT_EQ(settled.xu[1001], -500);

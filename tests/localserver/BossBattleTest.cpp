@@ -300,7 +300,7 @@ TEST(BossBattleTest, BattleEndsWhenTheBossFallsOrThePlayerDoes) {
         ASSERT_TRUE(b.over());
         EXPECT_EQ(*b.hitPointsOf(0), 0);
         codec::DataInputStream result(payloads(last, 50).at(0));
-        EXPECT_EQ(result.readByte(), 0);
+        EXPECT_EQ(result.readByte(), -1);
     }
 }
 

@@ -23,7 +23,7 @@ struct Event {
     int8_t turn = -1;              // the slot whose turn began, or -1 at the result
     std::vector<ShotPath> shots;   // shots decoded since the last event
     std::vector<int8_t> hitSlots;  // hit-point messages since the last event
-    int8_t result = -1;            // 1 won, 0 lost (at the result)
+    int8_t result = 0;             // 1 won, -1 lost (at the result)
 };
 
 class GameServerBattleTest : public ::testing::Test {
@@ -130,7 +130,7 @@ protected:
             }
             if (ea.turn < 0) {
                 EXPECT_EQ(ea.result, 1);  // A's team (A and the bot) won
-                EXPECT_EQ(eb.result, 0);
+                EXPECT_EQ(eb.result, -1);
                 break;
             }
             turns.push_back(ea.turn);

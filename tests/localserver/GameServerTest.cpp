@@ -180,7 +180,7 @@ TEST_F(GameServerTest, AreaAndBoardLists) {
     EXPECT_EQ(areas.readByte(), 1);
     c->send(-19);
     codec::DataInputStream names(c->waitFor(-19).payload);
-    EXPECT_EQ(names.readByte(), 6);
+    EXPECT_EQ(names.readByte(), 7);  // six areas and the boss area
     c->send(6, [](codec::DataOutputStream& o) {
         o.writeByte(1);
         o.writeByte(2);

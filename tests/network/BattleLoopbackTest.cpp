@@ -185,7 +185,7 @@ TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) 
     int hurt = 0;
     for (size_t s = 0; s < 3; ++s) hurt += PM::p[s]->hp < startHp[s];
     EXPECT_GT(hurt, 0);
-    EXPECT_TRUE(counter->result == Language::RAW() || counter->result == Language::WIN()) << counter->result;
+    EXPECT_TRUE(counter->result == Language::LOSE() || counter->result == Language::WIN()) << counter->result;
 
     // The rewards and the next map follow; back in the room the second player gets ready again.
     ASSERT_TRUE(pumpUntil([&] { return counter->count(52) > 0 && counter->count(75) > 0; }));

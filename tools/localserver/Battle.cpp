@@ -387,8 +387,9 @@ void Battle::finish(int team, Outbox& out) {
         r.after = settle_ ? settle_(r.playerId, r.xu, r.cup, r.exp) : Progress{};
         if (seat->left) continue;
         rewards.push_back(r);
+        // 1 won, -1 lost: the client shows 0 as a draw.
         out.push_back(
-            {seat->card.clientId, kResult, PayloadWriter().byte(won ? 1 : 0).byte(0).intValue(r.xu).bytes()});
+            {seat->card.clientId, kResult, PayloadWriter().byte(won ? 1 : -1).byte(0).intValue(r.xu).bytes()});
     }
     for (const Reward& r : rewards) {
         toAll(out, kMoney,

@@ -139,9 +139,9 @@ int Battle::nearestPlayer(int slot) const {
 namespace {
 
 // A straight flight from (x0, y0) toward (x1, y1), one point per tick, that stops on the first
-// solid pixel or the map's bottom edge.
-template <class Land>
-void straightPath(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t bottom, const Land& land,
+// solid pixel, in a combatant's box, or at the map's bottom edge.
+template <class Stop>
+void straightPath(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t bottom, const Stop& stop,
                   std::vector<int16_t>& xs, std::vector<int16_t>& ys) {
     const double dx = x1 - x0, dy = y1 - y0;
     const double length = std::max(1.0, std::sqrt(dx * dx + dy * dy));
@@ -150,7 +150,7 @@ void straightPath(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t bottom
         const auto y = int32_t(std::lround(y0 + dy * kBeamStep * i / length));
         xs.push_back(int16_t(x));
         ys.push_back(int16_t(y));
-        if (y >= bottom || (i > 0 && land(x, y)) || xs.size() > 400) break;
+        if (y >= bottom || (i > 0 && stop(x, y)) || xs.size() > 400) break;
     }
 }
 
@@ -174,9 +174,19 @@ bool Battle::bossShot(int slot, int8_t kind, int paths, int32_t tx, int32_t ty, 
     // The simulator digs the holes of its shells itself.
     bool simulated = false;
     if (kind == kUfoLaser || kind == kBalloonLaser) {
-        // A beam: straight at the player (the UFO's straight down), to the ground.
+        // A beam: straight at the player (the UFO's straight down), to the ground or into the first
+        // box it meets.
+        auto inBox = [&](int32_t x, int32_t y) {
+            for (int s = 0; s < kSlots; ++s) {
+                const auto& seat = seats_[size_t(s)];
+                if (s == slot || !seat || !seat->alive || boxW(s) == 0) continue;
+                if (std::abs(x - seat->x) <= boxW(s) / 2 && y <= seat->y && y >= seat->y - boxH(s)) return true;
+            }
+            return false;
+        };
         std::vector<int16_t> xs, ys;
-        straightPath(me.x, me.y, kind == kUfoLaser ? me.x : tx, ty, height, solid, xs, ys);
+        straightPath(me.x, me.y, kind == kUfoLaser ? me.x : tx, ty, height,
+                     [&](int32_t x, int32_t y) { return solid(x, y) || inBox(x, y); }, xs, ys);
         shot.pathX.push_back(std::move(xs));
         shot.pathY.push_back(std::move(ys));
     } else if (kind == kBombRun || kind == kBombSmall || kind == kBombBig) {

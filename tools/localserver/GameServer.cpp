@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BossMaps.h"
 #include "PayloadWriter.h"
 #include "ServerConnection.h"
 #include "network/Message.h"
@@ -32,7 +33,8 @@ GameServer::GameServer(ServerConfig config)
       social_(config_.dataDir),
       packs_(config_.packsDir.empty() ? DataPackStore::defaultDir()
                                       : std::filesystem::path(config_.packsDir)),
-      lobby_(packs_.mapIds(), config_.boardsPerArea),
+      lobby_(BossMaps::otherMapsAmong(packs_.mapIds()), config_.boardsPerArea,
+             BossMaps::bossMapsAmong(packs_.mapIds())),
       server_(config_) {
     install();
 }
@@ -95,8 +97,12 @@ std::vector<uint8_t> GameServer::gameConfiguration() {
     for (int c = 0; c < kClasses; ++c) w.byte(60 + 4 * c);  // power
     w.byte(kClasses);
     for (int c = 0; c < kClasses; ++c) w.byte(1 + c % 2);  // shots per turn
-    w.byte(8);                                             // roster size
-    w.byte(0);                                             // no boss maps
+    w.byte(Battle::kSlots);  // roster size: the seats, then the bosses
+    // The boss maps (the last of the map list) and the boss each one's room shows.
+    const auto& bossMaps = BossMaps::all();
+    w.byte(int32_t(bossMaps.size()));
+    for (const auto& m : bossMaps) w.byte(m.id);
+    for (const auto& m : bossMaps) w.byte(m.shownKind);
     w.byte(8);
     return w.bytes();
 }

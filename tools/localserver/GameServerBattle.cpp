@@ -1,6 +1,7 @@
 // GameServer: the battle requests and their life at a board.
 
 #include "GameServer.h"
+#include "BossMaps.h"
 #include "ServerConnection.h"
 #include "network/Message.h"
 
@@ -15,7 +16,6 @@ constexpr int8_t kShotOver = 23;
 constexpr int8_t kUseItem = 26;
 constexpr int8_t kSkip = 49;
 constexpr int8_t kFix = 53;
-constexpr int8_t kTrainingFire = 84;
 constexpr int8_t kHoles = -92;
 constexpr int8_t kCrossCheck = 79;
 
@@ -60,6 +60,8 @@ void GameServer::startBattle(int clientId, Outbox& out) {
     setup.pathMode = config_.pathMode;
     setup.botDelay = std::chrono::milliseconds(config_.botDelayMs);
     setup.seed = battleSeed_++;
+    // A boss map's battle is fought against its bosses.
+    if (const auto* bossMap = BossMaps::of(start->map)) setup.bosses = bossMap->bosses;
     const int key = boardKey(start->area, start->board);
     Running& r = battles_[key];
     r.area = start->area;
@@ -150,19 +152,8 @@ void GameServer::installBattle() {
     battleHandler(kUseItem, [](Battle& b, int clientId, Message& m) {
         return b.useItem(clientId, m.reader()->readByte());
     });
-    for (const int8_t command : {kFire, kTrainingFire})
-        battleHandler(command, [command](Battle& b, int clientId, Message& m) {
-            auto* in = m.reader();
-            FireRequest r;
-            r.kind = in->readByte();
-            r.x = in->readShort();
-            r.y = in->readShort();
-            r.angle = in->readShort();
-            r.force = in->readByte();
-            if (ShotPath::hasForce2(r.kind)) r.force2 = in->readByte();
-            r.numShoot = in->readByte();
-            return b.fire(clientId, r, command);
-        });
+    // The training shot (84) is routed in installTraining.
+    battleHandler(kFire, [](Battle& b, int clientId, Message& m) { return b.fire(clientId, fireRequestOf(m), kFire); });
     battleHandler(kSkip, [](Battle& b, int clientId, Message&) { return b.skip(clientId); });
     // The holes a shot cut: [B n], then n times [S tile index][S x][S y][B bullet type].
     battleHandler(kHoles, [](Battle& b, int clientId, Message& m) {
