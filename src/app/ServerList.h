@@ -30,9 +30,10 @@ public:
     static constexpr int HTTP_TIMEOUT_MILLIS = 8000;
     // The saved count is one signed byte: a longer list is saved cut to its first 127 entries.
     static constexpr size_t MAX_SAVED = 127;
-    // The built-in entry's name and port, and the defaults of the two settings.
+    // The built-in entry's name and port, and the defaults of the two settings. The built-in entry
+    // is the list's first row, so its port is the local server's first-row port.
     static constexpr const char* DEFAULT_NAME = "Vorq2 Zu";
-    static constexpr int DEFAULT_PORT = 8122;
+    static constexpr int DEFAULT_PORT = 8120;
     static constexpr const char* DEFAULT_HOST = "127.0.0.1";
     static constexpr const char* DEFAULT_LIST_URL = "http://127.0.0.1:8123/server.txt";
 

@@ -56,7 +56,7 @@ void install(const List& l) {
 }
 
 const List kPrevious{{"Old"}, {"old.example"}, {4000}};
-const List kBuiltIn{{"Vorq2 Zu"}, {"127.0.0.1"}, {8122}};
+const List kBuiltIn{{"Vorq2 Zu"}, {"127.0.0.1"}, {8120}};
 
 TEST(ServerListParseTest, KeepsValidEntriesInOrderAndDropsTheRest) {
     struct Case {
@@ -132,22 +132,22 @@ TEST(ServerListRecordTest, NoListForACountOfZeroOrLessAndAFailureForACutRecord) 
 TEST(ServerListSettingsTest, HostAndEndpointAreSettings) {
     ServerList::reset();
     EXPECT_EQ(ServerList::linkGetHost, "http://127.0.0.1:8123/server.txt");
-    EXPECT_EQ(ServerList::DEFAULT_SERVER_LIST, "Vorq2 Zu:127.0.0.1:8122");
+    EXPECT_EQ(ServerList::DEFAULT_SERVER_LIST, "Vorq2 Zu:127.0.0.1:8120");
 
     ServerList::configure("http://list.example/server.txt", " game.example ");
     EXPECT_EQ(ServerList::linkGetHost, "http://list.example/server.txt");
-    EXPECT_EQ(ServerList::DEFAULT_SERVER_LIST, "Vorq2 Zu:game.example:8122");
+    EXPECT_EQ(ServerList::DEFAULT_SERVER_LIST, "Vorq2 Zu:game.example:8120");
     // A host the list text cannot carry is refused; the previous one stays.
     for (const char* bad : {"::1", "a,b", " ", "a\tb"}) {
         ServerList::configure("", bad);
-        EXPECT_EQ(ServerList::DEFAULT_SERVER_LIST, "Vorq2 Zu:game.example:8122") << bad;
+        EXPECT_EQ(ServerList::DEFAULT_SERVER_LIST, "Vorq2 Zu:game.example:8120") << bad;
     }
 
     setenv("VK2_SERVER_LIST_URL", "http://env.example:1/server.txt", 1);
     setenv("VK2_SERVER_HOST", "env.example", 1);
     ServerList::reset();
     EXPECT_EQ(ServerList::linkGetHost, "http://env.example:1/server.txt");
-    EXPECT_EQ(ServerList::DEFAULT_SERVER_LIST, "Vorq2 Zu:env.example:8122");
+    EXPECT_EQ(ServerList::DEFAULT_SERVER_LIST, "Vorq2 Zu:env.example:8120");
     unsetenv("VK2_SERVER_LIST_URL");
     unsetenv("VK2_SERVER_HOST");
 }

@@ -376,7 +376,7 @@ TEST_F(ServerListScreenTest, EveryLostConnectionKeepsTheProviderAndTheListAddres
         ASSERT_TRUE(listShowing());
         EXPECT_EQ(ServerList::PROVIDER, 7);
         EXPECT_EQ(ServerList::linkGetHost, givenList);
-        EXPECT_EQ(ServerList::DEFAULT_SERVER_LIST, "Vorq2 Zu:given.host:8122");
+        EXPECT_EQ(ServerList::DEFAULT_SERVER_LIST, "Vorq2 Zu:given.host:8120");
         fetchAndConnect(0);
         EXPECT_TRUE(providerSent(++connections));
     }
