@@ -10,6 +10,7 @@
 #include "Battle.h"
 #include "BossMaps.h"
 #include "GameServer.h"
+#include "QuietServer.h"
 #include "ScriptedClient.h"
 #include "codec/DataInputStream.h"
 
@@ -22,13 +23,8 @@ class BossServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         localserver::ServerConfig config;
-        config.port = 0;
-        config.httpPort = -1;
-        config.quiet = true;
         config.botDelayMs = 0;
-        game = std::make_unique<localserver::GameServer>(config);
-        game->server().setLogSink([](const std::string&) {});
-        game->start();
+        game = testing_client::startQuietServer(config);
     }
     void TearDown() override { game.reset(); }
     std::unique_ptr<localserver::GameServer> game;

@@ -61,35 +61,20 @@ protected:
         pumpLimit = 2 * vk2test::kThreadWait;  // the whole battle is one wait
         tickCombatantsWhilePumping = true;
         tickShotsWhilePumping = true;
-        localserver::ServerConfig config;
-        config.port = 0;
-        config.httpPort = -1;
-        config.quiet = true;
-        config.botDelayMs = 0;
-        game = std::make_unique<localserver::GameServer>(config);
-        game->server().setLogSink([](const std::string&) {});
+        serverConfig.botDelayMs = 0;
         // What the clients send at the end of a shot's playback.
-        game->server().setObserver([this](int, const codec::Frame& f) {
+        startLocalServer({{"lan", "mật-khẩu-9"}, {"vorq", "pw-vorq"}}, [this](int, const codec::Frame& f) {
             std::lock_guard lock(reportsMutex);
             if (f.command == 79 || f.command == 23 || f.command == -92) reports.push_back(f.command);
         });
-        game->start();
-        ASSERT_FALSE(game->accounts().registerAccount("lan", "", "mật-khẩu-9"));
-        ASSERT_FALSE(game->accounts().registerAccount("vorq", "", "pw-vorq"));
         counter = std::make_unique<Counter>();
-        routePostsHere();
         Session_ME::gI()->setHandler(counter.get());
-        GameService::gI()->setSession(Session_ME::gI());
-        Session_ME::gI()->connect("127.0.0.1", game->server().port());
-        ASSERT_TRUE(pumpUntil([] { return Session_ME::gI()->getKeyComplete.load(); }));
     }
     void TearDown() override {
-        Session_ME::reset();
-        game.reset();
+        stopLocalServer();
         LoopbackFixture::TearDown();
     }
 
-    std::unique_ptr<localserver::GameServer> game;
     std::unique_ptr<Counter> counter;
     std::mutex reportsMutex;
     std::vector<int8_t> reports;
@@ -98,8 +83,7 @@ protected:
 TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) {
     LoginScr::user = "lan";
     LoginScr::pass = "mật-khẩu-9";
-    GameService::gI()->login("lan", "mật-khẩu-9", GameMidlet::version);
-    ASSERT_TRUE(pumpUntil([] { return CCanvas::menuScr && CCanvas::curScr == CCanvas::menuScr; }));
+    loginToMenu("lan", "mật-khẩu-9");
     const int32_t me = TerrainMidlet::myInfo->IDDB;
 
     GameService::gI()->requestRoomList();
@@ -114,19 +98,9 @@ TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) 
     ASSERT_TRUE(pumpUntil([] { return PrepareScr::instance && CCanvas::curScr == PrepareScr::instance; }));
     auto& room = *PrepareScr::instance;
 
-    ScriptedClient other(game->server().port());
-    other.send(1, [](codec::DataOutputStream& o) {
-        o.writeUTF("vorq");
-        o.writeUTF("pw-vorq");
-        o.writeUTF(GameMidlet::version);
-    });
-    const int32_t otherId = codec::DataInputStream(other.waitFor(3).payload).readInt();
-    other.send(8, [&](codec::DataOutputStream& o) {
-        o.writeByte(area);
-        o.writeByte(board);
-        o.writeUTF("");
-    });
-    other.waitFor(8);
+    ScriptedClient other(gameServer->server().port());
+    const int32_t otherId = other.logIn("vorq", "pw-vorq", GameMidlet::version);
+    other.joinBoard(area, board);
     ASSERT_TRUE(pumpUntil([&] { return room.getPlayerFromID(otherId) != nullptr; }));
     GameService::gI()->chatToBoard("bot");
     other.send(16, [](codec::DataOutputStream& o) { o.writeBoolean(true); });

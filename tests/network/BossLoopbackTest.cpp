@@ -69,29 +69,16 @@ protected:
         pumpLimit = std::chrono::seconds(30);
         tickCombatantsWhilePumping = true;
         tickShotsWhilePumping = true;
-        localserver::ServerConfig config;
-        config.port = 0;
-        config.httpPort = -1;
-        config.quiet = true;
-        config.botDelayMs = 0;
-        game = std::make_unique<localserver::GameServer>(config);
-        game->server().setLogSink([](const std::string&) {});
-        game->server().setObserver([this](int, const codec::Frame& f) {
+        serverConfig.botDelayMs = 0;
+        startLocalServer({{"lan", "mật-khẩu-9"}}, [this](int, const codec::Frame& f) {
             std::lock_guard lock(reportsMutex);
             if (f.command == 79) ++playbackReports;
         });
-        game->start();
-        ASSERT_FALSE(game->accounts().registerAccount("lan", "", "mật-khẩu-9"));
         recorder = std::make_unique<Recorder>();
-        routePostsHere();
         Session_ME::gI()->setHandler(recorder.get());
-        GameService::gI()->setSession(Session_ME::gI());
-        Session_ME::gI()->connect("127.0.0.1", game->server().port());
-        ASSERT_TRUE(pumpUntil([] { return Session_ME::gI()->getKeyComplete.load(); }));
     }
     void TearDown() override {
-        Session_ME::reset();
-        game.reset();
+        stopLocalServer();
         screen.reset();
         LoopbackFixture::TearDown();
     }
@@ -107,15 +94,13 @@ protected:
     }
 
     std::unique_ptr<vk2test::HeadlessFixture> screen;
-    std::unique_ptr<localserver::GameServer> game;
     std::unique_ptr<Recorder> recorder;
     std::mutex reportsMutex;
     int playbackReports = 0;
 };
 
 TEST_F(BossLoopbackTest, TheUfoBeamsThePlayerDownAndTheBattleEndsLost) {
-    GameService::gI()->login("lan", "mật-khẩu-9", GameMidlet::version);
-    ASSERT_TRUE(pumpUntil([] { return CCanvas::menuScr && CCanvas::curScr == CCanvas::menuScr; }));
+    loginToMenu("lan", "mật-khẩu-9");
     // The configuration named the six boss maps, the last of the map list.
     EXPECT_EQ(PrepareScr::mapBossID.size(), 6u);
     EXPECT_EQ(PM::MAX_PLAYER, 16);
@@ -136,13 +121,7 @@ TEST_F(BossLoopbackTest, TheUfoBeamsThePlayerDownAndTheBattleEndsLost) {
     ASSERT_TRUE(pumpUntil([] { return PrepareScr::instance && CCanvas::curScr == PrepareScr::instance; }));
     EXPECT_EQ(PrepareScr::curMap, 7);
     // The join built the map; its tiles arrive (126) and decode before the battle starts.
-    ASSERT_TRUE(pumpUntil([&] {
-        screen->frame();
-        if (MM::mapID != 7 || MM::maps.empty()) return false;
-        for (const auto& t : MM::maps)
-            if (!t->hasPixels()) return false;
-        return true;
-    }));
+    ASSERT_TRUE(waitForMapTiles(7, [&] { screen->frame(); }));
 
     const auto started = std::chrono::steady_clock::now();
     GameService::gI()->startGame();

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "../localserver/QuietServer.h"
 #include "../localserver/ScriptedClient.h"
 #include "GameServer.h"
 #include "HandlerFixture.h"
@@ -19,6 +20,8 @@
 #include "coreLG/CCanvas.h"
 #include "network/Session_ME.h"
 #include "item/BM.h"
+#include "map/CMap.h"
+#include "map/MM.h"
 #include "model/BoardInfo.h"
 #include "model/RoomInfo.h"
 #include "player/PM.h"
@@ -68,18 +71,12 @@ protected:
     }
 
     // Starts a local game server on a free port with these accounts (name, password) and connects
-    // the client's session to it; the server lives in `gameServer`. `observe`, when given, sees
-    // every frame a client sends (set before the server starts).
+    // the client's session to it; the server lives in `gameServer` and takes its other settings
+    // from `serverConfig`. `observe`, when given, sees every frame a client sends (set before the
+    // server starts).
     void startLocalServer(const std::vector<std::pair<std::string, std::string>>& accounts,
                           localserver::LocalServer::Observer observe = {}) {
-        localserver::ServerConfig config;
-        config.port = 0;
-        config.httpPort = -1;
-        config.quiet = true;
-        gameServer = std::make_unique<localserver::GameServer>(config);
-        gameServer->server().setLogSink([](const std::string&) {});
-        if (observe) gameServer->server().setObserver(std::move(observe));
-        gameServer->start();
+        gameServer = testing_client::startQuietServer(serverConfig, std::move(observe));
         for (const auto& [name, password] : accounts)
             ASSERT_FALSE(gameServer->accounts().registerAccount(name, "", password)) << name;
         routePostsHere();
@@ -116,6 +113,17 @@ protected:
         other->send(18, [&](codec::DataOutputStream& o) { o.writeUTF(boardPassword); });
         return other;
     }
+    // Waits until map `mapID` is built and every one of its tile images has decoded; `frame` draws
+    // a frame between checks, which is when arriving images decode.
+    bool waitForMapTiles(int mapID, const std::function<void()>& frame) {
+        return pumpUntil([&] {
+            frame();
+            if (MM::mapID != mapID || MM::maps.empty()) return false;
+            for (const auto& t : MM::maps)
+                if (!t->hasPixels()) return false;
+            return true;
+        });
+    }
     // Closes the session before the server goes.
     void stopLocalServer() {
         Session_ME::reset();
@@ -123,6 +131,8 @@ protected:
     }
 
     std::unique_ptr<localserver::GameServer> gameServer;
+    // The server's settings for startLocalServer, which puts it on free ports, quiet, with no list.
+    localserver::ServerConfig serverConfig;
     std::chrono::seconds pumpLimit{vk2test::kThreadWait};
     bool releaseGatesWhilePumping = false;
     bool tickCombatantsWhilePumping = false;

@@ -118,13 +118,7 @@ TEST_F(BattleScreenLoopbackTest, AWholeBattleAgainstABotInFiveScreenshots) {
 
     // The desert map with its tiles, and a bot to fight.
     GameService::gI()->mapSelect(1);
-    ASSERT_TRUE(pumpUntil([&] {
-        screen->frame();
-        if (MM::mapID != 1 || MM::maps.empty()) return false;
-        for (const auto& t : MM::maps)
-            if (!t->hasPixels()) return false;
-        return true;
-    }));
+    ASSERT_TRUE(waitForMapTiles(1, [&] { screen->frame(); }));
     // The hole masks, as the game loads them at start-up.
     CMap::onInitCmap();
     for (int i = 0; i < 5 && CMap::holeIntMask[HoleMasks::COUNT - 1].empty(); ++i) screen->frame();
