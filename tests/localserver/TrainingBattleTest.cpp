@@ -36,6 +36,18 @@ ShotPath decoded(const codec::Frame& f) {
     return ShotPath::decode(in);
 }
 
+// The training shot request (84) for `r`, with its one-shot flag set.
+void sendFire(ScriptedClient& c, const FireRequest& r) {
+    c.send(kTrainingFire, [&](codec::DataOutputStream& o) {
+        o.writeByte(r.kind);
+        o.writeShort(r.x);
+        o.writeShort(r.y);
+        o.writeShort(r.angle);
+        o.writeByte(r.force);
+        o.writeByte(1);
+    });
+}
+
 // What the shooter's client predicts for a plain shot of the first character: the training
 // terrain with the holes cut so far, the two combatants standing, no wind.
 std::optional<QuickShotSim::Result> predicted(const Terrain& terrain, const DataPackStore& store, const FireRequest& r,
@@ -90,14 +102,7 @@ TEST(TrainingBattleTest, ShotsAreAnsweredAsTheClientPredictsThemOverTheTerrainTh
     r.force = 12;
     std::vector<ShotPath> answers;
     for (int shot = 0; shot < 2; ++shot) {
-        c.send(kTrainingFire, [&](codec::DataOutputStream& o) {
-            o.writeByte(r.kind);
-            o.writeShort(r.x);
-            o.writeShort(r.y);
-            o.writeShort(r.angle);
-            o.writeByte(r.force);
-            o.writeByte(1);
-        });
+        sendFire(c, r);
         const ShotPath answer = decoded(c.waitFor(kTrainingFire));
         codec::DataInputStream turn(c.waitFor(24).payload);
         EXPECT_EQ(turn.readByte(), TrainingBattle::kPlayerSeat) << "the turn comes back to the player";
@@ -117,14 +122,7 @@ TEST(TrainingBattleTest, ShotsAreAnsweredAsTheClientPredictsThemOverTheTerrainTh
     // Leaving: 83 comes back, and a shot after it is not answered.
     c.send(kTraining, [](codec::DataOutputStream& o) { o.writeByte(1); });
     c.waitFor(kTraining);
-    c.send(kTrainingFire, [&](codec::DataOutputStream& o) {
-        o.writeByte(r.kind);
-        o.writeShort(r.x);
-        o.writeShort(r.y);
-        o.writeShort(r.angle);
-        o.writeByte(r.force);
-        o.writeByte(1);
-    });
+    sendFire(c, r);
     c.send(kTrainingMap);
     c.waitFor(kTrainingMap);
     for (const auto& f : c.skipped) EXPECT_NE(f.command, kTrainingFire);
