@@ -268,9 +268,9 @@ std::vector<Flight> Battle::flightsOf(int slot, const FireRequest& r) const {
                              {r.kind, r.x, r.y, r.angle, r.force, r.numShoot, windX_, windY_});
 }
 
-ShotPath Battle::shotOf(int slot, const FireRequest& r, const std::vector<Flight>& flights) const {
+ShotPath shotHead(int8_t shooter, const FireRequest& r) {
     ShotPath shot;
-    shot.shooter = int8_t(slot);
+    shot.shooter = shooter;
     shot.kind = r.kind;
     shot.x = r.x;
     shot.y = r.y;
@@ -283,6 +283,11 @@ ShotPath Battle::shotOf(int slot, const FireRequest& r, const std::vector<Flight
         shot.bmAngle = int8_t(r.angle);
     }
     shot.numShoot = int8_t(std::clamp<int>(r.numShoot, 1, 2));
+    return shot;
+}
+
+ShotPath Battle::shotOf(int slot, const FireRequest& r, const std::vector<Flight>& flights) const {
+    ShotPath shot = shotHead(int8_t(slot), r);
     bool stepsFit = true;
     for (const Flight& f : flights) {
         for (size_t j = 1; j < f.xs.size(); ++j)

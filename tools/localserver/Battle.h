@@ -97,6 +97,13 @@ struct FireRequest {
     int8_t numShoot = 1;
 };
 
+// The shot message's head for `request` fired by `shooter`: where and how it was fired, with the
+// extra angle and force fields its kind carries; no paths yet.
+ShotPath shotHead(int8_t shooter, const FireRequest& request);
+// Moves the simulator's paths out of `result` into `shot` and copies its laser and super-shot
+// fields; the result's holes stay.
+void takeSimulated(ShotPath& shot, QuickShotSim::Result& result);
+
 // What the end of a battle changes in a player's record, as the caller keeps it.
 struct Progress {
     int64_t xu = 0;

@@ -74,6 +74,18 @@ QuickShotSim::Shot Battle::simShot(int slot, const FireRequest& r, bool training
     return shot;
 }
 
+void takeSimulated(ShotPath& shot, QuickShotSim::Result& res) {
+    shot.pathX = std::move(res.xs);
+    shot.pathY = std::move(res.ys);
+    if (res.laser) {
+        shot.dXLaser = res.dXLaser;
+        shot.dYLaser = res.dYLaser;
+    }
+    shot.superKind = int8_t(res.superType);
+    shot.superX = res.superX;
+    shot.superY = res.superY;
+}
+
 Battle::Computed Battle::compute(int slot, const FireRequest& r, bool training) const {
     Computed c;
     if (QuickShotSim::supports(r.kind)) {
@@ -82,15 +94,7 @@ Battle::Computed Battle::compute(int slot, const FireRequest& r, bool training) 
             // The message's head as for any shot, then the simulated paths and extras.
             c.shot = shotOf(slot, r, {});
             ShotPath& shot = c.shot;
-            shot.pathX = std::move(res->xs);
-            shot.pathY = std::move(res->ys);
-            if (res->laser) {
-                shot.dXLaser = res->dXLaser;
-                shot.dYLaser = res->dYLaser;
-            }
-            shot.superKind = int8_t(res->superType);
-            shot.superX = res->superX;
-            shot.superY = res->superY;
+            takeSimulated(shot, *res);
             // The paths are the client's decoding of one-byte steps; a flight whose step did not
             // fit a byte is sent as absolute points (the same points) in the automatic mode.
             shot.mode = int8_t(setup_.pathMode == 0 || setup_.pathMode == 1 ? setup_.pathMode : res->wrapped ? 1 : 0);

@@ -39,25 +39,6 @@ private:
     const Battlefield& field_;
 };
 
-// The shot message's head as the request gives it.
-ShotPath headOf(const FireRequest& r) {
-    ShotPath shot;
-    shot.shooter = TrainingBattle::kPlayerSeat;
-    shot.kind = r.kind;
-    shot.x = r.x;
-    shot.y = r.y;
-    shot.angle = r.angle;
-    if (ShotPath::hasForce2(r.kind)) shot.force2 = r.force2;
-    if (ShotPath::hasAngleAndForce(r.kind)) {
-        shot.bmAngle = int8_t(r.angle);
-        shot.bmForce = r.force;
-    } else if (ShotPath::hasAngleOnly(r.kind)) {
-        shot.bmAngle = int8_t(r.angle);
-    }
-    shot.numShoot = int8_t(std::clamp<int>(r.numShoot, 1, 2));
-    return shot;
-}
-
 bool stepsFit(const ShotPath& shot) {
     for (size_t p = 0; p < shot.pathX.size(); ++p)
         for (size_t j = 1; j < shot.pathX[p].size(); ++j)
@@ -106,7 +87,7 @@ ShotPath TrainingBattle::fire(const FireRequest& r) {
     if (!gone_) boxes.push_back({pos_[kTargetSeat].x, pos_[kTargetSeat].y, kBoxSize, kBoxSize, true});
     const TrainingGround world(terrain_, field_, masks_, boxes);
 
-    ShotPath shot = headOf(r);
+    ShotPath shot = shotHead(kPlayerSeat, r);
     std::optional<QuickShotSim::Result> res;
     if (QuickShotSim::supports(r.kind)) {
         QuickShotSim::Shot s;
@@ -124,15 +105,7 @@ ShotPath TrainingBattle::fire(const FireRequest& r) {
         res = QuickShotSim::simulate(world, s);
     }
     if (res) {
-        shot.pathX = std::move(res->xs);
-        shot.pathY = std::move(res->ys);
-        if (res->laser) {
-            shot.dXLaser = res->dXLaser;
-            shot.dYLaser = res->dYLaser;
-        }
-        shot.superKind = int8_t(res->superType);
-        shot.superX = res->superX;
-        shot.superY = res->superY;
+        takeSimulated(shot, *res);
         if (terrain_ && masks_ != nullptr)
             for (const auto& h : res->holes) terrain_->makeHole(h.x, h.y, h.bulletId, *masks_);
     } else {
