@@ -36,7 +36,7 @@ ShotPath decoded(const codec::Frame& f) {
     return ShotPath::decode(in);
 }
 
-// The training shot request (84) for `r`, with its one-shot flag set.
+// Sends the training shot request (84) for `r`, one shot at a time.
 void sendFire(ScriptedClient& c, const FireRequest& r) {
     c.send(kTrainingFire, [&](codec::DataOutputStream& o) {
         o.writeByte(r.kind);
