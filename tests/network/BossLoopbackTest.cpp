@@ -66,7 +66,7 @@ protected:
         LoopbackFixture::SetUp();
         // Frames let the terrain's tile images decode as they arrive.
         screen = std::make_unique<vk2test::HeadlessFixture>(320, 240);
-        pumpLimit = std::chrono::seconds(30);
+        pumpLimit = 2 * vk2test::kThreadWait;  // the whole battle is one wait
         tickCombatantsWhilePumping = true;
         tickShotsWhilePumping = true;
         serverConfig.botDelayMs = 0;
