@@ -35,25 +35,6 @@ namespace {
 
 using testing_client::ScriptedClient;
 
-// Counts the server messages on their way to the dispatcher.
-class Counter : public IMessageHandler {
-public:
-    void onMessage(Message& m) override {
-        ++seen[static_cast<uint8_t>(m.command)];
-        MessageHandler::gI()->onMessage(m);
-        // The result caption, as the result message left it (the return to the room clears it).
-        if (m.command == 50) result = GameScr::res;
-    }
-    void onConnectionFail() override { MessageHandler::gI()->onConnectionFail(); }
-    void onDisconnected() override { MessageHandler::gI()->onDisconnected(); }
-    void onConnectOK() override { MessageHandler::gI()->onConnectOK(); }
-    int count(int8_t command) const { return seen[static_cast<uint8_t>(command)]; }
-    std::string result;
-
-private:
-    int seen[256] = {};
-};
-
 class BattleLoopbackTest : public LoopbackFixture {
 protected:
     void SetUp() override {
@@ -67,7 +48,7 @@ protected:
             std::lock_guard lock(reportsMutex);
             if (f.command == 79 || f.command == 23 || f.command == -92) reports.push_back(f.command);
         });
-        counter = std::make_unique<Counter>();
+        counter = std::make_unique<CountingHandler>();
         Session_ME::gI()->setHandler(counter.get());
     }
     void TearDown() override {
@@ -75,7 +56,7 @@ protected:
         LoopbackFixture::TearDown();
     }
 
-    std::unique_ptr<Counter> counter;
+    std::unique_ptr<CountingHandler> counter;
     std::mutex reportsMutex;
     std::vector<int8_t> reports;
 };

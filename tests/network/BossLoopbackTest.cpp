@@ -33,31 +33,21 @@ namespace handlertest {
 namespace {
 
 // Counts the server messages on their way to the dispatcher and keeps the shots' shooters and kinds.
-class Recorder : public IMessageHandler {
+class Recorder : public CountingHandler {
 public:
-    void onMessage(Message& m) override {
-        ++seen[static_cast<uint8_t>(m.command)];
-        if (m.command == 22) {
-            // Read ahead and put back, as the shot prediction peeks at a shot.
-            auto& in = *m.reader();
-            auto& bytes = dynamic_cast<codec::ByteArrayInputStream&>(in.stream());
-            bytes.mark();
-            const ShotPath shot = ShotPath::decode(in);
-            bytes.reset();
-            shots.emplace_back(shot.shooter, shot.kind);
-        }
-        MessageHandler::gI()->onMessage(m);
-        if (m.command == 50) result = GameScr::res;
-    }
-    void onConnectionFail() override { MessageHandler::gI()->onConnectionFail(); }
-    void onDisconnected() override { MessageHandler::gI()->onDisconnected(); }
-    void onConnectOK() override { MessageHandler::gI()->onConnectOK(); }
-    int count(int8_t command) const { return seen[static_cast<uint8_t>(command)]; }
     std::vector<std::pair<int8_t, int8_t>> shots;
-    std::string result;
 
-private:
-    int seen[256] = {};
+protected:
+    void beforeDispatch(Message& m) override {
+        if (m.command != 22) return;
+        // Read ahead and put back, as the shot prediction peeks at a shot.
+        auto& in = *m.reader();
+        auto& bytes = dynamic_cast<codec::ByteArrayInputStream&>(in.stream());
+        bytes.mark();
+        const ShotPath shot = ShotPath::decode(in);
+        bytes.reset();
+        shots.emplace_back(shot.shooter, shot.kind);
+    }
 };
 
 class BossLoopbackTest : public LoopbackFixture {

@@ -34,6 +34,30 @@
 
 namespace handlertest {
 
+// Passes every server message on to the game's dispatcher, counting them by command, and keeps the
+// result caption as the result message (50) left it (the return to the room clears it).
+class CountingHandler : public IMessageHandler {
+public:
+    void onMessage(Message& m) override {
+        ++seen[static_cast<uint8_t>(m.command)];
+        beforeDispatch(m);
+        MessageHandler::gI()->onMessage(m);
+        if (m.command == 50) result = GameScr::res;
+    }
+    void onConnectionFail() override { MessageHandler::gI()->onConnectionFail(); }
+    void onDisconnected() override { MessageHandler::gI()->onDisconnected(); }
+    void onConnectOK() override { MessageHandler::gI()->onConnectOK(); }
+    int count(int8_t command) const { return seen[static_cast<uint8_t>(command)]; }
+    std::string result;
+
+protected:
+    // Sees each message before the dispatcher; whatever it reads it must put back.
+    virtual void beforeDispatch(Message&) {}
+
+private:
+    int seen[256] = {};
+};
+
 class LoopbackFixture : public HandlerFixture {
 protected:
     // Routes the session's render-thread events into this fixture's queue.
