@@ -8,6 +8,7 @@
 #include <string>
 
 #include "GameServer.h"
+#include "QuietServer.h"
 #include "ScriptedClient.h"
 
 namespace {
@@ -18,13 +19,7 @@ using testing_client::ScriptedClient;
 class AccountServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        localserver::ServerConfig config;
-        config.port = 0;
-        config.httpPort = -1;
-        config.quiet = true;
-        game = std::make_unique<GameServer>(config);
-        game->server().setLogSink([](const std::string&) {});
-        game->start();
+        game = testing_client::startQuietServer();
         ASSERT_FALSE(game->accounts().registerAccount("alice", "", "PassWord1"));
     }
     void TearDown() override { game.reset(); }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GameServer.h"
+#include "QuietServer.h"
 #include "ScriptedClient.h"
 #include "gdx/Pixmap.h"
 
@@ -34,13 +35,7 @@ struct Case {
 class SampleDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        localserver::ServerConfig config;
-        config.port = 0;
-        config.httpPort = -1;
-        config.quiet = true;
-        game = std::make_unique<GameServer>(config);
-        game->server().setLogSink([](const std::string&) {});
-        game->start();
+        game = testing_client::startQuietServer();
         client = std::make_unique<ScriptedClient>(game->server().port());
         client->registerAndLogIn("Vorq");
         client->waitFor(64);
