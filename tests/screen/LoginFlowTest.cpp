@@ -20,6 +20,7 @@
 #include "gdx/Credentials.h"
 #include "gdx/OrthographicCamera.h"
 #include "gdx/SpriteBatch.h"
+#include "localserver/QuietServer.h"
 #include "model/CRes.h"
 #include "model/IAction.h"
 #include "model/InputDlg.h"
@@ -45,17 +46,11 @@ class LoginFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         localserver::ServerConfig config;
-        config.port = 0;
-        config.httpPort = -1;
-        config.quiet = true;
         config.serverRow = 2;
-        game = std::make_unique<localserver::GameServer>(config);
-        game->server().setLogSink([](const std::string&) {});
         // The data exchange ends with the client's report of pack 6, after the big images.
-        game->server().setObserver([this](int, const codec::Frame& f) {
+        game = testing_client::startQuietServer(config, [this](int, const codec::Frame& f) {
             if (f.command == 90 && !f.payload.empty() && f.payload[0] == 6) ++exchangesEnded;
         });
-        game->start();
 
         Session_ME::gI()->setHandler(MessageHandler::gI());
         GameService::gI()->setSession(Session_ME::gI());
