@@ -109,8 +109,8 @@ protected:
     }
 
     // Polls (running posted events) until pred holds or the thread wait passes.
-    bool waitUntil(const std::function<bool()>& pred) {
-        const auto deadline = std::chrono::steady_clock::now() + vk2test::kThreadWait;
+    bool waitUntil(const std::function<bool()>& pred, std::chrono::seconds limit = vk2test::kThreadWait) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
             runPosted();
             if (pred()) return true;

@@ -153,7 +153,10 @@ TEST_P(SessionExitTest, ExitWhileTheReceiverWaitsOnAFullQueueEndsCleanly) {
             flood.insert(flood.end(), f.begin(), f.end());
         }
         link.toClient->push(flood);
-        if (!waitUntil([] { return Session_ME::recieveMsg.size() == Session_ME::QUEUE_CAPACITY; }))
+        // The receiver yields after every frame at the lowest priority: on a machine whose every
+        // core is busy, filling the queue frame by frame may take minutes.
+        if (!waitUntil([] { return Session_ME::recieveMsg.size() == Session_ME::QUEUE_CAPACITY; },
+                       4 * vk2test::kThreadWait))
             std::_Exit(5);
         Session_ME::shutdown(1111);
         std::exit(0);
