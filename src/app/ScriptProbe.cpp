@@ -11,10 +11,12 @@
 #include "model/Dialog.h"
 #include "model/Font.h"
 #include "model/Language.h"
+#include "model/PlayerInfo.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/CScreen.h"
 #include "screen/GameScr.h"
+#include "screen/PrepareScr.h"
 
 std::string ScriptProbe::screenName() {
     const CScreen* screen = CCanvas::curScr.get();
@@ -30,6 +32,19 @@ bool ScriptProbe::ownTurnReady() {
     if (!PM::isYourTurn()) return false;
     const std::shared_ptr<CPlayer> me = PM::getMyPlayer();
     return me && me->keypadCanAct();
+}
+
+bool ScriptProbe::othersReady(int wanted) {
+    const std::shared_ptr<PrepareScr>& room = CCanvas::prepareScr;
+    if (!room || CCanvas::curScr != room) return false;
+    const std::shared_ptr<PlayerInfo> mine = room->me();
+    int ready = 0;
+    for (const auto& p : room->playerInfos) {
+        if (p->IDDB == -1 || p == mine) continue;
+        if (!p->isReady) return false;
+        ++ready;
+    }
+    return ready >= wanted;
 }
 
 std::string ScriptProbe::shownResult() {
@@ -79,6 +94,10 @@ gdx::ScriptWait ScriptProbe::wait(const std::string& condition, const std::vecto
         wantedText_.clear();
         textWasDrawn_ = false;
         return W::Done;
+    }
+    if (condition == "ready" && args.size() == 1) {
+        const int wanted = std::atoi(args[0].c_str());
+        return wanted > 0 ? done(othersReady(wanted)) : W::Unknown;
     }
     if (!args.empty()) return W::Unknown;
     if (condition == "dialog") return done(CCanvas::currentDialog != nullptr);

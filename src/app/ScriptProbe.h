@@ -12,6 +12,7 @@
 //                skipped once a battle has shown a result that no `wait result` has seen
 //   result       a battle has shown its result since the last `wait result`
 //   text TEXT    the last frame drew a text containing TEXT
+//   ready N      the room on show seats at least N other players, and every one of them is ready
 // Status fields: screen=<class or -> dialog=<0|1> hp=<own hit points in a battle, or -> result=<the
 // last battle's: win|lose|draw, or none> turns=<own turns begun>.
 //
@@ -41,6 +42,8 @@ public:
 private:
     // The own combatant may act in the battle on show: its turn, alive, nothing flying, no dialog.
     static bool ownTurnReady();
+    // The room on show seats at least `wanted` other players, all of them ready.
+    static bool othersReady(int wanted);
     // The result the battle on show displays: "win", "lose", "draw", or empty while it runs.
     static std::string shownResult();
 

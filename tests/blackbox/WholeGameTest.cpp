@@ -222,12 +222,13 @@ std::string wholeGameScript(const fs::path& shots, const std::string& name, cons
     s.wait("screen RoomListScr2").wait("text \"Khu tân binh\"").pause(10).stage("areas").key("Enter");
     s.wait("screen BoardListScr").wait("text \"Phòng 1\"").pause(20).stage("boards").key("Enter");
     s.wait("screen PrepareScr").pause(30).stage("room");
-    // Two computer players from the room chat, an item in the fifth slot, start.
+    // Two computer players from the room chat, an item in the fifth slot.
     s.typeInto(Layout::kRoomChat[0], Layout::kRoomChat[1], 1, "bot 2");
-    s.wait("text \"BOT\"").pause(30).stage("bots");
+    s.wait("ready 2").pause(30).stage("bots");
     s.doubleTap(Layout::kItemSlot4[0], Layout::kItemSlot4[1]).wait("text \"Chọn item\"").pause(10).stage("items");
     s.doubleTap(Layout::kChooserItem3[0], Layout::kChooserItem3[1]).pause(30).stage("items-set");
-    s.key("F2").wait("screen GameScr").pause(30).stage("battle");
+    // Start once both bots are seated and ready and nothing stands over the room.
+    s.wait("ready 2").wait("nodialog").key("F2").wait("screen GameScr").pause(30).stage("battle");
     // Each own turn: aim up a little, charge, let go; turns after the result are left out.
     for (int turn = 1; turn <= kOwnTurns; ++turn) {
         s.wait("turn", 180).pause(5).stage("turn-" + std::to_string(turn));
