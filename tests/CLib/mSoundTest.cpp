@@ -11,6 +11,7 @@
 #include "gdx/Audio.h"
 #include "gdx/Files.h"
 #include "gdx/Gdx.h"
+#include "support/TempStorage.h"
 
 namespace fs = std::filesystem;
 
@@ -20,15 +21,11 @@ namespace {
 class mSoundTest : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("msound-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "res" / "res" / "sound");
-        for (const char* name : {"0.wav", "2.wav"})
-            std::ofstream(root_ / "res" / "res" / "sound" / name) << "RIFF";
-        files_ = std::make_unique<gdx::Files>(root_ / "res", root_ / "local", root_ / "external");
+        storage_ = std::make_unique<vk2test::TempStorage>("msound");
+        const fs::path sound = storage_->root() / "res" / "res" / "sound";
+        fs::create_directories(sound);
+        for (const char* name : {"0.wav", "2.wav"}) std::ofstream(sound / name) << "RIFF";
         audio_ = std::make_unique<gdx::Audio>(gdx::Audio::Mode::Silent);
-        gdx::Gdx::files = files_.get();
         gdx::Gdx::audio = audio_.get();
         base::DeviceFacts::kind = base::DeviceFacts::IOS;
         base::DeviceFacts::keypad = true;
@@ -36,11 +33,10 @@ protected:
     void TearDown() override {
         mSound::reset();
         gdx::Gdx::reset();
-        fs::remove_all(root_);
+        storage_.reset();
     }
 
-    fs::path root_;
-    std::unique_ptr<gdx::Files> files_;
+    std::unique_ptr<vk2test::TempStorage> storage_;
     std::unique_ptr<gdx::Audio> audio_;
 };
 

@@ -9,6 +9,7 @@
 #include "gdx/Gdx.h"
 #include "model/CRes.h"
 #include "model/Keypad.h"
+#include "support/TempStorage.h"
 
 namespace {
 
@@ -239,20 +240,14 @@ TEST_F(CResTest, MarqueeRunsBackAndForth) {
 class CResRecordTest : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("cres-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root_);
-        files_ = std::make_unique<gdx::Files>(root_ / "res", root_ / "local", root_ / "local" / "external");
-        gdx::Gdx::files = files_.get();
+        storage_ = std::make_unique<vk2test::TempStorage>("cres");
         Keypad::enabled = true;
     }
     void TearDown() override {
-        gdx::Gdx::files = nullptr;
-        std::filesystem::remove_all(root_);
+        storage_.reset();
     }
 
-    std::filesystem::path root_;
-    std::unique_ptr<gdx::Files> files_;
+    std::unique_ptr<vk2test::TempStorage> storage_;
 };
 
 TEST_F(CResRecordTest, RecordHelpers) {

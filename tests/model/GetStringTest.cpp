@@ -6,15 +6,14 @@
 #include "gdx/Files.h"
 #include "gdx/Gdx.h"
 #include "model/GetString.h"
+#include "support/TempStorage.h"
 
 namespace fs = std::filesystem;
 
 TEST(GetStringTest, ReadsTheAgentTextOrLeavesItEmpty) {
-    const fs::path root = fs::temp_directory_path() / "getstring-test";
-    fs::remove_all(root);
-    fs::create_directories(root / "res");
-    gdx::Files files(root, root / "local", root / "external");
-    gdx::Gdx::files = &files;
+    const vk2test::TempStorage storage("getstring");
+    const fs::path res = storage.root() / "res" / "res";
+    fs::create_directories(res);
 
     struct Case {
         bool present;
@@ -26,12 +25,10 @@ TEST(GetStringTest, ReadsTheAgentTextOrLeavesItEmpty) {
         {false, "", ""},
     };
     for (const auto& c : cases) {
-        fs::remove(root / "res" / "agent.txt");
-        if (c.present) std::ofstream(root / "res" / "agent.txt", std::ios::binary) << c.content;
+        fs::remove(res / "agent.txt");
+        if (c.present) std::ofstream(res / "agent.txt", std::ios::binary) << c.content;
         GetString::strdata = "stale";
         GetString reader;
         EXPECT_EQ(GetString::strdata, c.text) << c.content;
     }
-    gdx::Gdx::files = nullptr;
-    fs::remove_all(root);
 }
