@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/GameMidlet.h"
+#include "app/GameStatics.h"
 #include "app/MainGame.h"
 #include "app/MotherCanvas.h"
 #include "coreLG/CCanvas.h"
@@ -88,6 +89,11 @@ protected:
         return s;
     }
 
+    // Every game static back at its start-up value before the application is built (its clock
+    // and files are installed then), as when the test runs in a process of its own.
+    struct FreshStatics {
+        FreshStatics() { GameStatics::resetAll(); }
+    } fresh_;
     vk2test::HeadlessFixture fixture_{360, 640};
     MainGame game_;
 };
@@ -207,6 +213,7 @@ TEST_F(MainGameTest, TouchesReachTheCanvasPerPointer) {
     int32_t x1 = 0, y1 = 0;
     MainGame::toLogical(30, 40, x1, y1);
     const std::string second = std::to_string(x1) + "," + std::to_string(y1) + " p1";
+    ASSERT_GE(s->calls.size(), 3u);
     EXPECT_EQ(s->calls[0], "press 10,20 p0");
     EXPECT_EQ(s->calls[1], "press " + second);
     // Each held pointer reaches the hold with its own number.
