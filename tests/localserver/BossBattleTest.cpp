@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Battle.h"
 #include "BossMaps.h"
+#include "DataPackStore.h"
 #include "Lobby.h"
 #include "codec/DataInputStream.h"
+#include "map/Terrain.h"
 #include "network/ShotPath.h"
 
 namespace {
@@ -191,6 +194,54 @@ TEST(BossBattleTest, EachBossKindTakesItsTurnWithTheMessagesTheClientPlays) {
         EXPECT_EQ(shot.pathX.size(), k.paths);
         for (const auto& path : shot.pathX) EXPECT_FALSE(path.empty());
     }
+}
+
+// On the boss maps' own terrain the server's ground after each boss turn is the ground its clients
+// see: every projectile of a boss shot blasts the hole of the shot's bullet kind where its path ends,
+// in the air or on the ground alike.
+TEST(BossBattleTest, BossShotsCutTheHolesTheClientsCut) {
+    const localserver::DataPackStore store{localserver::DataPackStore::defaultDir()};
+    const auto onTerrain = [&](BattleSetup s, int8_t map) {
+        auto terrain = store.terrain(map);
+        EXPECT_TRUE(terrain);
+        s.map = map;
+        s.field = store.battlefield(map);
+        if (terrain) s.terrain = std::move(*terrain);
+        s.masks = &store.holeMasks();
+        return s;
+    };
+    // The boss maps as the server sets them up, and each walking bomb set down a little way from
+    // the player on the first of them (it walks to him and blows up).
+    std::vector<std::pair<std::string, BattleSetup>> battles;
+    for (const int8_t map : {5, 6, 7, 8}) battles.emplace_back("map " + std::to_string(map), onTerrain(onBossMap(map), map));
+    {
+        Battle probe(battles[0].second, {});
+        probe.start();
+        const int16_t x = probe.positionOf(0)->first;
+        for (const int8_t bomb : {11, 12})
+            battles.emplace_back("walking bomb " + std::to_string(bomb),
+                                 onTerrain(against({{bomb, "b", 600, int16_t(x + 60), 0}}), 5));
+    }
+    std::set<int8_t> kindsCut;
+    for (const auto& [what, setup] : battles) {
+        SCOPED_TRACE(what);
+        Battle b(setup, {});
+        b.start();
+        Terrain seen = *store.terrain(setup.map);
+        for (int turn = 0; turn < 12 && !b.over(); ++turn) {
+            const Outbox out = b.skip(kPlayer);
+            for (const auto& payload : payloads(out, 22)) {
+                const ShotPath shot = shotOf(payload);
+                for (size_t p = 0; p < shot.pathX.size(); ++p)
+                    if (!shot.pathX[p].empty())
+                        seen.makeHole(shot.pathX[p].back(), shot.pathY[p].back(), shot.kind, store.holeMasks());
+                kindsCut.insert(shot.kind);
+            }
+            ASSERT_EQ(b.terrain().holes, seen.holes) << "turn " << turn;
+        }
+    }
+    // The walking bombs, the robots' missiles and jumps, the UFO's beam and the balloon's shots.
+    EXPECT_EQ(kindsCut, (std::set<int8_t>{31, 32, 33, 35, 42, 43, 44, 45}));
 }
 
 TEST(BossBattleTest, FlightsBitesAndCapturesNameTheBossAndItsPlayer) {

@@ -242,7 +242,8 @@ private:
     // `moved` (a slot, or -1) stands at (x, y) instead of its seat (a bot that is about to walk).
     std::unique_ptr<TerrainWorld> shotWorld(int moved = -1, int32_t x = 0, int32_t y = 0) const;
     QuickShotSim::Shot simShot(int slot, const FireRequest& request, bool training) const;
-    // A shot computed: its message, where it exploded and the holes it cut (simulated kinds).
+    // A shot computed: its message, where it exploded and the holes it cut (simulated kinds and
+    // boss shots).
     struct Computed {
         ShotPath shot;
         std::vector<std::pair<int32_t, int32_t>> impacts;

@@ -171,8 +171,6 @@ bool Battle::bossShot(int slot, int8_t kind, int paths, int32_t tx, int32_t ty, 
     shot.mode = 1;
     const int dir = tx >= me.x ? 1 : -1;
     int32_t elevation = 45;
-    // The simulator digs the holes of its shells itself.
-    bool simulated = false;
     if (kind == kUfoLaser || kind == kBalloonLaser) {
         // A beam: straight at the player (the UFO's straight down), to the ground or into the first
         // box it meets.
@@ -211,7 +209,6 @@ bool Battle::bossShot(int slot, int8_t kind, int paths, int32_t tx, int32_t ty, 
     } else {
         // A shell: the simulator's plain shell aimed at the player over the terrain, then the other
         // projectiles of the volley a few degrees apart.
-        simulated = true;
         FireRequest r;
         r.kind = 0;
         r.x = me.x;
@@ -247,18 +244,18 @@ bool Battle::bossShot(int slot, int8_t kind, int paths, int32_t tx, int32_t ty, 
             if (!res || res->xs.empty()) continue;
             shot.pathX.push_back(std::move(res->xs[0]));
             shot.pathY.push_back(std::move(res->ys[0]));
-            for (const auto& h : res->holes) c.holes.push_back(h);
         }
         if (shot.pathX.empty()) return false;
     }
     shot.angle = int16_t(dir > 0 ? elevation : 180 - elevation);
     if (ShotPath::hasAngleOnly(kind)) shot.bmAngle = int8_t(shot.angle);
-    // Where each projectile ends it explodes; those that end on the ground dig a hole there.
+    // Where each projectile ends it explodes and blasts the hole of the shot's kind, as the
+    // clients' projectiles do, in the air as on the ground (a blast beside the ground still bites it).
     for (size_t p = 0; p < shot.pathX.size(); ++p) {
         if (shot.pathX[p].empty()) continue;
         const int32_t x = shot.pathX[p].back(), y = shot.pathY[p].back();
         c.impacts.emplace_back(x, y);
-        if (!simulated && solid(x, y)) c.holes.push_back({x, y, 0, 0});
+        c.holes.push_back({x, y, kind, 0});
     }
     auto bytes = std::make_shared<codec::ByteArrayOutputStream>();
     codec::DataOutputStream data(bytes);
