@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/GameMidlet.h"
-#include "app/GameStatics.h"
 #include "app/MainGame.h"
 #include "app/MotherCanvas.h"
 #include "coreLG/CCanvas.h"
@@ -22,6 +21,7 @@
 #include "network/GameLogicHandler.h"
 #include "screen/CScreen.h"
 #include "screen/GameScr.h"
+#include "support/FreshStatics.h"
 #include "support/HeadlessFixture.h"
 
 namespace {
@@ -89,11 +89,7 @@ protected:
         return s;
     }
 
-    // Every game static back at its start-up value before the application is built (its clock
-    // and files are installed then), as when the test runs in a process of its own.
-    struct FreshStatics {
-        FreshStatics() { GameStatics::resetAll(); }
-    } fresh_;
+    vk2test::FreshStatics fresh_;
     vk2test::HeadlessFixture fixture_{360, 640};
     MainGame game_;
 };

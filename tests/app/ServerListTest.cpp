@@ -156,15 +156,7 @@ TEST(ServerListSettingsTest, HostAndEndpointAreSettings) {
 // with its dialogs, the record store in the fixture's data folder, and a loopback list server.
 class ServerListFetchTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ServerList::reset();
-        ServerListScreen::reset();
-        ServerList::linkGetHost = http.url("/server.txt");
-    }
-    void TearDown() override {
-        ServerListScreen::reset();
-        ServerList::reset();
-    }
+    void SetUp() override { ServerList::linkGetHost = http.url("/server.txt"); }
 
     bool pumpUntil(const std::function<bool()>& pred) { return bench.pumpUntil(pred); }
     static std::string dialogText() { return sltest::ServerListBench::dialogText(); }

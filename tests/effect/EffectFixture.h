@@ -16,6 +16,7 @@
 #include "map/MM.h"
 #include "player/PM.h"
 #include "screen/GameScr.h"
+#include "support/FreshStatics.h"
 #include "support/HeadlessFixture.h"
 
 namespace fxtest {
@@ -23,7 +24,6 @@ namespace fxtest {
 class EffectFixture {
 public:
     explicit EffectFixture(int width = 64, int height = 64) : backend(width, height) {
-        reset();
         CCanvas::width = 360;
         CCanvas::hieght = 640;
         MM::mapWidth = 1000;
@@ -36,22 +36,10 @@ public:
         backend.frame();
         backend.frame();
     }
-    ~EffectFixture() { reset(); }
     EffectFixture(const EffectFixture&) = delete;
     EffectFixture& operator=(const EffectFixture&) = delete;
 
-    static void reset() {
-        GameScr::reset();
-        Explosion::reset();
-        Smoke::reset();
-        Snow::reset();
-        Background::reset();
-        Camera::reset();
-        MM::reset();
-        PM::reset();
-        CCanvas::gameTick = 0;
-    }
-
+    vk2test::FreshStatics fresh;
     vk2test::HeadlessFixture backend;
 };
 

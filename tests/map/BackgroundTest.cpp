@@ -30,6 +30,7 @@
 #include "screen/CScreen.h"
 #include "screen/GameScr.h"
 #include "screen/PrepareScr.h"
+#include "support/FreshStatics.h"
 #include "support/GoldenImage.h"
 #include "support/HeadlessFixture.h"
 
@@ -40,9 +41,7 @@ constexpr int H = 640;
 
 class BackgroundTest : public ::testing::Test {
 protected:
-    BackgroundTest() : backend(W, H) {}
     void SetUp() override {
-        resetAll();
         CCanvas::width = CScreen::w = W;
         CCanvas::hieght = CScreen::h = H;
         MM::mapWidth = 1400;
@@ -52,18 +51,6 @@ protected:
         Background::loadSharedImages();
         backend.frame();
         backend.frame();
-    }
-    void TearDown() override { resetAll(); }
-    static void resetAll() {
-        GameScr::reset();
-        Background::reset();
-        PrepareScr::reset();
-        Explosion::reset();
-        Smoke::reset();
-        Snow::reset();
-        Camera::reset();
-        MM::reset();
-        CCanvas::gameTick = 0;
     }
 
     // Runs frames until the textures of the decoded images exist, then one frame drawing `paint`
@@ -93,7 +80,8 @@ protected:
         return dir;
     }
 
-    vk2test::HeadlessFixture backend;
+    vk2test::FreshStatics fresh;
+    vk2test::HeadlessFixture backend{W, H};
     gdx::OrthographicCamera camera;
     gdx::SpriteBatch batch;
     mGraphics g{batch};

@@ -28,19 +28,12 @@ constexpr int kFillTolerance = 2;
 class SplashScrTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Background::reset();
-        ServerListScreen::reset();
-        ServerList::reset();
         // The list is saved, so showing it fetches nothing.
         ServerListScreen::nameServer = std::vector<std::string>{"A"};
         ServerListScreen::address = std::vector<std::string>{"a"};
         ServerListScreen::port = std::vector<int16_t>{1};
         ServerList::saveIP();
         ServerListScreen::reset();
-    }
-    void TearDown() override {
-        ServerListScreen::reset();
-        Background::reset();
     }
 
     sltest::ServerListBench bench;
