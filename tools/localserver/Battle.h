@@ -100,6 +100,9 @@ struct FireRequest {
 // The shot message's head for `request` fired by `shooter`: where and how it was fired, with the
 // extra angle and force fields its kind carries; no paths yet.
 ShotPath shotHead(int8_t shooter, const FireRequest& request);
+// The simulator's shot for `request`: its kind and muzzle, with the angle, forces and count held to
+// what a client can send. Who fires it (gun, item, wind) is the caller's to fill in.
+QuickShotSim::Shot simShotOf(const FireRequest& request);
 // Moves the simulator's paths out of `result` into `shot` and copies its laser and super-shot
 // fields; the result's holes stay.
 void takeSimulated(ShotPath& shot, QuickShotSim::Result& result);

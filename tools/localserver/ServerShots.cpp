@@ -55,14 +55,7 @@ std::unique_ptr<TerrainWorld> Battle::shotWorld(int moved, int32_t x, int32_t y)
 
 QuickShotSim::Shot Battle::simShot(int slot, const FireRequest& r, bool training) const {
     const Seat& seat = *seats_[size_t(slot)];
-    QuickShotSim::Shot shot;
-    shot.bullId = r.kind;
-    shot.x = r.x;
-    shot.y = r.y;
-    shot.angle = std::clamp<int32_t>(r.angle, -360, 360);
-    shot.force = std::clamp<int32_t>(r.force, 0, 30);
-    shot.force2 = ShotPath::hasForce2(r.kind) ? std::clamp<int32_t>(r.force2, 0, 30) : 0;
-    shot.numShoot = std::max<int32_t>(1, r.numShoot);
+    QuickShotSim::Shot shot = simShotOf(r);
     shot.pow = seat.itemUsed == kAngerItem;
     const bool keepsBullet = std::find(std::begin(kNoBulletItems), std::end(kNoBulletItems), seat.itemUsed) !=
                              std::end(kNoBulletItems);
@@ -71,6 +64,18 @@ QuickShotSim::Shot Battle::simShot(int slot, const FireRequest& r, bool training
     shot.windX = windX_;
     shot.windY = windY_;
     shot.training = training;
+    return shot;
+}
+
+QuickShotSim::Shot simShotOf(const FireRequest& r) {
+    QuickShotSim::Shot shot;
+    shot.bullId = r.kind;
+    shot.x = r.x;
+    shot.y = r.y;
+    shot.angle = std::clamp<int32_t>(r.angle, -360, 360);
+    shot.force = std::clamp<int32_t>(r.force, 0, 30);
+    shot.force2 = ShotPath::hasForce2(r.kind) ? std::clamp<int32_t>(r.force2, 0, 30) : 0;
+    shot.numShoot = std::max<int32_t>(1, r.numShoot);
     return shot;
 }
 

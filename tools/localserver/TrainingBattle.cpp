@@ -90,14 +90,7 @@ ShotPath TrainingBattle::fire(const FireRequest& r) {
     ShotPath shot = shotHead(kPlayerSeat, r);
     std::optional<QuickShotSim::Result> res;
     if (QuickShotSim::supports(r.kind)) {
-        QuickShotSim::Shot s;
-        s.bullId = r.kind;
-        s.x = r.x;
-        s.y = r.y;
-        s.angle = std::clamp<int32_t>(r.angle, -360, 360);
-        s.force = std::clamp<int32_t>(r.force, 0, 30);
-        s.force2 = ShotPath::hasForce2(r.kind) ? std::clamp<int32_t>(r.force2, 0, 30) : 0;
-        s.numShoot = std::max<int32_t>(1, r.numShoot);
+        QuickShotSim::Shot s = simShotOf(r);
         const bool item = std::find(std::begin(kItemBullets), std::end(kItemBullets), r.kind) != std::end(kItemBullets);
         s.usedItemId = item ? r.kind : -1;
         s.characterId = gun_;
