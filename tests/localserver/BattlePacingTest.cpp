@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Battle.h"
+#include "PlayerCards.h"
 #include "codec/DataInputStream.h"
 #include "network/ShotPath.h"
 
@@ -20,19 +21,12 @@ using localserver::Battle;
 using localserver::BattleSetup;
 using localserver::FireRequest;
 using localserver::Outbox;
-using localserver::PlayerCard;
 using namespace std::chrono_literals;
 
 constexpr int8_t kTurn = 24;
 constexpr int8_t kShot = 22;
 
-PlayerCard card(int clientId, int32_t id) {
-    PlayerCard p;
-    p.clientId = clientId;
-    p.id = id;
-    p.name = clientId > 0 ? "p" + std::to_string(id) : "Bot";
-    return p;
-}
+using testing_client::card;
 
 bool sent(const Outbox& out, int clientId, int8_t command) {
     for (const auto& o : out)

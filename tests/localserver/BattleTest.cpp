@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Battle.h"
+#include "PlayerCards.h"
 #include "codec/DataInputStream.h"
 #include "codec/DataOutputStream.h"
 #include "codec/OutputStream.h"
@@ -20,22 +21,9 @@ using localserver::Battle;
 using localserver::BattleSetup;
 using localserver::FireRequest;
 using localserver::Outbox;
-using localserver::PlayerCard;
 using localserver::Progress;
 
-PlayerCard human(int clientId, int32_t id) {
-    PlayerCard p;
-    p.clientId = clientId;
-    p.id = id;
-    p.name = "p" + std::to_string(id);
-    return p;
-}
-
-PlayerCard bot(int clientId, int32_t id) {
-    PlayerCard p = human(clientId, id);
-    p.name = "Bot";
-    return p;
-}
+using testing_client::card;
 
 // Seats 0 and 1 are two players on opposite teams; more seats may be added by the test.
 BattleSetup twoPlayers(bool hp64 = true, int pathMode = -1) {
@@ -44,8 +32,8 @@ BattleSetup twoPlayers(bool hp64 = true, int pathMode = -1) {
     s.paced = false;
     s.map = 2;
     s.stake = 500;
-    s.seats[0] = human(11, 1001);
-    s.seats[1] = human(12, 1002);
+    s.seats[0] = card(11, 1001);
+    s.seats[1] = card(12, 1002);
     s.hp64 = hp64;
     s.pathMode = pathMode;
     return s;
@@ -213,7 +201,7 @@ TEST(BattleTest, AHitTakesHitPointsWithAndWithoutTheBlock) {
 
 TEST(BattleTest, BotsPlayTheirTurnsUntilTheResultAndRewards) {
     BattleSetup s = twoPlayers();
-    s.seats[1] = bot(0, 900000);
+    s.seats[1] = card(0, 900000);
     Settled settled;
     Battle b(s, settled.fn());
     b.start();

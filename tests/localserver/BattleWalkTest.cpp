@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Battle.h"
+#include "PlayerCards.h"
 #include "codec/DataInputStream.h"
 #include "map/Terrain.h"
 #include "player/CombatantBody.h"
@@ -18,16 +19,9 @@ namespace {
 using localserver::Battle;
 using localserver::BattleSetup;
 using localserver::Outbox;
-using localserver::PlayerCard;
 using localserver::Progress;
 
-PlayerCard card(int clientId, int32_t id) {
-    PlayerCard p;
-    p.clientId = clientId;
-    p.id = id;
-    p.name = clientId > 0 ? "p" + std::to_string(id) : "Bot";
-    return p;
-}
+using testing_client::card;
 
 // Level ground from y 420 over 1000 x 560, and a ledge `rise` pixels high from x `ledgeX` on.
 Terrain ground(int32_t ledgeX, int32_t rise) {

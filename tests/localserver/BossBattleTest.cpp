@@ -15,6 +15,7 @@
 #include "BossMaps.h"
 #include "DataPackStore.h"
 #include "Lobby.h"
+#include "PlayerCards.h"
 #include "codec/DataInputStream.h"
 #include "map/Terrain.h"
 #include "network/ShotPath.h"
@@ -32,13 +33,7 @@ using localserver::PlayerCard;
 constexpr int kPlayer = 11;
 constexpr int kFirstBoss = 8;
 
-PlayerCard human(int clientId, int32_t id) {
-    PlayerCard p;
-    p.clientId = clientId;
-    p.id = id;
-    p.name = "p" + std::to_string(id);
-    return p;
-}
+using testing_client::card;
 
 // One player at seat 0 against `bosses`, on the level field, unpaced (turns follow at once).
 BattleSetup against(std::vector<BossSpec> bosses) {
@@ -46,7 +41,7 @@ BattleSetup against(std::vector<BossSpec> bosses) {
     s.paced = false;
     s.map = 7;
     s.areaLevel = 5;
-    s.seats[0] = human(kPlayer, 1001);
+    s.seats[0] = card(kPlayer, 1001);
     s.bosses = std::move(bosses);
     return s;
 }
@@ -413,7 +408,7 @@ TEST(BossBattleTest, GiftBoxComesDownEveryFewBossTurnsAndItsOpenerGetsCoins) {
 
 TEST(BossLobbyTest, BossAreaPlaysOnlyBossMapsAndNeedsNoSecondTeam) {
     localserver::Lobby lobby({0, 1, 2}, 2, {5, 7});
-    PlayerCard a = human(1, 1001);
+    PlayerCard a = card(1, 1001);
     // Area 7 is the boss area (level 5); its boards start on the boss maps.
     ASSERT_FALSE(lobby.join(a, 7, 1, "").empty());
     Outbox refused;
@@ -430,7 +425,7 @@ TEST(BossLobbyTest, BossAreaPlaysOnlyBossMapsAndNeedsNoSecondTeam) {
     EXPECT_EQ(next.readByte(), 7);
 
     // Elsewhere a lone player still needs an opponent, and boss maps are not offered.
-    PlayerCard b = human(2, 1002);
+    PlayerCard b = card(2, 1002);
     lobby.join(b, 1, 0, "");
     EXPECT_TRUE(lobby.selectMap(2, 5).empty());
     Outbox alone;
