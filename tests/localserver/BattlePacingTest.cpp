@@ -150,4 +150,32 @@ TEST(BattlePacingTest, TheTimeOutFollowsThePathsAndTheMatchSpeed) {
     EXPECT_EQ(Battle::playbackTimeout(shot, 10).count(), 34000) << "two volleys";
 }
 
+TEST(BattlePacingTest, TheResultStaysOnTheScreensBeforeTheBoardGoesBackToTheRoom) {
+    struct Case {
+        std::chrono::milliseconds shown;
+        std::chrono::milliseconds wait;
+    };
+    // The winner's two reward notices (coins and experience) rise within (10 × 2 + 80) ticks, 3.33 s.
+    for (const Case c : {Case{5000ms, 5000ms}, Case{1000ms, 3333ms}}) {
+        Clock clock;
+        BattleSetup s = setup(clock, false);
+        s.resultShown = c.shown;
+        Battle b(s, {});
+        b.start();
+        ASSERT_TRUE(sent(b.leave(12), 11, 50));
+        EXPECT_TRUE(b.over());
+        EXPECT_FALSE(b.closable()) << "the result was sent just now";
+        clock.advance(c.wait - 1ms);
+        EXPECT_FALSE(b.closable()) << c.shown.count();
+        clock.advance(1ms);
+        EXPECT_TRUE(b.closable()) << c.shown.count();
+    }
+    // Nobody left to see it: at once.
+    Clock clock;
+    Battle b(setup(clock, true), {});
+    b.start();
+    b.leave(11);
+    EXPECT_TRUE(b.closable());
+}
+
 }  // namespace

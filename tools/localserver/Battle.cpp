@@ -370,6 +370,8 @@ void Battle::nextTurn(Outbox& out) {
 
 void Battle::finish(int team, Outbox& out) {
     over_ = true;
+    finishedAt_ = setup_.clock();
+    notices_ = 0;
     struct Reward {
         int slot;
         int32_t playerId;
@@ -411,9 +413,12 @@ void Battle::finish(int team, Outbox& out) {
                            .bytes()});
         // The gift notices over the battle: the coins won (an unsigned 16-bit field) and the
         // experience (a signed byte), each held at the most its field can show.
-        if (r.xu > 0)
+        if (r.xu > 0) {
             toAll(out, kGift,
                   PayloadWriter().byte(0).byte(r.slot).byte(0).shortValue(std::min(r.xu, 65535)).bytes());
+            ++notices_;
+        }
+        ++notices_;
         toAll(out, kGift, PayloadWriter().byte(0).byte(r.slot).byte(3).byte(std::clamp(r.exp, 0, 127)).bytes());
     }
 }

@@ -79,6 +79,9 @@ struct BattleSetup {
     // next turn and the bots' turns follow at once (tests of the rules alone).
     bool paced = true;
     std::chrono::milliseconds botDelay{900};
+    // How long the result stays on the players' screens before the board goes back to the room
+    // (paced; 0 closes the battle at once): at least this, and long enough for the reward notices.
+    std::chrono::milliseconds resultShown{5000};
     int32_t speedTenths = 10;
     // The clock turns are timed with (a test sets its own).
     std::function<std::chrono::steady_clock::time_point()> clock = [] {
@@ -163,6 +166,9 @@ public:
     bool botPending() const { return botPending_; }
 
     bool over() const { return over_; }
+    // Over, and its result has been on the players' screens long enough: the caller sends them back
+    // to the room (75). At once when nobody is left to see it.
+    bool closable() const;
     bool hasHumans() const;
     int turn() const { return turn_; }
     int8_t wind() const { return windX_; }
@@ -301,6 +307,9 @@ private:
     std::chrono::steady_clock::time_point botAt_{};
     int botTurns_ = 0;
     bool over_ = false;
+    // When the result was sent, and how many reward notices (119) each player was sent with it.
+    std::chrono::steady_clock::time_point finishedAt_{};
+    int notices_ = 0;
 };
 
 }  // namespace localserver

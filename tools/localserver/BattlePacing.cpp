@@ -16,6 +16,10 @@ constexpr int64_t kTicksPerSecond = 30;
 constexpr int32_t kStrikeTicks = 120;
 // Room for the network and a slow frame.
 constexpr std::chrono::milliseconds kPlaybackGrace{2000};
+// The client releases the reward notices of a result one every 10 logic ticks, and each rises for
+// 80 ticks before it is gone.
+constexpr int64_t kNoticeEveryTicks = 10;
+constexpr int64_t kNoticeRiseTicks = 80;
 
 }  // namespace
 
@@ -37,6 +41,14 @@ void Battle::awaitPlayback(Outbox& out) {
     }
     waiting_ = true;
     playbackDue_ = setup_.clock() + lastShotTimeout_;
+}
+
+bool Battle::closable() const {
+    if (!over_) return false;
+    if (!setup_.paced || setup_.resultShown.count() <= 0 || !hasHumans()) return true;
+    const std::chrono::milliseconds notices((kNoticeEveryTicks * notices_ + kNoticeRiseTicks) * 1000 /
+                                            kTicksPerSecond);
+    return setup_.clock() >= finishedAt_ + std::max(setup_.resultShown, notices);
 }
 
 Outbox Battle::playbackOver(int clientId) {

@@ -59,6 +59,7 @@ void GameServer::startBattle(int clientId, Outbox& out) {
     setup.hp64 = config_.hp64;
     setup.pathMode = config_.pathMode;
     setup.botDelay = std::chrono::milliseconds(config_.botDelayMs);
+    setup.resultShown = std::chrono::milliseconds(config_.resultMs);
     setup.seed = battleSeed_++;
     // A boss map's battle is fought against its bosses.
     if (const auto* bossMap = BossMaps::of(start->map)) setup.bosses = bossMap->bosses;
@@ -77,7 +78,8 @@ void GameServer::startBattle(int clientId, Outbox& out) {
     afterBattleStep(clientId, out);
 }
 
-// A battle that is over is forgotten, and its board goes back to the room with its next map.
+// A battle whose result has been shown long enough is forgotten, and its board goes back to the
+// room with its next map (the turn watch closes the others when their time has come).
 void GameServer::afterBattleStep(int clientId, Outbox& out) {
     const auto it = battleOfClient_.find(clientId);
     if (it != battleOfClient_.end()) closeBattle(it->second, out);
@@ -85,7 +87,7 @@ void GameServer::afterBattleStep(int clientId, Outbox& out) {
 
 void GameServer::closeBattle(int key, Outbox& out) {
     const auto it = battles_.find(key);
-    if (it == battles_.end() || !it->second.battle->over()) return;
+    if (it == battles_.end() || !it->second.battle->closable()) return;
     const Outbox back = lobby_.endBattle(it->second.area, it->second.board);
     out.insert(out.end(), back.begin(), back.end());
     for (auto c = battleOfClient_.begin(); c != battleOfClient_.end();)

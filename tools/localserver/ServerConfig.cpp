@@ -32,11 +32,12 @@ int parseBoards(const std::string& text) {
     return value;
 }
 
-int parseBotDelay(const std::string& text) {
+// A time in milliseconds of option `opt`, 0 to `max`.
+int parseMillis(const std::string& opt, const std::string& text, int max) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 10000)
-        throw std::invalid_argument("--bot-delay-ms: not 0 to 10000: \"" + text + "\"");
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > max)
+        throw std::invalid_argument(opt + ": not 0 to " + std::to_string(max) + ": \"" + text + "\"");
     return value;
 }
 
@@ -99,7 +100,9 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
         else if (opt == "--boards-per-area")
             c.boardsPerArea = parseBoards(value);
         else if (opt == "--bot-delay-ms")
-            c.botDelayMs = parseBotDelay(value);
+            c.botDelayMs = parseMillis(opt, value, 10000);
+        else if (opt == "--result-ms")
+            c.resultMs = parseMillis(opt, value, 60000);
         else
             throw std::invalid_argument("unknown option " + opt);
     }
@@ -109,10 +112,11 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
 const char* ServerConfig::usage() {
     return "usage: vk2server [--bind HOST] [--port N] [--http-port N|-1] [--host-name HOST] [--name TEXT] "
            "[--data-dir DIR] [--packs-dir DIR] [--server-row N] [--path-mode 0|1|auto] "
-           "[--boards-per-area N] [--bot-delay-ms N] [--no-hp64] [--quiet] [--help]\n"
+           "[--boards-per-area N] [--bot-delay-ms N] [--result-ms N] [--no-hp64] [--quiet] [--help]\n"
            "  --data-dir keeps the accounts in DIR/accounts.txt (default: in memory only)\n"
            "  --packs-dir reads the data packs from DIR (default: the build's generated server folder)\n"
-           "  --port N is the game port of the list's row 0 (default 8120); rows 1 and 2 are on N+1 and N+2;\n"
+           "  --port N is the game port of the list's row 0 (default 8120); rows 1 and 2 are on N+1 and "
+           "N+2;\n"
            "  0 picks three free ports\n"
            "  --server-row N lists this server once, as row N of the client's list, on one game port\n"
            "  (default: rows 0 to 2, the row of a client told by its port; row 2 registers in the game\n"
@@ -120,6 +124,8 @@ const char* ServerConfig::usage() {
            "  --path-mode sends shot paths as steps (0), absolute points (1) or steps when they fit (auto)\n"
            "  --boards-per-area sets the boards of each of the 6 areas (1 to 127, default 12)\n"
            "  --bot-delay-ms is how long a computer player waits before it acts (0 to 10000, default 900)\n"
+           "  --result-ms is how long a battle's result stays before the room returns (0 to 60000, default "
+           "5000)\n"
            "  --no-hp64 leaves the 64-bit hit-point block out of battle starts and hit points\n"
            "  environment: VK2_SERVER_BIND, VK2_SERVER_PORT, VK2_SERVER_HTTP_PORT, VK2_SERVER_HOST_NAME,\n"
            "  VK2_SERVER_NAME, VK2_SERVER_DATA_DIR, VK2_SERVER_PACKS_DIR (options override them)\n";

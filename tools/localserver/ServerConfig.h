@@ -39,6 +39,9 @@ struct ServerConfig {
     int pathMode = -1;
     // How long a computer player waits after its turn begins before it acts (0 to 10000 ms).
     int botDelayMs = 900;
+    // How long a battle's result stays on the players' screens before they go back to the room (0
+    // to 60000 ms; 0 at once).
+    int resultMs = 5000;
     // Boards per area (6 areas; 1 to 127, board ids are bytes): 12 as the lobby lists show; 84
     // seats a 500-client crowd one per board.
     int boardsPerArea = 12;
@@ -60,7 +63,7 @@ struct ServerConfig {
     static ServerConfig fromEnvironment();
     // Applies the options of `args` (without the program name) to `base`: --bind HOST, --port N,
     // --http-port N, --host-name HOST, --name TEXT, --data-dir DIR, --packs-dir DIR, --server-row N,
-    // --path-mode 0|1|auto, --boards-per-area N, --bot-delay-ms N, --no-hp64, --quiet, --help (sets `help`). Throws std::invalid_argument on an
+    // --path-mode 0|1|auto, --boards-per-area N, --bot-delay-ms N, --result-ms N, --no-hp64, --quiet, --help (sets `help`). Throws std::invalid_argument on an
     // unknown option, a missing value or a bad number.
     static ServerConfig fromArgs(const std::vector<std::string>& args, ServerConfig base);
     static const char* usage();
