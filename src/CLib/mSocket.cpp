@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -126,6 +127,9 @@ int connectOne(const addrinfo& ai, std::chrono::steady_clock::time_point deadlin
             if (err != 0) throw std::runtime_error(std::string("connect: ") + std::strerror(err));
         }
         ::fcntl(fd, F_SETFL, flags);
+        // Game frames are small and answered at once: they leave without waiting to be coalesced.
+        const int noDelay = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
         return fd;
     } catch (...) {
         ::close(fd);
@@ -185,6 +189,13 @@ void mSocket::setKeepAlive(bool on) {
     if (_socket == nullptr) return;
     const int value = on ? 1 : 0;
     ::setsockopt(_socket->fd, SOL_SOCKET, SO_KEEPALIVE, &value, sizeof value);
+}
+
+bool mSocket::noDelay() const {
+    if (_socket == nullptr) return false;
+    int value = 0;
+    socklen_t len = sizeof value;
+    return ::getsockopt(_socket->fd, IPPROTO_TCP, TCP_NODELAY, &value, &len) == 0 && value != 0;
 }
 
 std::shared_ptr<codec::DataOutputStream> mSocket::getOutputStream() {

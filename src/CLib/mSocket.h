@@ -44,6 +44,8 @@ public:
 
     // Whether the connect succeeded (there is a socket).
     bool hasSocket() const { return _socket != nullptr; }
+    // Whether small writes leave at once (TCP_NODELAY, set on every connection).
+    bool noDelay() const;
 
     // Makes every connect under way give up within a few milliseconds, as failed (application
     // exit: no thread may stay blocked in a connect). Connects begun afterwards are not affected.

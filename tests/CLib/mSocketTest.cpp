@@ -72,6 +72,13 @@ TEST(mSocketTest, ExchangesBigEndianDataBothWays) {
     EXPECT_EQ(in->readUTF(), "ok");
 }
 
+TEST(mSocketTest, SmallWritesLeaveWithoutDelay) {
+    Listener server;
+    mSocket socket("127.0.0.1", server.port());
+    ASSERT_GE(server.accept(), 0);
+    EXPECT_TRUE(socket.noDelay());
+}
+
 TEST(mSocketTest, CloseEndsABlockedReadAndTheStateFollows) {
     Listener server;
     mSocket socket("localhost", server.port());

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -72,6 +73,9 @@ int TcpListener::acceptAny(const std::vector<TcpListener*>& listeners, int timeo
         if (which) *which = index[k];
         const int fd = ::accept4(polled[k].fd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0 && error) *error = errno;
+        // Game frames are small and answered at once: they leave without waiting to be coalesced.
+        const int noDelay = 1;
+        if (fd >= 0) ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
         return fd;
     }
     return -1;
