@@ -1,4 +1,5 @@
 #include "Catalogue.h"
+#include "AbilityArt.h"
 
 #include "BattleArt.h"
 #include "BossArt.h"
@@ -353,6 +354,7 @@ const std::vector<Asset>& catalogue() {
         for (Asset& e : roomAssets()) a.push_back(std::move(e));
         for (Asset& e : loginAssets()) a.push_back(std::move(e));
         for (Asset& e : menuAssets()) a.push_back(std::move(e));
+        for (Asset& e : abilityAssets()) a.push_back(std::move(e));
         return a;
     }();
     return kAssets;
