@@ -57,6 +57,8 @@ public:
     int32_t index = 0;
     bool isSelect = false;
     bool isBuyNum = false;
+    // The equipment screen's mark on a VIP piece as it switches the class's VIP outfit.
+    bool isVip = false;
     // The lines of the last shop detail text.
     std::vector<std::string> shopDetailNunStrs;
     int32_t shopDetailNunmLines = 0;

@@ -61,6 +61,7 @@
 #include "screen/ClanScreen.h"
 #include "screen/ConfigScr.h"
 #include "screen/EquipScreen.h"
+#include "screen/LevelScreen.h"
 #include "screen/GameScr.h"
 #include "screen/ListScr.h"
 #include "screen/LoginScr.h"
@@ -97,6 +98,7 @@ void GameStatics::resetAll() {
     BoardListScr::reset();
     ChangePlayerCSr::reset();
     EquipScreen::reset();
+    LevelScreen::reset();
     GameScr::reset();
     ListScr::reset();
     LoginScr::reset();

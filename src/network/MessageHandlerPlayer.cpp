@@ -396,7 +396,8 @@ void MessageHandler::onInventory(int8_t, DataInputStream& in, IGameLogicHandler&
     }
     readWornKeys(in);
     if (auto& info = TerrainMidlet::myInfo) info->getMyEquip(5);
-    EquipScreen::inventory = list;
+    if (CCanvas::equipScreen) CCanvas::equipScreen->getEquip(std::move(list));
+    else EquipScreen::inventory = std::move(list);
     endDlg();
 }
 
@@ -422,7 +423,8 @@ void MessageHandler::onEquipBought(int8_t, DataInputStream& in, IGameLogicHandle
             if (worn && worn->id == p->id) worn->dbKey = bought.key;
         }
         EquipStats64::apply(p.get());
-        EquipScreen::inventory.insert(EquipScreen::inventory.begin(), p);
+        if (CCanvas::equipScreen) CCanvas::equipScreen->addEquip(p);
+        else EquipScreen::inventory.insert(EquipScreen::inventory.begin(), p);
     } else if (kind == 1) {
         const std::string text = in.readUTF();
         if (CCanvas::inventory) CCanvas::inventory->requestServer(text);
@@ -458,6 +460,7 @@ void MessageHandler::onInventoryUpdate(int8_t, DataInputStream& in, IGameLogicHa
                 if (!e->isMaterial || e->num <= 0) inv.erase(it);
                 break;
             }
+            if (CCanvas::equipScreen) CCanvas::equipScreen->removeEquip(key, cnt);
             if (CCanvas::inventory) CCanvas::inventory->removeEquip(key, cnt);
         } else if (action == 1 || action == 3) {
             auto p = std::make_shared<Equip>();
@@ -466,7 +469,7 @@ void MessageHandler::onInventoryUpdate(int8_t, DataInputStream& in, IGameLogicHa
             p->name = in.readUTF();
             p->strDetail = in.readUTF();
             p->isMaterial = true;
-            EquipScreen::inventory.push_back(p);
+            EquipScreen::addEquip(p, action == 3);
         } else if (action == 2) {
             const int32_t key = in.readInt();
             const auto attrs = readAttributes(in);
@@ -525,6 +528,13 @@ void MessageHandler::onCharacterInfo(int8_t, DataInputStream& in, IGameLogicHand
     }
     info.getAttribute();
     if (CCanvas::levelScreen && CCanvas::curScr == CCanvas::levelScreen) CCanvas::levelScreen->syncFromServer();
+    // Asked for by the main menu's upgrade row: the level screen opens over the menu.
+    if (MenuScr::viewInfo) {
+        MenuScr::viewInfo = false;
+        endDlg();
+        if (!CCanvas::levelScreen) CCanvas::levelScreen = std::make_shared<LevelScreen>();
+        CCanvas::levelScreen->show(std::static_pointer_cast<CScreen>(CCanvas::menuScr));
+    }
 }
 
 void MessageHandler::onMaterials(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -539,7 +549,7 @@ void MessageHandler::onMaterials(int8_t, DataInputStream& in, IGameLogicHandler&
         p->strDetail = in.readUTF();
         p->isMaterial = true;
         if (MaterialIconMn::isExistIcon(p->id)) p->materialIcon = MaterialIconMn::getImageFromID(p->id);
-        EquipScreen::inventory.push_back(p);
+        EquipScreen::addMaterial(p);
     }
 }
 
@@ -631,10 +641,11 @@ void MessageHandler::onCharacterChosen(int8_t, DataInputStream& in, IGameLogicHa
 }
 
 void MessageHandler::onCharacterUnlocked(int8_t, DataInputStream& in, IGameLogicHandler&) {
+    // The server names a bought class by its offset past the free ones.
     const int32_t k = in.readByte();
-    if (k < 0 || k >= static_cast<int32_t>(ChangePlayerCSr::isUnlock.size()))
-        throw std::out_of_range("character " + str(k));
-    ChangePlayerCSr::isUnlock[static_cast<size_t>(k)] = 1;
+    const int32_t gun = ChangePlayerCSr::gunPassiveIndexSub + k;
+    if (k < 0 || gun >= ChangePlayerCSr::CLASSES) throw std::out_of_range("bought character " + str(k));
+    ChangePlayerCSr::isUnlock[static_cast<size_t>(gun)] = ChangePlayerCSr::IS_UNLOCK;
     if (CCanvas::changePScr) CCanvas::changePScr->doChangePlayer();
     endDlg();
 }

@@ -158,6 +158,10 @@ TEST_F(EquipStats64Test, ApplyAllReachesEveryHeldPieceAndRefreshesTheScreens) {
     EquipStats64::REAL[1] = kBig;
     auto inInventory = owned(1);
     auto onScreen = owned(1);
+    auto worn = owned(1);
+    auto& me = TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
+    me->myEquip = std::make_shared<PlayerEquip>(PlayerEquip::Triples{});
+    me->myEquip->equips[0] = worn;
     EquipScreen::inventory = {inInventory, nullptr};
     CCanvas::equipScreen = std::make_shared<EquipScreen>();
     CCanvas::equipScreen->myEquips = {onScreen};
@@ -167,15 +171,18 @@ TEST_F(EquipStats64Test, ApplyAllReachesEveryHeldPieceAndRefreshesTheScreens) {
     EquipStats64::applyAll();
     EXPECT_EQ(inInventory->inv_ability[0], 1000);
     EXPECT_EQ(onScreen->inv_ability[0], 1000);
+    EXPECT_EQ(worn->inv_ability[0], 1000);
     EXPECT_EQ(CCanvas::inventory->detailRefreshes, 1);
-    // The equipment screen is not current: only its attributes are recomputed.
-    EXPECT_EQ(CCanvas::equipScreen->detailRefreshes, 0);
-    EXPECT_EQ(CCanvas::equipScreen->attributeRefreshes, 1);
+    // The equipment screen is not current: its attributes take the worn piece's new bonus (health
+    // 1000 points and 5 percent on a base of 0: 5 × 1000 / 100 + 1000 + 1000 × 10), its detail
+    // text stays.
+    EXPECT_EQ(CCanvas::equipScreen->atts[0], 11050);
+    EXPECT_EQ(CCanvas::equipScreen->attribute, "");
 
     CCanvas::curScr = CCanvas::equipScreen;
     EquipStats64::applyAll();
     EXPECT_EQ(CCanvas::inventory->detailRefreshes, 1);
-    EXPECT_EQ(CCanvas::equipScreen->detailRefreshes, 1);
+    EXPECT_EQ(CCanvas::equipScreen->attribute, onScreen->getStrInvDetail());
 }
 
 TEST_F(EquipStats64Test, CatalogueTableIsAlwaysReplacedAndWrittenIntoTheCatalogue) {

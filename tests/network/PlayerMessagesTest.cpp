@@ -13,9 +13,12 @@
 #include "model/ImageIcon.h"
 #include "model/Language.h"
 #include "coreLG/CCanvas.h"
+#include "network/Command.h"
 #include "screen/ChangePlayerCSr.h"
 #include "screen/EquipScreen.h"
 #include "screen/Inventory.h"
+#include "screen/LevelScreen.h"
+#include "screen/MenuScr.h"
 #include "support/HeadlessFixture.h"
 #include "support/PngBuilder.h"
 
@@ -246,6 +249,37 @@ TEST_F(PlayerMessagesTest, CharacterInfoReadsTheSixtyFourBitBlockByBytesLeft) {
     }
 }
 
+TEST_F(PlayerMessagesTest, CharacterInfoOpensTheLevelScreenTheMenuAskedFor) {
+    makeMe();
+    auto info = [](int point, int strength) {
+        return [point, strength](Out& o) {
+            o.writeByte(12), o.writeByte(34), o.writeShort(point);
+            for (int a : {10, strength, 12, 13, 14}) o.writeShort(a);
+            o.writeInt(100), o.writeInt(200), o.writeInt(7);
+        };
+    };
+    CCanvas::menuScr = std::make_shared<MenuScr>();
+    MenuScr::viewInfo = true;
+    openDialog();  // the menu's "Xin chờ..."
+    feed(99, info(4, 11));
+    EXPECT_FALSE(MenuScr::viewInfo);
+    EXPECT_EQ(dialog(), "");
+    ASSERT_TRUE(CCanvas::levelScreen);
+    EXPECT_EQ(CCanvas::curScr, CCanvas::levelScreen);
+    EXPECT_EQ(CScreen::lastSCreen, CCanvas::menuScr);
+    EXPECT_EQ(CCanvas::levelScreen->title, "Lvl 12+34%");
+    EXPECT_EQ(CCanvas::levelScreen->currAbility[1], 11);
+
+    // While it shows, the next information replaces the pending points; no dialog is closed then.
+    CCanvas::levelScreen->doUp();
+    openDialog();
+    feed(99, info(3, 12));
+    EXPECT_EQ(CCanvas::levelScreen->deltaA, (std::array<int64_t, 5>{}));
+    EXPECT_EQ(CCanvas::levelScreen->currAbility[1], 12);
+    EXPECT_EQ(CCanvas::levelScreen->available(), 3);
+    EXPECT_EQ(dialog(), "wait …");
+}
+
 TEST_F(PlayerMessagesTest, OwnMoneyLevelAuraAndCharacters) {
     auto& me = makeMe(5);
     feed(-74, [](Out& o) { o.writeByte(-4), o.writeByte(2), o.writeByte(9), o.writeByte(3); });
@@ -260,19 +294,41 @@ TEST_F(PlayerMessagesTest, OwnMoneyLevelAuraAndCharacters) {
     EXPECT_EQ(me.levelText, "Cấp 9");
     feed(69, [](Out& o) { o.writeInt(5), o.writeByte(3); });
     EXPECT_EQ(me.gun, 3);
-    // The character screen follows the change only while it shows; a purchase rebuilds its command.
+    // The character screen follows the change only while it shows: it dresses the replied class
+    // and returns to the screen it was opened from.
     auto chars = CCanvas::changePScr = std::make_shared<ChangePlayerCSr>();
-    CCanvas::curScr = chars;
-    feed(69, [](Out& o) { o.writeInt(6), o.writeByte(4); });
-    EXPECT_EQ(me.gun, 3);
-    EXPECT_EQ(chars->gunChanges, 1);
-    CCanvas::curScr.reset();
-    feed(69, [](Out& o) { o.writeInt(6), o.writeByte(4); });
-    EXPECT_EQ(chars->gunChanges, 1);
+    auto before = std::make_shared<CScreen>();
+    chars->show(std::static_pointer_cast<CScreen>(before));
+    ASSERT_EQ(CCanvas::curScr, chars);
+    openDialog();
+    feed(69, [](Out& o) { o.writeInt(5), o.writeByte(4); });
+    EXPECT_EQ(me.gun, 4);
+    EXPECT_EQ(CCanvas::curScr, before);
+    EXPECT_EQ(chars->equip[4], me.myEquip);
+    ASSERT_TRUE(me.myEquip);
+    EXPECT_EQ(dialog(), "");
+    // Another player's change, with the screen not shown: only the dialog closes.
+    openDialog();
+    feed(69, [](Out& o) { o.writeInt(6), o.writeByte(7); });
+    EXPECT_EQ(me.gun, 4);
+    EXPECT_EQ(CCanvas::curScr, before);
+    EXPECT_EQ(dialog(), "");
+
+    // A bought class is named by its offset past the three free ones; the centre command of the
+    // class under the cursor turns from buying to selecting.
+    ChangePlayerCSr::curMenu = 5;
+    ChangePlayerCSr::gunLuong[5] = -1;
+    chars->doChangePlayer();
+    ASSERT_TRUE(chars->center);
+    EXPECT_EQ(chars->center->caption, Language::muaXu());
+    openDialog();
     feed(74, [](Out& o) { o.writeByte(2); });
-    EXPECT_EQ(ChangePlayerCSr::isUnlock[2], 1);
-    EXPECT_EQ(chars->commandRebuilds, 1);
-    feed(74, [](Out& o) { o.writeByte(40); });  // outside the table: refused
+    EXPECT_EQ(ChangePlayerCSr::isUnlock[5], 1);
+    EXPECT_EQ(ChangePlayerCSr::isUnlock[2], 0);
+    EXPECT_EQ(chars->center->caption, Language::select());
+    EXPECT_EQ(dialog(), "");
+    for (int k : {7, -1, 40}) feed(74, [k](Out& o) { o.writeByte(k); });  // past the last class: refused
+    EXPECT_EQ(ChangePlayerCSr::isUnlock, (std::array<int8_t, 10>{0, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
     feed(97, [](Out& o) {
         o.writeInt(5), o.writeInt(60), o.writeInt(90), o.writeByte(1), o.writeByte(21), o.writeByte(3),
             o.writeShort(4);
@@ -286,17 +342,46 @@ TEST_F(PlayerMessagesTest, OwnMoneyLevelAuraAndCharacters) {
 }
 
 TEST_F(PlayerMessagesTest, OutfitSavedResults) {
-    makeMe();
+    // Armour 900 worn, armour 901 owned; the screen puts 901 on before each answer.
+    auto& me = makeMe();
+    me.gun = 1;
+    me.level2 = 10;
+    me.dbKey[2] = 900;
+    me.equipID[1][2] = 30;
+    makeCatalogue(1, 2, {30, 31});
+    auto owned = [](int32_t key, int16_t id) {
+        auto p = std::make_shared<Equip>();
+        p->dbKey = key, p->id = id, p->glass = 1, p->type = 2, p->date = 5, p->name = "Giáp";
+        return p;
+    };
+    CCanvas::menuScr = std::make_shared<MenuScr>();
     auto equip = CCanvas::equipScreen = std::make_shared<EquipScreen>();
+    equip->getEquip(EquipScreen::List{owned(900, 30), owned(901, 31)});
+    auto wearOther = [&] {
+        equip->init();
+        equip->select = 1;
+        equip->doFire();
+        ASSERT_EQ(me.myEquip->equips[2]->dbKey, 901);
+    };
+    // The main menu builds the own outfit again from the worn ids when it shows.
+    wearOther();
     feed(102, [](Out& o) { o.writeByte(0); });
     EXPECT_EQ(dialog(),
               "ok Chưa lưu được trang bị (món đang mặc sẵn, hết hạn hoặc chưa đủ cấp). Mở lại Trang bị "
               "để chọn lại.");
-    EXPECT_EQ(equip->resets, 1);
-    CCanvas::startWaitDlgWithoutCancel("…", 0);
+    EXPECT_EQ(CCanvas::curScr, CCanvas::menuScr);
+    EXPECT_EQ(me.dbKey[2], 900);
+    EXPECT_EQ(me.equipID[1][2], 30);
+
+    wearOther();
+    openDialog();
     feed(102, [](Out& o) { o.writeByte(1); });
-    EXPECT_EQ(equip->saves, 1);
+    EXPECT_EQ(me.dbKey[2], 901);
+    EXPECT_EQ(me.equipID[1][2], 31);
+    EXPECT_EQ(me.myEquip->equips[2]->id, 31);
+    EXPECT_FALSE(equip->equipPending());
     EXPECT_EQ(dialog(), "");
+
     auto newIds = [](Out& o) {
         o.writeByte(2);
         for (int i = 0; i < 50; ++i) o.writeShort(i);
@@ -305,12 +390,14 @@ TEST_F(PlayerMessagesTest, OutfitSavedResults) {
     CCanvas::inventory = std::make_shared<Inventory>();
     CCanvas::curScr = CCanvas::inventory;
     feed(102, newIds);
-    EXPECT_EQ(TerrainMidlet::myInfo->equipID[9][4], 49);
-    EXPECT_EQ(equip->inits, 0);
+    EXPECT_EQ(me.equipID[9][4], 49);
+    EXPECT_EQ(CCanvas::curScr, CCanvas::inventory);
     CCanvas::curScr.reset();
     feed(102, newIds);
-    EXPECT_EQ(equip->inits, 1);
     EXPECT_EQ(CCanvas::curScr, equip);
+    EXPECT_EQ(me.equipID[1][3], 8);
+    // The worn key still names armour 901: the screen dresses it over the new id.
+    EXPECT_EQ(me.equipID[1][2], 31);
 }
 
 TEST_F(PlayerMessagesTest, InventoryPurchasesAndUpdates) {
@@ -349,10 +436,15 @@ TEST_F(PlayerMessagesTest, InventoryPurchasesAndUpdates) {
         o.writeByte(0), o.writeInt(900), o.writeByte(1);
         o.writeByte(2), o.writeInt(902), o.writeByte(0), o.writeByte(1), o.writeByte(9);
     });
+    // The material goes to the front and asks for its icon (126, kind 0, its id).
     ASSERT_EQ(EquipScreen::inventory.size(), 2u);
-    EXPECT_EQ(EquipScreen::inventory[0]->dbKey, 902);
-    EXPECT_EQ(EquipScreen::inventory[0]->date, 9);
-    EXPECT_TRUE(EquipScreen::inventory[1]->isMaterial);
+    EXPECT_TRUE(EquipScreen::inventory[0]->isMaterial);
+    EXPECT_EQ(EquipScreen::inventory[0]->num, 2);
+    EXPECT_EQ(EquipScreen::inventory[1]->dbKey, 902);
+    EXPECT_EQ(EquipScreen::inventory[1]->date, 9);
+    ASSERT_FALSE(session.sent.empty());
+    EXPECT_EQ(session.sent.back()->command, 126);
+    EXPECT_EQ(session.sent.back()->getData(), (std::vector<uint8_t>{0, 4}));
     // The bag hears of the removal, then its marks are cleared once for the whole update.
     EXPECT_EQ(CCanvas::inventory->removed, (std::vector<std::pair<int32_t, int32_t>>{{900, 1}}));
     EXPECT_EQ(CCanvas::inventory->unselects, 1);

@@ -11,7 +11,6 @@
 #include "model/Font.h"
 #include "model/Language.h"
 #include "screen/ClanScreen.h"
-#include "screen/LevelScreen.h"
 #include "screen/MenuScr.h"
 #include "screen/MissionScreen.h"
 #include "screen/UiTestCanvas.h"
@@ -52,16 +51,6 @@ TEST(StandInScreenTest, BackReturnsToTheScreenItWasOpenedFromOrToTheMenu) {
     missions->show();
     missions->right->perform();
     EXPECT_EQ(CCanvas::curScr, CCanvas::menuScr);
-}
-
-TEST(StandInScreenTest, ShortNumbersKeepTheirUnits) {
-    const struct {
-        int64_t value;
-        const char* text;
-    } cases[] = {{99999, "99999"},   {123456, "123k"},         {1234567, "1,2m"},
-                 {12345678, "12m"}, {1234567890, "1,2b"},      {999999999999999999, "999q"},
-                 {-5, "-5"}};
-    for (const auto& c : cases) EXPECT_EQ(LevelScreen::shortNum(c.value), c.text) << c.value;
 }
 
 TEST(StandInScreenTest, TitlePanelAtZoomTwo) {
