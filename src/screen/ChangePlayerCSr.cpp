@@ -57,8 +57,8 @@ void painRoundR(mGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h, int32_
 }  // namespace
 
 const std::array<std::string, 3>& ChangePlayerCSr::GunDecription() {
-    static const std::array<std::string, 3> captions = {Language::bulletNumber() + " ", Language::damage() + " ",
-                                                        Language::windEffect() + " "};
+    static const std::array<std::string, 3> captions = {
+        Language::bulletNumber() + " ", Language::damage() + " ", Language::windEffect() + " "};
     return captions;
 }
 
@@ -176,8 +176,10 @@ void ChangePlayerCSr::update() {
 }
 
 bool ChangePlayerCSr::keypadNav(int direction) {
-    if (direction == UP || direction == LEFT) prevPlayer();
-    else nextPlayer();
+    if (direction == UP || direction == LEFT)
+        prevPlayer();
+    else
+        nextPlayer();
     return true;
 }
 
@@ -226,7 +228,8 @@ void ChangePlayerCSr::doChangePlayer() {
 void ChangePlayerCSr::askBuy(int8_t currency) {
     const int32_t gun = curMenu;
     const std::string money = CRes::getMoneys(balance(currency)) + (currency == 0 ? " xu" : " lượng");
-    CCanvas::startYesNoDlg(Language::buyCharactor() + money, IAction::of([gun, currency] { buy(gun, currency); }),
+    CCanvas::startYesNoDlg(Language::buyCharactor() + money,
+                           IAction::of([gun, currency] { buy(gun, currency); }),
                            IAction::of([] { CCanvas::endDlg(); }));
 }
 
@@ -245,7 +248,8 @@ void ChangePlayerCSr::buy(int32_t gun, int8_t currency) {
     GameService::gI()->buyGun(static_cast<int8_t>(gun - gunPassiveIndexSub), currency);
     // The answer (74) closes the box, as does a refusal text that replaces it; without either the
     // box closes itself so that the player is never held.
-    CCanvas::startWaitDlgWithoutCancel(Language::trading(), mSystem::currentTimeMillis() + BUY_WAIT_MS, nullptr);
+    CCanvas::startWaitDlgWithoutCancel(Language::trading(), mSystem::currentTimeMillis() + BUY_WAIT_MS,
+                                       nullptr);
 }
 
 std::string ChangePlayerCSr::priceText(int32_t gun) {
@@ -261,7 +265,8 @@ void ChangePlayerCSr::paint(mGraphics& g) {
     Cloud::paintCloud(g);
     painRoundR(g, w / 2 - 70, (h - 124) / 2, 140, 124, 0x7AAFFF, 0xFFFFFF);
     if (curMenu >= 0 && static_cast<size_t>(curMenu) < PrepareScr::GUN_NAME.size())
-        Font::bigFont.drawString(g, PrepareScr::GUN_NAME[static_cast<size_t>(curMenu)], w / 2, h / 2 - 62, Font::CENTER);
+        Font::bigFont.drawString(g, PrepareScr::GUN_NAME[static_cast<size_t>(curMenu)], w / 2, h / 2 - 62,
+                                 Font::CENTER);
     paintAvatars(g, h / 2 - 11);
     if (isShowInfo) paintStats(g);
     g.setColor(0xFFFFFF);

@@ -32,7 +32,8 @@ const std::array<std::array<int32_t, 2>, 7> EquipScreen::RARE_COLORS = {{{0, 0},
                                                                          {0x1FB3E0, 0x9EEAFF},
                                                                          {0, 0},
                                                                          {0x2A62D4, 0x4A8CF5}}};
-const std::array<int32_t, 6> EquipScreen::RARE_GOLD = {0xFFD84A, 0xD61F35, 0xFFEFB0, 0x8E0F22, 0xFFD84A, 0xC41E3A};
+const std::array<int32_t, 6> EquipScreen::RARE_GOLD = {0xFFD84A, 0xD61F35, 0xFFEFB0,
+                                                       0x8E0F22, 0xFFD84A, 0xC41E3A};
 
 namespace {
 
@@ -185,7 +186,8 @@ void EquipScreen::resetEquip() {
                     continue;
                 }
                 if (!slot && gun >= 0)
-                    slot = PlayerEquip::createEquip(static_cast<int8_t>(gun), static_cast<int8_t>(i), lastEquip[i]->id);
+                    slot = PlayerEquip::createEquip(static_cast<int8_t>(gun), static_cast<int8_t>(i),
+                                                    lastEquip[i]->id);
                 if (!slot) slot = std::make_shared<Equip>();
                 slot->changeToEquip(*lastEquip[i]);
             }
@@ -230,8 +232,10 @@ void EquipScreen::openMenu() {
         rows.push_back(std::make_shared<Command>(Language::detail(), IAction::of([this] { doDetail(); })));
     }
     rows.push_back(std::make_shared<Command>(Language::ruongdo(), IAction::of([this] {
-                                                 if (inventory.empty()) CCanvas::startOKDlg(Language::beNotInventory());
-                                                 else doInventory();
+                                                 if (inventory.empty())
+                                                     CCanvas::startOKDlg(Language::beNotInventory());
+                                                 else
+                                                     doInventory();
                                              })));
     CCanvas::menu->startAt(rows, 0);
 }
@@ -296,8 +300,10 @@ void EquipScreen::addEquip(const std::shared_ptr<Equip>& material, bool addCount
         e->num += addCount ? material->num : 1;
         return;
     }
-    if (MaterialIconMn::isExistIcon(material->id)) material->materialIcon = MaterialIconMn::getImageFromID(material->id);
-    else askMaterialIcon(material->id);
+    if (MaterialIconMn::isExistIcon(material->id))
+        material->materialIcon = MaterialIconMn::getImageFromID(material->id);
+    else
+        askMaterialIcon(material->id);
     inventory.insert(inventory.begin(), material);
 }
 
@@ -344,7 +350,8 @@ void EquipScreen::syncEquipped() {
             }
             if (!owned) continue;
             // The slot takes a copy: the catalogue piece itself stays as the catalogue has it.
-            if (!slot) slot = PlayerEquip::createEquip(static_cast<int8_t>(gun), static_cast<int8_t>(i), owned->id);
+            if (!slot)
+                slot = PlayerEquip::createEquip(static_cast<int8_t>(gun), static_cast<int8_t>(i), owned->id);
             if (slot) slot->changeToEquip(*owned);
         } catch (const std::exception& e) {
             CRes::err("syncEquipped " + std::to_string(i) + " : " + e.what());
@@ -440,8 +447,9 @@ void EquipScreen::doFire() {
         if (!validSlot(sel->type) || isWorn(*sel)) return;
         for (size_t p = 0; p < SLOTS; ++p)
             if (typeE[p] == sel->type) dbKeyChange[p] = sel->dbKey;
-        const auto old = PlayerEquip::createEquip(static_cast<int8_t>(gun), sel->type,
-                                                  info->equipID[static_cast<size_t>(gun)][static_cast<size_t>(sel->type)]);
+        const auto old =
+            PlayerEquip::createEquip(static_cast<int8_t>(gun), sel->type,
+                                     info->equipID[static_cast<size_t>(gun)][static_cast<size_t>(sel->type)]);
         info->addChangeEquip(sel.get(), old.get());
         changeEquip();
         setCurrEquip();

@@ -46,7 +46,9 @@ Font& nameFont(int32_t tier) {
 }
 
 Font& markerFont(int8_t marker) {
-    return marker == PlayerInfo::GREEN ? Font::normalGFont : marker == PlayerInfo::RED ? Font::normalRFont : Font::normalYFont;
+    return marker == PlayerInfo::GREEN ? Font::normalGFont
+           : marker == PlayerInfo::RED ? Font::normalRFont
+                                       : Font::normalYFont;
 }
 
 // |v|, the smallest 64-bit value read as the largest.
@@ -97,8 +99,10 @@ void EquipScreen::scrollToSelect() {
     if (wIndex <= 0) return;
     const int32_t top = (select / wIndex) * wTab;
     int32_t target = cmtoYI;
-    if (top < cmtoYI) target = top;
-    else if (top + wTab > cmtoYI + GRID_VIEW_H) target = top + wTab - GRID_VIEW_H;
+    if (top < cmtoYI)
+        target = top;
+    else if (top + wTab > cmtoYI + GRID_VIEW_H)
+        target = top + wTab - GRID_VIEW_H;
     const int32_t size = static_cast<int32_t>(myEquips.size());
     const int32_t most = std::max(0, (size + wIndex - 1) / wIndex * wTab - GRID_VIEW_H);
     cmtoYI = cmtoYITem = std::clamp(target, 0, most);
@@ -159,8 +163,10 @@ bool EquipScreen::keypadNav(int direction) {
     const int32_t step = direction == UP ? -wIndex : direction == DOWN ? wIndex : direction == LEFT ? -1 : 1;
     int32_t target = select + step;
     if (target < 0 || target >= size) {
-        if (direction == UP || direction == DOWN) target = select;
-        else target = (target % size + size) % size;
+        if (direction == UP || direction == DOWN)
+            target = select;
+        else
+            target = (target % size + size) % size;
     }
     select = target;
     getDetail();
@@ -173,8 +179,8 @@ bool EquipScreen::keypadNav(int direction) {
 
 std::string EquipScreen::moneyLine() const {
     const auto& info = TerrainMidlet::myInfo;
-    return CRes::getMoneys(info ? info->xu : 0) + Language::xu() + "-" + CRes::getMoneys(info ? info->luong : 0) +
-           Language::luong2();
+    return CRes::getMoneys(info ? info->xu : 0) + Language::xu() + "-" +
+           CRes::getMoneys(info ? info->luong : 0) + Language::luong2();
 }
 
 void EquipScreen::paint(mGraphics& g) {
@@ -214,7 +220,8 @@ void EquipScreen::paintPlayer(mGraphics& g) {
     const auto& info = TerrainMidlet::myInfo;
     const int32_t gun = ownGun();
     if (!info || gun < 0) return;
-    equip = TerrainMidlet::isVip[static_cast<size_t>(gun)] && info->myVipEquip ? info->myVipEquip : info->myEquip;
+    equip =
+        TerrainMidlet::isVip[static_cast<size_t>(gun)] && info->myVipEquip ? info->myVipEquip : info->myEquip;
     const int32_t frame = CCanvas::gameTick % 5 >= 3 ? 5 : 4;
     CPlayer::paintSimplePlayer(gun, frame, W / 2 - 52, yPaint + 71, 0, equip, g);
 }
@@ -237,7 +244,8 @@ void EquipScreen::paintItem(mGraphics& g, int32_t x, int32_t y) {
         const int32_t tier = rarity(e.get());
         if (tier > 0 && !selected && !e->isSelect) {
             g.setColor(tier == 5 ? RARE_GOLD[static_cast<size_t>((k + CCanvas::gameTick / 3) % 6)]
-                                 : RARE_COLORS[static_cast<size_t>(tier)][static_cast<size_t>((CCanvas::gameTick / 8) % 2)]);
+                                 : RARE_COLORS[static_cast<size_t>(tier)]
+                                              [static_cast<size_t>((CCanvas::gameTick / 8) % 2)]);
             g.fillRect(cx - 1, cy - 1, 18, 18, true);
         }
         if (isWorn(*e)) {
@@ -302,11 +310,14 @@ void EquipScreen::paintAbility(mGraphics& g) {
         g.fillRect(W / 2 + 9, y + 38, 35, 16, false);
         g.fillRect(W / 2 + 46, y + 38, 18, 16, false);
         g.fillRect(W / 2 + 66, y + 38, 19, 16, false);
-        const std::string value = atts[k] < 1000000 ? std::to_string(atts[k]) : LevelScreen::shortNum(atts[k]);
+        const std::string value =
+            atts[k] < 1000000 ? std::to_string(atts[k]) : LevelScreen::shortNum(atts[k]);
         Font::normalYFont.drawString(g, value, W / 2 + 26, y + 39, Font::CENTER);
         markerFont(info->UpOrDown1[k])
-            .drawString(g, EquipStats64::compact(magnitude(info->attAddPoint1[k])), W / 2 + 56, y + 39, Font::CENTER);
+            .drawString(g, EquipStats64::compact(magnitude(info->attAddPoint1[k])), W / 2 + 56, y + 39,
+                        Font::CENTER);
         markerFont(info->UpOrDown2[k])
-            .drawString(g, EquipStats64::compact(magnitude(info->attAddPoint2[k])), W / 2 + 75, y + 39, Font::CENTER);
+            .drawString(g, EquipStats64::compact(magnitude(info->attAddPoint2[k])), W / 2 + 75, y + 39,
+                        Font::CENTER);
     }
 }

@@ -80,7 +80,8 @@ void EquipScreen::getBaseAttribute() {
 
 int32_t EquipScreen::trailingNumber(const std::string& text) {
     size_t digits = 0;
-    while (digits < text.size() && text[text.size() - 1 - digits] >= '0' && text[text.size() - 1 - digits] <= '9')
+    while (digits < text.size() && text[text.size() - 1 - digits] >= '0' &&
+           text[text.size() - 1 - digits] <= '9')
         ++digits;
     if (digits == 0 || digits > 4) return -1;
     return std::stoi(text.substr(text.size() - digits));

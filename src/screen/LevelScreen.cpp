@@ -45,8 +45,8 @@ constexpr int32_t BOX = 30;
 }  // namespace
 
 const std::array<std::string, LevelScreen::ABILITIES>& LevelScreen::strAbility() {
-    static const std::array<std::string, ABILITIES> names = {Language::heath(), Language::dam(), Language::defend(),
-                                                             Language::lucky(), Language::team()};
+    static const std::array<std::string, ABILITIES> names = {
+        Language::heath(), Language::dam(), Language::defend(), Language::lucky(), Language::team()};
     return names;
 }
 
@@ -178,8 +178,8 @@ void LevelScreen::openInput() {
     if (!dlg) return;
     auto ok = IAction::of([this, s, most] {
         const auto& input = CCanvas::inputDlg;
-        const int64_t value = std::clamp<int64_t>(typedAmount(input && input->tfInput ? input->tfInput->getText() : ""),
-                                                  0, most);
+        const int64_t value = std::clamp<int64_t>(
+            typedAmount(input && input->tfInput ? input->tfInput->getText() : ""), 0, most);
         const size_t at = static_cast<size_t>(s);
         deltaA[at] = value;
         currAbility[at] = satAdd(baseAbility(s), value);
@@ -198,24 +198,24 @@ void LevelScreen::openInput() {
 }
 
 void LevelScreen::doFire() {
-    CCanvas::startYesNoDlg(
-        "Bạn có chắc không ?", IAction::of([this] {
-            const std::vector<int64_t> points(deltaA.begin(), deltaA.end());
-            GameService::gI()->addPoint(points);
-            PlayerInfo* info = me();
-            // The points sent are spent: the server's 64-bit count drops by them too, until its
-            // next character information brings the new values.
-            if (info && info->pointBig >= 0) info->pointBig = std::max<int64_t>(0, info->pointBig - pending());
-            currPoint = info ? info->point : 0;
-            canDown.fill(false);
-            if (info && info->point >= 1) canUp.fill(true);
-            deltaA.fill(0);
-            CCanvas::endDlg();
-        }),
-        IAction::of([this] {
-            restartPoint();
-            CCanvas::endDlg();
-        }));
+    auto yes = IAction::of([this] {
+        const std::vector<int64_t> points(deltaA.begin(), deltaA.end());
+        GameService::gI()->addPoint(points);
+        PlayerInfo* info = me();
+        // The points sent are spent: the server's 64-bit count drops by them too, until its next
+        // character information brings the new values.
+        if (info && info->pointBig >= 0) info->pointBig = std::max<int64_t>(0, info->pointBig - pending());
+        currPoint = info ? info->point : 0;
+        canDown.fill(false);
+        if (info && info->point >= 1) canUp.fill(true);
+        deltaA.fill(0);
+        CCanvas::endDlg();
+    });
+    auto no = IAction::of([this] {
+        restartPoint();
+        CCanvas::endDlg();
+    });
+    CCanvas::startYesNoDlg("Bạn có chắc không ?", yes, no);
 }
 
 void LevelScreen::doClose() {
@@ -293,7 +293,8 @@ void LevelScreen::paint(mGraphics& g) {
             g.drawRegion(arrow, 0, 0, 4, 7, mGraphics::TRANS_MIRROR, xPaint + t + u + 130, y + 5, 0, false);
     }
     g.translate(0, -g.getTranslateY());
-    Font::borderFont.drawString(g, "Point: " + fmt(available()), xPaint + 61 - t, yPaint + t + 149, Font::CENTER);
+    Font::borderFont.drawString(g, "Point: " + fmt(available()), xPaint + 61 - t, yPaint + t + 149,
+                                Font::CENTER);
     paintSuper(g);
 }
 

@@ -54,7 +54,8 @@ protected:
     // Updates until the cursor's avatar stands at the centre.
     int32_t settle() {
         int32_t steps = 0;
-        while (steps < 50 && screen->_iconX[static_cast<size_t>(ChangePlayerCSr::curMenu)] != screen->_centerIX) {
+        while (steps < 50 &&
+               screen->_iconX[static_cast<size_t>(ChangePlayerCSr::curMenu)] != screen->_centerIX) {
             screen->update();
             ++steps;
         }
@@ -187,15 +188,46 @@ TEST_F(ChangePlayerCSrTest, BuyingChecksTheBalanceThenSendsTheOffsetAndCurrency)
     const std::string trading = Language::trading();
     const std::string poor = Language::noMoney();
     const std::vector<Case> cases = {
-        {"xu, balance equal to the price", 5, "xu", 9000, 0, "Bạn có muốn sở hữu nhân vật này không? Bạn đang có 9.000 xu",
-         {"74:2,0,"}, trading},
-        {"xu, one short", 5, "xu", 8999, 0, "Bạn có muốn sở hữu nhân vật này không? Bạn đang có 8.999 xu", {}, poor},
-        {"luong, balance equal to the price", 5, "luong", 0, 50,
-         "Bạn có muốn sở hữu nhân vật này không? Bạn đang có 50 lượng", {"74:2,1,"}, trading},
-        {"luong, one short", 5, "luong", 0, 49, "Bạn có muốn sở hữu nhân vật này không? Bạn đang có 49 lượng", {},
+        {"xu, balance equal to the price",
+         5,
+         "xu",
+         9000,
+         0,
+         "Bạn có muốn sở hữu nhân vật này không? Bạn đang có 9.000 xu",
+         {"74:2,0,"},
+         trading},
+        {"xu, one short",
+         5,
+         "xu",
+         8999,
+         0,
+         "Bạn có muốn sở hữu nhân vật này không? Bạn đang có 8.999 xu",
+         {},
          poor},
-        {"last class, xu", 9, "xu", 7000, 0, "Bạn có muốn sở hữu nhân vật này không? Bạn đang có 7.000 xu",
-         {"74:6,0,"}, trading},
+        {"luong, balance equal to the price",
+         5,
+         "luong",
+         0,
+         50,
+         "Bạn có muốn sở hữu nhân vật này không? Bạn đang có 50 lượng",
+         {"74:2,1,"},
+         trading},
+        {"luong, one short",
+         5,
+         "luong",
+         0,
+         49,
+         "Bạn có muốn sở hữu nhân vật này không? Bạn đang có 49 lượng",
+         {},
+         poor},
+        {"last class, xu",
+         9,
+         "xu",
+         7000,
+         0,
+         "Bạn có muốn sở hữu nhân vật này không? Bạn đang có 7.000 xu",
+         {"74:6,0,"},
+         trading},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

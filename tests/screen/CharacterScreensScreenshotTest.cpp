@@ -161,12 +161,14 @@ TEST_F(CharacterScreensScreenshot, LevelScreenWithPendingPoints) {
     EXPECT_EQ(level->available(), 3);
     // The value boxes of the five rows, one every 30 pixels.
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(near(shot, level->xPaint + 15 + 98 - 15 + 1, level->yPaint + 57 + 30 * i - 33 + 1, 0x17393E))
+        EXPECT_TRUE(
+            near(shot, level->xPaint + 15 + 98 - 15 + 1, level->yPaint + 57 + 30 * i - 33 + 1, 0x17393E))
             << "row " << i;
 }
 
 TEST_F(CharacterScreensScreenshot, EquipmentWithWornOutfitRarityAndComparison) {
-    auto piece = [](int32_t key, int8_t type, int16_t id, const std::string& name, std::array<int64_t, 5> ability) {
+    auto piece = [](int32_t key, int8_t type, int16_t id, const std::string& name,
+                    std::array<int64_t, 5> ability) {
         auto e = PlayerEquip::createEquip(2, type, id);
         e->dbKey = key, e->glass = 2, e->date = 30, e->slot = 1, e->name = name, e->inv_ability = ability;
         return e;
@@ -177,9 +179,12 @@ TEST_F(CharacterScreensScreenshot, EquipmentWithWornOutfitRarityAndComparison) {
     auto expired = piece(807, 3, 230, "Kính cũ", {0, 0, 0, 1, 0});
     expired->date = 0;
     EquipScreen::inventory = {
-        piece(801, 2, 220, "Giáp bạc", {0, 2, 8, 0, 0}),  piece(802, 2, 221, "Giáp Kim Cương", {0, 9, 3, 0, 0}),
-        piece(803, 0, 200, "Súng hoàng kim", {0, 5, 0, 0, 0}), piece(804, 1, 211, "Mũ Vàng", {3, 0, 0, 0, 0}),
-        piece(805, 4, 240, "Cánh +12", {0, 0, 0, 0, 4}), piece(806, 1, 210, "Mũ bạch kim", {2, 0, 0, 0, 0}),
+        piece(801, 2, 220, "Giáp bạc", {0, 2, 8, 0, 0}),
+        piece(802, 2, 221, "Giáp Kim Cương", {0, 9, 3, 0, 0}),
+        piece(803, 0, 200, "Súng hoàng kim", {0, 5, 0, 0, 0}),
+        piece(804, 1, 211, "Mũ Vàng", {3, 0, 0, 0, 0}),
+        piece(805, 4, 240, "Cánh +12", {0, 0, 0, 0, 4}),
+        piece(806, 1, 210, "Mũ bạch kim", {2, 0, 0, 0, 0}),
         expired,
     };
     me.dbKey = {803, 804, 801, -1, -1};

@@ -48,13 +48,15 @@ constexpr int8_t GUN = 1;
 std::vector<uint8_t> changeEquipPayload(const std::array<int32_t, 5>& keys) {
     std::vector<uint8_t> out;
     for (int32_t k : keys)
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(k) >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(k) >> shift));
     return out;
 }
 // [B action][I key] of the -2 and -25 requests.
 std::vector<uint8_t> actionKey(int8_t action, int32_t key) {
     std::vector<uint8_t> out{static_cast<uint8_t>(action)};
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(key) >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(key) >> shift));
     return out;
 }
 
@@ -69,7 +71,8 @@ void makeCatalogue() {
         if (t == 0) ids.push_back(300);
         for (int16_t id : ids) {
             auto e = std::make_shared<Equip>();
-            e->id = id, e->type = t, e->glass = GUN, e->icon = id, e->name = "catalogue " + std::to_string(id);
+            e->id = id, e->type = t, e->glass = GUN, e->icon = id,
+            e->name = "catalogue " + std::to_string(id);
             pieces.push_back(e);
         }
         auto type = std::make_shared<TypeEquip>(t);
@@ -144,13 +147,16 @@ TEST_F(EquipScreenTest, RarityTiersByName) {
         bool material;
         int32_t tier;
     } cases[] = {
-        {"Nón hoàng kim", false, 5},    {"Áo Vàng", false, 2},           {"Vàngx", false, 0},
-        {"Giáp +12", false, 6},          {"Giáp +9", false, 0},           {"Giáp 12", false, 0},
-        {"Giáp +1234", false, 6},        {"12", false, 0},                {"Kiếm Kim Cương", false, 4},
-        {"Mũ bạch kim +15", false, 3},   {"  Áo bạc  ", false, 1},        {"ÁO VÀNG", false, 2},
-        {"Đá cường hóa 7", true, 4},     {"Đá cường hóa 1", true, 1},     {"Đá cường hóa 10", true, 5},
-        {"Đá cường hóa 12345", true, 0}, {"đá cường hóa 7", true, 0},     {"Gỗ 3", true, 0},
-        {"Nón hoàng kim", true, 0},      {"", false, 0},
+        {"Nón hoàng kim", false, 5},  {"Áo Vàng", false, 2},
+        {"Vàngx", false, 0},          {"Giáp +12", false, 6},
+        {"Giáp +9", false, 0},        {"Giáp 12", false, 0},
+        {"Giáp +1234", false, 6},     {"12", false, 0},
+        {"Kiếm Kim Cương", false, 4}, {"Mũ bạch kim +15", false, 3},
+        {"  Áo bạc  ", false, 1},     {"ÁO VÀNG", false, 2},
+        {"Đá cường hóa 7", true, 4},  {"Đá cường hóa 1", true, 1},
+        {"Đá cường hóa 10", true, 5}, {"Đá cường hóa 12345", true, 0},
+        {"đá cường hóa 7", true, 0},  {"Gỗ 3", true, 0},
+        {"Nón hoàng kim", true, 0},   {"", false, 0},
     };
     for (const auto& c : cases) {
         Equip e;
@@ -169,7 +175,7 @@ TEST_F(EquipScreenTest, RarityTiersByName) {
     const struct {
         const char* text;
         bool found;
-    } words[] = {{"áo vàng", true}, {"vàng", true}, {"vàngx", false}, {"xvàng vàng", true},
+    } words[] = {{"áo vàng", true},      {"vàng", true},      {"vàngx", false}, {"xvàng vàng", true},
                  {"áo vàng ròng", true}, {"vàngvàng", false}, {"a-vàng", false}};
     for (const auto& w : words) EXPECT_EQ(EquipScreen::hasWord(w.text, "vàng"), w.found) << w.text;
 }
@@ -188,23 +194,49 @@ TEST_F(EquipScreenTest, AttributeValuesFromBaseBonusesAndMultiplier) {
     const std::vector<Case> cases = {
         {"base only", {10, 20, 30, 40, 50}, std::nullopt, {}, {}, 1, {1100, 120, 300, 400, 500}},
         // D0 = 10 × 1010 / 100 + 1100 + 50; D1 = 6 + 20 + 100 × 120 / 100; D4 with -100 % is 0.
-        {"worn bonuses", {10, 20, 30, 40, 50}, std::nullopt, {5, 6, 7, 8, 9}, {10, 20, 0, 50, -100}, 1,
+        {"worn bonuses",
+         {10, 20, 30, 40, 50},
+         std::nullopt,
+         {5, 6, 7, 8, 9},
+         {10, 20, 0, 50, -100},
+         1,
          {1251, 146, 370, 720, 0}},
         {"multiplier", {10, 20, 30, 40, 50}, std::nullopt, {}, {}, 3, {3300, 360, 900, 1200, 1500}},
-        {"multiplier below one counts as one", {10, 20, 30, 40, 50}, std::nullopt, {}, {}, 0,
+        {"multiplier below one counts as one",
+         {10, 20, 30, 40, 50},
+         std::nullopt,
+         {},
+         {},
+         0,
          {1100, 120, 300, 400, 500}},
         {"negatives show 0", {-200, -500, -1, 0, 0}, std::nullopt, {}, {}, 1, {0, 0, 0, 0, 0}},
         // 1 × 1001 / 100 + 1010 = 1020.01, shown whole.
-        {"fractions are dropped", {1, 0, 0, 0, 0}, std::nullopt, {}, {1, 0, 0, 0, 0}, 1, {1020, 100, 0, 0, 0}},
-        {"64-bit base wins", {1, 1, 1, 1, 1}, Values{100, 200, 300, 400, 500}, {}, {}, 1,
+        {"fractions are dropped",
+         {1, 0, 0, 0, 0},
+         std::nullopt,
+         {},
+         {1, 0, 0, 0, 0},
+         1,
+         {1020, 100, 0, 0, 0}},
+        {"64-bit base wins",
+         {1, 1, 1, 1, 1},
+         Values{100, 200, 300, 400, 500},
+         {},
+         {},
+         1,
          {2000, 300, 3000, 4000, 5000}},
-        {"saturation", {0, 0, 0, 0, 0}, Values{LONG_MAX_ / 4, LONG_MAX_ / 4, LONG_MAX_ / 4, 1, 1}, {}, {},
-         1'000'000, {LONG_MAX_, LONG_MAX_, LONG_MAX_, 10'000'000, 10'000'000}},
+        {"saturation",
+         {0, 0, 0, 0, 0},
+         Values{LONG_MAX_ / 4, LONG_MAX_ / 4, LONG_MAX_ / 4, 1, 1},
+         {},
+         {},
+         1'000'000,
+         {LONG_MAX_, LONG_MAX_, LONG_MAX_, 10'000'000, 10'000'000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        me().ability = {int16_t(c.ability[0]), int16_t(c.ability[1]), int16_t(c.ability[2]), int16_t(c.ability[3]),
-                        int16_t(c.ability[4])};
+        me().ability = {int16_t(c.ability[0]), int16_t(c.ability[1]), int16_t(c.ability[2]),
+                        int16_t(c.ability[3]), int16_t(c.ability[4])};
         me().abilityBig = c.abilityBig;
         me().vstatMult = c.mult;
         me().myEquip = std::make_shared<PlayerEquip>(PlayerEquip::Triples{});
@@ -260,7 +292,8 @@ TEST_F(EquipScreenTest, WearingThenSavingSendsTheChangedSlotOnly) {
 }
 
 TEST_F(EquipScreenTest, ClosingWithoutSavingPutsTheOpeningOutfitBack) {
-    open({owned(900, 2, 20, {0, 0, 5, 0, 0}), owned(901, 2, 21, {0, 0, 9, 0, 0}), owned(902, 3, 31, {1, 0, 0, 0, 0})},
+    open({owned(900, 2, 20, {0, 0, 5, 0, 0}), owned(901, 2, 21, {0, 0, 9, 0, 0}),
+          owned(902, 3, 31, {1, 0, 0, 0, 0})},
          900);
     const Values before = screen->atts;
     screen->select = 1;

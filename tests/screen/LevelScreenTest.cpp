@@ -193,8 +193,13 @@ TEST_F(LevelScreenTest, TypedAmountsKeepTheirDigitsAndStayWithinWhatIsLeft) {
     const struct {
         const char* text;
         int64_t value;
-    } parsed[] = {{"007", 7}, {"abc", 0}, {"", 0}, {"1a2", 12}, {"000", 0},
-                  {"1234567890123456789", LONG_MAX_}, {"123456789012345678", 123456789012345678}};
+    } parsed[] = {{"007", 7},
+                  {"abc", 0},
+                  {"", 0},
+                  {"1a2", 12},
+                  {"000", 0},
+                  {"1234567890123456789", LONG_MAX_},
+                  {"123456789012345678", 123456789012345678}};
     for (const auto& p : parsed) EXPECT_EQ(LevelScreen::typedAmount(p.text), p.value) << p.text;
 
     const struct {
@@ -292,9 +297,9 @@ TEST_F(LevelScreenTest, ShortNumbersAndSaturatingSums) {
     const struct {
         int64_t value;
         const char* text;
-    } cases[] = {{99999, "99999"},      {100000, "100k"},     {123456, "123k"},       {1234567, "1,2m"},
-                 {12345678, "12m"},     {999999999, "999m"},  {1000000000, "1,0b"},   {1234567890, "1,2b"},
-                 {LONG_MAX_, "9,2Q"},   {-5, "-5"}};
+    } cases[] = {{99999, "99999"},    {100000, "100k"},    {123456, "123k"},     {1234567, "1,2m"},
+                 {12345678, "12m"},   {999999999, "999m"}, {1000000000, "1,0b"}, {1234567890, "1,2b"},
+                 {LONG_MAX_, "9,2Q"}, {-5, "-5"}};
     for (const auto& c : cases) EXPECT_EQ(LevelScreen::shortNum(c.value), c.text) << c.value;
 
     EXPECT_EQ(LevelScreen::satAdd(LONG_MAX_, 1), LONG_MAX_);

@@ -58,11 +58,21 @@ void team(Raster& f) {
 
 void abilityIcon(Raster& f, int k, int) {
     switch (k) {
-        case 0: heart(f); break;
-        case 1: sword(f); break;
-        case 2: shield(f); break;
-        case 3: clover(f); break;
-        default: team(f); break;
+        case 0:
+            heart(f);
+            break;
+        case 1:
+            sword(f);
+            break;
+        case 2:
+            shield(f);
+            break;
+        case 3:
+            clover(f);
+            break;
+        default:
+            team(f);
+            break;
     }
 }
 
