@@ -1,5 +1,7 @@
 #include "CLib/mSystem.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -33,6 +35,36 @@ public:
     void cancelled() override { base::Log::out("Conennect cancle =======> " + mSystem::ww()); }
 };
 
+// A GET whose end the sender waits for: answered, failed or cancelled.
+class WaitedListener final : public gdx::Net::HttpResponseListener {
+public:
+    void handleHttpResponse(gdx::HttpResponse& response) override {
+        setBody(response.takeResult());
+        finish(true);
+    }
+    void failed(const std::string&) override { finish(false); }
+    void cancelled() override { finish(false); }
+
+    // Whether the GET was answered, once it ended or the time ran out (false then).
+    bool wait(int64_t timeoutMs) {
+        std::unique_lock lock(mutex_);
+        ended_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return done_; });
+        return answered_;
+    }
+
+private:
+    void finish(bool answered) {
+        std::lock_guard lock(mutex_);
+        done_ = true;
+        answered_ = answered;
+        ended_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    bool answered_ = false;
+};
+
 }  // namespace
 
 int64_t mSystem::currentTimeMillis() {
@@ -61,6 +93,20 @@ std::string mSystem::connectHTTP(const std::string& url) {
         std::cerr << "connectHTTP: " << e.what() << '\n';
     }
     return previous;
+}
+
+bool mSystem::connectHTTPAndWait(const std::string& url, int64_t timeoutMs) {
+    try {
+        if (gdx::Gdx::net == nullptr) throw std::runtime_error("no network service");
+        gdx::HttpRequest request("GET");
+        request.setUrl(url);
+        auto listener = std::make_shared<WaitedListener>();
+        gdx::Gdx::net->sendHttpRequest(request, listener);
+        return listener->wait(timeoutMs);
+    } catch (const std::exception& e) {
+        std::cerr << "connectHTTP: " << e.what() << '\n';
+        return false;
+    }
 }
 
 std::string mSystem::ww() {

@@ -18,6 +18,10 @@ public:
     // Starts an HTTP GET of `url` without waiting and returns the body of the last answer that
     // arrived before this call (empty until one has).
     static std::string connectHTTP(const std::string& url);
+    // The same GET, waiting on the calling thread until it has been answered or has failed, at
+    // most `timeoutMs` of real time (so that a request sent just before the application ends
+    // leaves first). True when it was answered in time.
+    static bool connectHTTPAndWait(const std::string& url, int64_t timeoutMs);
     // The body of the last HTTP answer received by connectHTTP.
     static std::string ww();
 

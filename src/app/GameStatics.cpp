@@ -65,6 +65,8 @@
 #include "screen/GameScr.h"
 #include "screen/ListScr.h"
 #include "screen/LoginScr.h"
+#include "screen/LuckyGame.h"
+#include "screen/LuckyGifrScreen.h"
 #include "screen/MenuScr.h"
 #include "screen/MoneyScr.h"
 #include "screen/PrepareScr.h"
@@ -107,6 +109,8 @@ void GameStatics::resetAll() {
     MoneyScr::reset();
     ShopLinhTinh::reset();
     ClanScreen::reset();
+    LuckyGame::reset();
+    LuckyGifrScreen::reset();
     PrepareScr::reset();
     QuangCao::reset();
     RoomListScr::reset();

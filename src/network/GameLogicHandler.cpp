@@ -278,8 +278,11 @@ void GameLogicHandler::onClanMemberList(int8_t page, const Players& players) {
     list->setList(5, players);
     list->isVorq2 = true;
     list->page = page;
-    // Going back from the list leads to the main menu.
-    list->show(menuScreen());
+    // Going back from the list leads to the clan's page it was asked from.
+    if (CCanvas::clanScreen)
+        list->show(std::static_pointer_cast<CScreen>(CCanvas::clanScreen));
+    else
+        list->show(menuScreen());
 }
 
 void GameLogicHandler::onInviteList(const Players& players) {

@@ -371,6 +371,7 @@ void MessageHandler::onLuckyGift(int8_t, DataInputStream& in, IGameLogicHandler&
             if (type == -1) continue;
             const int8_t itemId = in.readByte();
             setGift(box, type, itemId, in.readUTF());
+            CCanvas::luckyGifrScreen->markOpened(box);
         }
         if (!CCanvas::luckyGifrScreen) CCanvas::luckyGifrScreen = std::make_shared<LuckyGifrScreen>();
         CCanvas::luckyGifrScreen->showAll();
@@ -551,8 +552,7 @@ void MessageHandler::onLuckyWheel(int8_t, DataInputStream& in, IGameLogicHandler
     const int8_t sector = in.readByte();
     endDlg();
     if (!CCanvas::luckyGame) CCanvas::luckyGame = std::make_shared<LuckyGame>();
-    CCanvas::luckyGame->getGifts(std::move(prizes), sector);
-    // The wheel's spin would hold later messages until it stops; the wheel is not drawn yet, so
-    // nothing is held (the log says so).
-    CRes::out("dispatch gate: released at once, the lucky wheel's spin not drawn");
+    // Later messages wait until the wheel has stopped on the prize (the wheel releases them); a
+    // refused draw, or one answered after the player left the wheel, holds nothing.
+    if (CCanvas::luckyGame->getGifts(std::move(prizes), sector)) Session_ME::receiveSynchronized = 1;
 }

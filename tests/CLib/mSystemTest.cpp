@@ -39,6 +39,21 @@ TEST(mSystemTest, ConnectHttpReturnsTheEarlierAnswer) {
     gdx::Gdx::net = nullptr;
 }
 
+TEST(mSystemTest, ConnectHttpAndWaitReturnsOnceTheRequestHasEnded) {
+    vk2test::LoopbackHttpServer server;
+    server.route("/leave?u=a%20b", {200, "bye"});
+    gdx::Net net;
+    gdx::Gdx::net = &net;
+    EXPECT_TRUE(mSystem::connectHTTPAndWait(server.url("/leave?u=a%20b"), 30000));
+    EXPECT_EQ(server.requestLines(), (std::vector<std::string>{"GET /leave?u=a%20b HTTP/1.1"}));
+    EXPECT_EQ(mSystem::ww(), "bye");
+    // A refused connection ends the wait as a failure, well before its time.
+    EXPECT_FALSE(mSystem::connectHTTPAndWait(
+        "http://127.0.0.1:" + std::to_string(vk2test::LoopbackHttpServer::unusedPort()) + "/x", 30000));
+    gdx::Gdx::net = nullptr;
+    EXPECT_FALSE(mSystem::connectHTTPAndWait(server.url("/leave"), 30000)) << "no network";
+}
+
 TEST(mSystemTest, ConnectHttpAndOpenUrlWithoutANetworkDoNothing) {
     EXPECT_EQ(mSystem::connectHTTP("http://127.0.0.1:1/x"), "");
     EXPECT_NO_THROW(mSystem::openUrl("http://example.invalid/"));

@@ -10,6 +10,7 @@
 #include "CLib/mImage.h"
 #include "coreLG/CCanvas.h"
 #include "model/Clan.h"
+#include "model/CTime.h"
 #include "model/ClanItem.h"
 #include "model/Fomula.h"
 #include "model/ImageIcon.h"
@@ -152,7 +153,8 @@ TEST_F(ShopMessagesTest, TopUpLayoutFollowsTheVersionByte) {
         o.writeUTF("b"), o.writeUTF("20k"), o.writeUTF("NAP B");
     });
     ASSERT_TRUE(CCanvas::moneyScr);
-    const auto& rows = CCanvas::moneyScr->rows;
+    ASSERT_TRUE(CCanvas::moneyScr->avs);
+    const auto& rows = *CCanvas::moneyScr->avs;
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1]->smsContent, "NAP B");
     // Kind 1 changes nothing.
@@ -160,8 +162,8 @@ TEST_F(ShopMessagesTest, TopUpLayoutFollowsTheVersionByte) {
     EXPECT_EQ(rows.size(), 2u);
     // 240: the single web row whatever follows.
     run(240, [](Out& o) { o.writeUTF("Nạp qua web"), o.writeUTF("https://nap.example"), o.writeByte(0); });
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0]->id, "napWeb");
+    ASSERT_EQ(CCanvas::moneyScr->avs->size(), 1u);
+    EXPECT_EQ(CCanvas::moneyScr->avs->front()->id, "napWeb");
     EXPECT_EQ(MoneyScr::url_Nap, "https://nap.example");
     run(230, [](Out& o) { o.writeByte(2), o.writeUTF("a"), o.writeUTF("b"), o.writeUTF("c"); });
     EXPECT_EQ(logic.calls, (std::vector<std::string>{"sms a|b|c"}));
@@ -169,7 +171,8 @@ TEST_F(ShopMessagesTest, TopUpLayoutFollowsTheVersionByte) {
 
 TEST_F(ShopMessagesTest, ClansAndMembers) {
     auto clanHead = [](Out& o, int id) {
-        o.writeShort(id), o.writeUTF("Rồng"), o.writeByte(10), o.writeByte(30), o.writeUTF("Chủ");
+        // Member counts above 127 are unsigned bytes.
+        o.writeShort(id), o.writeUTF("Rồng"), o.writeByte(200), o.writeByte(250), o.writeUTF("Chủ");
         o.writeInt(1), o.writeInt(2), o.writeInt(3);
     };
     feed(116, [](Out& o) { o.writeByte(0); });
@@ -185,6 +188,8 @@ TEST_F(ShopMessagesTest, ClansAndMembers) {
     EXPECT_EQ(CCanvas::topClanScreen->page, 2);
     ASSERT_EQ(CCanvas::topClanScreen->clans.size(), 1u);
     EXPECT_EQ(CCanvas::topClanScreen->findClan(9)->slogan, "khẩu hiệu");
+    EXPECT_EQ(CCanvas::topClanScreen->findClan(9)->count, 200);
+    EXPECT_EQ(CCanvas::topClanScreen->findClan(9)->max, 250);
     EXPECT_FALSE(CCanvas::topClanScreen->findClan(8));
 
     feed(117, [&](Out& o) {
@@ -196,6 +201,16 @@ TEST_F(ShopMessagesTest, ClansAndMembers) {
     EXPECT_EQ(CCanvas::curScr, CCanvas::clanScreen);
     EXPECT_EQ(CCanvas::clanScreen->lastSCreen, CCanvas::topClanScreen);
     EXPECT_EQ(CCanvas::clanScreen->clan->time, std::vector<int32_t>{60});
+    EXPECT_EQ(CCanvas::clanScreen->clan->count, 200);
+    EXPECT_EQ(CCanvas::clanScreen->strEndTime, std::vector<std::string>{"0:01:00"});
+    // Without items the page has no countdowns (it shows the shop hint instead).
+    feed(117, [&](Out& o) {
+        clanHead(o, 9);
+        o.writeInt(40), o.writeInt(80), o.writeByte(4), o.writeByte(50), o.writeUTF("s"), o.writeUTF("d");
+        o.writeByte(0);
+    });
+    EXPECT_TRUE(CCanvas::clanScreen->clan->item.empty());
+    EXPECT_TRUE(CCanvas::clanScreen->strEndTime.empty());
     feed(-22, [](Out& o) { o.writeInt(500), o.writeInt(600); });
     EXPECT_EQ(CCanvas::clanScreen->clan->money2, 600);
 
@@ -286,8 +301,8 @@ TEST_F(ShopMessagesTest, MissionsExtensionAndFormulas) {
     });
     ASSERT_TRUE(CCanvas::missionScreen);
     EXPECT_EQ(CCanvas::curScr, CCanvas::missionScreen);
-    ASSERT_EQ(CCanvas::missionScreen->missions.size(), 1u);
-    EXPECT_TRUE(CCanvas::missionScreen->missions[0]->isComplete);
+    ASSERT_EQ(CCanvas::missionScreen->mission.size(), 1u);
+    EXPECT_TRUE(CCanvas::missionScreen->mission[0]->isComplete);
 
     feed(-25, [](Out& o) { o.writeInt(321), o.writeUTF("Gia hạn?"); });
     // The yes/no dialog shows the text; only its yes sends the extension request (1, the item).
@@ -351,37 +366,54 @@ TEST_F(ShopMessagesTest, LuckyGiftsAndWheel) {
         o.writeByte(-2);
         for (int i = 0; i < 12; ++i) o.writeByte(-1);
     });
-    EXPECT_TRUE(boxes.isResult);
+    EXPECT_TRUE(boxes.isShow);
     EXPECT_EQ(CCanvas::curScr, CCanvas::luckyGifrScreen);
     EXPECT_EQ(boxes.getGiftByItemID(3)->info, "Giáp");
     // Action -1 starts the offer over again, except during a battle, when it reads nothing more.
     feed(-17, [](Out& o) { o.writeByte(-1), o.writeByte(15), o.writeUTF("Chọn một hộp"); });
-    EXPECT_FALSE(boxes.isResult);
-    EXPECT_EQ(boxes.seconds, 15);
-    EXPECT_EQ(boxes.info, "Chọn một hộp");
+    EXPECT_FALSE(boxes.isShow);
+    EXPECT_EQ(CTime::seconds, 15);
+    EXPECT_EQ(LuckyGifrScreen::info, std::vector<std::string>{"Chọn một hộp"});
     CCanvas::gameScr = std::make_shared<GameScr>();
     CCanvas::curScr = CCanvas::gameScr;
     feed(-17, [](Out& o) { o.writeByte(-1); });
     EXPECT_EQ(CCanvas::curScr, CCanvas::gameScr);
 
-    // The wheel reads exactly ten prizes and the sector, and holds the dispatch.
-    feed(110, [](Out& o) {
-        for (int i = 0; i < 10; ++i) o.writeByte(i % 3), o.writeByte(i), o.writeInt(i * 10);
-        o.writeByte(7);
-        o.writeByte(99);  // anything after the sector is left unread
-    });
+    // The wheel reads exactly ten prizes and the sector. Answered while the player is elsewhere,
+    // the prize is told at once and nothing holds later messages.
+    auto draw = [this](int sector) {
+        feed(110, [sector](Out& o) {
+            for (int i = 0; i < 10; ++i) o.writeByte(i % 3), o.writeByte(i), o.writeInt(i * 10);
+            o.writeByte(sector);
+            o.writeByte(99);  // anything after the sector is left unread
+        });
+    };
+    draw(7);
     ASSERT_TRUE(CCanvas::luckyGame);
     const auto& wheel = *CCanvas::luckyGame;
     ASSERT_EQ(wheel.gifts.size(), 10u);
     EXPECT_EQ(wheel.gifts[9].n, 90);
     EXPECT_EQ(wheel.point, 7);
+    EXPECT_EQ(Session_ME::receiveSynchronized.load(), 0);
+    EXPECT_EQ(dialog(), "ok " + wheel.gifts[7].info);
     // Each prize kind words its result; an item id outside the table names no item.
     EXPECT_EQ(wheel.gifts[0].info, Language::xinchucmung() + "0 item " + Item::ITEM_NAME[0] + ".");
     EXPECT_EQ(wheel.gifts[1].info, Language::xinchucmung() + "10" + Language::xu() + ".");
     EXPECT_EQ(wheel.gifts[2].info, Language::xinchucmung() + "20XP.");
     EXPECT_EQ(LuckyGame::Gift(0, 99, 1).info, Language::xinchucmung() + "1 item .");
     EXPECT_EQ(LuckyGame::Gift(3, 0, 0).info, Language::lansau());
-    EXPECT_EQ(Session_ME::receiveSynchronized.load(), 0);  // the wheel is not drawn: nothing holds
+    // On the wheel the draw spins and holds later messages until it stops; a sector outside the
+    // ten is refused and holds nothing.
+    CCanvas::luckyGame->show();
+    for (int sector : {10, -1}) {
+        draw(sector);
+        EXPECT_EQ(Session_ME::receiveSynchronized.load(), 0) << sector;
+        EXPECT_FALSE(wheel.isSpinning()) << sector;
+    }
+    draw(4);
+    EXPECT_EQ(Session_ME::receiveSynchronized.load(), 1);
+    EXPECT_TRUE(wheel.isSpinning());
+    Session_ME::receiveSynchronized = 0;
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include "gdx/Pixmap.h"
 #include "model/Font.h"
 #include "model/Language.h"
-#include "screen/ClanScreen.h"
 #include "screen/MenuScr.h"
-#include "screen/MissionScreen.h"
 #include "screen/UiTestCanvas.h"
+#include "shop/ShopBietDoi.h"
 #include "shop/ShopEquipment.h"
+#include "shop/ShopLinhTinh.h"
 #include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
 
@@ -33,23 +33,23 @@ fs::path screenshotPath() {
 TEST(StandInScreenTest, BackReturnsToTheScreenItWasOpenedFromOrToTheMenu) {
     vk2test::UiTestCanvas ui(kWidth, kHeight);
     CCanvas::menuScr = std::make_shared<MenuScr>();
-    auto clans = std::make_shared<ClanScreen>(ClanScreen::TOP_CLAN);
-    auto missions = std::make_shared<MissionScreen>();
+    auto clanShop = std::make_shared<ShopBietDoi>();
+    auto miscShop = std::make_shared<ShopLinhTinh>();
 
-    missions->show(std::static_pointer_cast<CScreen>(clans));
-    ASSERT_EQ(CCanvas::curScr, missions);
-    ASSERT_TRUE(missions->right);
-    EXPECT_EQ(missions->right->caption, Language::back());
-    missions->right->perform();
-    EXPECT_EQ(CCanvas::curScr, clans);
+    miscShop->show(std::static_pointer_cast<CScreen>(clanShop));
+    ASSERT_EQ(CCanvas::curScr, miscShop);
+    ASSERT_TRUE(miscShop->right);
+    EXPECT_EQ(miscShop->right->caption, Language::back());
+    miscShop->right->perform();
+    EXPECT_EQ(CCanvas::curScr, clanShop);
 
     // Shown over itself (a list refreshed in place) or with nothing before it: the menu.
-    clans->show(std::static_pointer_cast<CScreen>(clans));
-    clans->right->perform();
+    clanShop->show(std::static_pointer_cast<CScreen>(clanShop));
+    clanShop->right->perform();
     EXPECT_EQ(CCanvas::curScr, CCanvas::menuScr);
     CScreen::lastSCreen.reset();
-    missions->show();
-    missions->right->perform();
+    miscShop->show();
+    miscShop->right->perform();
     EXPECT_EQ(CCanvas::curScr, CCanvas::menuScr);
 }
 

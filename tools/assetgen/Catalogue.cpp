@@ -9,6 +9,7 @@
 #include "RoomArt.h"
 #include "LoginArt.h"
 #include "MenuArt.h"
+#include "RewardArt.h"
 #include "SceneryArt.h"
 
 #include <cmath>
@@ -355,6 +356,7 @@ const std::vector<Asset>& catalogue() {
         for (Asset& e : loginAssets()) a.push_back(std::move(e));
         for (Asset& e : menuAssets()) a.push_back(std::move(e));
         for (Asset& e : abilityAssets()) a.push_back(std::move(e));
+        for (Asset& e : rewardAssets()) a.push_back(std::move(e));
         return a;
     }();
     return kAssets;
