@@ -59,6 +59,8 @@ void LuckyGifrScreen::start(int32_t seconds, const std::string& text) {
     time->initTimeInterval(static_cast<int8_t>(seconds));
     time->resetTime();
     isShow = false;
+    // "Thoát" leads back to the screen the boxes open over (the room).
+    if (CCanvas::curScr && CCanvas::curScr.get() != this) lastSCreen = CCanvas::curScr;
     show();
 }
 

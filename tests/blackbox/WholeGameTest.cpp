@@ -2,8 +2,8 @@
 // ports with a fresh data folder, and the headless client (vukovorq2) driven by an input script of
 // taps and keys. The player registers, logs in, goes from the menu to an area, a board and a room,
 // types "bot 2" in the room chat, puts an item in a slot, starts, fires (aims, charges and lets go)
-// on each own turn until the battle shows its result, and is back in the room (past the gift boxes
-// offered after every battle). Each stage leaves a
+// on each own turn until the battle shows its result, opens one of the gift boxes offered after
+// every battle, sees them all revealed and is back in the room. Each stage leaves a
 // screenshot in the build tree (blackbox/NN-stage.png, beside the two programs' output and the
 // script) and a status line; the test reads those lines,
 // the server's log of the commands it received, the crash and freeze reports and the sanitizers' output.
@@ -196,6 +196,7 @@ struct Layout {
     static constexpr int kRoomChat[2] = {110, 50};
     static constexpr int kItemSlot4[2] = {586, 892};
     static constexpr int kChooserItem3[2] = {392, 390};
+    static constexpr int kGiftBox1[2] = {310, 190};
 };
 
 constexpr int kOwnTurns = 40;
@@ -234,10 +235,14 @@ std::string wholeGameScript(const fs::path& shots, const std::string& name, cons
         s.wait("turn", 180).pause(5).stage("turn-" + std::to_string(turn));
         s.key("Up", 12 + turn % 3 * 6).key("Enter", 40 + turn % 4 * 5).pause(20).stage("shot-" + std::to_string(turn));
     }
-    // The result stands a moment, then the room again, which asks for the gift boxes at once (a
-    // screen of its own that returns to the room).
+    // The result stands a moment, then the room again, which asks for the gift boxes at once: the
+    // player opens the second box ("Chọn"), is done ("Xong"), sees every box revealed and leaves
+    // ("Thoát") for the room.
     s.wait("result", 180).now().stage("result");
-    s.wait("screen LuckyGifrScreen").pause(10).stage("lucky-gift").key("F2");
+    s.wait("screen LuckyGifrScreen").pause(10).stage("lucky-gift");
+    s.tap(Layout::kGiftBox1[0], Layout::kGiftBox1[1]).pause(5).key("Enter");
+    s.wait("text \"2 Đá xanh\"").pause(10).stage("gift-opened").key("F1");
+    s.wait("text \"5000 xu\"").pause(20).stage("gifts-revealed").key("F2");
     s.wait("screen PrepareScr").pause(20).stage("back-in-room").pause(5).exit();
     return s.text();
 }
@@ -349,6 +354,7 @@ TEST_F(WholeGameTest, RegisterPlayABattleAgainstBotsToItsResultAndReturnToTheRoo
         {"areas", "RoomListScr2"},       {"boards", "BoardListScr"}, {"room", "PrepareScr"},
         {"bots", "PrepareScr"},          {"items", "PrepareScr"},   {"items-set", "PrepareScr"},
         {"battle", "GameScr"},           {"result", "GameScr"},     {"lucky-gift", "LuckyGifrScreen"},
+        {"gift-opened", "LuckyGifrScreen"}, {"gifts-revealed", "LuckyGifrScreen"},
         {"back-in-room", "PrepareScr"},
     };
     for (const auto& [stage, screen] : screens) {
@@ -382,6 +388,7 @@ TEST_F(WholeGameTest, RegisterPlayABattleAgainstBotsToItsResultAndReturnToTheRoo
     for (int command : {121, 1, 6, 7, 8, 9, 68, 20}) EXPECT_GE(count(command), 1) << "command " << command;
     EXPECT_GE(count(22), 3) << "shots the server received";
     EXPECT_LE(count(22), shotsFired) << "shots the server received";
+    EXPECT_EQ(count(-17), 3) << "the gift boxes asked for, one opened, done";
 }
 
 }  // namespace
