@@ -79,7 +79,7 @@ using namespace fonttables;
 
 Font Font::normalFont(kListA, table(kNormalWidths), 13, "fb.png", 0);
 Font Font::normalYFont(kListB, table(kNormalYWidths), 13, "fb2.png", 0);
-Font Font::normalGFont(kListC, table(kNormalWidths), 13, "fb3.png", 0);
+Font Font::normalGFont(kListC, table(kNormalGWidths), 13, "fb3.png", 0);
 Font Font::normalRFont(kListA, table(kNormalWidths), 13, "fb4.png", 0);
 Font Font::borderFont(kListA, table(kNormalWidths), 15, "fb1.png", 0);
 Font Font::bigFont(kListD, table(kBigWidths), 21, "fcg14m.png", 0);

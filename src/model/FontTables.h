@@ -6,6 +6,7 @@
 // Read-only data, used by Font on the render thread and by the generator at build time.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -20,15 +21,21 @@ inline constexpr std::string_view kVietLower =
 inline constexpr std::string_view kVietUpper =
     "ÁÀẢÃẠĂẮẰẲẴẶÂẤẦẨẪẬÉÈẺẼẸÊẾỀỂỄỆÍÌỈĨỊÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢÚÙỦŨỤƯỨỪỬỮỰÝỲỶỸỴĐ";
 
-// The seven character lists (A to G) and the digit font's list, in glyph order.
+// The seven character lists (A to G) and the digit font's list, in glyph order. Each list starts
+// with the glyphs in the order the layouts know; the letters a list lacked at first (the
+// Vietnamese capitals of A and B, the lower case of the title and tiny fonts, the Vietnamese of
+// the small Latin font) follow at its end, so that every font with text draws every letter of the
+// language and keeps every earlier glyph at its index.
 inline constexpr std::string_view kListA =
     " 0123456789.,:!?()+*$#/-%abcdefghijklmnopqrstuvwxyz"
     "áàảãạăắằẳẵặâấầẩẫậéèẻẽẹêếềểễệíìỉĩịóòỏõọôốồổỗộơớờởỡợúùủũụưứừửữựýỳỷỹỵđ"
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZĐ$";
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZĐ$"
+    "ÁÀẢÃẠĂẮẰẲẴẶÂẤẦẨẪẬÉÈẺẼẸÊẾỀỂỄỆÍÌỈĨỊÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢÚÙỦŨỤƯỨỪỬỮỰÝỲỶỸỴ";
 inline constexpr std::string_view kListB =
     " 0123456789.,:!?()+*$#/-%abcdefghijklmnopqrstuvwxyz"
     "áàảãạăắằẳẵặâấầẩẫậéèẻẽẹêếềểễệíìỉĩịóòỏõọôốồổỗộơớờởỡợúùủũụưứừửữựýỳỷỹỵđ"
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZĐ$@";
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZĐ$@"
+    "ÁÀẢÃẠĂẮẰẲẴẶÂẤẦẨẪẬÉÈẺẼẸÊẾỀỂỄỆÍÌỈĨỊÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢÚÙỦŨỤƯỨỪỬỮỰÝỲỶỸỴ";
 inline constexpr std::string_view kListC =
     " 0123456789.,:!?()+*$#/-%abcdefghijklmnopqrstuvwxyz"
     "áàảãạăắằẳẵặâấầẩẫậéèẻẽẹêếềểễệíìỉĩịóòỏõọôốồổỗộơớờởỡợúùủũụưứừửữựýỳỷỹỵđ"
@@ -36,15 +43,29 @@ inline constexpr std::string_view kListC =
     "ÁÀẢÃẠĂẮẰẲẴẶÂẤẦẨẪẬÉÈẺẼẸÊẾỀỂỄỆÍÌỈĨỊÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢÚÙỦŨỤƯỨỪỬỮỰÝỲỶỸỴĐ$";
 inline constexpr std::string_view kListD =
     " 0123456789.,:!?()-'/ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-    "ÁÀẢÃẠĂẮẰẲẴẶÂẤẦẨẪẬÉÈẺẼẸÊẾỀỂỄỆÍÌỈĨỊÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢÚÙỦŨỤƯỨỪỬỮỰÝỲỶỸỴĐ";
+    "ÁÀẢÃẠĂẮẰẲẴẶÂẤẦẨẪẬÉÈẺẼẸÊẾỀỂỄỆÍÌỈĨỊÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢÚÙỦŨỤƯỨỪỬỮỰÝỲỶỸỴĐ"
+    "abcdefghijklmnopqrstuvwxyz"
+    "áàảãạăắằẳẵặâấầẩẫậéèẻẽẹêếềểễệíìỉĩịóòỏõọôốồổỗộơớờởỡợúùủũụưứừửữựýỳỷỹỵđ";
+// List E stays digits, signs and capitals: its 8-pixel cell labels icons with numbers and short
+// Latin tags, and holds no room for a legible mark over a letter.
 inline constexpr std::string_view kListE = "0123456789+-%$:ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 inline constexpr std::string_view kListF =
-    " 0123456789.,:!?()+*$#/-%abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    " 0123456789.,:!?()+*$#/-%abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+    "áàảãạăắằẳẵặâấầẩẫậéèẻẽẹêếềểễệíìỉĩịóòỏõọôốồổỗộơớờởỡợúùủũụưứừửữựýỳỷỹỵđ"
+    "ÁÀẢÃẠĂẮẰẲẴẶÂẤẦẨẪẬÉÈẺẼẸÊẾỀỂỄỆÍÌỈĨỊÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢÚÙỦŨỤƯỨỪỬỮỰÝỲỶỸỴĐ";
 inline constexpr std::string_view kListG =
     " 0123456789.,:!?()+*$#/-%abcdefghijklmnopqrstuvwxyz"
     "áàảãạăắằẳẵặâấầẩẫậéèẻẽẹêếềểễệíìỉĩịóòỏõọôốồổỗộơớờởỡợúùủũụưứừửữựýỳỷỹỵđ"
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+    "ÁÀẢÃẠĂẮẰẲẴẶÂẤẦẨẪẬÉÈẺẼẸÊẾỀỂỄỆÍÌỈĨỊÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢÚÙỦŨỤƯỨỪỬỮỰÝỲỶỸỴĐ";
 inline constexpr std::string_view kListNumber = "0123456789$+-";
+
+// The number of characters of a UTF-8 list (its glyph count).
+constexpr size_t glyphCount(std::string_view s) {
+    size_t n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
 
 // The digit font's advances: "0" to "9", "$", "+", "-".
 inline constexpr std::array<int8_t, 13> kNumberWidths = {15, 12, 15, 15, 15, 15, 15,
@@ -52,13 +73,14 @@ inline constexpr std::array<int8_t, 13> kNumberWidths = {15, 12, 15, 15, 15, 15,
 // The advance of "@", the one glyph the yellow font adds to list A.
 inline constexpr int8_t kAtWidth = 9;
 
-// Generated tables (tools/assetgen writes their definitions).
-extern const std::array<int8_t, 146> kNormalWidths;  // fb, fb1, fb3, fb4 (and fb2 without "@")
-extern const std::array<int8_t, 147> kNormalYWidths;  // fb2: kNormalWidths followed by kAtWidth
-extern const std::array<int8_t, 114> kBigWidths;      // fcg14m
-extern const std::array<int8_t, 41> kSmallDigitWidths;  // fs0, fs1
-extern const std::array<int8_t, 77> kSmallWidths;       // tahoma9
-extern const std::array<int8_t, 146> kArialWidths;      // arialf
-extern const std::array<int8_t, 147> kBlackWidths;      // arial11b
+// Generated tables (tools/assetgen writes their definitions), one advance per glyph of the list.
+extern const std::array<int8_t, glyphCount(kListA)> kNormalWidths;   // fb, fb1, fb4
+extern const std::array<int8_t, glyphCount(kListB)> kNormalYWidths;  // fb2: list A's advances, "@" among them
+extern const std::array<int8_t, glyphCount(kListC)> kNormalGWidths;  // fb3
+extern const std::array<int8_t, glyphCount(kListD)> kBigWidths;      // fcg14m
+extern const std::array<int8_t, glyphCount(kListE)> kSmallDigitWidths;  // fs0, fs1
+extern const std::array<int8_t, glyphCount(kListF)> kSmallWidths;       // tahoma9
+extern const std::array<int8_t, glyphCount(kListG)> kArialWidths;       // arialf
+extern const std::array<int8_t, glyphCount(kListG)> kBlackWidths;       // arial11b
 
 }  // namespace fonttables

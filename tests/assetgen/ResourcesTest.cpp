@@ -178,8 +178,12 @@ TEST_F(ResourcesTest, GlyphStripsAgreeWithTheWidthTables) {
             const int advance = f->advanceOf(int32_t(i));
             // The digit font leaves its −3 spacing free; the others keep their ink inside the
             // advance, where an outlined face's right outline may stand on the advance itself: it is
-            // the column the next glyph's left outline takes, so neighbours share it.
-            const int limit = f->charSpace < -1 ? advance + f->charSpace + 1 : advance + 1;
+            // the column the next glyph's left outline takes, so neighbours share it. A letter with
+            // marks advances as its plain letter, and a tone beside a circumflex, a breve or a horn
+            // may reach up to half the cell into the gap after it.
+            const bool marked = f->charList[i] >= 0xC0 && f->charList[i] != U'Đ' && f->charList[i] != U'đ';
+            const int limit = f->charSpace < -1 ? advance + f->charSpace + 1
+                                                : advance + 1 + (marked ? (h + 1) / 2 : 0);
             bool ink = false;
             for (int y = int(i) * h; y < int(i + 1) * h; ++y)
                 for (int x = 0; x < strip.getWidth(); ++x) {
@@ -234,33 +238,64 @@ TEST_F(ResourcesTest, MenuMusicIsAValidSilentMp3) {
 
 // Every letter of a font (Latin, and Vietnamese with each tone mark), and every digit, is drawn by
 // pixels of its own: no two letters and no two digits share a band's picture (compared within
-// the advance, where the glyph is drawn).
-TEST_F(ResourcesTest, EveryLetterAndDigitOfEachFontIsDistinct) {
-    const Font* fonts[] = {&Font::normalFont, &Font::normalYFont,    &Font::normalGFont, &Font::normalRFont,
-                           &Font::borderFont, &Font::bigFont,        &Font::numberFont,  &Font::smallFontRed,
-                           &Font::smallFontYellow, &Font::smallFont, &Font::arialFont,   &Font::blackF};
+// the advance, where the glyph is drawn). Every font that draws text holds every letter of the
+// language in both cases, and a letter with marks advances as its plain letter does, so marks
+// never push the next letter away; the label fonts hold the digits and the capitals, the digit
+// font the digits.
+TEST_F(ResourcesTest, EveryLetterAndDigitOfEachFontIsDistinctWithItsPlainAdvance) {
+    const std::u32string latin = U"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::u32string vietnamese =
+        U"áàảãạăắằẳẵặâấầẩẫậéèẻẽẹêếềểễệíìỉĩịóòỏõọôốồổỗộơớờởỡợúùủũụưứừửữựýỳỷỹỵđ"
+        U"ÁÀẢÃẠĂẮẰẲẴẶÂẤẦẨẪẬÉÈẺẼẸÊẾỀỂỄỆÍÌỈĨỊÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢÚÙỦŨỤƯỨỪỬỮỰÝỲỶỸỴĐ";
+    // Each marked vowel run of `vietnamese` and the plain letter it is built on.
+    const std::pair<std::u32string, char32_t> families[] = {
+        {U"áàảãạăắằẳẵặâấầẩẫậ", U'a'}, {U"éèẻẽẹêếềểễệ", U'e'}, {U"íìỉĩị", U'i'},
+        {U"óòỏõọôốồổỗộơớờởỡợ", U'o'}, {U"úùủũụưứừửữự", U'u'}, {U"ýỳỷỹỵ", U'y'},
+        {U"ÁÀẢÃẠĂẮẰẲẴẶÂẤẦẨẪẬ", U'A'}, {U"ÉÈẺẼẸÊẾỀỂỄỆ", U'E'}, {U"ÍÌỈĨỊ", U'I'},
+        {U"ÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢ", U'O'}, {U"ÚÙỦŨỤƯỨỪỬỮỰ", U'U'}, {U"ÝỲỶỸỴ", U'Y'}};
+    struct Case {
+        const Font* font;
+        std::u32string mustHold;
+    };
+    const std::u32string digits = U"0123456789";
+    const std::u32string text = digits + latin + vietnamese;
+    const std::u32string labels = digits + U"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const Case cases[] = {{&Font::normalFont, text},     {&Font::normalYFont, text},     {&Font::normalGFont, text},
+                          {&Font::normalRFont, text},    {&Font::borderFont, text},      {&Font::bigFont, text},
+                          {&Font::numberFont, digits},   {&Font::smallFontRed, labels},  {&Font::smallFontYellow, labels},
+                          {&Font::smallFont, text},      {&Font::arialFont, text},       {&Font::blackF, text}};
     auto isLetter = [](char32_t c) {
         return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c >= 0xC0;
     };
-    for (const Font* f : fonts) {
+    for (const Case& k : cases) {
+        const Font* f = k.font;
+        for (char32_t c : k.mustHold)
+            EXPECT_NE(f->charList.find(c), std::u32string::npos) << f->nameFont << " lacks U+" << std::hex << uint32_t(c);
+        for (const auto& [marked, plain] : families) {
+            if (f->charList.find(plain) == std::u32string::npos) continue;
+            for (char32_t c : marked) {
+                if (f->charList.find(c) == std::u32string::npos) continue;
+                EXPECT_EQ(f->advanceOf(f->glyphOf(c)), f->advanceOf(f->glyphOf(plain)))
+                    << f->nameFont << ": U+" << std::hex << uint32_t(c) << " advances unlike " << char(plain);
+            }
+        }
+
         const gdx::Pixmap strip = gdx::Pixmap::fromFile(res("font/fontT/" + f->nameFont));
+        ASSERT_GE(strip.getHeight(), int(f->charList.size()) * f->charHeight) << f->nameFont;
         std::map<std::vector<uint32_t>, char32_t> seenLetters, seenDigits;
-        size_t letters = 0;
         for (size_t i = 0; i < f->charList.size(); ++i) {
             const char32_t c = f->charList[i];
             const bool digit = c >= U'0' && c <= U'9';
             if (!digit && !isLetter(c)) continue;
             if (f->glyphOf(c) != int32_t(i)) continue;  // a repeated character draws its first glyph
-            letters += digit ? 0 : 1;
+            // The whole band: marks may reach past the advance, into the gap after the letter.
             std::vector<uint32_t> picture;
-            const int advance = f->advanceOf(int32_t(i));
             for (int y = int(i) * f->charHeight; y < int(i + 1) * f->charHeight; ++y)
-                for (int x = 0; x < std::min(advance, strip.getWidth()); ++x) picture.push_back(strip.getPixel(x, y));
+                for (int x = 0; x < strip.getWidth(); ++x) picture.push_back(strip.getPixel(x, y));
             auto& seen = digit ? seenDigits : seenLetters;
             const auto [it, fresh] = seen.emplace(std::move(picture), c);
             EXPECT_TRUE(fresh) << f->nameFont << ": U+" << std::hex << uint32_t(c) << " draws like U+"
                                << uint32_t(it->second);
         }
-        EXPECT_GT(letters + seenDigits.size(), 0u) << f->nameFont;
     }
 }

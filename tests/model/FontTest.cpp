@@ -33,8 +33,8 @@ TEST(FontTest, MissingCharactersUseGlyphZero) {
         std::string sameAs;
     };
     const Case cases[] = {
-        {&Font::normalFont, "Ự", " "},     // not in list A: a blank as wide as the space
-        {&Font::smallFont, "ă", " "},      // list F has no Vietnamese
+        {&Font::normalFont, "€", " "},     // not in list A: a blank as wide as the space
+        {&Font::smallFont, "ß", " "},
         {&Font::numberFont, "x", "0"},     // lists without the space draw the digit 0
         {&Font::smallFontRed, "a", "0"},   // list E has no lower case
         {&Font::normalFont, "\xFF", " "},  // a malformed byte is one unknown character
@@ -46,12 +46,13 @@ TEST(FontTest, MissingCharactersUseGlyphZero) {
 }
 
 TEST(FontTest, GlyphsPastTheWidthTableUseItsLastEntry) {
-    // normalGFont holds 212 characters but 146 widths: the upper-case Vietnamese letters from index
-    // 146 on all measure with the last entry.
+    // Every shared font has an advance for each glyph: a capital with marks measures as its plain
+    // letter, in the font that always held it (list C) and in those it was appended to (A, D).
     const Font& g = Font::normalGFont;
     EXPECT_EQ(g.glyphOf(U'Ầ'), 144 + 13);
-    EXPECT_EQ(g.getWidth("Ầ"), fonttables::kNormalWidths[145]);
-    EXPECT_EQ(g.getWidth("Đ"), fonttables::kNormalWidths[145]);
+    EXPECT_EQ(g.getWidth("Ầ"), g.getWidth("A"));
+    EXPECT_EQ(Font::normalFont.getWidth("ỘI"), Font::normalFont.getWidth("OI"));
+    EXPECT_EQ(Font::bigFont.getWidth("BẮT ĐẦU"), Font::bigFont.getWidth("BAT ĐAU"));
     // "$" stands twice in the list: its first position is used.
     EXPECT_EQ(g.glyphOf(U'$'), 20);
     EXPECT_EQ(Font::normalFont.glyphOf(U'$'), 20);

@@ -59,7 +59,24 @@ GlyphMask renderGlyph(const Design& d, char32_t c, double s, double xScale) {
         const GlyphMask base = d.face->render(v->base, s, xScale, d.mode);
         return composeVietnamese(base, *v, d.baseline, d.fillRows - d.baseline, d.markScale);
     }
-    return d.face->render(c, s, xScale, d.mode);
+    GlyphMask m = d.face->render(c, s, xScale, d.mode);
+    if (c == U'l' && !m.empty()) {
+        // Where the face's "l" comes out as the same bar as its "I" (a bold face whose ascender
+        // and capital height meet), the "l" gets a foot to the right, so the two read apart.
+        const GlyphMask capital = d.face->render(U'I', s, xScale, d.mode);
+        if (capital.w == m.w && capital.h == m.h && capital.top == m.top && capital.ink == m.ink) {
+            const int k = d.markScale;
+            GlyphMask footed = m;
+            footed.w = m.w + k;
+            footed.ink.assign(size_t(footed.w) * footed.h, false);
+            for (int y = 0; y < m.h; ++y)
+                for (int x = 0; x < m.w; ++x) footed.ink[size_t(y) * footed.w + x] = m.at(x, y);
+            for (int y = m.h - k; y < m.h; ++y)
+                for (int x = m.w; x < footed.w; ++x) footed.ink[size_t(y) * footed.w + x] = true;
+            return footed;
+        }
+    }
+    return m;
 }
 
 // Renders `c` so that it fits the design's rows (glyphs with tall accents or deep descenders are
@@ -87,8 +104,19 @@ Placed place(const Design& d, char32_t c, int maxInk = -1) {
 
 int spaceWidth(const Design& d) { return std::max(2, d.face->render(U' ', d.size, 1.0, d.mode).advance); }
 
+// The plain letter under a Vietnamese vowel with marks ("a" for "ấ"); the character itself for
+// every other one.
+char32_t plainOf(char32_t c) {
+    const auto v = decomposeVietnamese(c);
+    if (!v) return c;
+    return v->base == U'\u0131' ? U'i' : v->base;
+}
+
 int naturalWidth(const Design& d, char32_t c) {
     if (c == U' ') return spaceWidth(d);
+    // A letter with marks advances as its plain letter does: the marks stand over it (a tone
+    // beside a circumflex may reach into the gap after it), they never push the next letter away.
+    c = plainOf(c);
     const auto b = d.bias.find(c);
     return place(d, c).mask.w + d.widthExtra + (b == d.bias.end() ? 0 : b->second);
 }
@@ -127,39 +155,51 @@ struct StripStyle {
 };
 
 // Paints every glyph of `list` into its band; glyph i is measured with widths[min(i, n − 1)],
-// and squeezed when its ink does not fit that advance.
+// and squeezed when its ink does not fit that advance. A letter with marks keeps its plain
+// letter's shape and place, and its marks may reach past the advance (the strip is widened for them).
 Raster paintStrip(const Design& d, const std::u32string& list, const std::vector<int8_t>& widths, int cell,
                   const StripStyle& style, int squeezeExtra) {
+    struct Glyph {
+        Placed p;
+        int left = 0;
+    };
+    std::vector<Glyph> glyphs(list.size());
     int stripW = 1;
     for (int8_t w : widths) stripW = std::max(stripW, int(w) + 2);
-    Raster strip(stripW, int(list.size()) * cell);
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i] == U' ') continue;
         const int advance = widths[std::min(i, widths.size() - 1)];
-        const Placed p = place(d, list[i], advance - squeezeExtra);
+        const int room = advance - squeezeExtra;
         // Ink narrower than its advance (tabular digits, fixed tables) is centred in it.
-        const int left = style.leadX + std::max(0, (advance - squeezeExtra - p.mask.w) / 2);
+        const Placed plain = place(d, plainOf(list[i]), room);
+        const int plainLeft = style.leadX + std::max(0, (room - plain.mask.w) / 2);
+        Glyph& g = glyphs[i];
+        g.p = plainOf(list[i]) == list[i] ? plain : place(d, list[i]);
+        g.left = std::max(0, plainLeft - g.p.mask.left);
+        stripW = std::max(stripW, g.left + g.p.mask.w + 2);
+    }
+    Raster strip(stripW, int(list.size()) * cell);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == U' ') continue;
+        const Glyph& g = glyphs[i];
         Raster band(stripW, cell);
-        for (int y = 0; y < p.mask.h; ++y)
-            for (int x = 0; x < p.mask.w; ++x)
-                if (p.mask.at(x, y)) band.set(left + x, style.leadY + p.row + y, style.fill);
+        for (int y = 0; y < g.p.mask.h; ++y)
+            for (int x = 0; x < g.p.mask.w; ++x)
+                if (g.p.mask.at(x, y)) band.set(g.left + x, style.leadY + g.p.row + y, style.fill);
         if (style.effect == Effect::Outline) band.outline(style.effectColour);
         strip.draw(band, 0, int(i) * cell);
     }
     return strip;
 }
 
-std::vector<int8_t> deriveWidths(const Design& d, const std::u32string& list, size_t tableSize) {
+// One advance per glyph of the list.
+std::vector<int8_t> deriveWidths(const Design& d, std::string_view list) {
     std::vector<int8_t> widths;
-    for (char32_t c : list) {
+    for (char32_t c : decodeUtf8(list)) {
         const int w = naturalWidth(d, c);
         if (w > 127) throw std::runtime_error("glyph advance beyond a signed byte");
         widths.push_back(int8_t(w));
     }
-    // Tables longer than their list (the Latin-only lists carry two or three spare entries that
-    // nothing reads) repeat the last advance.
-    while (widths.size() < tableSize) widths.push_back(widths.back());
-    widths.resize(tableSize);
     return widths;
 }
 
@@ -228,29 +268,22 @@ std::vector<StripResult> buildFontStrips(const FontSources& fonts) {
     // The shape uses all 13 rows of the band (the outline is cut at its top and bottom edges);
     // the title font is the same shape one pixel in, with its outline whole (cell 15).
     const Design normal = normalDesign(regular);
-    std::vector<int8_t> normalWidths = deriveWidths(normal, decodeUtf8(fonttables::kListA), 146);
-    // Entry 145 belongs to the second "$" of list A, which is never drawn (a character uses its
-    // first position); the font with list C measures its Vietnamese capitals (glyphs 145 on)
-    // with that last entry, so it holds the advance the widest of them needs.
-    {
-        int widest = 0;
-        for (char32_t c : decodeUtf8(fonttables::kVietUpper)) widest = std::max(widest, naturalWidth(normal, c));
-        normalWidths[145] = int8_t(widest);
-    }
-    std::vector<int8_t> yellowWidths = normalWidths;
-    yellowWidths.push_back(fonttables::kAtWidth);
+    std::vector<int8_t> normalWidths = deriveWidths(normal, fonttables::kListA);
+    std::vector<int8_t> yellowWidths = deriveWidths(normal, fonttables::kListB);
+    yellowWidths[146] = fonttables::kAtWidth;
     const StripStyle inBand{white, ink, Effect::Outline, 1, 0};
     auto coloured = [&](Argb fill) { return StripStyle{fill, ink, Effect::Outline, 1, 0}; };
     add("fb.png", fonttables::kListA, 13, 0, normalWidths, normal, inBand, 1);
     add("fb2.png", fonttables::kListB, 13, 0, yellowWidths, normal, coloured(opaque(0xFFDB49)), 1);
-    add("fb3.png", fonttables::kListC, 13, 0, normalWidths, normal, coloured(opaque(0x6CF06C)), 1);
+    add("fb3.png", fonttables::kListC, 13, 0, deriveWidths(normal, fonttables::kListC), normal,
+        coloured(opaque(0x6CF06C)), 1);
     add("fb4.png", fonttables::kListA, 13, 0, normalWidths, normal, coloured(opaque(0xFF6A5A)), 1);
     add("fb1.png", fonttables::kListA, 15, 0, normalWidths, normal, {white, ink, Effect::Outline, 1, 1}, 1);
 
     // Large outlined capitals (timers, big captions).
     Design big = makeDesign(bold, 15.0, 19, 2, GlyphRenderer::Mode::Mono);
     big.markScale = 2;
-    add("fcg14m.png", fonttables::kListD, 21, 0, deriveWidths(big, decodeUtf8(fonttables::kListD), 114), big,
+    add("fcg14m.png", fonttables::kListD, 21, 0, deriveWidths(big, fonttables::kListD), big,
         {white, ink, Effect::Outline, 1, 1}, 2);
 
     // Outlined digits drawn to fit the fixed table; the −3 spacing is room the glyphs leave free.
@@ -266,7 +299,7 @@ std::vector<StripResult> buildFontStrips(const FontSources& fonts) {
     {
         Design tiny = makeDesign(bold, 8.5, 6, 2, GlyphRenderer::Mode::Mono);
         tiny.baseline = 6;
-        const std::vector<int8_t> w = deriveWidths(tiny, decodeUtf8(fonttables::kListE), 41);
+        const std::vector<int8_t> w = deriveWidths(tiny, fonttables::kListE);
         add("fs0.png", fonttables::kListE, 8, -1, w, tiny,
             {opaque(0xFF4A3A), opaque(0x200808), Effect::Outline, 1, 1}, 2);
         add("fs1.png", fonttables::kListE, 8, -1, w, tiny,
@@ -276,17 +309,17 @@ std::vector<StripResult> buildFontStrips(const FontSources& fonts) {
     // Small Latin text (version line and the like), outlined like the normal family.
     {
         const Design small = makeDesign(regular, 10.0, 10, 1, GlyphRenderer::Mode::Mono);
-        add("tahoma9.png", fonttables::kListF, 10, 0, deriveWidths(small, decodeUtf8(fonttables::kListF), 77),
+        add("tahoma9.png", fonttables::kListF, 10, 0, deriveWidths(small, fonttables::kListF),
             small, {white, ink, Effect::Outline, 1, 0}, 1);
     }
 
     // A taller regular face with +1 spacing, outlined, and a bold black one for light panels.
     {
         const Design arial = makeDesign(regular, 11.0, 14, 1, GlyphRenderer::Mode::Mono);
-        add("arialf.png", fonttables::kListG, 14, 1, deriveWidths(arial, decodeUtf8(fonttables::kListG), 146),
+        add("arialf.png", fonttables::kListG, 14, 1, deriveWidths(arial, fonttables::kListG),
             arial, {white, ink, Effect::Outline, 1, 0}, 1);
         const Design black = makeDesign(bold, 10.0, 13, 1, GlyphRenderer::Mode::Mono);
-        add("arial11b.png", fonttables::kListG, 13, 0, deriveWidths(black, decodeUtf8(fonttables::kListG), 147),
+        add("arial11b.png", fonttables::kListG, 13, 0, deriveWidths(black, fonttables::kListG),
             black, {opaque(0x141414), kClear, Effect::None}, 1);
     }
     return out;
@@ -295,7 +328,7 @@ std::vector<StripResult> buildFontStrips(const FontSources& fonts) {
 std::string widthTablesSource(const std::vector<StripResult>& strips) {
     static const std::map<std::string, std::string> kNames = {
         {"fb.png", "kNormalWidths"},      {"fb2.png", "kNormalYWidths"},  {"fcg14m.png", "kBigWidths"},
-        {"fs0.png", "kSmallDigitWidths"}, {"tahoma9.png", "kSmallWidths"}, {"arialf.png", "kArialWidths"},
+        {"fb3.png", "kNormalGWidths"},     {"fs0.png", "kSmallDigitWidths"}, {"tahoma9.png", "kSmallWidths"}, {"arialf.png", "kArialWidths"},
         {"arial11b.png", "kBlackWidths"},
     };
     std::ostringstream s;

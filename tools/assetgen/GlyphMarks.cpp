@@ -94,6 +94,7 @@ public:
         m.w = x1 - x0 + 1;
         m.h = y1 - y0 + 1;
         m.top = -y0;
+        m.left = -x0;
         m.advance = baseAdvance + (m.w - baseWidth);
         m.ink.assign(size_t(m.w) * m.h, false);
         for (const auto& [x, y] : ink_) m.ink[size_t(y - y0) * m.w + (x - x0)] = true;
@@ -131,9 +132,17 @@ GlyphMask composeVietnamese(const GlyphMask& base, const VietLetter& v, int room
     const int top = base.top;                 // the base's top row is at y = −top
     const double centre = (base.w - 1) / 2.0;
     auto centred = [&](int width) { return int(std::lround(centre - (width - 1) / 2.0)); };
-    const int markBottom = -top - k - 1;      // lowest mark row: one clear row (k rows) above the base
     const int highest = -roomAbove;           // highest row the glyph may use
     auto fits = [&](int topRow) { return topRow >= highest; };
+    // Lowest mark row: one clear row (k rows) above the base; where even the lowest mark would not
+    // fit so (a capital in a small cell), the mark stands on the letter, so that the capital keeps
+    // its height and stays apart from its lower case.
+    const Pattern* lowest = v.shape == Shape::Circumflex ? &kCircumflex
+                            : v.shape == Shape::Breve    ? &kBreve
+                            : v.tone != Tone::None && v.tone != Tone::DotBelow ? toneMark(v.tone, true)
+                                                                               : nullptr;
+    int markBottom = -top - k - 1;
+    if (lowest != nullptr && !fits(markBottom - heightOf(*lowest, k) + 1)) markBottom = -top - 1;
 
     if (v.shape == Shape::Horn) {
         // A small tail at the upper right, raised one row over the letter's top.

@@ -21,6 +21,9 @@ struct GlyphMask {
     int h = 0;
     int top = 0;
     int advance = 0;
+    // Columns of the mask left of the base letter's left edge (a composed letter whose marks
+    // reach further left than the letter); 0 for a face's own glyph.
+    int left = 0;
     std::vector<bool> ink;
 
     bool at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && ink[size_t(y) * w + x]; }

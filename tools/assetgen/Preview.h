@@ -11,6 +11,9 @@
 namespace assetgen {
 
 Raster fontPreview(const std::vector<StripResult>& strips, int zoom);
+// One font's chart: every glyph of its list in list order, then words with marked letters side by
+// side, on a dark and a pale half.
+Raster fontChart(const StripResult& strip, int zoom);
 // Every catalogue image side by side on a two-tone background (to show transparency), zoomed.
 Raster catalogueSheet(int zoom);
 

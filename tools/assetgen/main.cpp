@@ -118,6 +118,10 @@ int main(int argc, char** argv) {
             fs::path sheet = o.preview;
             sheet.replace_filename(o.preview.stem().string() + "-images.png");
             assetgen::catalogueSheet(3).writePng(sheet.string());
+            for (const auto& s : strips) {
+                sheet.replace_filename(o.preview.stem().string() + "-" + fs::path(s.file).stem().string() + ".png");
+                assetgen::fontChart(s, 3).writePng(sheet.string());
+            }
         }
         writeCatalogue(res);
         writeSounds(res);
