@@ -322,6 +322,7 @@ bool MainGame::MyInputProcessor::touchDown(int x, int y, int pointer, int button
     if (pointer < 0 || pointer > 1) return false;
     int32_t lx = 0, ly = 0;
     toLogical(x, y, lx, ly);
+    CCanvas::pressClicks = gdx::Gdx::input ? gdx::Gdx::input->getClickCount() : 0;
     if (GameMidlet::gameCanvas) GameMidlet::gameCanvas->onPointerPressed(lx, ly, pointer, button);
     keyHoldX = lx;
     keyHoldY = ly;

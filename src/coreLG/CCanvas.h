@@ -201,10 +201,15 @@ public:
     static bool isTouch;
     // Logic-step counter, 0 to 10000, +1 at the start of every update.
     static int32_t gameTick;
-    // Time of the last pointer release, and whether the latest press came within MAX_TIME_CLICK of it.
+    // Time of the last pointer release, and whether the latest press is a double click: for a touch,
+    // a press within MAX_TIME_CLICK of the last release; for a mouse, a press the desktop counts as
+    // the second click or later (its own double-click time, far longer than a finger's 120 ms).
     static int64_t timeClick;
     static constexpr int32_t MAX_TIME_CLICK = 120;
     static bool isDoubleClick;
+    // The desktop's click count of the mouse press about to be handled (1 a single click, 2 a double
+    // click, ...), 0 for a touch; set by the input processor before each press.
+    static int32_t pressClicks;
 
     // Per game key index (2 up, 8 down, 4 left, 6 right, 5 fire, 12 and 13 the soft keys, 10 and 11
     // star and hash): the key went down (cleared by the screens) and the key is held.
@@ -327,6 +332,13 @@ public:
     static void resetScreens();
 
 private:
+    // Which overlay took each pointer's latest press, so that its release can tell whether that
+    // press closed the overlay (the dialog by identity: a press may close one and open another).
+    enum class Taker { None, Menu, Dialog, PauseMenu, Screen };
+    static std::array<Taker, POINTER_COUNT> pressTaker;
+    static std::weak_ptr<Dialog> pressDialog_;
+    static bool pressTakerClosed(size_t pointer);
+
     // A version record under the version rule: missing (or 255) counts as 0.
     static int8_t versionOf(const char* record);
     static void readValues(codec::DataInputStream& in);

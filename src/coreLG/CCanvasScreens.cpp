@@ -1,6 +1,8 @@
 // CCanvas: the screen, dialog, menu and popup slots, the input state, the dialog calls, the frame's
 // logic step, per-frame work and drawing, and the routing of touches and keys.
 
+#include <utility>
+
 #include "CLib/mGraphics.h"
 #include "CLib/mSystem.h"
 #include "app/GameMidlet.h"
@@ -48,6 +50,9 @@ bool CCanvas::isTouch = true;
 int32_t CCanvas::gameTick = 0;
 int64_t CCanvas::timeClick = 0;
 bool CCanvas::isDoubleClick = false;
+int32_t CCanvas::pressClicks = 0;
+std::array<CCanvas::Taker, CCanvas::POINTER_COUNT> CCanvas::pressTaker{};
+std::weak_ptr<Dialog> CCanvas::pressDialog_;
 std::array<bool, CCanvas::KEY_COUNT> CCanvas::keyPressed{};
 std::array<bool, CCanvas::KEY_COUNT> CCanvas::keyHold{};
 std::array<bool, CCanvas::POINTER_COUNT> CCanvas::isPointerDown{};
@@ -106,6 +111,9 @@ void CCanvas::resetScreens() {
     gameTick = 0;
     timeClick = 0;
     isDoubleClick = false;
+    pressClicks = 0;
+    pressTaker.fill(Taker::None);
+    pressDialog_.reset();
     keyPressed.fill(false);
     keyHold.fill(false);
     isPointerDown.fill(false);
@@ -295,7 +303,8 @@ void CCanvas::onPointerPressed(int32_t x, int32_t y, int32_t pointer, int32_t bu
     if (!validPointer(pointer)) return;
     const int64_t now = mSystem::currentTimeMillis();
     CRes::out("==> press " + std::to_string(now - timeClick));
-    isDoubleClick = now - timeClick < MAX_TIME_CLICK;
+    const int32_t clicks = std::exchange(pressClicks, 0);
+    isDoubleClick = clicks > 0 ? clicks >= 2 : now - timeClick < MAX_TIME_CLICK;
     const size_t p = at(pointer);
     isPointerDown[p] = true;
     pxFirst[p] = pX[p] = x;
@@ -305,14 +314,32 @@ void CCanvas::onPointerPressed(int32_t x, int32_t y, int32_t pointer, int32_t bu
             popup->onPointerPressed(x, y, pointer);
     }
     if (menu && menu->showMenu) {
+        pressTaker[p] = Taker::Menu;
         menu->onPointerPressed(x, y, pointer);
     } else if (const std::shared_ptr<Dialog> dialog = currentDialog) {
+        pressTaker[p] = Taker::Dialog;
+        pressDialog_ = dialog;
         dialog->onPointerPressed(x, y, pointer);
         if (const std::shared_ptr<InputDlg> input = inputDlg) input->onPointerPressed(x, y, pointer);
     } else if (pausemenu && pausemenu->isShow) {
+        pressTaker[p] = Taker::PauseMenu;
         pausemenu->onPointerPressed(x, y, pointer);
-    } else if (const std::shared_ptr<CScreen> screen = curScr) {
-        screen->onPointerPressed(x, y, pointer);
+    } else {
+        pressTaker[p] = Taker::Screen;
+        if (const std::shared_ptr<CScreen> screen = curScr) screen->onPointerPressed(x, y, pointer);
+    }
+}
+
+bool CCanvas::pressTakerClosed(size_t p) {
+    switch (pressTaker[p]) {
+        case Taker::Menu:
+            return !(menu && menu->showMenu);
+        case Taker::Dialog:
+            return currentDialog == nullptr || currentDialog != pressDialog_.lock();
+        case Taker::PauseMenu:
+            return !(pausemenu && pausemenu->isShow);
+        default:
+            return false;
     }
 }
 
@@ -320,8 +347,15 @@ void CCanvas::onPointerReleased(int32_t x, int32_t y, int32_t pointer, int32_t b
     (void)button;
     if (!validPointer(pointer)) return;
     timeClick = mSystem::currentTimeMillis();
-    isPointerDown[at(pointer)] = false;
-    isPointerClick[at(pointer)] = true;
+    const size_t p = at(pointer);
+    isPointerDown[p] = false;
+    // The release of a press that closed a menu or a dialog (a command chosen on press, "Không")
+    // belongs to that press: the screen below never sees it, neither as a release nor as a click
+    // its logic step would read.
+    const bool closedByPress = pressTakerClosed(p);
+    pressTaker[p] = Taker::None;
+    if (closedByPress) return;
+    isPointerClick[p] = true;
     if (menu && menu->showMenu) {
         menu->onPointerReleased(x, y, pointer);
     } else if (const std::shared_ptr<Dialog> dialog = currentDialog) {

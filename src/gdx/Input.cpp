@@ -176,7 +176,9 @@ void Input::dispatch(const Event& e) {
             processor_->keyTyped(e.character);
             break;
         case T::TouchDown:
+            clicks_ = e.clicks;
             processor_->touchDown(e.x, e.y, e.pointer, e.button);
+            clicks_ = 0;
             break;
         case T::TouchUp:
             processor_->touchUp(e.x, e.y, e.pointer, e.button);

@@ -70,6 +70,9 @@ public:
         int x = 0, y = 0;
         int pointer = 0;
         int button = 0;
+        // A mouse press: the desktop's click count (1 a single click, 2 a double click, ...), which
+        // follows the system's double-click time and distance; 0 for a touch.
+        int clicks = 0;
         float scrollX = 0, scrollY = 0;
 
         static Event key(Type type, int keycode);
@@ -94,6 +97,8 @@ public:
     bool isTouched(int pointer) const;
     // A pointer went down during the last delivery.
     bool justTouched() const { return justTouched_; }
+    // The click count of the press being delivered (Event::clicks): 0 for a touch.
+    int getClickCount() const { return clicks_; }
     int getX(int pointer = 0) const;
     int getY(int pointer = 0) const;
     int getDeltaX(int pointer = 0) const;
@@ -142,6 +147,7 @@ private:
     int keysDown_ = 0;
     bool anyJustPressed_ = false;
     bool justTouched_ = false;
+    int clicks_ = 0;
 };
 
 }  // namespace gdx

@@ -198,8 +198,9 @@ void WindowApplication::handleEvent(const void* event) {
                 mouseButtons_ |= 1u << e.button.button;
             else
                 mouseButtons_ &= ~(1u << e.button.button);
-            input.postEvent(
-                Input::Event::touch(down ? T::TouchDown : T::TouchUp, bx, by, 0, buttonOf(e.button.button)));
+            Input::Event ev = Input::Event::touch(down ? T::TouchDown : T::TouchUp, bx, by, 0, buttonOf(e.button.button));
+            if (down) ev.clicks = e.button.clicks;
+            input.postEvent(ev);
             break;
         }
         case SDL_MOUSEMOTION: {

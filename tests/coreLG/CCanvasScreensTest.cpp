@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CLib/mGraphics.h"
 #include "gdx/SpriteBatch.h"
 #include "model/Menu.h"
@@ -82,18 +84,85 @@ TEST(CCanvasScreensTest, TouchesGoToTheTopmostOverlay) {
     EXPECT_FALSE(CCanvas::menu->showMenu);
 }
 
+// A press that closes a menu or a dialog takes its release with it: the screen below gets neither
+// the release nor a click its logic step would read ("Không" of a menu, a command chosen on press).
+TEST(CCanvasScreensTest, AReleaseWhosePressClosedAnOverlayReachesNobody) {
+    UiTestCanvas ui;
+    std::vector<std::string> log;
+    auto scr = std::make_shared<Noting<CScreen>>(log, "screen");
+    scr->show();
+    const int32_t rightZoneX = CScreen::w - 5, barY = CScreen::h - 5;
+
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<bool()> isOpen;
+    };
+    const Case cases[] = {
+        {"menu",
+         [&] { CCanvas::menu->startAt({ui.command("a"), ui.command("b")}, 0); },
+         [] { return CCanvas::menu->showMenu; }},
+        {"dialog closed by its press",
+         [&] {
+             CCanvas::startOKDlg("Xin chào");
+             CCanvas::keyPressed[13] = false;
+             // A dialog whose press ends it, as a dialog's own press handler may.
+             class ClosingDlg : public MsgDlg {
+             public:
+                 void onPointerPressed(int32_t, int32_t, int32_t) override { CCanvas::endDlg(); }
+             };
+             CCanvas::currentDialog = std::make_shared<ClosingDlg>();
+         },
+         [] { return CCanvas::currentDialog != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        ui.tap(rightZoneX, barY);  // the screen's own click, so the press finds the zone clicked
+        log.clear();
+        c.open();
+        ui.press(rightZoneX, barY);
+        EXPECT_FALSE(c.isOpen()) << c.what << ": its press closed it";
+        CCanvas::isPointerClick[0] = false;
+        ui.release(rightZoneX, barY);
+        EXPECT_EQ(log, std::vector<std::string>{}) << c.what;
+        EXPECT_FALSE(CCanvas::isPointerClick[0]) << c.what;
+        EXPECT_FALSE(CCanvas::isPointerDown[0]) << c.what;
+    }
+
+    // The next tap on the screen is the screen's again.
+    ui.tap(10, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"press screen", "release screen"}));
+    // A menu that stays open through the press takes the release itself (its two-tap choice).
+    log.clear();
+    CCanvas::menu->startAt({ui.command("a")}, 0);
+    ui.tap(CCanvas::menu->menuX + 5, CCanvas::menu->menuY + 5);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(CCanvas::isPointerClick[0]);
+}
+
 TEST(CCanvasScreensTest, DoubleClicksAndHoldsFollowTheClock) {
     UiTestCanvas ui;
     auto scr = std::make_shared<CScreen>();
     scr->show();
-    ui.tap(10, 10);
-    ui.clock->advanceMillis(119);
-    ui.press(10, 10);
-    EXPECT_TRUE(CCanvas::isDoubleClick);
-    ui.release(10, 10);
-    ui.clock->advanceMillis(120);
-    ui.press(10, 10);
-    EXPECT_FALSE(CCanvas::isDoubleClick);
+    // A touch is a double tap within 120 ms of the last release; a mouse press is one when the
+    // desktop counts it as a second click, however long the desktop's double-click time is.
+    struct Case {
+        int32_t clicks;  // 0 a touch
+        int64_t afterRelease;
+        bool doubleClick;
+    };
+    const Case cases[] = {{0, 119, true}, {0, 120, false}, {2, 151, true}, {2, 400, true},
+                          {3, 90, true},  {1, 69, false},  {1, 600, false}};
+    for (const Case& c : cases) {
+        ui.tap(10, 10);
+        ui.clock->advanceMillis(c.afterRelease);
+        CCanvas::pressClicks = c.clicks;
+        ui.press(10, 10);
+        EXPECT_EQ(CCanvas::isDoubleClick, c.doubleClick) << c.clicks << " clicks, " << c.afterRelease << " ms";
+        EXPECT_EQ(CCanvas::pressClicks, 0) << "a press uses its click count once";
+        ui.release(10, 10);
+        ui.clock->advanceMillis(1000);
+    }
 
     // Called every frame, a hold reaches the screen at most once every 50 ms.
     class Holds : public CScreen {
