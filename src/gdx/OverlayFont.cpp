@@ -1,5 +1,11 @@
 #include "gdx/OverlayFont.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <filesystem>
+
 #include "gdx/Pixmap.h"
 #include "gdx/SpriteBatch.h"
 #include "gdx/Texture.h"
@@ -65,7 +71,7 @@ constexpr char kLatin1[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPsaaaaaaaceeeeiiiidnoo
 
 }  // namespace
 
-OverlayFont::OverlayFont() {
+OverlayFont::OverlayFont(const std::string& facePath) {
     // One row of glyph cells, white on transparent, tinted when drawn.
     Pixmap atlas(95 * Advance, GlyphHeight);
     for (int g = 0; g < 95; ++g)
@@ -73,9 +79,67 @@ OverlayFont::OverlayFont() {
             for (int col = 0; col < GlyphWidth; ++col)
                 if (kGlyphs[g][row] & (0x10 >> col)) atlas.drawPixel(g * Advance + col, row, 0xFFFFFFFFu);
     atlas_ = std::make_shared<Texture>(std::move(atlas));
+
+    if (facePath.empty() || FT_Init_FreeType(&lib_) != 0) {
+        lib_ = nullptr;
+        return;
+    }
+    if (FT_New_Face(lib_, facePath.c_str(), 0, &face_) != 0) face_ = nullptr;
 }
 
-OverlayFont::~OverlayFont() = default;
+OverlayFont::~OverlayFont() {
+    glyphs_.clear();
+    if (face_) FT_Done_Face(face_);
+    if (lib_) FT_Done_FreeType(lib_);
+}
+
+std::string OverlayFont::defaultFacePath() {
+    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf"}) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    return {};
+}
+
+const OverlayFont::Glyph& OverlayFont::glyph(char32_t c, int pixelSize) {
+    const auto key = std::make_pair(pixelSize, c);
+    if (const auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    Glyph g;
+    if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize)) == 0 &&
+        FT_Load_Char(face_, c, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0) {
+        const FT_GlyphSlot slot = face_->glyph;
+        const FT_Bitmap& bm = slot->bitmap;
+        g.advance = static_cast<float>(slot->advance.x) / 64.0f;
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.w = static_cast<int>(bm.width);
+        g.h = static_cast<int>(bm.rows);
+        if (g.w > 0 && g.h > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            Pixmap p(g.w, g.h);
+            for (int y = 0; y < g.h; ++y)
+                for (int x = 0; x < g.w; ++x) {
+                    const uint32_t a = bm.buffer[y * bm.pitch + x];
+                    if (a != 0) p.drawPixel(x, y, 0xFFFFFF00u | a);
+                }
+            g.texture = std::make_shared<Texture>(std::move(p));
+        }
+    }
+    return glyphs_.emplace(key, std::move(g)).first->second;
+}
+
+float OverlayFont::lineHeight(int scale) const {
+    if (!face_) return static_cast<float>((GlyphHeight + 2) * scale);
+    const int px = PixelSize * scale;
+    return std::ceil(static_cast<float>(face_->ascender - face_->descender) * static_cast<float>(px) /
+                     static_cast<float>(face_->units_per_EM));
+}
+
+float OverlayFont::width(std::u32string_view text, int scale) {
+    if (!face_) return static_cast<float>(text.size() * Advance * scale);
+    float w = 0;
+    for (char32_t c : text) w += glyph(c, PixelSize * scale).advance;
+    return w;
+}
 
 char OverlayFont::fold(char32_t c) {
     if (c >= 32 && c < 127) return static_cast<char>(c);
@@ -131,6 +195,23 @@ void OverlayFont::draw(SpriteBatch& batch, std::u32string_view text, float x, fl
                        const Color& color) {
     const Color previous = batch.getColor();
     batch.setColor(color);
+    if (face_) {
+        const int px = PixelSize * scale;
+        const float baseline = y + std::round(static_cast<float>(face_->ascender) * static_cast<float>(px) /
+                                              static_cast<float>(face_->units_per_EM));
+        float pen = x;
+        for (char32_t c : text) {
+            const Glyph& g = glyph(c, px);
+            // Drawn upside down in the texture's terms: the y-down projection turns it upright.
+            if (g.texture)
+                batch.draw(*g.texture, std::round(pen) + static_cast<float>(g.left),
+                           baseline - static_cast<float>(g.top), 0, 0, static_cast<float>(g.w),
+                           static_cast<float>(g.h), 1, 1, 0, 0, 0, g.w, g.h, false, true);
+            pen += g.advance;
+        }
+        batch.setColor(previous);
+        return;
+    }
     const float s = static_cast<float>(scale);
     for (char32_t c : text) {
         const int g = fold(c) - 32;

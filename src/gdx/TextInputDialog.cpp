@@ -1,6 +1,7 @@
 #include "gdx/TextInputDialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gdx/Gdx.h"
 #include "gdx/Gl.h"
@@ -135,14 +136,15 @@ TextInputDialog::Layout TextInputDialog::layoutFor(int screenWidth, int screenHe
     l.scale = std::max(1, std::min(screenWidth / 240, screenHeight / 200));
     const auto s = static_cast<float>(l.scale);
     const float w = static_cast<float>(screenWidth) - 16 * s;
-    const float h = 62 * s;
+    const float h = 78 * s;
     const float x = 8 * s;
     const float y = std::max(0.0f, static_cast<float>(screenHeight) / 3 - h / 2);
+    // Rows of one text line each (OverlayFont::PixelSize, descenders included) with room around them.
     l.panel = {x, y, w, h};
-    l.field = {x + 6 * s, y + 18 * s, w - 12 * s, 13 * s};
+    l.field = {x + 6 * s, y + 22 * s, w - 12 * s, 19 * s};
     const float bw = (w - 18 * s) / 2;
-    l.cancel = {x + 6 * s, y + 40 * s, bw, 16 * s};
-    l.ok = {x + 12 * s + bw, y + 40 * s, bw, 16 * s};
+    l.cancel = {x + 6 * s, y + 50 * s, bw, 21 * s};
+    l.ok = {x + 12 * s + bw, y + 50 * s, bw, 21 * s};
     return l;
 }
 
@@ -184,33 +186,47 @@ void TextInputDialog::draw(int screenWidth, int screenHeight) {
 
     // The field shows the end of a text too long for it, and the caret where the text is edited.
     const std::u32string shown = shownText();
-    const auto fits = static_cast<size_t>(std::max(1.0f, (l.field.w - 6 * fs) / (OverlayFont::Advance * fs)));
+    const float room = l.field.w - 6 * fs;
     size_t first = 0;
-    if (caret_ > fits) first = caret_ - fits;
-    const std::u32string visible = shown.substr(first, fits);
-    const float textX = l.field.x + 3 * fs, textY = l.field.y + 3 * fs;
+    while (first < caret_ && font_->width(std::u32string_view(shown).substr(first, caret_ - first), s) > room)
+        ++first;
+    size_t last = first;
+    while (last < shown.size() && font_->width(std::u32string_view(shown).substr(first, last + 1 - first), s) <= room)
+        ++last;
+    const std::u32string visible = shown.substr(first, last - first);
+    const float line = font_->lineHeight(s);
+    const float textX = l.field.x + 3 * fs, textY = l.field.y + std::floor((l.field.h - line) / 2);
 
     batch_->setProjectionMatrix(camera_.combined);
     batch_->begin();
-    font_->draw(*batch_, decodeUtf8(request_->title).substr(0, static_cast<size_t>(l.panel.w / (6 * fs)) - 1),
-                l.panel.x + 6 * fs, l.panel.y + 6 * fs, s, kText);
-    if (text_.empty() && !request_->hint.empty())
-        font_->draw(*batch_, decodeUtf8(request_->hint).substr(0, fits), textX, textY, s, kHint);
-    else
+    // The title on one line: as many characters as fit the panel.
+    std::u32string title = decodeUtf8(request_->title);
+    while (!title.empty() && font_->width(title, s) > l.panel.w - 12 * fs) title.pop_back();
+    font_->draw(*batch_, title, l.panel.x + 6 * fs, l.panel.y + std::floor((l.field.y - l.panel.y - line) / 2),
+                s, kText);
+    if (text_.empty() && !request_->hint.empty()) {
+        std::u32string hint = decodeUtf8(request_->hint);
+        while (!hint.empty() && font_->width(hint, s) > room) hint.pop_back();
+        font_->draw(*batch_, hint, textX, textY, s, kHint);
+    } else {
         font_->draw(*batch_, visible, textX, textY, s, kText);
-    const std::u32string cancelText = U"Cancel", okText = U"OK";
-    font_->draw(*batch_, cancelText, l.cancel.x + (l.cancel.w - OverlayFont::width(cancelText, s)) / 2,
-                l.cancel.y + 4 * fs, s, kButtonText);
-    font_->draw(*batch_, okText, l.ok.x + (l.ok.w - OverlayFont::width(okText, s)) / 2, l.ok.y + 4 * fs, s,
+    }
+    // The buttons speak the game's language.
+    const std::u32string cancelText = U"Hủy", okText = U"OK";
+    const float buttonTextY = l.cancel.y + std::floor((l.cancel.h - line) / 2);
+    font_->draw(*batch_, cancelText, l.cancel.x + std::floor((l.cancel.w - font_->width(cancelText, s)) / 2),
+                buttonTextY, s, kButtonText);
+    font_->draw(*batch_, okText, l.ok.x + std::floor((l.ok.w - font_->width(okText, s)) / 2), buttonTextY, s,
                 kButtonText);
     batch_->end();
 
     if ((blink_ / 30) % 2 == 0) {
-        const float caretX = textX + static_cast<float>((caret_ - first) * OverlayFont::Advance) * fs - fs;
+        const float caretX =
+            textX + font_->width(std::u32string_view(shown).substr(first, caret_ - first), s) - fs;
         gl::glEnable(gl::GL_BLEND);
         shapes_->begin();
         shapes_->setColor(kText);
-        shapes_->rect(caretX, l.field.y + 2 * fs, fs, l.field.h - 4 * fs);
+        shapes_->rect(caretX, textY, fs, line);
         shapes_->end();
     }
 }

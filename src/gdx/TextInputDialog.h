@@ -1,7 +1,8 @@
 #pragma once
 // The window's text-input dialog: a modal box drawn by the platform layer over the game, with the
 // request's title, a one-line field (the hint while it is empty, stars for passwords), a caret that
-// the arrow keys, Home and End move, and "Cancel" and "OK" buttons. Enter (or keypad Enter) and OK
+// the arrow keys, Home and End move, and "Hủy" (cancel) and "OK" buttons, all in a face that shows
+// every Vietnamese mark. Enter (or keypad Enter) and OK
 // confirm, Escape and Cancel dismiss; the answer reaches the request's listener through the post
 // function (the render thread's task queue). While it is open the window sends it every key, typed
 // character and click instead of the game. A number-pad request accepts digits only. Owned by the

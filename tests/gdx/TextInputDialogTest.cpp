@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -102,6 +103,57 @@ TEST(TextInputDialogTest, ButtonsAnswerAndTheOverlayDrawsOverTheGame) {
     EXPECT_TRUE(d.dialog.isOpen());
     d.dialog.touchDown(180, 85, 240, 200);  // the OK button on the right
     EXPECT_EQ(d.run().back(), "input hi");
+}
+
+// The dialog speaks Vietnamese: its title and the typed text keep their marks, descenders stand
+// whole inside the field, and the cancel button reads "Hủy".
+TEST(TextInputDialogTest, TitleTypedTextAndButtonsShowVietnameseWithTheirMarks) {
+    ASSERT_FALSE(OverlayFont::defaultFacePath().empty()) << "fonts-dejavu-core is a dependency";
+    vk2test::HeadlessFixture fx(360, 300);
+    auto shoot = [&](const std::string& title, std::u32string typed) {
+        Dialog d;
+        d.dialog.open({d.answers, title, "", "", Input::OnscreenKeyboardType::Default});
+        d.dialog.typeText(typed);
+        fx.frame([&] {
+            gl::glClearColor(1, 1, 1, 1);
+            gl::glClear(gl::GL_COLOR_BUFFER_BIT);
+            d.dialog.draw(360, 300);
+        });
+        return fx.capture();
+    };
+    // Rows of the panel: the title row, the field, the buttons (scale 1 at 360 x 300).
+    const int panelY = 300 / 3 - 78 / 2, fieldY = panelY + 22, buttonY = panelY + 50;
+    auto differs = [](const Pixmap& a, const Pixmap& b, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixel(x, y) != b.getPixel(x, y)) return true;
+        return false;
+    };
+    const Pixmap marked = shoot("Nhập thông tin", U"Tiền đến");
+    const Pixmap plain = shoot("Nhap thong tin", U"Tien den");
+    EXPECT_TRUE(differs(marked, plain, panelY, fieldY)) << "the title keeps its marks";
+    EXPECT_TRUE(differs(marked, plain, fieldY, buttonY)) << "the typed text keeps its marks";
+
+    // A descender ("g", "y") shows below the baseline and stays inside the field's white.
+    const Pixmap deep = shoot("x", U"gy");
+    const Pixmap flat = shoot("x", U"ou");
+    int lowestInk = -1;
+    for (int y = fieldY; y < fieldY + 19; ++y)
+        for (int x = 8; x < 60; ++x)
+            if (deep.getPixel(x, y) != flat.getPixel(x, y)) lowestInk = std::max(lowestInk, y);
+    EXPECT_GT(lowestInk, fieldY + 12) << "the tails are drawn";
+    EXPECT_LT(lowestInk, fieldY + 19) << "inside the field";
+
+    // The cancel button's caption is as wide as "Hủy", not as "Cancel".
+    OverlayFont font;
+    int left = 360, right = -1;
+    const int cancelW = (360 - 16 - 18) / 2;
+    for (int y = buttonY; y < buttonY + 21; ++y)
+        for (int x = 14; x < 14 + cancelW; ++x)
+            if (vk2test::sameColor(marked.getPixel(x, y), 0xFFFFFFFFu, 80)) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, left);
+    EXPECT_NEAR(right - left + 1, font.width(U"Hủy", 1), 3);
+    EXPECT_GT(font.width(U"Cancel", 1) - font.width(U"Hủy", 1), 8);
 }
 
 TEST(TextInputDialogTest, OverlayFontFoldsVietnameseToBaseLetters) {
