@@ -171,6 +171,10 @@ void MenuScr::show() {
     }
     hide = false;
     getRectHeight();
+    // Back from a screen the menu opened: the highlighted row in view, the rows above it as well
+    // when they fit (never a scroll left over from an earlier level).
+    activeCMTOY(select, rowCount());
+    cmy = cmtoY;
     startScrollDown();
     CScreen::show();
 }
@@ -180,7 +184,8 @@ void MenuScr::getRectHeight() {
     yB = t - 25;
     yMenu = t;
     nItemShow = CCanvas::isTouch ? (CCanvas::hieght - 10 - (CScreen::cmdH + yMenu)) / dis : (CCanvas::hh - 20) / dis;
-    nItemShow = std::min(nItemShow, rowCount());
+    // At most six rows show at once; the frame is sized for the rows it shows.
+    nItemShow = std::min({nItemShow, rowCount(), kMaxRowsShown});
     hBMax = dis * nItemShow + 35;
     const int32_t limit = CCanvas::isTouch ? CCanvas::hieght - CScreen::cmdH + 15 - yMenu : 154;
     hBMax = std::min(hBMax, limit);
@@ -195,6 +200,8 @@ void MenuScr::activeCroll(int32_t level, int32_t sel) {
         menuX.assign(menuString.size(), CCanvas::width / 2);
     }
     curMenuLevel = level;
+    // A new list starts unscrolled; the row to highlight is then brought into view.
+    if (level == 0 || level == 1) cmy = cmtoY = 0;
     if (level == 0) {
         select = sel;
         activeCMTOY(sel, rowCount());
@@ -208,9 +215,12 @@ void MenuScr::activeCroll(int32_t level, int32_t sel) {
 }
 
 void MenuScr::activeCMTOY(int32_t row, int32_t count) {
-    cmtoY = dis * row - hMenu / 2;
-    if (CCanvas::isTouch && row != 0) cmtoY += 10;
-    cmtoY = std::min(cmtoY, dis * (count - nItemShow));
+    // The least scroll that shows the row: a row already in view keeps the scroll, one above or
+    // below it brings it to the top or the bottom edge. (Centring it, with the box's height of the
+    // moment, scrolled a row that was in view out of it when the box was closed.)
+    const int32_t shown = std::max(1, std::min(nItemShow, kMaxRowsShown));
+    cmtoY = std::clamp(cmtoY, dis * (row - shown + 1), dis * row);
+    cmtoY = std::min(cmtoY, dis * (count - shown));
     cmtoY = std::max(cmtoY, 0);
 }
 
@@ -228,7 +238,7 @@ void MenuScr::startScrollUp(bool into) {
 
 void MenuScr::scrollDown() {
     if (!scrollDownFlag) return;
-    nItemShow = std::min(nItemShow, 6);
+    nItemShow = std::min(nItemShow, kMaxRowsShown);
     const int32_t full = dis * nItemShow;
     if (hBMax <= 0) {
         const int32_t limit = CCanvas::isTouch ? CCanvas::hieght - CScreen::cmdH + 15 - yMenu : 154;
@@ -622,9 +632,10 @@ void MenuScr::paint(mGraphics& g) {
     if (curMenuLevel >= 1 && curMenuSelect == MENU_CHOINGAY) paintInformation(g, x, yB);
     if (!CCanvas::isTouch && curMenuLevel >= 1 && curMenuSelect >= 0 && curMenuSelect < static_cast<int32_t>(menuString.size()))
         Font::bigFont.drawString(g, menuString[static_cast<size_t>(curMenuSelect)], CScreen::w / 2, 5, Font::CENTER);
-    g.setClip(x + 5, yMenu, W - 10, hB);
-    g.translate(0, -cmy);
     const int32_t off = CCanvas::isTouch ? 5 : 0;
+    // The rows' area inside the frame: no part of a row past the sixth shows below it.
+    g.setClip(x + 5, yMenu, W - 10, std::min(hB, dis * nItemShow + off));
+    g.translate(0, -cmy);
     if (!scrollUpFlag) {
         g.setColor(SELECT_COLOR);
         g.fillRect(x, yMenu + select * dis + off, W, 22, false);

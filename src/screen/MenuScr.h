@@ -172,6 +172,8 @@ public:
     int32_t hBMax = 0;
     int32_t hMenu = 0;
     int32_t nItemShow = 0;
+    // The most rows the box shows at once.
+    static constexpr int32_t kMaxRowsShown = 6;
     // Row scrolling: offset on show, target, fraction accumulator, last step.
     int32_t cmy = 0;
     int32_t cmtoY = 0;

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "CLib/mGraphics.h"
+#include "app/GameMidlet.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
+#include "model/Font.h"
 #include "model/InputDlg.h"
 #include "model/MsgDlg.h"
 #include "model/PlayerInfo.h"
@@ -22,7 +25,11 @@
 #include "screen/MenuScr.h"
 #include "screen/MsgScreen.h"
 #include "screen/QuangCao.h"
+#include "shop/ShopItem.h"
 #include "screen/UiTestCanvas.h"
+#include "effect/Cloud.h"
+#include "support/CanvasShot.h"
+#include "support/HeadlessFixture.h"
 #include "support/RecordingSession.h"
 
 namespace {
@@ -301,6 +308,71 @@ TEST_F(MenuScrTest, TheAdvertMenuHasSevenRowsAndItsRowShowsTheAdvertScreen) {
     MenuScr::getIdMenu(0);
     EXPECT_EQ(MenuScr::MENU_SUKIEN, 2);
     EXPECT_EQ(MenuScr::MENU_QUANGCAO, -1);
+}
+
+// Going back from a list, or coming back from a screen the menu opened, shows the top level with
+// the entry highlighted and unscrolled while the highlighted row fits: "BẮT ĐẦU" stays in view.
+TEST_F(MenuScrTest, BackFromAListOrAScreenTheTopLevelIsNotScrolled) {
+    auto back = [&] {
+        menu->right->action->perform();
+        settle();
+    };
+    for (int32_t opener : {MenuScr::MENU_CHOINGAY, MenuScr::MENU_CUAHANG, MenuScr::MENU_TINTUC}) {
+        choose(opener);
+        ASSERT_EQ(MenuScr::curMenuLevel, 1);
+        back();
+        EXPECT_EQ(MenuScr::curMenuLevel, 0);
+        EXPECT_EQ(menu->select, opener);
+        EXPECT_EQ(menu->cmtoY, 0) << "back from list " << opener;
+        EXPECT_EQ(menu->cmy, 0) << "back from list " << opener;
+    }
+    // The item shop, and back to the menu as its command does, then to the top level.
+    choose(MenuScr::MENU_CUAHANG);
+    choose(MenuScr::MENU_CUAHANG_ITEM);
+    EXPECT_EQ(shown(), "screen:" + CCanvas::shopItemScr->nameCScreen);
+    menu->show();
+    settle();
+    EXPECT_EQ(menu->cmy, 0);
+    back();
+    EXPECT_EQ(menu->cmy, 0);
+    EXPECT_EQ(menu->select, MenuScr::MENU_CUAHANG);
+}
+
+// Of the seven top-level rows six show: the frame is sized for six, and nothing of the seventh is
+// drawn until the list is scrolled.
+TEST_F(MenuScrTest, TheBoxDrawsSixRowsOfSeven) {
+    constexpr int kW = 360, kH = 640;
+    vk2test::HeadlessFixture screen(kW, kH);
+    // The strips and images load from the fixture's resources, internal as the launcher sets them.
+    GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;
+    Font::reset();
+    mGraphics::reset();
+    mGraphics::zoomLevel = 1;
+    vk2test::CanvasShot shot(screen, kW, kH, 1);
+    ASSERT_EQ(MenuScr::rowCount(), 7);
+    EXPECT_EQ(menu->nItemShow, 6);
+    EXPECT_EQ(menu->hBMax, 6 * menu->dis + 35);
+    auto take = [&] {
+        Cloud::reset();
+        return shot.take(*ui.canvas, 4);
+    };
+    const std::vector<std::string> captions = MenuScr::menuString;
+    const gdx::Pixmap all = take();
+    all.writePng(vk2test::CanvasShot::buildTreeFile("menu-screenshot.png"));
+    auto rowBandDiffers = [&](const gdx::Pixmap& other, int32_t row) {
+        const int32_t y0 = menu->yMenu + row * menu->dis + 5;
+        for (int32_t y = y0; y < y0 + menu->dis && y < kH; ++y)
+            for (int32_t x = kW / 2 - 70; x < kW / 2 + 70; ++x)
+                if (all.getPixel(x, y) != other.getPixel(x, y)) return true;
+        return false;
+    };
+    for (int32_t row : {5, 6}) {
+        MenuScr::menuString = captions;
+        MenuScr::menuString[static_cast<size_t>(row)] = "";
+        const gdx::Pixmap without = take();
+        EXPECT_EQ(rowBandDiffers(without, row), row < 6) << "row " << row;
+    }
+    MenuScr::menuString = captions;
 }
 
 TEST_F(MenuScrTest, AtMostSixRowsShowAndTheBoxFitsTheScreen) {
