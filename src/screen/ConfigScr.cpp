@@ -101,9 +101,11 @@ void ConfigScr::paint(mGraphics& g) {
     for (int32_t x = 0; x <= w; x += 32) g.drawImage(PrepareScr::imgBack, x, h - 62, 0, false);
     Font::bigFont.drawString(g, Language::option(), CScreen::w / 2, 5, Font::CENTER);
     if (CCanvas::gameTick % 10 > 2) {
+        // The selection marks: arrows pointing in at the selected row from both sides (the font's
+        // "$" and "#" would show as the characters themselves).
         const int32_t y = t + 14 + ROW_H * selected;
-        Font::borderFont.drawString(g, "$", hw - 65, y, Font::LEFT);
-        Font::borderFont.drawString(g, "#", hw + 53, y, Font::LEFT);
+        paintMarker(g, hw - 65, y, true);
+        paintMarker(g, hw + 53, y, false);
     }
     const std::string labels[ROWS] = {
         Language::amthanh() + ":",    Language::vibrate() + ":",        Language::imageQuality() + ":",
@@ -122,6 +124,20 @@ void ConfigScr::paint(mGraphics& g) {
     Font::borderFont.drawString(g, GameMidlet::BUILD_LABEL, hw,
                                 std::min(h - CScreen::cmdH - 16, t + 204), Font::CENTER);
     CScreen::paint(g);
+}
+
+void ConfigScr::paintMarker(mGraphics& g, int32_t x, int32_t y, bool pointsRight) {
+    // A triangle 6 pixels wide and 11 high in the focus colour, outlined in dark ink.
+    constexpr int32_t kW = 6, kH = 11;
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        g.setColor(pass == 0 ? MARKER_INK : CRes::COLOR_FOCUS_MENU);
+        const int32_t grow = pass == 0 ? 1 : 0;
+        for (int32_t i = 0; i < kW; ++i) {
+            const int32_t column = pointsRight ? x + 1 + i : x + kW - i;
+            const int32_t half = (kH - 1) / 2 - i;
+            g.fillRect(column - grow, y + 2 + (kH - 1) / 2 - half - grow, 1 + 2 * grow, 2 * half + 1 + 2 * grow, false);
+        }
+    }
 }
 
 std::string ConfigScr::valueText(int32_t row) const {

@@ -70,6 +70,10 @@ public:
     bool curDrawRGBType = false;
 
 private:
+    // Dark ink of the selection marks' outline.
+    static constexpr int32_t MARKER_INK = 0x10203A;
+    // One selection mark with its left edge at x and its top at y + 2, pointing right or left.
+    static void paintMarker(mGraphics& g, int32_t x, int32_t y, bool pointsRight);
     // Steps the selected row by d (-1 or +1).
     void change(int32_t d);
     // Stores and applies rows 2 and 3 and rebuilds the battle background for them.

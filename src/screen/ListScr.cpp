@@ -86,7 +86,9 @@ void ListScr::setList(int32_t kind, std::vector<std::shared_ptr<PlayerInfo>> pla
     selected = 0;
     cmtoY = cmy = 0;
     center = command("Nhắn tin", [this] { doSendMessage(); });
-    left = type == TYPE_FRIENDS ? command("Cập nhật", [this] { doShowMenu(); }) : cmdRefresh;
+    // The friend list's left command opens the friend menu ("Thêm bạn", "Xóa bạn"), so it is
+    // captioned "Menu", the name its empty list's hint gives it ("Xin chọn Menu/Thêm bạn").
+    left = type == TYPE_FRIENDS ? command("Menu", [this] { doShowMenu(); }) : cmdRefresh;
     right = command("Đóng", [this] { doExit(); });
     disY = type == TYPE_CLAN ? 70 : 40;
     cmyLim = std::max(0, rows() * disY + CScreen::cmdH + 2 * CScreen::ITEM_HEIGHT + 10 - CCanvas::hieght);

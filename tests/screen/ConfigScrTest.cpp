@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CLib/mSound.h"
@@ -17,6 +19,7 @@
 #include "map/MM.h"
 #include "map/MapFile.h"
 #include "model/CRes.h"
+#include "model/Font.h"
 #include "model/GameSpeed.h"
 #include "model/KeGoc.h"
 #include "network/Command.h"
@@ -216,8 +219,23 @@ TEST_F(ConfigScrTest, ScreenshotShowsTheTitleSixRowsAndTheOkCommand) {
     change(ConfigScr::ROW_SPEED, true, 1);
     tapRow(2, true);  // the selection marks stand on row 2
     CCanvas::gameTick = 5;  // the marks are lit
+    std::vector<std::string> drawn;
+    Font::drawnText = [&](std::string_view text) { drawn.emplace_back(text); };
     const gdx::Pixmap shot =
         vk2test::CanvasShot(bench.app, sltest::ServerListBench::W, sltest::ServerListBench::H, 1).take(*bench.canvas);
+    Font::drawnText = nullptr;
+    // Every text as the screen names it, and none of the font's markup characters.
+    for (const char* text : {"CẤU HÌNH", "âm thanh:", "Rung:", "Chất lượng ảnh:", "Cấu hình đồ họa:", "Tốc độ trận:",
+                             "Vẽ căn góc (như bản mav):", "Vorq2 Zu v2.9 (bản 51)", "OK"})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
+    for (const std::string& text : drawn)
+        EXPECT_EQ(text.find_first_of("$#"), std::string::npos) << text;
+    // The marks are drawn: the focus colour inside the arrows on both sides of row 2.
+    const int32_t markY = ConfigScr::top() + 14 + ConfigScr::ROW_H * 2 + 2 + 5;
+    EXPECT_TRUE(vk2test::sameColor(shot.getPixel(CCanvas::hw - 65 + 2, markY), 0xFFDB49FF, 2))
+        << vk2test::hex(shot.getPixel(CCanvas::hw - 65 + 2, markY));
+    EXPECT_TRUE(vk2test::sameColor(shot.getPixel(CCanvas::hw + 53 + 5, markY), 0xFFDB49FF, 2))
+        << vk2test::hex(shot.getPixel(CCanvas::hw + 53 + 5, markY));
     const char* res = std::getenv("VK2_RES_DIR");
     const fs::path dir = res != nullptr && *res != '\0' ? fs::path(res).parent_path() : fs::current_path();
     shot.writePng(dir / "settings-screenshot.png");

@@ -78,7 +78,7 @@ TEST_F(ListScrTest, EachListTypeGetsItsCommandsAndRowHeight) {
         std::string left;
         int32_t disY;
     };
-    for (const Case& c : std::vector<Case>{{0, "Cập nhật", 40}, {-3, "Cập nhật", 40}, {2, "Cập nhật", 40}, {5, "Cập nhật", 70}}) {
+    for (const Case& c : std::vector<Case>{{0, "Cập nhật", 40}, {-3, "Cập nhật", 40}, {2, "Menu", 40}, {5, "Cập nhật", 70}}) {
         list->setList(c.type, players(3));
         EXPECT_EQ(list->center->caption, "Nhắn tin") << c.type;
         EXPECT_EQ(list->left->caption, c.left) << c.type;
