@@ -22,10 +22,24 @@ struct Buffers {
     std::mutex mutex;
     std::atomic<bool> buffered{false};
     std::string out, err;
+    // The log file of the diagnostic lines, and whether they reach standard output too.
+    FILE* file = nullptr;
+    bool echo = true;
+
+    void writeOut(std::string_view text) {
+        if (file) {
+            std::fwrite(text.data(), 1, text.size(), file);
+            std::fflush(file);
+        }
+        if (echo) {
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            std::fflush(stdout);
+        }
+    }
 
     void writeLocked() {
         if (!out.empty()) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
+            writeOut(out);
             out.clear();
         }
         std::fflush(stdout);
@@ -51,6 +65,12 @@ void writeLine(std::string& buffer, FILE* stream, std::string_view text, bool fl
         if (b.out.size() + b.err.size() > kFlushAt) b.writeLocked();
         return;
     }
+    if (stream == stdout) {
+        std::string line(text);
+        line.push_back('\n');
+        b.writeOut(line);
+        return;
+    }
     std::fwrite(text.data(), 1, text.size(), stream);
     std::fputc('\n', stream);
     if (flushNow) std::fflush(stream);
@@ -65,6 +85,29 @@ void Log::out(std::string_view text) {
 void Log::err(std::string_view text) {
     if (!DeviceFacts::isDeveloping()) return;
     writeLine(buffers().err, stderr, text, false);
+}
+
+bool Log::setFile(const std::filesystem::path& file) {
+    Buffers& b = buffers();
+    FILE* opened = nullptr;
+    if (!file.empty()) {
+        std::error_code ec;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        opened = std::fopen(file.c_str(), "w");
+        if (!opened) return false;
+    }
+    std::lock_guard<std::mutex> lock(b.mutex);
+    b.writeLocked();
+    if (b.file) std::fclose(b.file);
+    b.file = opened;
+    return true;
+}
+
+void Log::setEcho(bool echo) {
+    Buffers& b = buffers();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    b.writeLocked();
+    b.echo = echo;
 }
 
 void Log::setBuffered(bool buffered) {
@@ -94,17 +137,21 @@ void Log::flush() {
 void Log::flushForCrash() {
     Buffers& b = buffers();
     if (!b.mutex.try_lock()) return;
-    for (auto [fd, text] : {std::pair{STDOUT_FILENO, &b.out}, std::pair{STDERR_FILENO, &b.err}}) {
-        const char* p = text->data();
-        size_t left = text->size();
+    auto writeAll = [](int fd, const std::string& text) {
+        const char* p = text.data();
+        size_t left = text.size();
         while (left > 0) {
             const ssize_t k = ::write(fd, p, left);
             if (k <= 0) break;
             p += k;
             left -= static_cast<size_t>(k);
         }
-        text->clear();
-    }
+    };
+    if (b.file) writeAll(fileno(b.file), b.out);
+    if (b.echo) writeAll(STDOUT_FILENO, b.out);
+    writeAll(STDERR_FILENO, b.err);
+    b.out.clear();
+    b.err.clear();
     b.mutex.unlock();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The game's log: whole lines on standard output, and error lines on the error stream in a
-// developing build only. Every layer logs through it (CRes::out and CRes::err are the game's names
+// The game's log: whole diagnostic lines on standard output, or in a log file with the terminal
+// echo optional (a desktop session keeps its terminal for warnings and errors), and error lines on
+// the error stream in a developing build only. Every layer logs through it (CRes::out and CRes::err are the game's names
 // for the same two calls). Any thread may call it; each call prints one whole line under a lock,
 // never interleaved with another thread's line. Secrets are never passed to it.
 //
@@ -8,14 +9,22 @@
 // (once a frame), when the buffer grows past a limit, when buffering is turned off, at exit, and from
 // the crash handlers (flushForCrash), so a message log costs no system call per line.
 
+#include <filesystem>
 #include <string_view>
 
 namespace base {
 
 class Log {
 public:
-    // Always prints `text` and a newline on standard output, then flushes.
+    // Writes `text` and a newline to the diagnostics: the log file when one is set, and standard
+    // output unless its echo is off; then flushes.
     static void out(std::string_view text);
+
+    // Sends the diagnostic lines to `file` as well (created with its folder, emptied at opening);
+    // an empty path closes it. False when the file cannot be opened (the lines then go on as
+    // before). `echo` decides whether they still reach standard output.
+    static bool setFile(const std::filesystem::path& file);
+    static void setEcho(bool echo);
     // Prints `text` and a newline on the error stream, only in a developing build
     // (DeviceFacts::build == DeviceFacts::DEVELOPING).
     static void err(std::string_view text);

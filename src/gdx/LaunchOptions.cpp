@@ -51,6 +51,8 @@ LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) {
             o.script = value();
         } else if (a == "--realtime") {
             o.realtime = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--data-dir") {
             o.dataDir = value();
         } else if (a == "--res-dir") {
@@ -88,6 +90,8 @@ std::string LaunchOptions::usage(const std::string& program) {
            "  --screenshot-every K  also write every K-th frame (FILE-<frame>.png)\n"
            "  --script FILE         drive a headless run with an input script\n"
            "  --realtime            headless: pace frames to the wall clock (60 a second)\n"
+           "  --verbose             the game's diagnostic lines on the terminal too (they always go to\n"
+           "                        $XDG_STATE_HOME/vukovorq2/client.log)\n"
            "  --data-dir DIR        per-user data folder (default $XDG_DATA_HOME/vukovorq2)\n"
            "  --res-dir DIR         resources folder (default $VK2_RES_DIR or the built one)\n"
            "  --size WxH            screen size in pixels (default 720x1280)\n"

@@ -35,6 +35,8 @@ struct LaunchOptions {
     int screenshotEvery = 0;
     std::string script;
     bool realtime = false;
+    // The game's diagnostic lines reach the terminal too (they always go to the log file).
+    bool verbose = false;
     std::string dataDir;
     std::string resDir;
     int width = 720;

@@ -14,6 +14,7 @@
 #include "app/GameMidlet.h"
 #include "app/MainGame.h"
 #include "app/ServerList.h"
+#include "base/Log.h"
 #include "gdx/Application.h"
 #include "gdx/HeadlessApplication.h"
 #include "gdx/LaunchOptions.h"
@@ -30,6 +31,18 @@ std::filesystem::path defaultResDir() {
 #else
     return "res";
 #endif
+}
+
+// The diagnostic log: $XDG_STATE_HOME/vukovorq2/client.log, ~/.local/state/... by default.
+std::filesystem::path logFile() {
+    std::filesystem::path state;
+    if (const char* env = std::getenv("XDG_STATE_HOME"); env && *env == '/')
+        state = env;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        state = std::filesystem::path(home) / ".local" / "state";
+    else
+        return {};
+    return state / "vukovorq2" / "client.log";
 }
 
 std::terminate_handler previousTerminate = nullptr;
@@ -77,6 +90,11 @@ int main(int argc, char** argv) {
         std::fputs(gdx::LaunchOptions::usage(argv[0]).c_str(), stdout);
         return 0;
     }
+    // The terminal shows warnings and errors; the game's own diagnostic lines go to the log file,
+    // and to the terminal as well with --verbose (or when there is no file to write).
+    const std::filesystem::path log = logFile();
+    const bool logging = !log.empty() && base::Log::setFile(log);
+    base::Log::setEcho(options.verbose || !logging);
     ServerList::configure(options.serverListUrl, options.serverHost);
     installCrashHandlers();
     GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;

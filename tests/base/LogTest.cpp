@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,6 +38,31 @@ TEST_F(LogTest, OutAlwaysPrintsErrOnlyInADevelopingBuild) {
         EXPECT_EQ(out, "plain line\n");
         EXPECT_EQ(err, c.errShown ? "error line\n" : "");
     }
+}
+
+// A desktop session keeps the terminal quiet: the diagnostic lines go to the log file, and reach
+// the terminal only with the echo on; buffered lines take the same way.
+TEST_F(LogTest, DiagnosticLinesGoToTheLogFileAndToTheTerminalOnlyWithTheEcho) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vk2-logtest-" + std::to_string(::getpid())) / "state" / "client.log";
+    ASSERT_TRUE(base::Log::setFile(file));
+    for (const bool echo : {false, true}) {
+        SCOPED_TRACE(echo);
+        base::Log::setEcho(echo);
+        testing::internal::CaptureStdout();
+        base::Log::out("Receive message 7");
+        base::Log::setBuffered(true);
+        base::Log::out("buffered line");
+        base::Log::setBuffered(false);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), echo ? "Receive message 7\nbuffered line\n" : "");
+    }
+    base::Log::setEcho(true);
+    ASSERT_TRUE(base::Log::setFile({}));
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "Receive message 7\nbuffered line\nReceive message 7\nbuffered line\n");
+    std::filesystem::remove_all(file.parent_path().parent_path());
 }
 
 TEST_F(LogTest, LinesFromManyThreadsNeverInterleave) {

@@ -8,7 +8,7 @@ TEST(LaunchOptionsTest, ParsesTheCommandLine) {
     const LaunchOptions o = LaunchOptions::parse({"--headless", "--frames", "10", "--screenshot", "out.png",
                                                   "--screenshot-every", "5", "--script", "s.txt",
                                                   "--data-dir", "d", "--res-dir", "r", "--size", "360x640",
-                                                  "--realtime"});
+                                                  "--realtime", "--verbose"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 10);
     EXPECT_EQ(o.screenshot, "out.png");
@@ -20,10 +20,12 @@ TEST(LaunchOptionsTest, ParsesTheCommandLine) {
     EXPECT_EQ(o.height, 640);
     EXPECT_TRUE(o.sizeGiven);
     EXPECT_TRUE(o.realtime);
+    EXPECT_TRUE(o.verbose);
     EXPECT_TRUE(LaunchOptions::parse({"--help"}).help);
 
     const LaunchOptions defaults = LaunchOptions::parse(std::vector<std::string>{});
     EXPECT_FALSE(defaults.headless);
+    EXPECT_FALSE(defaults.verbose);
     EXPECT_EQ(defaults.width, 720);
     EXPECT_EQ(defaults.height, 1280);
     const ApplicationConfig config = defaults.toConfig("/res");
