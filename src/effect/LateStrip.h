@@ -3,7 +3,10 @@
 // picture arrived has no frames. refreshStrip() cuts it again once the picture is there; the
 // effects call it before drawing, so an effect created early still shows every frame.
 
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "CLib/Image.h"
 #include "CLib/mImage.h"
@@ -12,5 +15,8 @@
 inline void refreshStrip(std::optional<FrameImage>& strip) {
     if (!strip || strip->nFrame > 0 || !strip->imgFrame || !strip->imgFrame->image) return;
     if (strip->imgFrame->image->getHeight() < strip->frameHeight) return;
-    strip.emplace(strip->imgFrame, strip->frameWidth, strip->frameHeight);
+    // emplace destroys the old strip before it builds the new one: take its values first.
+    std::shared_ptr<mImage> image = strip->imgFrame;
+    const int32_t width = strip->frameWidth, height = strip->frameHeight;
+    strip.emplace(std::move(image), width, height);
 }

@@ -224,7 +224,9 @@ std::vector<std::vector<uint8_t>> bigImages() {
 void writeServerData(const fs::path& serverDir) {
     fs::create_directories(serverDir / "hole");
     for (const ServerPack& p : serverPacks()) {
-        std::vector<uint8_t> file{static_cast<uint8_t>(p.version)};
+        std::vector<uint8_t> file;
+        file.reserve(1 + p.bytes.size());
+        file.push_back(static_cast<uint8_t>(p.version));
         file.insert(file.end(), p.bytes.begin(), p.bytes.end());
         writeBytes(serverDir / p.file, file);
     }
