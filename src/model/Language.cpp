@@ -1,8 +1,10 @@
 #include "model/Language.h"
 
 #include <initializer_list>
-#include <iostream>
+#include <string>
 #include <string_view>
+
+#include "base/Log.h"
 
 namespace {
 
@@ -93,7 +95,8 @@ VK2_TEXT(Question, "Một số máy cần thoát game để thực hiện thao t
 
 // Login, registration and the account.
 const std::string& Language::signIn(const char* callerFile, int callerLine, const char* callerFunction) {
-    std::cout << "Called by: " << callerFile << ':' << callerLine << " (" << callerFunction << ")\n";
+    base::Log::out(std::string("Called by: ") + callerFile + ':' + std::to_string(callerLine) + " (" +
+                   callerFunction + ")");
     static const Text text{"Đăng nhập"};
     return text.get();
 }

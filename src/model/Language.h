@@ -70,7 +70,7 @@ public:
     static const std::string& Question();
 
     // Login, registration and the account.
-    // Also prints "Called by: " and the calling code location on the standard output.
+    // Also logs "Called by: " and the calling code location (base::Log::out).
     // The caller's location comes from the compiler builtins as default arguments (clang 14 has no
     // std::source_location).
     static const std::string& signIn(const char* callerFile = __builtin_FILE(),
