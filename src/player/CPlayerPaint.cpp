@@ -68,7 +68,7 @@ void bob() {
 
 void CPlayer::paint(mGraphics& g) {
     if (!isPaint) return;
-    VipFx::step(*this, x, y, !flyPlayer && !isJump);
+    VipFx::step(*this, x, y, !isFly && !isJump);
     if (onBossLevel() && (state == PSTATE_DIE || hp <= 0)) return;
     const auto me = PM::getMyPlayer();
     const bool hiddenEnemy = GameScr::res.empty() && isInvisible && index != GameScr::myIndex &&

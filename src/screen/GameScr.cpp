@@ -40,6 +40,7 @@
 #include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/PrepareScr.h"
+#include "vipfx/VipFx.h"
 
 std::shared_ptr<MM> GameScr::mm;
 std::shared_ptr<PM> GameScr::pm;
@@ -325,6 +326,7 @@ void GameScr::paint(mGraphics& g) {
     if (bm) bm->paint(g);
     if (MM::isHaveWaterOrGlass) MM::paintWater(g);
     exs.forEach([&g](Explosion& e) { e.paint(g); });
+    VipFx::paintWorld(g);
     if (snow) snow->paintBigSnow(g);
     // 16: screen-wide hit effects, advanced once per frame.
     paintHitEffects(g);

@@ -1,58 +1,292 @@
+// VipFx: the VIP index, the fetch of a set's pack, the cache of decoded packs and the VIP item
+// icons.
+
 #include "vipfx/VipFx.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "CLib/Image.h"
+#include "CLib/RMS.h"
+#include "CLib/mGraphics.h"
+#include "CLib/mImage.h"
+#include "CLib/mSystem.h"
+#include "Equipment/Equip.h"
+#include "Equipment/PlayerEquip.h"
 #include "codec/DataInputStream.h"
-#include "item/Bullet.h"
+#include "gdx/Application.h"
+#include "gdx/Gdx.h"
+#include "gdx/Pixmap.h"
+#include "gdx/Texture.h"
+#include "model/CRes.h"
+#include "network/GameService.h"
 
-#include <utility>
+std::array<bool, VipFx::MAXSET> VipFx::has{};
+std::array<int32_t, VipFx::MAXSET> VipFx::crcOf{};
+std::array<std::shared_ptr<VipFx::Atlas>, VipFx::MAXSET> VipFx::packs;
+std::array<int64_t, VipFx::MAXSET> VipFx::askedAt{};
+std::array<int64_t, VipFx::MAXSET> VipFx::usedAt{};
+std::shared_ptr<VipFx::Atlas> VipFx::base;
+std::vector<gdx::TextureRegion> VipFx::icons;
+std::array<float, 10> VipFx::hgt = {25, 25, 25, 27, 25, 26, 25, 27, 26, 25};
+std::array<uint32_t, size_t(VipFx::Hook::Count)> VipFx::reached{};
+std::array<uint32_t, VipFx::MAXSET> VipFx::gen_{};
+uint32_t VipFx::baseGen_ = 0;
+uint32_t VipFx::iconGen_ = 0;
+std::shared_ptr<gdx::Texture> VipFx::iconTex_;
 
-std::optional<std::vector<uint8_t>> VipFx::index;
-std::map<int16_t, std::vector<uint8_t>> VipFx::packs;
+namespace {
+
+bool validSet(int32_t set) {
+    return set >= 0 && set < VipFx::MAXSET;
+}
+
+}  // namespace
+
+std::vector<uint8_t> VipFx::readSized(codec::DataInputStream& in, const char* what) {
+    // A negative length or one past the bytes left fails before anything is allocated.
+    const int32_t n = in.readInt();
+    if (n < 0 || static_cast<size_t>(n) > in.available())
+        throw std::runtime_error(std::string("bad length of ") + what);
+    std::vector<uint8_t> bytes(static_cast<size_t>(n));
+    in.readFully(bytes);
+    return bytes;
+}
+
+std::string VipFx::recordName(int32_t set) {
+    return "vip_" + std::to_string(set);
+}
+
+int32_t VipFx::crc(const std::vector<uint8_t>& bytes) {
+    uLong c = crc32(0L, Z_NULL, 0);
+    // zlib takes a 32-bit length: larger inputs go in slices.
+    size_t off = 0;
+    while (off < bytes.size()) {
+        const size_t n = std::min<size_t>(bytes.size() - off, 1u << 30);
+        c = crc32(c, bytes.data() + off, uInt(n));
+        off += n;
+    }
+    return int32_t(uint32_t(c));
+}
+
+void VipFx::post(std::function<void()> task) {
+    if (gdx::Gdx::app != nullptr)
+        gdx::Gdx::app->postRunnable(std::move(task));
+    else
+        task();
+}
 
 void VipFx::readIndex(codec::DataInputStream& in) {
-    std::vector<uint8_t> bytes(in.available());
-    in.readFully(bytes);
-    index = std::move(bytes);
+    if (in.available() < 2) return;
+    if (uint8_t(in.readByte()) != 0x56) return;
+    try {
+        in.readByte();
+        const auto basePack = readSized(in, "base pack");
+        if (!basePack.empty()) {
+            const uint32_t generation = ++baseGen_;
+            loadAtlas(basePack, [generation](std::shared_ptr<Atlas> atlas) {
+                // A base pack of an index read since then is dropped.
+                if (generation != baseGen_) {
+                    free(atlas);
+                    return;
+                }
+                if (base && base != atlas) free(base);
+                base = std::move(atlas);
+                if (!base->p) return;
+                const gdx::JsonValue* h = base->p->get("hgt");
+                if (!h || !h->isArray() || h->size() < 10) return;
+                // Only ten classes exist; further numbers are read and not used.
+                for (size_t c = 0; c < hgt.size(); ++c) hgt[c] = h->get(int(c))->asFloat();
+            });
+        }
+        const auto strip = readSized(in, "icon strip");
+        if (!strip.empty()) installIcons(strip, ++iconGen_);
+        // Entries are read one by one, so that those before a cut stay in effect.
+        const int32_t c = in.readShort();
+        for (int32_t i = 0; i < c; ++i) {
+            const int32_t set = in.readShort();
+            const int32_t crc = in.readInt();
+            in.readInt();  // the pack size, not interpreted
+            if (!validSet(set)) continue;
+            has[size_t(set)] = true;
+            if (crc != crcOf[size_t(set)]) {
+                // The set's pack changed: the old one goes, with its textures, and so does any load
+                // still under way for it; the next use asks at once.
+                if (packs[size_t(set)]) free(packs[size_t(set)]);
+                packs[size_t(set)].reset();
+                askedAt[size_t(set)] = 0;
+                ++gen_[size_t(set)];
+            }
+            crcOf[size_t(set)] = crc;
+        }
+    } catch (const std::exception& e) {
+        CRes::err(std::string("VipFx.readIndex: ") + e.what());
+    }
 }
 
-void VipFx::onPack(int16_t id, std::vector<uint8_t> bytes) {
-    packs[id] = std::move(bytes);
+void VipFx::installIcons(const std::vector<uint8_t>& png, uint32_t generation) {
+    post([png, generation] {
+        if (generation != iconGen_) return;
+        try {
+            auto tex = std::make_shared<gdx::Texture>(gdx::Pixmap::decodePng(png));
+            tex->setFilter(gdx::TextureFilter::Nearest, gdx::TextureFilter::Nearest);
+            const int s = tex->getWidth();
+            if (s < 1) throw std::runtime_error("empty icon strip");
+            std::vector<gdx::TextureRegion> cut;
+            for (int k = 0; k < tex->getHeight() / s; ++k) {
+                // The drawing camera is y-down: each region is flipped, as every image draw does.
+                gdx::TextureRegion r(tex, 0, k * s, s, s);
+                r.flip(false, true);
+                cut.push_back(std::move(r));
+            }
+            if (iconTex_ && iconTex_ != tex) iconTex_->dispose();
+            iconTex_ = std::move(tex);
+            icons = std::move(cut);
+        } catch (const std::exception& e) {
+            CRes::err(std::string("VipFx icon strip: ") + e.what());
+        }
+    });
 }
 
-void VipFx::shooter(Bullet& b) {
-    if (b.vipSet == -2) b.vipSet = -1;
+std::shared_ptr<VipFx::Atlas> VipFx::pack(int32_t set) {
+    if (!validSet(set) || !has[size_t(set)]) return nullptr;
+    const size_t s = size_t(set);
+    const int64_t now = mSystem::currentTimeMillis();
+    if (packs[s]) {
+        usedAt[s] = now;
+        return packs[s];
+    }
+    if (askedAt[s] != 0 && now - askedAt[s] < RETRY_MS) return nullptr;
+    askedAt[s] = now;
+    std::optional<std::vector<uint8_t>> record;
+    try {
+        record = RMS::loadRMS(recordName(set));
+    } catch (const std::exception&) {
+        record.reset();
+    }
+    if (record && !record->empty() && record->size() <= MAX_PACK_BYTES && crc(*record) == crcOf[s]) {
+        loadForSet(set, *record);
+    } else {
+        try {
+            GameService::gI()->getVipPack(int16_t(set));
+        } catch (const std::exception& e) {
+            CRes::err(std::string("getVipPack: ") + e.what());
+        }
+    }
+    return nullptr;
 }
 
-void VipFx::bulletStep(Bullet& b) {
-    shooter(b);
+void VipFx::loadForSet(int32_t set, const std::vector<uint8_t>& bytes) {
+    const uint32_t generation = gen_[size_t(set)];
+    loadAtlas(bytes, [set, generation](std::shared_ptr<Atlas> atlas) {
+        // Started for a pack the index has since replaced: never installed.
+        if (generation != gen_[size_t(set)]) {
+            free(atlas);
+            return;
+        }
+        put(set, std::move(atlas));
+    });
 }
 
-void VipFx::bulletUnder(mGraphics&, Bullet& b) {
-    shooter(b);
+void VipFx::onPack(int32_t set, std::vector<uint8_t> bytes) {
+    if (!validSet(set) || bytes.empty()) return;
+    // Only a pack the index announced, of a sane size and with the announced CRC, is kept: a pack
+    // that does not match would be stored, found stale and asked for again every 15 s for ever.
+    if (!has[size_t(set)]) {
+        CRes::err("VIP pack of unannounced set " + std::to_string(set) + " dropped");
+        return;
+    }
+    if (bytes.size() > MAX_PACK_BYTES) {
+        CRes::err("VIP pack of set " + std::to_string(set) + " too large: " + std::to_string(bytes.size()));
+        return;
+    }
+    const int32_t got = crc(bytes);
+    if (got != crcOf[size_t(set)]) {
+        CRes::err("VIP pack of set " + std::to_string(set) + ": CRC " + std::to_string(got) +
+                  " differs from the index's " + std::to_string(crcOf[size_t(set)]));
+        return;
+    }
+    try {
+        RMS::saveRMS(recordName(set), bytes);
+    } catch (const std::exception& e) {
+        CRes::err(std::string("VIP pack not saved: ") + e.what());
+    }
+    loadForSet(set, bytes);
 }
 
-void VipFx::bulletOver(mGraphics&, Bullet& b) {
-    shooter(b);
+void VipFx::put(int32_t set, std::shared_ptr<Atlas> atlas) {
+    if (!validSet(set)) return;
+    const size_t s = size_t(set);
+    auto old = std::move(packs[s]);
+    packs[s] = std::move(atlas);
+    usedAt[s] = mSystem::currentTimeMillis();
+    if (old && old != packs[s]) free(old);
+    evict(set);
 }
 
-void VipFx::bulletBoom(Bullet& b) {
-    shooter(b);
+void VipFx::evict(int32_t keep) {
+    int32_t loaded =
+        int32_t(std::count_if(packs.begin(), packs.end(), [](const auto& a) { return a != nullptr; }));
+    const int64_t now = mSystem::currentTimeMillis();
+    while (loaded > KEEP) {
+        int32_t oldest = -1;
+        for (int32_t s = 0; s < MAXSET; ++s) {
+            if (s == keep || !packs[size_t(s)] || now - usedAt[size_t(s)] <= IDLE_MS) continue;
+            if (oldest < 0 || usedAt[size_t(s)] < usedAt[size_t(oldest)]) oldest = s;
+        }
+        if (oldest < 0) return;
+        auto gone = std::move(packs[size_t(oldest)]);
+        askedAt[size_t(oldest)] = 0;
+        free(gone);
+        --loaded;
+    }
+}
+
+void VipFx::free(const std::shared_ptr<Atlas>& atlas) {
+    if (!atlas) return;
+    try {
+        if (atlas->tex) atlas->tex->dispose();
+        if (atlas->cosImg && atlas->cosImg->image && atlas->cosImg->image->texture)
+            atlas->cosImg->image->texture->dispose();
+    } catch (...) {
+        // Releasing a texture never stops the caller.
+    }
+}
+
+int32_t VipFx::setOf(const PlayerEquip* outfit) {
+    if (!outfit || !outfit->equips[4]) return -1;
+    const int32_t set = outfit->equips[4]->id - MARKER;
+    return validSet(set) ? set : -1;
+}
+
+bool VipFx::drawIcon(mGraphics& g, int32_t icon, int32_t x, int32_t y) {
+    const int32_t k = icon - ICON;
+    if (k < 0 || k >= int32_t(icons.size()) || !icons[size_t(k)].getTexture()) return false;
+    const gdx::TextureRegion& r = icons[size_t(k)];
+    const bool begun = g.fxBegin();
+    const int32_t z = std::max(1, mGraphics::zoomLevel);
+    const int32_t w = r.getRegionWidth();
+    const int32_t sc = std::max(1, (16 * z) / w);
+    const float o = float(16 * z - w * sc) * 0.5f / float(z);
+    g.fxDraw(&r, float(x) + o, float(y) + o, 0, 0, float(sc), float(sc), 0, false, 1, 1, 1, 1);
+    g.fxEnd(begun);
+    return true;
 }
 
 void VipFx::reset() {
-    index.reset();
-    packs.clear();
-}
-
-void VipFx::step(CPlayer&, int32_t, int32_t, bool) {}
-
-void VipFx::paintBack(mGraphics&, const PlayerEquip&, int32_t, int32_t, int32_t, int32_t) {}
-
-void VipFx::paintFront(mGraphics&, const PlayerEquip&, int32_t, int32_t, int32_t, int32_t) {}
-
-bool VipFx::part(mGraphics&, const PlayerEquip&, int32_t, int32_t, int32_t, int32_t, int32_t) {
-    return false;
-}
-
-bool VipFx::drawIcon(mGraphics&, int32_t, int32_t, int32_t) {
-    return false;
+    has.fill(false);
+    crcOf.fill(0);
+    for (auto& a : packs) a.reset();
+    askedAt.fill(0);
+    usedAt.fill(0);
+    base.reset();
+    icons.clear();
+    iconTex_.reset();
+    hgt = {25, 25, 25, 27, 25, 26, 25, 27, 26, 25};
+    reached.fill(0);
+    // Generations move on rather than restart, so that a load under way across a reset is dropped.
+    for (auto& g : gen_) ++g;
+    ++baseGen_;
+    ++iconGen_;
 }

@@ -1,52 +1,261 @@
 #pragma once
-// The VIP cosmetic effects. It keeps the index reader the equipment pack calls, which leaves the
-// index bytes unread, and the hooks the combatants and outfits call; no outfit holds a VIP set
-// here, so the hooks draw nothing and leave the normal drawing to their callers. Render thread.
+// The VIP cosmetic effects: sets 0 to 999, each described by an effect pack that the server sends on
+// demand. An avatar shows set k when its outfit's wings slot holds the piece 1000 + k.
+//
+// VipFx keeps, all in statics (the class is never instantiated):
+// - the VIP index that rides at the end of the equipment data pack: which sets exist and the
+//   CRC-32 of each set's current pack, the base pack of generic sprites and the VIP item icons;
+// - the fetch and the cache: a pack is read from the record store ("vip_" + set) when its CRC-32
+//   matches the index, else asked of the server (-67) at most once per 15 s per set; at most KEEP
+//   packs stay loaded beyond those used in the last 10 s;
+// - the "VPK" pack decoder (a JSON description and an atlas of named animated elements, optionally
+//   a costume image) and the drawing primitives the effects are built from: an element's frame, and
+//   base-pack sprites drawn at a size, stretched or as a glow;
+// - the hooks the projectiles, combatants, outfits, item icons and the battle screen call.
+//
+// Everything runs on the render thread. A pack is parsed on the calling thread; its textures are
+// made in a task posted to the render thread, so a pack is usable from the next frame on.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "gdx/JsonValue.h"
+#include "gdx/TextureRegion.h"
 
 namespace codec {
 class DataInputStream;
 }
+namespace gdx {
+class Pixmap;
+class Texture;
+}  // namespace gdx
 class Bullet;
-class mGraphics;
 class CPlayer;
 class PlayerEquip;
 class mGraphics;
+class mImage;
 
 class VipFx {
 public:
-    // Reads the VIP effect index that follows the bullet images of an equipment pack: here the
-    // rest of the pack is taken as it stands.
+    // ---- Numbers of the sets and icons ----------------------------------------------------------
+    // Equipment id of set 0 in the wings slot; set = id - MARKER.
+    static constexpr int32_t MARKER = 1000;
+    static constexpr int32_t MAXSET = 1000;
+    // Icon number of the first VIP item icon.
+    static constexpr int32_t ICON = 2000;
+    // Loaded packs kept before eviction starts.
+    static constexpr int32_t KEEP = 16;
+    // A set is asked for (record store or server) at most once per RETRY_MS; a loaded pack may be
+    // evicted once it has been idle for more than IDLE_MS.
+    static constexpr int64_t RETRY_MS = 15000;
+    static constexpr int64_t IDLE_MS = 10000;
+    // The largest pack accepted from the server or the record store. The sample packs are a few
+    // tens of kilobytes; an atlas at the image cap compresses far below this.
+    static constexpr size_t MAX_PACK_BYTES = 4u << 20;
+
+    // ---- One decoded pack ---------------------------------------------------------------------
+    // One animated element: a region and a pivot (atlas pixels from the frame's top-left) per frame.
+    struct Elem {
+        std::vector<gdx::TextureRegion> fr;
+        std::vector<float> px, py;
+        float fps = 8;
+    };
+    // Pose rows by class, then by animation frame; an empty row is absent.
+    using PoseTable = std::vector<std::vector<std::vector<float>>>;
+    // Costume rectangles [sx, sy, w, h, dx, dy] by class, outfit part and frame; empty when absent.
+    using CosTable = std::vector<std::vector<std::vector<std::vector<int16_t>>>>;
+
+    // A decoded pack with its parameters at their defaults until the description sets them.
+    // Owned by its cache slot (or by `base`); only the render thread touches it.
+    struct Atlas {
+        std::shared_ptr<gdx::Texture> tex;
+        // Atlas pixels per game unit.
+        float A = 3;
+        std::map<std::string, Elem> el;
+        // The parameter object "p", kept for later lookups ("hgt"); absent when the pack has none.
+        std::optional<gdx::JsonValue> p;
+        std::shared_ptr<mImage> cosImg;
+        std::optional<CosTable> cos;
+        std::optional<PoseTable> pose;
+
+        // Avatar layers.
+        int32_t aura = -1;
+        int32_t pill = -1;
+        std::vector<int32_t> orb;
+        std::string orbK = "dot";
+        int32_t orbN = 6;
+        std::string riseK = "ember";
+        std::vector<int32_t> riseC;
+        int32_t riseN = 14;
+        float riseH = 34;
+        float riseSpread = 16;
+        bool riseDown = false;
+        float wingOx = 3;
+        float wingOy = 0.56f;
+        float wingAmp = 8;
+        float wingFreq = 1;
+        float farScale = 0.8f;
+        float wingScale = 1;
+        int32_t farTint = 0x8C8C8C;
+        float headOy = -2;
+        bool worn = false;
+        float petOx = -18;
+        float petOy = 2;
+        float petBob = 1.6f;
+        float petFreq = 0.85f;
+        // Battle colours: white whether or not the description has a "battle" object.
+        int32_t glowCol = 0xFFFFFF;
+        int32_t coreCol = 0xFFFFFF;
+        int32_t ringCol = 0xFFFFFF;
+        std::vector<int32_t> rib;
+        std::vector<int32_t> trailC;
+        std::vector<int32_t> spark;
+        std::string trailK = "ember";
+        std::string boom = "fire";
+        std::string foot = "dot";
+        bool smoke = false;
+    };
+    // The completion of a pack load, called on the render thread with the finished pack.
+    using Done = std::function<void(std::shared_ptr<Atlas>)>;
+
+    // A "VPK" pack split into its parts, checked but not yet turned into textures.
+    struct Parsed {
+        gdx::JsonValue desc;
+        std::vector<uint8_t> atlasPng;
+        std::vector<uint8_t> costumePng;  // empty when the pack has no costume
+    };
+
+    // ---- The index, the fetch and the cache ------------------------------------------------------
+    static std::array<bool, MAXSET> has;
+    static std::array<int32_t, MAXSET> crcOf;
+    static std::array<std::shared_ptr<Atlas>, MAXSET> packs;
+    static std::array<int64_t, MAXSET> askedAt;
+    static std::array<int64_t, MAXSET> usedAt;
+    static std::shared_ptr<Atlas> base;
+    static std::vector<gdx::TextureRegion> icons;
+    // Head-top height above the feet per character class.
+    static std::array<float, 10> hgt;
+
+    // Reads the VIP index at the stream's position (the rest of the equipment data pack).
     static void readIndex(codec::DataInputStream& in);
-    // The index bytes of the last equipment pack that carried one.
-    static std::optional<std::vector<uint8_t>> index;
-
-    // Footprints of a moving combatant, once per drawn frame.
-    static void step(CPlayer& who, int32_t x, int32_t y, bool onGround);
-    // The layers behind and in front of an avatar.
-    static void paintBack(mGraphics& g, const PlayerEquip& outfit, int32_t look, int32_t frame, int32_t x, int32_t y);
-    static void paintFront(mGraphics& g, const PlayerEquip& outfit, int32_t look, int32_t frame, int32_t x, int32_t y);
-    // Draws an outfit slot as a VIP part when the outfit's set replaces it; true when it drew.
-    static bool part(mGraphics& g, const PlayerEquip& outfit, int32_t slot, int32_t look, int32_t frame, int32_t x,
-                     int32_t y);
-    // Draws the VIP icon of an icon number of 2000 or more; true when it drew.
+    // The loaded pack of a set; starts a load from the record store or a request when there is none.
+    static std::shared_ptr<Atlas> pack(int32_t set);
+    // A pack delivered by the server (-67).
+    static void onPack(int32_t set, std::vector<uint8_t> bytes);
+    // Stores a decoded pack in its slot and evicts idle packs while more than KEEP are loaded.
+    static void put(int32_t set, std::shared_ptr<Atlas> atlas);
+    // Releases the textures of a pack.
+    static void free(const std::shared_ptr<Atlas>& atlas);
+    // CRC-32 (zlib's) of the bytes, as a signed 32-bit value.
+    static int32_t crc(const std::vector<uint8_t>& bytes);
+    // The set an outfit shows, or -1.
+    static int32_t setOf(const PlayerEquip* outfit);
+    // Draws the VIP item icon of an icon number of 2000 or more in the 16 x 16 cell at (x, y).
     static bool drawIcon(mGraphics& g, int32_t icon, int32_t x, int32_t y);
-    // A VIP effect pack arrived: kept by id until the effects are drawn from it.
-    static void onPack(int16_t id, std::vector<uint8_t> bytes);
-    static std::map<int16_t, std::vector<uint8_t>> packs;
+    // The record-store name of a set's pack.
+    static std::string recordName(int32_t set);
 
-    // Projectile hooks. The shooter's effect set is looked up once per projectile (vipSet -2 becomes
-    // -1, none, or the set); every hook does nothing for a shooter without a set, and no sets are
-    // loaded here, so they only settle that lookup.
+    // ---- Packs ----------------------------------------------------------------------------------
+    // Decodes a pack and hands it to `done` on the render thread; never calls it for a pack that
+    // fails (an unknown magic is ignored silently, anything else malformed is logged).
+    static void loadAtlas(const std::vector<uint8_t>& bytes, Done done);
+    // The parts of a "VPK" pack: nullopt for another magic; throws on a malformed pack.
+    static std::optional<Parsed> parse(const std::vector<uint8_t>& bytes);
+    // The pack's textures and record (render thread); throws on a bad element or parameter, after
+    // releasing whatever textures it made.
+    static std::shared_ptr<Atlas> build(const Parsed& parsed);
+    // Fills the parameters of an atlas from its "p".
+    static void decode(Atlas& atlas);
+    static int32_t col(const gdx::JsonValue* object, const char* key, int32_t def);
+    static std::optional<std::vector<int32_t>> cols(const gdx::JsonValue* object, const char* key);
+    static CosTable parseCos(const gdx::JsonValue& array);
+    static std::optional<PoseTable> parsePose(const gdx::JsonValue* array);
+    static const std::vector<float>* poseOf(const Atlas& atlas, const PlayerEquip& outfit, int32_t frame);
+    // A copy whose sides are powers of two (the pixmap itself when they already are).
+    static gdx::Pixmap potPixmap(gdx::Pixmap pixmap);
+
+    // ---- Drawing primitives (inside mGraphics::fxBegin ... fxEnd; game units, degrees, 0xRRGGBB) ---
+    static void sprite(mGraphics& g, const Atlas* atlas, const std::string& name, int32_t frame, float x,
+                       float y, float scale, float rotation, bool flip, int32_t colour, float alpha);
+    static void dot(mGraphics& g, const std::string& name, float x, float y, float size, float rotation,
+                    int32_t colour, float alpha);
+    static void stretch(mGraphics& g, const std::string& name, float x, float y, float width, float height,
+                        float rotation, int32_t colour, float alpha);
+    static void glow(mGraphics& g, float x, float y, float radius, int32_t colour, float alpha);
+    // The frame of an element's `frames` that index k shows (wraps both ways).
+    static int32_t frameIndex(int32_t k, int32_t frames);
+
+    // ---- Numbers -----------------------------------------------------------------------------
+    static constexpr float TAU = 6.28318530717958647692f;
+    // The effect clock in seconds.
+    static float now();
+    // A stable value in [0, 1) for a pair of integers.
+    static float hash(int32_t a, int32_t b);
+    static float sin(float radians);
+    static float cos(float radians);
+
+    // ---- Hooks ---------------------------------------------------------------------------------
+    // Footprints of a moving combatant, once per drawn frame; `onGround` is false while it flies or
+    // jumps.
+    static void step(CPlayer& who, int32_t x, int32_t y, bool onGround);
+    // The layers behind and in front of an avatar; the one behind is what starts a set's fetch.
+    static void paintBack(mGraphics& g, const PlayerEquip& outfit, int32_t look, int32_t frame, int32_t x,
+                          int32_t y);
+    static void paintFront(mGraphics& g, const PlayerEquip& outfit, int32_t look, int32_t frame, int32_t x,
+                           int32_t y);
+    // Draws an outfit slot as a VIP part when the outfit's set replaces it; true when it drew.
+    static bool part(mGraphics& g, const PlayerEquip& outfit, int32_t slot, int32_t look, int32_t frame,
+                     int32_t x, int32_t y);
+    // Projectile hooks. The shooter's set is looked up once per projectile (vipSet -2 becomes -1,
+    // none, or the set).
     static void shooter(Bullet& b);
     static void bulletStep(Bullet& b);
     static void bulletUnder(mGraphics& g, Bullet& b);
     static void bulletOver(mGraphics& g, Bullet& b);
     static void bulletBoom(Bullet& b);
+    // The battle's world layer, once per frame after the explosions.
+    static void paintWorld(mGraphics& g);
+
+    // How often each hook was entered since the last reset, so that the wiring from every caller
+    // can be checked.
+    enum class Hook {
+        Step,
+        PaintBack,
+        PaintFront,
+        Part,
+        BulletStep,
+        BulletUnder,
+        BulletOver,
+        BulletBoom,
+        PaintWorld,
+        Count
+    };
+    static std::array<uint32_t, size_t(Hook::Count)> reached;
 
     static void reset();
+
+private:
+    // Completions started for an earlier index (a CRC since changed) are dropped: each load carries
+    // the generation it was started in.
+    static std::array<uint32_t, MAXSET> gen_;
+    static uint32_t baseGen_;
+    static uint32_t iconGen_;
+    // The texture the icon regions cut.
+    static std::shared_ptr<gdx::Texture> iconTex_;
+    static int64_t t0_;
+
+    // A signed 32-bit length and its bytes.
+    static std::vector<uint8_t> readSized(codec::DataInputStream& in, const char* what);
+    static void count(Hook h) { ++reached[size_t(h)]; }
+    static void loadForSet(int32_t set, const std::vector<uint8_t>& bytes);
+    static void installIcons(const std::vector<uint8_t>& png, uint32_t generation);
+    static void evict(int32_t keep);
+    // Posts a task to the render thread (runs it at once when no application runs).
+    static void post(std::function<void()> task);
 };

@@ -253,17 +253,17 @@ TEST_F(CCanvasDataTest, EquipmentPackReadsTheBulletByteOnlyForGuns) {
 }
 
 TEST_F(CCanvasDataTest, EquipmentPackParsedTwiceRefillsTheBulletSlotsAndReadsAnIndexOnlyWhenPresent) {
-    // The first pack ends right after the tenth bullet image (no VIP index), the second carries one.
-    for (const Bytes& vip : {Bytes{}, Bytes{0x01, 0x02}}) {
+    // The first pack ends right after the tenth bullet image (no VIP index), the second carries one
+    // announcing set 7: [0x56][free][I 0 base][I 0 icons][S 1][S 7][I crc][I size].
+    const Bytes index = {0x56, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 7, 0x12, 0x34, 0x56, 0x78, 0, 0, 0, 9};
+    for (const Bytes& vip : {Bytes{}, index}) {
         PlayerEquip::bullets = {};
         VipFx::reset();
         ASSERT_TRUE(CCanvas::readMess(vk2data::writeEquipPack(catalogue(), tail(vip)), CCanvas::TYPE_EQUIP));
         fixture_.frame();
         for (const auto& b : PlayerEquip::bullets) EXPECT_TRUE(b && b->image && b->image->texture);
-        EXPECT_EQ(VipFx::index.has_value(), !vip.empty());
-        if (!vip.empty()) {
-            EXPECT_EQ(VipFx::index, vip);
-        }
+        EXPECT_EQ(VipFx::has[7], !vip.empty());
+        EXPECT_EQ(VipFx::crcOf[7], vip.empty() ? 0 : 0x12345678);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -61,8 +62,26 @@ TEST_F(DataPackStoreTest, EachMapGivesABattlefieldOfItsSizeWithGroundAtItsLowest
     EXPECT_EQ(store.battlefield(100).width, 1000);
 }
 
-TEST_F(DataPackStoreTest, EquipmentPackHasTenClassesAndTenBulletsAndNoVipIndex) {
-    codec::DataInputStream in(store.pack(4));
+// The sets of the VIP index at the stream's position, read field by field: (set, CRC).
+std::vector<std::pair<int16_t, int32_t>> vipEntries(codec::DataInputStream& in) {
+    EXPECT_EQ(in.readByte(), 0x56);
+    in.readByte();
+    for (const char* what : {"base pack", "icon strip"}) {
+        std::vector<uint8_t> bytes(size_t(in.readInt()));
+        in.readFully(bytes);
+        EXPECT_FALSE(bytes.empty()) << what;
+    }
+    std::vector<std::pair<int16_t, int32_t>> sets(size_t(in.readShort()));
+    for (auto& [set, crc] : sets) {
+        set = in.readShort();
+        crc = in.readInt();
+        in.readInt();
+    }
+    return sets;
+}
+
+// The equipment pack read up to its VIP index, checking the catalogue on the way.
+void readCatalogue(codec::DataInputStream& in) {
     const int32_t classes = vk2data::readClassCount(in);
     EXPECT_EQ(classes, 10);
     for (int32_t c = 0; c < classes; ++c) {
@@ -74,19 +93,61 @@ TEST_F(DataPackStoreTest, EquipmentPackHasTenClassesAndTenBulletsAndNoVipIndex) 
         for (int32_t t = 0; t < types; ++t) {
             const int8_t typeId = in.readByte();
             const int32_t pieces = vk2data::readPieceCount(in);
+            std::vector<std::pair<int16_t, int16_t>> vip;  // (id, icon) of the VIP pieces
             for (int32_t p = 0; p < pieces; ++p) {
                 const auto piece = vk2data::readPiece(in, typeId);
                 // The login answer's starting outfit names the first piece of each type.
                 if (p == 0) {
                     EXPECT_EQ(piece.id, c * 100 + typeId * 10);
                 }
+                if (piece.id >= 1000) vip.emplace_back(piece.id, piece.icon);
             }
+            // Every class has the wings of the sample sets, with their VIP icons.
+            using Pieces = std::vector<std::pair<int16_t, int16_t>>;
+            const Pieces expected = typeId == 4 ? Pieces{{1001, 2001}, {1002, 2002}} : Pieces{};
+            EXPECT_EQ(vip, expected) << c;
         }
     }
     vk2data::skipBlob(in);
     for (int k = 0; k < 10; ++k) EXPECT_TRUE(isPng(vk2data::readBlock(in, "bullet"))) << k;
+}
+
+TEST_F(DataPackStoreTest, EquipmentPackHasTenClassesTenBulletsAndTheVipIndexOfThePacksServed) {
+    codec::DataInputStream in(store.pack(4));
+    readCatalogue(in);
+    const auto sets = vipEntries(in);
     EXPECT_EQ(in.available(), 0u);
     EXPECT_EQ(store.bigImageCount(), 10u);
+    ASSERT_EQ(sets.size(), 2u);
+    for (const auto& [set, crc] : sets) {
+        SCOPED_TRACE(set);
+        // The answer to -67: [S set][I length][the pack], whose CRC-32 the index announces.
+        const auto answer = store.vipPackAnswer(set);
+        ASSERT_TRUE(answer);
+        codec::DataInputStream a(*answer);
+        EXPECT_EQ(a.readShort(), set);
+        std::vector<uint8_t> pack(size_t(a.readInt()));
+        a.readFully(pack);
+        EXPECT_EQ(a.available(), 0u);
+        EXPECT_EQ(int32_t(crc32(0, pack.data(), uInt(pack.size()))), crc);
+        EXPECT_EQ(std::string(pack.begin(), pack.begin() + 3), "VPK");
+    }
+    for (int32_t unknown : {0, 3, -1, 999, 1001}) EXPECT_FALSE(store.vipPackAnswer(unknown)) << unknown;
+}
+
+TEST_F(DataPackStoreTest, TheVipSettingServesSetTwosOtherPackUnderANewCrcAndVersion) {
+    const DataPackStore alt(DataPackStore::defaultDir(), true);
+    EXPECT_EQ(alt.version(4), int8_t(store.version(4) + 1));
+    codec::DataInputStream a(alt.pack(4)), b(store.pack(4));
+    readCatalogue(a);
+    readCatalogue(b);
+    const auto altSets = vipEntries(a), sets = vipEntries(b);
+    ASSERT_EQ(altSets.size(), 2u);
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(altSets[0], sets[0]) << "set 1 has no other pack";
+    EXPECT_EQ(altSets[1].first, 2);
+    EXPECT_NE(altSets[1].second, sets[1].second);
+    EXPECT_NE(alt.vipPackAnswer(2), store.vipPackAnswer(2));
 }
 
 TEST_F(DataPackStoreTest, RankCaptionsAndCharacterSprites) {

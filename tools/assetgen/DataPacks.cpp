@@ -11,6 +11,7 @@
 #include "CharacterArt.h"
 #include "Raster.h"
 #include "Tiles.h"
+#include "VipArt.h"
 #include "model/DataPackFormat.h"
 #include "model/FilePackFormat.h"
 
@@ -176,6 +177,16 @@ std::vector<uint8_t> equipPack() {
                     p.attributes[a * 2] = int8_t((a == size_t(t % 5)) ? 3 + 5 * k : k);
                 type.pieces.push_back(p);
             }
+            // The VIP wings of each sample set: piece 1000 + set with VIP icon 2000 + set, drawn
+            // like the better wings when the set's effects do not replace them.
+            for (int set : {kVipWingsSet, kVipKnightSet}) {
+                if (t != 4) break;
+                vk2data::EquipPiece vip = type.pieces.back();
+                vip.id = int16_t(1000 + set);
+                vip.icon = int16_t(2000 + set);
+                vip.level = 1;
+                type.pieces.push_back(vip);
+            }
             cls.types.push_back(std::move(type));
         }
         classes.push_back(std::move(cls));
@@ -240,6 +251,14 @@ void writeServerData(const fs::path& serverDir) {
     // The hole masks, so that the server cuts its battle terrain as the clients do.
     for (const Asset& a : catalogue())
         if (a.pack == "effect/Hole") writeBytes(serverDir / "hole" / a.name, renderAsset(a).encodePng());
+    // The VIP effect packs: the server builds the VIP index of the equipment pack from them.
+    fs::create_directories(serverDir / "vip");
+    const VipPacks vip = vipPacks();
+    writeBytes(serverDir / "vip" / "base.vpk", vip.base);
+    writeBytes(serverDir / "vip" / "icons.png", vip.iconStrip);
+    writeBytes(serverDir / "vip" / ("set" + std::to_string(kVipWingsSet) + ".vpk"), vip.wings);
+    writeBytes(serverDir / "vip" / ("set" + std::to_string(kVipKnightSet) + ".vpk"), vip.knight);
+    writeBytes(serverDir / "vip" / ("set" + std::to_string(kVipKnightSet) + "-alt.vpk"), vip.knightAlt);
     const auto images = bigImages();
     for (size_t id = 0; id < images.size(); ++id)
         writeBytes(serverDir / ("bigImage" + std::to_string(id) + ".png"), images[id]);

@@ -9,6 +9,7 @@
 #include "PayloadWriter.h"
 #include "PngReader.h"
 #include "model/DataPackFormat.h"
+#include "model/VipPackFormat.h"
 
 namespace localserver {
 
@@ -31,6 +32,43 @@ std::vector<uint8_t> readFile(const fs::path& path) {
 
 }  // namespace
 
+void DataPackStore::addVipIndex(const fs::path& dir, bool vipAlt) {
+    if (!fs::is_directory(dir)) return;
+    std::vector<vk2vip::IndexEntry> sets;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        int set = -1;
+        char tail[8] = {};
+        if (std::sscanf(name.c_str(), "set%4d%7s", &set, tail) != 2 || std::string(tail) != ".vpk" || set < 0 ||
+            set > 999)
+            continue;
+        const fs::path alt = dir / ("set" + std::to_string(set) + "-alt.vpk");
+        vipPacks_[int16_t(set)] = readFile(vipAlt && fs::exists(alt) ? alt : entry.path());
+    }
+    for (const auto& [set, pack] : vipPacks_) sets.push_back({set, pack});
+    const std::vector<uint8_t> index =
+        vk2vip::writeIndex(readFile(dir / "base.vpk"), readFile(dir / "icons.png"), sets);
+    auto& equip = packs_[size_t(kEquipmentPack - 1)];
+    equip.insert(equip.end(), index.begin(), index.end());
+    if (vipAlt) ++versions_[size_t(kEquipmentPack - 1)];
+}
+
+std::optional<std::vector<uint8_t>> DataPackStore::vipPackAnswer(int32_t set) const {
+    const auto it = vipPacks_.find(int16_t(set));
+    if (set < 0 || set > 999 || it == vipPacks_.end()) return std::nullopt;
+    PayloadWriter w;
+    w.shortValue(int16_t(set)).intValue(int32_t(it->second.size()));
+    std::vector<uint8_t> payload = w.bytes();
+    payload.insert(payload.end(), it->second.begin(), it->second.end());
+    return payload;
+}
+
+std::vector<int16_t> DataPackStore::vipSets() const {
+    std::vector<int16_t> out;
+    for (const auto& [set, pack] : vipPacks_) out.push_back(set);
+    return out;
+}
+
 fs::path DataPackStore::defaultDir() {
 #ifdef VK2_DEFAULT_PACKS_DIR
     return VK2_DEFAULT_PACKS_DIR;
@@ -39,7 +77,7 @@ fs::path DataPackStore::defaultDir() {
 #endif
 }
 
-DataPackStore::DataPackStore(const fs::path& dir) {
+DataPackStore::DataPackStore(const fs::path& dir, bool vipAlt) {
     for (int p = 1; p <= kPacks; ++p) {
         const fs::path path = dir / kPackFiles[p - 1];
         std::vector<uint8_t> file = readFile(path);
@@ -49,6 +87,7 @@ DataPackStore::DataPackStore(const fs::path& dir) {
         versions_[size_t(p - 1)] = static_cast<int8_t>(file[0]);
         packs_[size_t(p - 1)].assign(file.begin() + 1, file.end());
     }
+    addVipIndex(dir / "vip", vipAlt);
     for (int id = 0; id < kBigImages; ++id)
         bigImages_.push_back(readFile(dir / ("bigImage" + std::to_string(id) + ".png")));
 

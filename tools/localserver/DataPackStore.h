@@ -25,7 +25,11 @@ public:
 
     // Reads every pack and big image of `dir`; throws std::runtime_error naming the file when one
     // is missing, unreadable or too large for its length field.
-    explicit DataPackStore(const std::filesystem::path& dir);
+    // The VIP effect packs come from its folder "vip" ("base.vpk", "icons.png", "set<k>.vpk", and
+    // with `vipAlt` "set<k>-alt.vpk" in place of "set<k>.vpk" where there is one); the equipment
+    // pack gets the VIP index built from them, and its version moves on by one with `vipAlt` so
+    // that clients holding the other index read the new one. A folder without "vip" serves no sets.
+    explicit DataPackStore(const std::filesystem::path& dir, bool vipAlt = false);
     // The build's generated folder.
     static std::filesystem::path defaultDir();
 
@@ -51,6 +55,12 @@ public:
     // nullopt for an id the server holds no image of. Ids match by their low 8 bits.
     std::optional<std::vector<uint8_t>> tileAnswer(int32_t id) const;
     size_t tileCount() const { return tilePng_.size(); }
+    // The answer to a VIP pack request (-67): [S set][I length][pack], or nullopt for a set the
+    // server has no pack of.
+    std::optional<std::vector<uint8_t>> vipPackAnswer(int32_t set) const;
+    // The sets served, in set order.
+    std::vector<int16_t> vipSets() const;
+
     // A new terrain of a map of the values pack, from its map file and the tile images ("tile<id>.png",
     // the id's unsigned byte); nullopt for an unknown map or a damaged map file.
     std::optional<Terrain> terrain(int8_t mapId) const;
@@ -61,6 +71,7 @@ private:
     std::array<int8_t, kPacks> versions_{};
     std::array<std::vector<uint8_t>, kPacks> packs_;
     std::vector<std::vector<uint8_t>> bigImages_;
+    std::map<int16_t, std::vector<uint8_t>> vipPacks_;
     std::vector<int8_t> mapIds_;
     std::map<int8_t, Battlefield> fields_;
     std::map<int8_t, std::vector<uint8_t>> mapFiles_;
@@ -68,6 +79,8 @@ private:
     std::map<int8_t, TilePixels> tilePixels_;
     HoleMasks masks_;
 
+    // Reads the VIP packs of `dir` and appends their index to the equipment pack.
+    void addVipIndex(const std::filesystem::path& dir, bool vipAlt);
     static Battlefield fieldOf(const std::vector<uint8_t>& mapFile);
     // Decoded ARGB pixels of a PNG; throws std::runtime_error naming the file.
     static TilePixels pixelsOf(const std::vector<uint8_t>& png, const std::filesystem::path& path);

@@ -19,6 +19,7 @@ constexpr int8_t kRegisterResult = -101;
 constexpr int8_t kGameConfiguration = 64;
 constexpr int8_t kDataPack = 90;
 constexpr int8_t kBigImage = 120;
+constexpr int8_t kVipPack = -67;
 constexpr int8_t kSignOut = -4;
 
 // Battle items of the login answer: 36 kinds, (count held, price in coins, price in gold).
@@ -31,12 +32,24 @@ GameServer::GameServer(ServerConfig config)
     : config_(std::move(config)),
       accounts_(config_.dataDir),
       social_(config_.dataDir),
-      packs_(config_.packsDir.empty() ? DataPackStore::defaultDir()
-                                      : std::filesystem::path(config_.packsDir)),
+      packs_(config_.packsDir.empty() ? DataPackStore::defaultDir() : std::filesystem::path(config_.packsDir),
+             config_.vipAlt),
       lobby_(BossMaps::otherMapsAmong(packs_.mapIds()), config_.boardsPerArea,
              BossMaps::bossMapsAmong(packs_.mapIds())),
       server_(config_) {
     install();
+}
+
+void GameServer::addSampleAccounts() {
+    for (const Account& a : accounts_.all())
+        if (a.name == kVipSampleName) return;
+    accounts_.registerAccount(kVipSampleName, "", kVipSamplePassword);
+}
+
+int32_t GameServer::vipSetOf(const Account& a) const {
+    if (a.name != kVipSampleName) return -1;
+    const auto sets = packs_.vipSets();
+    return std::find(sets.begin(), sets.end(), kVipSampleSet) != sets.end() ? kVipSampleSet : -1;
 }
 
 GameServer::~GameServer() {
@@ -68,12 +81,19 @@ std::array<int16_t, 5> GameServer::starterEquip(int8_t gun) {
     return e;
 }
 
-std::vector<uint8_t> GameServer::loginAnswer(const Account& a, bool withName, const ItemShop::Stock* stock) {
+std::vector<uint8_t> GameServer::loginAnswer(const Account& a, bool withName, const ItemShop::Stock* stock,
+                                             int32_t vipSet) {
     PayloadWriter w;
     if (withName) w.text(a.name);
     w.intValue(a.id).saturatedInt(a.xu).saturatedInt(a.luong).byte(a.gun).shortValue(a.clanId).byte(0);
     for (int c = 0; c < kClasses; ++c) {
-        w.boolean(false);  // no VIP outfit
+        // The VIP outfit: the class's own pieces with the set's wings.
+        w.boolean(vipSet >= 0);
+        if (vipSet >= 0) {
+            auto vip = starterEquip(int8_t(c));
+            vip[4] = int16_t(1000 + vipSet);
+            for (int16_t e : vip) w.shortValue(e);
+        }
         for (int16_t e : starterEquip(int8_t(c))) w.shortValue(e);
     }
     for (int t = 0; t < kItemKinds; ++t) {
@@ -125,6 +145,7 @@ std::optional<PlayerCard> GameServer::playerOf(int clientId) {
     p.level = a.level;
     p.gun = a.gun;
     p.equip = starterEquip(a.gun);
+    if (const int32_t set = vipSetOf(a); set >= 0) p.equip[4] = int16_t(1000 + set);
     return p;
 }
 
@@ -167,7 +188,7 @@ void GameServer::onLogin(ServerConnection& c, Message& m) {
         send(lobby_.leave(c.id()));
     }
     const ItemShop::Stock stock = shop_.stockOf(account->id);
-    c.send(kLoginOk, loginAnswer(*account, c.row() == 2, &stock));
+    c.send(kLoginOk, loginAnswer(*account, c.row() == 2, &stock, vipSetOf(*account)));
     c.send(kGameConfiguration, gameConfiguration());
     // Private messages sent while the player was away.
     for (const Outgoing& o : heldMessages(c.id(), account->id)) c.send(o.command, o.payload);
@@ -216,6 +237,15 @@ void GameServer::install() {
             const auto answer = packs_.packAnswer(pack);
             if (!answer) return {};
             return {{clientId, kDataPack, *answer}};
+        },
+        false);
+    // A VIP effect pack, as a bulk frame; a set the server has no pack of gets no answer.
+    lobbyHandler(
+        kVipPack,
+        [this](int clientId, Message& m) -> Outbox {
+            const auto answer = packs_.vipPackAnswer(m.reader()->readShort());
+            if (!answer) return {};
+            return {{clientId, kVipPack, *answer}};
         },
         false);
     lobbyHandler(

@@ -60,12 +60,22 @@ public:
     // The login answer (3) for an account; `withName` puts the display name first, as clients of
     // server row 2 expect.
     // `stock`: the player's battle items (a sample stock without one).
+    // `vipSet`: the VIP set the account wears (its wings slot holds 1000 + set in every class's
+    // VIP outfit), or -1.
     static std::vector<uint8_t> loginAnswer(const Account& account, bool withName,
-                                            const ItemShop::Stock* stock = nullptr);
+                                            const ItemShop::Stock* stock = nullptr, int32_t vipSet = -1);
     // The game configuration (64): per-character tables, roster sizes, boss maps.
     static std::vector<uint8_t> gameConfiguration();
     // The outfit a character class starts with: the first piece of each equipment type.
     static std::array<int16_t, 5> starterEquip(int8_t gun);
+    // The sample VIP account: it owns and wears VIP set 2. The server program makes it at start
+    // when missing (addSampleAccounts); any account of that name wears the set.
+    static constexpr const char* kVipSampleName = "vip";
+    static constexpr const char* kVipSamplePassword = "vip123";
+    static constexpr int32_t kVipSampleSet = 2;
+    // The VIP set an account wears (-1: none, or the server has no pack of it).
+    int32_t vipSetOf(const Account& account) const;
+    void addSampleAccounts();
     // The server messages (45) that answer a forgotten password, a hotline request and a password
     // change.
     static const char* forgotPasswordText();

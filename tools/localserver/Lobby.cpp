@@ -455,7 +455,8 @@ std::optional<Outbox> Lobby::botRequest(int clientId, const std::string& text) {
         bot.gun = 0;
         bot.level = 1;
         bot.name = "Bot " + std::to_string(bot.id - kFirstBotId + 1);
-        bot.equip = {0, 10, 20, 30, 40};
+        // Bots wear VIP set 1's wings, so that rooms and battles show a set.
+        bot.equip = {0, 10, 20, 30, 1001};
         int free = -1;
         for (int s = 0; s < b->maxPlayer && free < 0; ++s)
             if (!b->seats[size_t(s)]) free = s;

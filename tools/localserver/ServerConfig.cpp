@@ -59,6 +59,7 @@ ServerConfig ServerConfig::fromEnvironment() {
     if (const char* v = std::getenv("VK2_SERVER_NAME"); v && *v) c.serverName = v;
     if (const char* v = std::getenv("VK2_SERVER_DATA_DIR"); v && *v) c.dataDir = v;
     if (const char* v = std::getenv("VK2_SERVER_PACKS_DIR"); v && *v) c.packsDir = v;
+    if (const char* v = std::getenv("VK2_SERVER_VIP_ALT"); v && *v) c.vipAlt = std::string(v) != "0";
     return c;
 }
 
@@ -75,6 +76,10 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
         }
         if (opt == "--no-hp64") {
             c.hp64 = false;
+            continue;
+        }
+        if (opt == "--vip-alt") {
+            c.vipAlt = true;
             continue;
         }
         if (i + 1 >= args.size()) throw std::invalid_argument("missing value after " + opt);
@@ -112,7 +117,7 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
 const char* ServerConfig::usage() {
     return "usage: vk2server [--bind HOST] [--port N] [--http-port N|-1] [--host-name HOST] [--name TEXT] "
            "[--data-dir DIR] [--packs-dir DIR] [--server-row N] [--path-mode 0|1|auto] "
-           "[--boards-per-area N] [--bot-delay-ms N] [--result-ms N] [--no-hp64] [--quiet] [--help]\n"
+           "[--boards-per-area N] [--bot-delay-ms N] [--result-ms N] [--no-hp64] [--vip-alt] [--quiet] [--help]\n"
            "  --data-dir keeps the accounts in DIR/accounts.txt (default: in memory only)\n"
            "  --packs-dir reads the data packs from DIR (default: the build's generated server folder)\n"
            "  --port N is the game port of the list's row 0 (default 8120); rows 1 and 2 are on N+1 and "
@@ -127,8 +132,9 @@ const char* ServerConfig::usage() {
            "  --result-ms is how long a battle's result stays before the room returns (0 to 60000, default "
            "5000)\n"
            "  --no-hp64 leaves the 64-bit hit-point block out of battle starts and hit points\n"
+           "  --vip-alt serves VIP set 2 in its other colours (a new CRC: clients fetch it again)\n"
            "  environment: VK2_SERVER_BIND, VK2_SERVER_PORT, VK2_SERVER_HTTP_PORT, VK2_SERVER_HOST_NAME,\n"
-           "  VK2_SERVER_NAME, VK2_SERVER_DATA_DIR, VK2_SERVER_PACKS_DIR (options override them)\n";
+           "  VK2_SERVER_NAME, VK2_SERVER_DATA_DIR, VK2_SERVER_PACKS_DIR, VK2_SERVER_VIP_ALT (options override them)\n";
 }
 
 }  // namespace localserver

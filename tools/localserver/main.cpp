@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<localserver::GameServer> game;
     try {
         game = std::make_unique<localserver::GameServer>(config);
+        game->addSampleAccounts();
         game->start();
     } catch (const std::exception& e) {
         std::cerr << "vk2server: " << e.what() << "\n";

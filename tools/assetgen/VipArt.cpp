@@ -1,0 +1,442 @@
+#include "VipArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "ArtKit.h"
+#include "Raster.h"
+#include "model/VipPackFormat.h"
+
+namespace assetgen {
+
+namespace {
+
+using kit::kPi;
+using kit::shade;
+
+// One element of a pack: its frames (all of one size) and the pivot, in atlas pixels from a
+// frame's top-left corner.
+struct Element {
+    std::string name;
+    std::vector<Raster> frames;
+    double px = 0, py = 0;
+    double fps = 8;
+};
+
+// The elements laid out in rows on an atlas 256 pixels wide, and the "el" member of the description.
+struct Atlas {
+    Raster image;
+    std::string json;
+};
+
+Atlas packAtlas(const std::vector<Element>& elements) {
+    constexpr int kWidth = 256;
+    struct Place {
+        int x, y;
+    };
+    std::vector<std::vector<Place>> places;
+    int x = 0, y = 0, rowH = 0;
+    for (const Element& e : elements) {
+        auto& ps = places.emplace_back();
+        for (const Raster& f : e.frames) {
+            if (x + f.width() > kWidth) {
+                x = 0;
+                y += rowH + 1;
+                rowH = 0;
+            }
+            ps.push_back({x, y});
+            x += f.width() + 1;
+            rowH = std::max(rowH, f.height());
+        }
+    }
+    Atlas a{Raster(kWidth, y + rowH), "{"};
+    if (int64_t(a.image.width()) * a.image.height() > (int64_t{1} << 20))
+        throw std::runtime_error("VIP atlas too large");
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const Element& e = elements[i];
+        if (i) a.json += ",";
+        a.json += "\"" + e.name + "\":{\"fps\":" + std::to_string(int(e.fps)) + ",\"f\":[";
+        for (size_t k = 0; k < e.frames.size(); ++k) {
+            const Raster& f = e.frames[k];
+            const Place p = places[i][k];
+            a.image.draw(f, p.x, p.y);
+            if (k) a.json += ",";
+            char frame[96];
+            std::snprintf(frame, sizeof frame, "[%d,%d,%d,%d,%.1f,%.1f]", p.x, p.y, f.width(), f.height(),
+                          e.px, e.py);
+            a.json += frame;
+        }
+        a.json += "]}";
+    }
+    a.json += "}";
+    return a;
+}
+
+Argb withAlpha(double a) {
+    return kit::alpha(0xFFFFFF, uint32_t(std::clamp(a, 0.0, 1.0) * 255 + 0.5));
+}
+
+// ---- Base sprites: white shapes, tinted by the game ----
+
+Raster softDot(int size) {
+    Raster r(size, size);
+    const double c = (size - 1) / 2.0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double d = std::hypot(x - c, y - c) / (size / 2.0);
+            if (d < 1) r.set(x, y, withAlpha(std::pow(1 - d, 1.5)));
+        }
+    return r;
+}
+
+Raster lineSprite() {
+    Raster r(16, 4);
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 4; ++y) {
+            const double edge = std::min({x + 1, 16 - x, 4}) / 4.0;
+            r.set(x, y, withAlpha((y == 0 || y == 3 ? 0.45 : 1.0) * std::min(1.0, edge * 1.5)));
+        }
+    return r;
+}
+
+Raster barSprite() {
+    Raster r(8, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const double side = (x == 0 || x == 7) ? 0.5 : 1.0;
+            r.set(x, y, withAlpha(side * (0.15 + 0.85 * y / 31.0)));
+        }
+    return r;
+}
+
+Raster ringSprite() {
+    Raster r(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const double d = std::hypot(x - 15.5, y - 15.5);
+            const double v = 1 - std::abs(d - 13) / 2.5;
+            if (v > 0) r.set(x, y, withAlpha(v));
+        }
+    return r;
+}
+
+Raster cloud(int size, const std::vector<std::array<double, 3>>& blobs) {
+    Raster r(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            double a = 0;
+            for (const auto& b : blobs) {
+                const double d = std::hypot(x - b[0], y - b[1]) / b[2];
+                if (d < 1) a = std::max(a, 0.85 * (1 - d * d));
+            }
+            if (a > 0) r.set(x, y, withAlpha(a));
+        }
+    return r;
+}
+
+Raster shardSprite() {
+    Raster r(8, 16);
+    r.fillPolygon({{4, 0}, {7, 7}, {4, 15}, {0, 7}}, withAlpha(0.8));
+    r.line(4, 1, 4, 14, withAlpha(1.0));
+    return r;
+}
+
+Raster starSprite() {
+    Raster r(16, 16);
+    r.fillPolygon({{8, 0}, {10, 6}, {15, 8}, {10, 10}, {8, 15}, {6, 10}, {0, 8}, {6, 6}}, withAlpha(1.0));
+    r.fillDisc(8, 8, 2, withAlpha(1.0));
+    return r;
+}
+
+Raster emberSprite() {
+    Raster r(8, 12);
+    r.fillPolygon({{4, 0}, {7, 7}, {6, 10}, {4, 11}, {2, 10}, {1, 7}}, withAlpha(0.75));
+    r.fillEllipse(4, 8, 1, 2, withAlpha(1.0));
+    return r;
+}
+
+Raster pawSprite() {
+    Raster r(12, 12);
+    r.fillEllipse(6, 8, 3, 3, withAlpha(1.0));
+    for (auto [x, y] : {std::pair{2, 4}, {5, 2}, {8, 2}, {10, 4}}) r.fillDisc(x, y, 1, withAlpha(1.0));
+    return r;
+}
+
+Raster thunderSprite() {
+    Raster r(16, 32);
+    r.fillPolygon({{10, 0}, {3, 15}, {8, 15}, {4, 31}, {13, 12}, {8, 12}, {13, 0}}, withAlpha(1.0));
+    return r;
+}
+
+Raster heartSprite() {
+    Raster r(12, 12);
+    r.fillDisc(3, 4, 3, withAlpha(1.0));
+    r.fillDisc(8, 4, 3, withAlpha(1.0));
+    r.fillPolygon({{0, 5}, {11, 5}, {6, 11}, {5, 11}}, withAlpha(1.0));
+    return r;
+}
+
+Raster flakeSprite() {
+    Raster r(12, 12);
+    for (int a = 0; a < 3; ++a) {
+        const double t = a * kPi / 3;
+        const int dx = int(std::lround(5 * std::cos(t))), dy = int(std::lround(5 * std::sin(t)));
+        r.line(6 - dx, 6 - dy, 6 + dx, 6 + dy, withAlpha(1.0));
+    }
+    return r;
+}
+
+std::vector<uint8_t> basePack() {
+    const auto centred = [](std::string name, Raster r) {
+        const double px = r.width() / 2.0, py = r.height() / 2.0;
+        return Element{std::move(name), {std::move(r)}, px, py};
+    };
+    std::vector<Element> els = {
+        centred("dot", softDot(16)),
+        centred("line", lineSprite()),
+        Element{"bar", {barSprite()}, 4, 32},
+        centred("ring", ringSprite()),
+        centred("smoke", cloud(24, {{9, 13, 8}, {15, 10, 8}, {14, 16, 7}})),
+        centred("puff", cloud(16, {{6, 9, 5}, {10, 7, 5}})),
+        centred("shard", shardSprite()),
+        centred("star", starSprite()),
+        centred("ember", emberSprite()),
+        centred("paw", pawSprite()),
+        centred("thunder", thunderSprite()),
+        centred("heart", heartSprite()),
+        centred("flake", flakeSprite()),
+    };
+    const Atlas a = packAtlas(els);
+    const std::string json =
+        "{\"A\":3,\"el\":" + a.json + ",\"p\":{\"hgt\":[25,25,25,27,25,26,25,27,26,25]}}";
+    return vk2vip::writePack(json, a.image.encodePng());
+}
+
+// ---- Set 1: feathered wings ----
+
+// A wing seen from the side, reaching left and up from its root (the shoulder) at the right edge.
+// `lift` turns the whole wing (degrees, up positive) to animate the flap.
+Raster wingFrame(double lift) {
+    constexpr int W = 64, H = 56;
+    Raster r(W, H);
+    const double rx = 58, ry = 30;
+    const double arm = (lift + 12) * kPi / 180;
+    const auto along = [&](double t, double angle) {
+        return std::pair{rx - t * std::cos(angle), ry - t * std::sin(angle)};
+    };
+    // Primaries at the arm's end, secondaries along it: each feather a long leaf, the outer ones
+    // the longest and most nearly in line with the arm.
+    constexpr int kFeathers = 8;
+    for (int i = kFeathers - 1; i >= 0; --i) {
+        const auto [bx, by] = along(30 - i * 3.6, arm);
+        const double dir = arm - (12 + i * 13) * kPi / 180;
+        const double len = 30 - i * 2.4;
+        const double nx = std::sin(dir) * 3, ny = -std::cos(dir) * 3;
+        const double tx = bx - len * std::cos(dir), ty = by - len * std::sin(dir);
+        const double mx = bx - len * 0.7 * std::cos(dir), my = by - len * 0.7 * std::sin(dir);
+        const Argb fill = (i % 2) ? opaque(0xD6EEFF) : opaque(0xF4FBFF);
+        r.fillPolygon({{int(std::lround(bx + nx)), int(std::lround(by + ny))},
+                       {int(std::lround(mx + nx)), int(std::lround(my + ny))},
+                       {int(std::lround(tx)), int(std::lround(ty))},
+                       {int(std::lround(mx - nx)), int(std::lround(my - ny))},
+                       {int(std::lround(bx - nx)), int(std::lround(by - ny))}},
+                      fill);
+        r.line(int(std::lround(bx)), int(std::lround(by)), int(std::lround(mx)), int(std::lround(my)),
+               opaque(0xA9D4F5));
+    }
+    // The coverts over the feathers' roots: a thick rounded arm.
+    const auto [ex, ey] = along(31, arm);
+    r.line(int(rx), int(ry), int(std::lround(ex)), int(std::lround(ey)), opaque(0xFFFFFF), 7);
+    r.fillDisc(int(rx) - 2, int(ry), 5, opaque(0xFFFFFF));
+    r.line(int(rx), int(ry) - 3, int(std::lround(ex)), int(std::lround(ey)) - 3, opaque(0xE6F4FF), 2);
+    r.outline(opaque(0x2F5D8C));
+    return r;
+}
+
+Raster circleFrame(int k) {
+    Raster r(64, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const double d = std::hypot((x - 31.5) / 30.0, (y - 11.5) / 10.0);
+            if (std::abs(d - 0.92) < 0.07)
+                r.set(x, y, kit::alpha(0x9FEAFF, 230));
+            else if (std::abs(d - 0.62) < 0.07)
+                r.set(x, y, kit::alpha(0x6FD0FF, 170));
+        }
+    // Runes between the rings, turning from frame to frame.
+    for (int i = 0; i < 8; ++i) {
+        const double t = (i + k * 0.5) * kPi / 4;
+        const int x = int(std::lround(31.5 + 23 * std::cos(t))),
+                  y = int(std::lround(11.5 + 7.7 * std::sin(t)));
+        r.fillRect(x - 1, y - 1, 2, 2, opaque(0xE8FBFF));
+    }
+    return r;
+}
+
+std::vector<uint8_t> wingsPack() {
+    std::vector<Element> els = {
+        Element{"wing", {wingFrame(28), wingFrame(12), wingFrame(-6), wingFrame(12)}, 58, 30, 8},
+        Element{"circle", {circleFrame(0), circleFrame(1)}, 32, 12, 4},
+    };
+    const Atlas a = packAtlas(els);
+    const std::string json =
+        "{\"A\":3,\"el\":" + a.json +
+        ",\"p\":{\"aura\":\"66CCFF\",\"pill\":\"8FDFFF\",\"orb\":[\"FFFFFF\",\"AEE8FF\",\"66CCFF\"],"
+        "\"orbK\":\"star\",\"orbN\":5,"
+        "\"rise\":{\"k\":\"ember\",\"c\":[\"BFF1FF\",\"7FD8FF\",\"FFFFFF\"],\"n\":12,\"h\":30,\"w\":14},"
+        "\"wing\":{\"ox\":3,\"oy\":0.56,\"amp\":10,\"freq\":1.2,\"far\":0.8,\"scale\":1,\"tint\":\"8CA0B4\"},"
+        "\"battle\":{\"glow\":\"66CCFF\",\"core\":\"FFFFFF\",\"ring\":\"AEE8FF\","
+        "\"tc\":[\"BFF1FF\",\"66CCFF\"],\"spark\":[\"FFFFFF\",\"9FEAFF\"],\"trail\":\"ember\","
+        "\"boom\":\"fire\",\"foot\":\"paw\"}}}";
+    return vk2vip::writePack(json, a.image.encodePng());
+}
+
+// ---- Set 2: the knight ----
+
+Raster helmSprite() {
+    Raster r(30, 32);
+    r.fillPolygon({{14, 0}, {17, 0}, {22, 6}, {15, 9}}, opaque(0xD03030));  // plume
+    r.fillEllipse(15, 17, 11, 12, opaque(0xB8C4D0));
+    r.fillRect(4, 17, 23, 13, opaque(0xB8C4D0));
+    r.fillRect(7, 18, 17, 3, opaque(0x1E232B));  // visor slit
+    r.fillRect(14, 22, 3, 7, opaque(0x8C98A6));
+    r.line(5, 10, 13, 6, opaque(0xE8EEF4), 2);  // shine
+    r.outline(opaque(0x2D3440));
+    return r;
+}
+
+Raster armorSprite() {
+    Raster r(26, 24);
+    r.fillPolygon({{2, 2}, {23, 2}, {21, 18}, {13, 23}, {4, 18}}, opaque(0xAAB6C4));
+    r.line(2, 2, 23, 2, opaque(0xE0B040), 2);
+    r.line(13, 4, 13, 21, opaque(0xE0B040));
+    r.fillDisc(13, 10, 3, opaque(0xE0B040));
+    r.outline(opaque(0x2D3440));
+    return r;
+}
+
+Raster capeFrame(int k) {
+    Raster r(28, 38);
+    std::vector<std::pair<int, int>> pts = {{6, 0}, {21, 0}};
+    for (int x = 26; x >= 1; x -= 5)
+        pts.push_back({x, 34 + int(std::lround(2.5 * std::sin(x * 0.5 + k * 2.1)))});
+    r.fillPolygon(pts, opaque(0xB42828));
+    r.line(8, 3, 5, 30, opaque(0x8E1C1C));
+    r.line(19, 3, 22, 30, opaque(0x8E1C1C));
+    r.fillRect(6, 0, 16, 3, opaque(0xE0B040));
+    r.outline(opaque(0x3A0E0E));
+    return r;
+}
+
+Raster swordSprite() {
+    Raster r(12, 46);
+    r.fillPolygon({{6, 0}, {8, 3}, {8, 30}, {4, 30}, {4, 3}}, opaque(0xDCE4EC));
+    r.line(6, 3, 6, 29, opaque(0xFFFFFF));
+    r.fillRect(0, 31, 12, 3, opaque(0xE0B040));  // guard
+    r.fillRect(5, 34, 3, 8, opaque(0x6B4423));   // grip
+    r.fillDisc(6, 43, 2, opaque(0xE0B040));      // pommel
+    r.outline(opaque(0x2D3440));
+    return r;
+}
+
+// The costume image: per animation frame a golden gun (row 0) and a crown (row 1), 24 pixels wide.
+Raster costumeImage() {
+    Raster r(6 * 24, 28);
+    for (int f = 0; f < 6; ++f) {
+        const int x = f * 24, bob = f % 2;
+        r.fillRect(x + 3, 3 + bob, 16, 5, opaque(0xE0B040));
+        r.fillRect(x + 19, 4 + bob, 4, 3, opaque(0xC08A20));
+        r.fillRect(x + 5, 8 + bob, 4, 3, opaque(0x8A5A20));
+        r.fillPolygon(
+            {{x + 3, 27}, {x + 3, 16}, {x + 8, 21}, {x + 12, 14}, {x + 16, 21}, {x + 21, 16}, {x + 21, 27}},
+            opaque(0xF2C230));
+        r.fillDisc(x + 12, 23, 1, opaque(0xD03030));
+    }
+    return r;
+}
+
+std::string knightJson(const std::string& elements, const char* glow, const char* ribbon) {
+    // Pose rows: helm x, y, rotation, scale; body x, y, scale; weapon x, y, rotation, scale.
+    std::string pose = "[";
+    for (int c = 0; c < 10; ++c) {
+        pose += c ? ",[" : "[";
+        for (int f = 0; f < 6; ++f) {
+            const int bob = f % 2;
+            pose += (f ? "," : "") + std::string("[0,") + std::to_string(-27 - bob) + ",0,1,0," +
+                    std::to_string(-13 - bob) + ",1,9," + std::to_string(-11 - bob) + ",-25,1]";
+        }
+        pose += "]";
+    }
+    pose += "]";
+    // Costume rows: gun and hat pictures per class and frame; the other parts keep theirs.
+    std::string cos = "[";
+    for (int c = 0; c < 10; ++c) {
+        cos += c ? ",[" : "[";
+        for (int part = 0; part < 5; ++part) {
+            cos += part ? ",[" : "[";
+            for (int f = 0; part < 2 && f < 6; ++f) {
+                const int sy = part == 0 ? 0 : 12, h = part == 0 ? 12 : 16;
+                const int dy = part == 0 ? -14 : -36;
+                cos += (f ? "," : "") + std::string("[") + std::to_string(f * 24) + "," + std::to_string(sy) +
+                       ",24," + std::to_string(h) + ",-12," + std::to_string(dy) + "]";
+            }
+            cos += "]";
+        }
+        cos += "]";
+    }
+    cos += "]";
+    return "{\"A\":3,\"el\":" + elements + ",\"cos\":" + cos +
+           ",\"p\":{\"aura\":\"FFD36B\",\"pose\":" + pose +
+           ",\"head\":{\"oy\":-2,\"worn\":true},"
+           "\"battle\":{\"glow\":\"" +
+           glow +
+           "\",\"core\":\"FFF6D8\",\"ring\":\"FF5A3C\","
+           "\"rib\":" +
+           ribbon +
+           ",\"tc\":[\"FFD36B\",\"FFFFFF\"],\"spark\":[\"FFE9A8\",\"FF8A3C\"],"
+           "\"trail\":\"shard\",\"boom\":\"thunder\",\"foot\":\"dot\",\"smoke\":true}}}";
+}
+
+std::vector<uint8_t> knightPack(bool alt) {
+    std::vector<Element> els = {
+        Element{"helm", {helmSprite()}, 15, 30},
+        Element{"armor", {armorSprite()}, 13, 12},
+        Element{"cape", {capeFrame(0), capeFrame(1), capeFrame(2)}, 14, 1, 6},
+        Element{"weapon", {swordSprite()}, 6, 38},
+    };
+    const Atlas a = packAtlas(els);
+    const std::string json =
+        alt ? knightJson(a.json, "7FE07F", "[\"3CB371\",\"A8F0C0\",\"1E7A46\",\"FFFFFF\"]")
+            : knightJson(a.json, "FFC24A", "[\"D03030\",\"FFD36B\",\"8E1C1C\",\"FFFFFF\"]");
+    return vk2vip::writePack(json, a.image.encodePng(), costumeImage().encodePng());
+}
+
+// ---- Icons ----
+
+std::vector<uint8_t> iconStrip() {
+    Raster r(16, 48);
+    // 0: a VIP gem.
+    r.fillPolygon({{8, 2}, {14, 7}, {8, 14}, {2, 7}}, opaque(0xB05CE0));
+    r.fillPolygon({{8, 2}, {11, 7}, {8, 7}}, opaque(0xE6B8FF));
+    // 1: a small white wing.
+    r.fillPolygon({{13, 22}, {2, 18}, {4, 23}, {2, 26}, {6, 28}, {10, 29}}, opaque(0xF4FBFF));
+    r.line(12, 22, 4, 19, opaque(0xA9D4F5));
+    r.line(11, 25, 5, 25, opaque(0xA9D4F5));
+    // 2: a knight's helm with its plume.
+    r.fillPolygon({{8, 33}, {10, 33}, {12, 36}, {8, 37}}, opaque(0xD03030));
+    r.fillEllipse(8, 41, 5, 5, opaque(0xB8C4D0));
+    r.fillRect(3, 41, 11, 5, opaque(0xB8C4D0));
+    r.fillRect(4, 41, 8, 1, opaque(0x1E232B));
+    r.outline(opaque(0x2D3440));
+    return r.encodePng();
+}
+
+}  // namespace
+
+VipPacks vipPacks() {
+    return {basePack(), iconStrip(), wingsPack(), knightPack(false), knightPack(true)};
+}
+
+}  // namespace assetgen

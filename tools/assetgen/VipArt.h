@@ -1,0 +1,27 @@
+#pragma once
+// The VIP effect packs of the local server: the base pack of generic sprites (drawn white, tinted
+// by the game), the two sample sets and the strip of VIP item icons. Set 1 is a pair of feathered
+// wings with a magic circle, aura, bars, orbs and rising embers; set 2 a knight's pose (helm,
+// armour, cape, sword), a costume image, battle colours, a ribbon, shard trails and thunder. Set 2
+// also comes in a second colouring, which the server may serve instead to make a set change.
+
+#include <cstdint>
+#include <vector>
+
+namespace assetgen {
+
+// The sample sets, by set number.
+inline constexpr int kVipWingsSet = 1;
+inline constexpr int kVipKnightSet = 2;
+
+struct VipPacks {
+    std::vector<uint8_t> base;
+    std::vector<uint8_t> iconStrip;  // 16 x 16 icons: 0 a plain VIP gem, then one per sample set
+    std::vector<uint8_t> wings;      // set 1
+    std::vector<uint8_t> knight;     // set 2
+    std::vector<uint8_t> knightAlt;  // set 2, other colours
+};
+
+VipPacks vipPacks();
+
+}  // namespace assetgen
