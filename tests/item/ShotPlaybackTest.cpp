@@ -9,6 +9,9 @@
 
 #include "item/ShotFixture.h"
 #include "item/Tornado.h"
+#include "Equipment/Equip.h"
+#include "Equipment/PlayerEquip.h"
+#include "vipfx/VipFx.h"
 
 namespace {
 
@@ -341,6 +344,25 @@ TEST_F(ShotPlaybackTest, TornadoesAgeAtShotEndsAndGoOnTheTickAfterTheyFallBelowZ
     bm->setBullType(0, 0, Bullet::BULL_CANNON, {px}, {py}, 1, 0, {}, {}, 0);
     run();
     EXPECT_TRUE(BM::vTornado.empty());
+}
+
+
+TEST_F(ShotPlaybackTest, TheVipHooksFollowEveryProjectileOfTheShooterSet) {
+    // The local player (slot 0) wears VIP set 4.
+    PM::at(0)->equip = std::make_shared<PlayerEquip>(PlayerEquip::Triples{});
+    PM::at(0)->equip->equips[4] = std::make_shared<Equip>();
+    PM::at(0)->equip->equips[4]->id = 1004;
+    VipFx::reached.fill(0);
+    const auto [xs, ys] = line(100, 380, 400, GROUND + 5, 30);
+    bm->setBullType(0, 0, Bullet::BULL_CANNON, {xs}, {ys}, 1, 0, {}, {}, 0);
+    run(3000, true);
+    ASSERT_FALSE(order.empty());
+    for (const Bullet* b : order) EXPECT_EQ(b->vipSet, 4) << "looked up from whoShot";
+    const auto reached = [](VipFx::Hook h) { return VipFx::reached[size_t(h)]; };
+    EXPECT_GE(reached(VipFx::Hook::BulletStep), 29u) << "once per tick in flight";
+    EXPECT_GE(reached(VipFx::Hook::BulletUnder), 1u);
+    EXPECT_GE(reached(VipFx::Hook::BulletOver), 1u);
+    EXPECT_EQ(reached(VipFx::Hook::BulletBoom), 1u);
 }
 
 }  // namespace

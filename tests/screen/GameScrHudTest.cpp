@@ -32,6 +32,7 @@
 #include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/GameScr.h"
+#include "vipfx/VipFx.h"
 #include "screen/PrepareScr.h"
 #include "support/HeadlessFixture.h"
 
@@ -314,8 +315,12 @@ TEST_F(GameScrHudTest, AWholeBattleFrame) {
     Camera::y = 100;
     Camera::mode = Camera::PLAYER_MODE;
     gdx::Pixmap shot;
+    VipFx::reached.fill(0);
     for (int i = 0; i < 3; ++i) shot = draw([&](mGraphics& gr) { screen->paint(gr); });
     shot.writePng((buildDir() / "battle-hud.png").string());
+
+    EXPECT_EQ(VipFx::reached[size_t(VipFx::Hook::PaintWorld)], 3u);
+    EXPECT_GE(VipFx::reached[size_t(VipFx::Hook::Step)], 3u);
     // The sky of the low graphics level fills the view when no theme is loaded; the touch buttons
     // and the wind dial are drawn in screen coordinates.
     EXPECT_NE(shot.getPixel(GameScr::xF + 5, GameScr::yF + 28), rgba(0x000000));
