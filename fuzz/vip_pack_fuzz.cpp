@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto parsed = VipFx::parse(std::vector<uint8_t>(data, data + size));
         if (!parsed) return 0;
         const auto atlas = VipFx::build(*parsed);
-        for (const auto& [name, e] : atlas->el) {
+        for (const auto& entry : atlas->el) {
+            const VipFx::Elem& e = entry.second;
             if (e.fr.size() != e.px.size() || e.fr.size() != e.py.size()) std::abort();
             for (const auto& r : e.fr)
                 if (r.getRegionWidth() <= 0 || r.getRegionHeight() <= 0 ||
