@@ -81,6 +81,24 @@ const BM::Path& pathAt(const BM::Paths& paths, int32_t i) {
 
 BM::BM() {
     airFighter = GameScr::airFighter;
+    // The shared shot state belongs to the battle: a shot cut short by a lost connection or a leave
+    // must not leave the next battle's manager waiting for projectiles that never come.
+    idle();
+}
+
+void BM::idle() {
+    active = allSendENDSHOOT = false;
+    critical = 0;
+    nBull = 0;
+    nBum = 0;
+    isBombBalloon = false;
+    isActiveAirFly = isActiveBomBay = false;
+    isActiveLazer = false;
+    isAciveExplore = false;
+    isActiveEgg = false;
+    isActiveMeteor = isActive4Missile = isActiveMissileRain = false;
+    activeUFOLazer = false;
+    lazerPosition.clear();
 }
 
 BM::~BM() = default;
@@ -543,9 +561,17 @@ void BM::prepareSpecial() {
             return nullptr;
         }
     };
-    if (!frameBulletSpecial[21][0]) rotations(frameBulletSpecial[21][0], cut(7, 0), 4);
-    if (!frameBulletSpecial[9][0]) rotations(frameBulletSpecial[9][0], cut(3, idBullet), 4);
-    if (!frameBulletSpecial[17][0]) rotations(frameBulletSpecial[17][0], cut(8, idBullet), 8);
+    // A cut frame gets its texture on the render thread a little later: it is cut once and kept
+    // until it can be turned, not cut anew (and never ready) at every try.
+    auto cutOnce = [&](std::shared_ptr<mImage>& pending, size_t sheet, int32_t n) {
+        if (!pending || !pending->image) pending = cut(sheet, n);
+        return pending;
+    };
+    if (!frameBulletSpecial[21][0]) rotations(frameBulletSpecial[21][0], cutOnce(pendingCuts_[0], 7, 0), 4);
+    if (!frameBulletSpecial[9][0])
+        rotations(frameBulletSpecial[9][0], cutOnce(pendingCuts_[1], 3, idBullet), 4);
+    if (!frameBulletSpecial[17][0])
+        rotations(frameBulletSpecial[17][0], cutOnce(pendingCuts_[2], 8, idBullet), 8);
     if (!bulletChicken) bulletChicken = cut(6, idBullet);
     rotations(frameBulletSpecial[7][0], Bullet::grenadeImg, 8);
     rotations(frameBulletSpecial[9][1], Bullet::chuoiImg2, 4);
@@ -600,33 +626,22 @@ void BM::qsClear() {
 }
 
 void BM::reset() {
-    active = allSendENDSHOOT = false;
-    critical = 0;
-    nBull = 0;
+    idle();
     angle = force = 0;
     force2 = 0;
     nOrbit = 0;
-    nBum = 0;
     bumX.fill(0);
     bumY.fill(0);
     bumX_Last.fill(0);
     bumY_Last.fill(0);
     xChicken = yChicken = 0;
-    isBombBalloon = false;
-    isActiveAirFly = isActiveBomBay = false;
     airPlaneX = airPlaneY = 0;
     airFighter.reset();
-    isActiveLazer = false;
     lazerX = lazerY = 0;
     vTornado.clear();
     isActiveTornado = false;
-    isAciveExplore = false;
     exploreVx = exploreVy = 0;
-    isActiveEgg = false;
     eggX = eggY = 0;
-    isActiveMeteor = isActive4Missile = isActiveMissileRain = false;
-    activeUFOLazer = false;
-    lazerPosition.clear();
     qsFinished = nullptr;
     sendCheckCross = nullptr;
 }

@@ -65,6 +65,8 @@ public:
     // Special projectile pictures by bullet type, two variants each, and the chicken.
     std::array<std::array<std::shared_ptr<FrameImage>, 2>, 58> frameBulletSpecial{};
     std::shared_ptr<mImage> bulletChicken;
+    // The cut frames of the boomerang, banana and hammer sprites, kept until their textures arrive.
+    std::array<std::shared_ptr<mImage>, 3> pendingCuts_{};
 
     // --- Shared state ---------------------------------------------------------------------------
     static bool active;
@@ -150,6 +152,8 @@ public:
     static void reset();
 
 private:
+    // No shot playing and no strike armed: how every manager starts.
+    static void idle();
     void createShootInfo();
     // Fills the special sprites whose pictures have arrived.
     void prepareSpecial();

@@ -581,8 +581,14 @@ void Bullet::fixedUpdate() {
                 isPaintLazer = true;
             }
             // A beam that never reaches its end point would hold the shot for ever: it ends at its
-            // end point after the cap.
-            if (++beamTicks >= BEAM_TICK_CAP) {
+            // end point after the cap. The beam grows per drawn frame while the logic may run many
+            // ticks a frame at a higher match speed, so only the ticks in which it came no nearer
+            // to its end count.
+            const int64_t left = beamLeft();
+            if (left < beamLeftSeen) {
+                beamLeftSeen = left;
+                beamTicks = 0;
+            } else if (++beamTicks >= BEAM_TICK_CAP) {
                 x = xPaint[size_t(last)];
                 y = yPaint[size_t(last)];
                 explode(2);
@@ -1023,7 +1029,7 @@ void Bullet::paint(mGraphics& g) {
         if (type == BULL_PROTON || type == BULL_MORTAR) {
             // Strips holding 2 (proton) or 4 (mortar) frames per sprite id.
             const int32_t per = type == BULL_PROTON ? 2 : 4;
-            frmImg->drawFrame(idBullet * per + curFrame, x, drawY, 0, CENTRED, g);
+            frmImg->drawRegionFrame(curFrame, x, drawY, 0, CENTRED, g, idBullet, per);
         } else {
             frmImg->drawFrame(curFrame, x, drawY, trans, CENTRED, g, false);
         }
@@ -1067,6 +1073,13 @@ void Bullet::paintLazer(mGraphics& g) {
         g.setColor(b.colour);
         g.fillRect(left + b.offset, -500, b.width, y + 520, false);
     }
+}
+
+int64_t Bullet::beamLeft() const {
+    // Pixels still to grow, rising to the mirror and then down to the end point's height.
+    const int64_t y0 = yPaint[0], yEnd = yPaint.back();
+    if (isMirror) return yEnd - (int64_t(yLG) - yLaser2);
+    return std::max<int64_t>(0, y0 + yLaser1 - yLG) + (yEnd - yLG);
 }
 
 void Bullet::paintLazerGirl(mGraphics& g) {

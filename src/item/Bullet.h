@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,7 +44,8 @@ public:
                             BULL_BIG_HOLE = 52, BULL_UFO = 53, BULL_FREEZE = 54, BULL_POISION = 55,
                             BULL_WEB3 = 56, BULL_TIME_BOMB = 57;
     static constexpr int32_t NUM_TYPES = 58;
-    // A laser-girl beam that never reaches its end point ends after this many ticks at its mirror.
+    // A laser-girl beam that never reaches its end point ends after this many ticks at its mirror
+    // in which it grew no nearer to its end.
     static constexpr int32_t BEAM_TICK_CAP = 450;
 
     // A projectile without a path yet; it shows nothing and ends at once when stepped.
@@ -97,6 +99,8 @@ public:
     int32_t color = 0xFF2C2C;
     int32_t n1 = 10;
     int32_t beamTicks = 0;
+    // The least distance the beam still had to grow, as last measured (beamLeft).
+    int64_t beamLeftSeen = std::numeric_limits<int64_t>::max();
     // Ping-pong bounces.
     std::vector<Position> postion;
     int32_t pingFrame = 0, pingColor = 0;
@@ -169,4 +173,6 @@ private:
     void blast();
     // Hands the projectile back to the shot manager (once).
     void finish(bool exploded);
+    // The laser-girl beam's pixels still to grow to its end.
+    int64_t beamLeft() const;
 };

@@ -89,6 +89,15 @@ void FrameImage::drawFrame(int32_t index, int32_t x, int32_t y, int32_t transfor
     }
 }
 
+void FrameImage::drawRegionFrame(int32_t frame, int32_t x, int32_t y, int32_t transform, int32_t anchor,
+                                 mGraphics& g, int32_t a, int32_t b) {
+    if (isRotate || !imgFrame) return;
+    const int64_t side = widthOf(imgFrame);
+    const int64_t index = int64_t(frame) + int64_t(a) * b;
+    if (side <= 0 || index < 0 || (index + 1) * side > heightOf(imgFrame)) return;
+    g.drawRegion(imgFrame, 0, int32_t(index * side), int32_t(side), int32_t(side), transform, x, y, anchor, true);
+}
+
 void FrameImage::fillFrame(int32_t index, int32_t x, int32_t y, int32_t percent, int32_t, int32_t anchor, mGraphics& g,
                            bool clip) {
     if (index < 0 || index >= nFrame || size_t(index) >= pos.size()) return;

@@ -28,6 +28,11 @@ public:
     // Draws frame `index` at (x, y); an index outside 0..nFrame − 1 draws nothing.
     void drawFrame(int32_t index, int32_t x, int32_t y, int32_t transform, int32_t anchor, mGraphics& g);
     void drawFrame(int32_t index, int32_t x, int32_t y, int32_t transform, int32_t anchor, mGraphics& g, bool clip);
+    // Draws square frame `frame` + a × b of the strip (frames as high as the image is wide), with
+    // no limit from the frame count: strips that hold several frames per sprite variant are drawn
+    // this way. A frame outside the image draws nothing.
+    void drawRegionFrame(int32_t frame, int32_t x, int32_t y, int32_t transform, int32_t anchor, mGraphics& g,
+                         int32_t a, int32_t b);
     // Draws the left `percent` per cent of strip frame `index` (a progress bar). `spare` is not used.
     void fillFrame(int32_t index, int32_t x, int32_t y, int32_t percent, int32_t spare, int32_t anchor, mGraphics& g,
                    bool clip);

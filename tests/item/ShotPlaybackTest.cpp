@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "gdx/Clock.h"
+#include "gdx/VirtualClock.h"
 #include "item/ShotFixture.h"
 #include "item/Tornado.h"
 #include "Equipment/Equip.h"
@@ -366,3 +368,63 @@ TEST_F(ShotPlaybackTest, TheVipHooksFollowEveryProjectileOfTheShooterSet) {
 }
 
 }  // namespace
+
+TEST_F(ShotPlaybackTest, ABattleCutShortInMidShotLeavesTheNextManagerIdleAndItsShotsPlay) {
+    // A battle ends with a proton volley in the air and strikes armed (a lost connection, a leave).
+    auto [x, y] = line(120, 300, 400, GROUND + 4, 30);
+    BM::nOrbit = 3;
+    bm->setBullType(0, 0, Bullet::BULL_PROTON, {x, x, x}, {y, y, y}, 1, 0, {}, {}, 0);
+    bm->update();
+    ASSERT_TRUE(BM::active);
+    ASSERT_EQ(BM::nBull, 3);
+    BM::isActiveAirFly = BM::isActiveLazer = BM::isActiveEgg = BM::isActiveMeteor = true;
+    BM::isActive4Missile = BM::isActiveMissileRain = BM::isAciveExplore = BM::activeUFOLazer = true;
+    BM::lazerPosition.push_back(Position{});
+    BM::allSendENDSHOOT = true;
+
+    // The next battle's manager starts idle...
+    GameScr::bm = std::make_shared<BM>();
+    bm = GameScr::bm.get();
+    EXPECT_FALSE(BM::active);
+    EXPECT_EQ(BM::nBull, 0);
+    EXPECT_FALSE(BM::allSendENDSHOOT);
+    EXPECT_FALSE(BM::isActiveAirFly || BM::isActiveLazer || BM::isActiveEgg || BM::isActiveMeteor);
+    EXPECT_FALSE(BM::isActive4Missile || BM::isActiveMissileRain || BM::isAciveExplore || BM::activeUFOLazer);
+    EXPECT_TRUE(BM::lazerPosition.empty());
+
+    // ...and its first shot creates its projectile, plays to the end and reports.
+    session.sent.clear();
+    order.clear();
+    BM::nOrbit = 1;
+    bm->setBullType(0, 0, Bullet::BULL_CANNON, {x}, {y}, 1, 0, {}, {}, 0);
+    run();
+    EXPECT_FALSE(BM::active);
+    EXPECT_EQ(order.size(), 1u);
+    EXPECT_EQ(reports().size(), 1u);
+    EXPECT_TRUE(BM::allSendENDSHOOT);
+}
+
+TEST_F(ShotPlaybackTest, ALaserGirlBeamAtTheHighestMatchSpeedGrowsToItsEnd) {
+    // At x20 the logic runs about 40 ticks per drawn frame while the beam grows once per frame:
+    // the beam needs some 150 frames (6,000 ticks) to rise to its mirror, far past the tick cap.
+    auto clock = std::make_shared<gdx::VirtualClock>(1'000'000);
+    gdx::Clock::setCurrent(clock);
+    auto [x, y] = line(120, 300, 300, 150, 20);
+    x.push_back(400);
+    y.push_back(int16_t(GROUND - 10));
+    Bullet::dXLaser = 1;
+    Bullet::dYLaser = -1;
+    BM::nOrbit = 1;
+    bm->setBullType(0, 0, Bullet::BULL_LAZER_GIRL, {x}, {y}, 1, 0, {}, {}, 0);
+    bm->update();
+    const auto beam = bm->first();
+    ASSERT_TRUE(beam);
+    for (int frame = 0; frame < 2000 && BM::active; ++frame) {
+        for (int tick = 0; tick < 40 && BM::active; ++tick) bm->update();
+        paintOnce();
+        clock->advanceMillis(17);
+    }
+    EXPECT_FALSE(BM::active) << "the shot ended";
+    EXPECT_TRUE(beam->isMirror) << "the rising beam reached its mirror";
+    EXPECT_GE(beam->yLG - beam->yLaser2, GROUND - 10) << "the reflected beam reached its end";
+}

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "CLib/mImage.h"
 #include "DataPackStore.h"
@@ -36,6 +38,9 @@ protected:
         // The character bullet sheets come with the equipment pack.
         const localserver::DataPackStore store(localserver::DataPackStore::defaultDir());
         ASSERT_TRUE(CCanvas::readMess(store.pack(4), 1));
+        // The character pack holds the balloon's bomb.
+        CPlayer::fileData = store.pack(3);
+        CPlayer::init();
         Bullet::loadImages();
         for (int i = 0; i < 3; ++i) fx.backend.frame();
         bm->onInitSpecialBullet();
@@ -126,6 +131,69 @@ TEST_F(ShotScreenshotTest, MissileRainComingDown) {
     const gdx::Pixmap shot = shoot("shot-missile-rain.png", 160, 100);
     const auto b = bm->first();
     EXPECT_NE(shot.getPixel(b->x - 160, b->y - 100), kSky) << "a missile at its point";
+}
+
+}  // namespace
+
+namespace {
+
+// Every projectile kind that shows a sprite, with each of the four sprite ids a gun piece can
+// name, normal (left four columns) and critical (right four): contact sheets of 8 kinds a page.
+class ShotSpriteSheetTest : public ShotScreenshotTest {};
+
+TEST_F(ShotSpriteSheetTest, EverySpriteIdOfEveryKindIsVisible) {
+    const std::vector<int8_t> kinds = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                       16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                                       29, 30, 33, 36, 37, 43, 44, 47, 49, 52, 54, 55, 56};
+    constexpr int32_t kCellW = 60, kCellH = 40, kRows = 8, kIds = 4;
+    // The cut sprites arrive through the render thread's tasks.
+    auto settle = [&] {
+        for (int i = 0; i < 4; ++i) fx.backend.frame();
+        bm->onInitSpecialBullet();
+    };
+    settle();
+    Bullet::qsQuiet = true;  // no muzzle smoke or sound: only the sprites are drawn
+    for (size_t page = 0; page * kRows < kinds.size(); ++page) {
+        std::vector<std::shared_ptr<Bullet>> built;
+        std::vector<std::tuple<int8_t, int32_t, int32_t>> cells;  // kind, column, row
+        for (int32_t row = 0; row < kRows && page * kRows + size_t(row) < kinds.size(); ++row) {
+            const int8_t kind = kinds[page * kRows + size_t(row)];
+            for (int32_t col = 0; col < 2 * kIds; ++col) {
+                BM::critical = int8_t(col >= kIds ? 1 : 0);
+                const int32_t cx = col * kCellW + kCellW / 2, cy = row * kCellH + kCellH / 2;
+                built.push_back(std::make_shared<Bullet>(kind, Path{int16_t(cx), int16_t(cx + 1)},
+                                                         Path{int16_t(cy), int16_t(cy)}, int8_t(0),
+                                                         col % kIds));
+                cells.emplace_back(kind, col, row);
+            }
+        }
+        settle();
+        if (!batch) batch = std::make_unique<gdx::SpriteBatch>();
+        gdx::OrthographicCamera view;
+        view.setToOrtho(true, 480.0f, 320.0f);
+        gdx::Pixmap shot;
+        fx.backend.frame([&] {
+            gdx::gl::glClearColor(float(0x9F) / 255, float(0xD3) / 255, float(0xF5) / 255, 1);
+            gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
+            batch->setProjectionMatrix(view.combined);
+            mGraphics g(*batch);
+            g.begin();
+            for (const auto& b : built) b->paint(g);
+            g.end();
+            shot = fx.backend.capture();
+        });
+        shot.writePng(buildDir() / ("shot-sprites-" + std::to_string(page) + ".png"));
+        for (const auto& [kind, col, row] : cells) {
+            int inked = 0;
+            for (int32_t y = row * kCellH; y < (row + 1) * kCellH; ++y)
+                for (int32_t x = col * kCellW; x < (col + 1) * kCellW; ++x)
+                    inked += shot.getPixel(x, y) != kSky;
+            EXPECT_GE(inked, 20) << "kind " << int(kind) << (col >= kIds ? " critical" : "") << " sprite id "
+                                 << col % kIds;
+        }
+    }
+    Bullet::qsQuiet = false;
+    BM::critical = 0;
 }
 
 }  // namespace
