@@ -4,6 +4,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "Equipment/Equip.h"
+#include "Equipment/PlayerEquip.h"
 #include "coreLG/CCanvas.h"
 #include "effect/Explosion.h"
 #include "effect/SmokeManager.h"
@@ -81,6 +83,8 @@ CPlayer::CPlayer(int32_t IDDB, int8_t index, int32_t x, int32_t y, bool isCom, i
         angle = look == RIGHT ? (lock < 0 ? 0 : lock) : 180 - lock;
     }
     team = index % 2 == 0;
+    // The bullet sprite is the gun's: the outfit's first piece.
+    if (this->equip && this->equip->equips[0]) idBullet = this->equip->equips[0]->bullet;
     falling = true;
     activeFallbyEx = false;
     this->x = x;

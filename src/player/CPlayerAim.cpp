@@ -11,6 +11,7 @@
 #include "CLib/mSound.h"
 #include "Equipment/Equip.h"
 #include "Equipment/PlayerEquip.h"
+#include "codec/Java.h"
 #include "coreLG/CCanvas.h"
 #include "effect/Camera.h"
 #include "effect/Explosion.h"
@@ -415,14 +416,8 @@ void CPlayer::shoot(const ShotPath& shot) {
         angle = shot.angle;
         checkAngleForSprite();
         CRes::out("name char shoot| " + name + " " + std::to_string(angle) + "/curFame " + std::to_string(curFrame));
-        int32_t sprite = 0;
-        if (equip) {
-            for (const auto& piece : equip->equips) {
-                if (!piece) continue;
-                sprite = piece->bullet;
-                break;
-            }
-        }
+        // The gun's sprite: the outfit's first piece, whatever else is worn.
+        const int32_t sprite = equip && equip->equips[0] ? equip->equips[0]->bullet : 0;
         if (GameScr::bm)
             GameScr::bm->setBullType(shot.critical, shot.shooter, shot.kind, shot.pathX, shot.pathY, shot.numShoot,
                                      shot.force2, hitLists(shot.hitX), hitLists(shot.hitY), sprite);
@@ -563,10 +558,12 @@ void CPlayer::updateHP(int64_t newHp, int8_t pixel) {
     hpChangeVisible = true;
     if (newHp >= hp) {
         hpTang = true;
-        hpChangeAmount = newHp - hp;
+        // The server's 64-bit values may lie at the ends of the range: the change wraps as the
+        // game's long arithmetic does.
+        hpChangeAmount = java::sub(newHp, hp);
         hpText = "+ " + CRes::getMoneys(hpChangeAmount);
     } else {
-        hpChangeAmount = hp - newHp;
+        hpChangeAmount = java::sub(hp, newHp);
         hpText = "- " + CRes::getMoneys(hpChangeAmount);
         hpTang = false;
         if (GameScr::cam) GameScr::cam->setTargetPointMode(x, y);

@@ -57,9 +57,9 @@ void floatText(mGraphics& g, Font& font, const std::string& text, int32_t x, int
     }
 }
 
-// The robot poses' one-pixel bob, advanced once per draw.
+// The robot poses' one-pixel bob, advanced once per draw: ten draws a period.
 void bob() {
-    if (++CPlayer::tB > 10) CPlayer::tB = 0;
+    if (++CPlayer::tB >= 10) CPlayer::tB = 0;
     if (CPlayer::tB == 5) CPlayer::deltaY = 1;
     if (CPlayer::tB == 0) CPlayer::deltaY = 0;
 }

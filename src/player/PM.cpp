@@ -268,9 +268,10 @@ void PM::paint(mGraphics& g) {
         const auto& c = p[i];
         if (!c) continue;
         if (GameScr::cantSee && static_cast<int32_t>(i) != GameScr::myIndex) continue;
-        if (c->x < Camera::x - 75 || c->x > Camera::x + CScreen::w + 75 || c->y < Camera::y - 75 ||
-            c->y > Camera::y + CScreen::h + 75)
-            continue;
+        // Only the horizontal distance culls: gift boxes drop in from above the view, others rise
+        // from below it, and floating texts climb far above their owner.
+        const int64_t cx = c->x;
+        if (!(cx + 75 > Camera::x && cx - 75 < int64_t(Camera::x) + CScreen::w)) continue;
         c->paint(g);
     }
 }

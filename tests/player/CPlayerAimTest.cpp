@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Equipment/Equip.h"
+#include "Equipment/PlayerEquip.h"
 #include "codec/DataInputStream.h"
 #include "coreLG/CCanvas.h"
 #include "effect/Camera.h"
@@ -398,6 +400,27 @@ TEST_F(CPlayerAimTest, TheServersShotIsHandedToTheShotManager) {
     EXPECT_EQ(GameScr::bm->whoShot, 0);
     EXPECT_EQ(GameScr::bm->xHit, (BM::Paths{{}}));
     EXPECT_TRUE(c->_x.empty());
+    EXPECT_EQ(GameScr::bm->idBullet, 0) << "no outfit: sprite 0";
+
+    // The sprite is the gun's (the outfit's first piece), not the first piece worn in any slot.
+    auto outfit = std::make_shared<PlayerEquip>(PlayerEquip::Triples{});
+    auto piece = [](int8_t type, int8_t bullet) {
+        auto e = std::make_shared<Equip>();
+        e->type = type;
+        e->bullet = bullet;
+        return e;
+    };
+    outfit->equips[1] = piece(1, 3);
+    auto hatOnly = std::make_shared<CPlayer>(1, 1, 300, 200, true, CPlayer::RIGHT, 0, outfit, 100);
+    PM::p[1] = hatOnly;
+    hatOnly->shoot(web);
+    EXPECT_EQ(GameScr::bm->idBullet, 0) << "a hat names no sprite";
+    outfit->equips[0] = piece(0, 2);
+    auto armed = std::make_shared<CPlayer>(1, 1, 300, 200, true, CPlayer::RIGHT, 0, outfit, 100);
+    PM::p[1] = armed;
+    EXPECT_EQ(armed->idBullet, 2);
+    armed->shoot(web);
+    EXPECT_EQ(GameScr::bm->idBullet, 2);
 }
 
 TEST_F(CPlayerAimTest, ValueChangesStartTheirTexts) {

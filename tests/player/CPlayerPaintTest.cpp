@@ -258,3 +258,25 @@ TEST(CPlayerPaintTest, HealthBarWidthsAndTheTurnBlink) {
     EXPECT_FALSE(c->addCup);
     GameStatics::resetAll();
 }
+
+TEST(CPlayerPaintTest, TheRobotPosesBobOnePixelEveryTenDraws) {
+    GameStatics::resetAll();
+    vk2test::HeadlessFixture screen(100, 100);
+    vk2test::CanvasShot shots(screen, 100, 100, 1);
+    // The shared bob counter advances once per robot pose drawn outside the battle.
+    std::vector<int32_t> lifted;
+    shots.capture(
+        [&](mGraphics& g) {
+            for (int draw = 0; draw < 20; ++draw) {
+                CPlayer::paintSimplePlayer(CPlayer::GUN_BUG_ROBOT, 0, 50, 80, CPlayer::LEFT, nullptr, g);
+                lifted.push_back(CPlayer::deltaY);
+            }
+        },
+        0x0000FF);
+    const std::vector<int32_t> period = {0, 0, 0, 0, 1, 1, 1, 1, 1, 0};
+    std::vector<int32_t> twice = period;
+    twice.insert(twice.end(), period.begin(), period.end());
+    EXPECT_EQ(lifted, twice);
+    EXPECT_EQ(CPlayer::tB, 0);
+    GameStatics::resetAll();
+}

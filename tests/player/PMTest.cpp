@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "CLib/mGraphics.h"
+#include "effect/Camera.h"
+#include "gdx/SpriteBatch.h"
 #include "item/BM.h"
 #include "map/CMap.h"
 #include "map/MM.h"
@@ -16,6 +19,7 @@
 #include "network/Session_ME.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
+#include "screen/CScreen.h"
 #include "screen/GameScr.h"
 #include "screen/PrepareScr.h"
 
@@ -192,4 +196,44 @@ TEST_F(PMTest, TheEndOfTheOwnShotSendsTheResultThenTheHoles) {
     BM::allSendENDSHOOT = true;
     PM::update();
     EXPECT_EQ(sentCommands(), (std::vector<int>{23, -92}));
+}
+
+TEST_F(PMTest, OnlyTheHorizontalDistanceFromTheViewHidesACombatant) {
+    // A combatant that counts how often the roster draws it.
+    struct Counted : CPlayer {
+        using CPlayer::CPlayer;
+        int painted = 0;
+        void paint(mGraphics&) override { ++painted; }
+    };
+    Camera::x = 1000;
+    Camera::y = 500;
+    CScreen::w = 480;
+    CScreen::h = 320;
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"in_view", 1200, 700, true},
+        {"far_above_the_view", 1200, -2000, true},  // a gift box dropping in
+        {"far_below_the_view", 1200, 5000, true},   // a gift box rising, a ground beam
+        {"just_inside_left", 926, 700, true},
+        {"75_left_of_the_view", 925, 700, false},
+        {"just_inside_right", 1554, 700, true},
+        {"75_right_of_the_view", 1555, 700, false},
+    };
+    PM::p.assign(8, nullptr);
+    std::vector<std::shared_ptr<Counted>> seats;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto c = std::make_shared<Counted>(int32_t(i), int8_t(i), cases[i].x, cases[i].y, true, CPlayer::LEFT,
+                                           0, nullptr, 100);
+        seats.push_back(c);
+        PM::p[i] = c;
+    }
+    gdx::SpriteBatch batch(1);
+    mGraphics g(batch);
+    PM::paint(g);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(seats[i]->painted, cases[i].drawn ? 1 : 0) << cases[i].name;
 }
