@@ -572,10 +572,12 @@ void Keypad::menuPress(int32_t b) {
 
 namespace {
 
-void fire(const std::shared_ptr<Command>& command) {
+// The command and its action are held for the whole run: an action that opens another dialog
+// refills the commands of the dialog that carries it, which would otherwise free it mid-run.
+void fire(std::shared_ptr<Command> command) {
     if (command && command->action) {
         CScreen::clearKey();
-        command->action->perform();
+        command->perform();
     }
 }
 
@@ -604,7 +606,7 @@ void Keypad::screenPress(int32_t b) {
         const std::shared_ptr<Command> command = b == F1 ? s->left : b == F2 ? s->right : s->center;
         if (command && command->action) {
             CScreen::clearKey();
-            command->action->perform();
+            command->perform();
         } else if (GameMidlet::gameCanvas) {
             // A tap of the phone key: pressed and released at once.
             GameMidlet::gameCanvas->keyPress(phoneKeyCode(b));

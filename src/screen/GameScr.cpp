@@ -212,6 +212,14 @@ void GameScr::initGame(int8_t, int8_t turnTime, const std::vector<int16_t>& xs,
     }
     exs.clear();
     timeBombs.clear();
+    // Nothing of the last battle carries over: its reward notices, its wind (a training battle
+    // gets no wind message), and the room's chat bubbles, which point at seats of the room screen.
+    vGift.clear();
+    tFly = 0;
+    changeWind(0, 0);
+    for (int32_t i = CCanvas::arrPopups.size() - 1; i >= 0; --i)
+        if (dynamic_cast<ChatPopup*>(CCanvas::arrPopups.elementAt(i).get()))
+            CCanvas::arrPopups.removeElementAt(i);
     time->initTimeInterval(turnTime);
     snow.reset();
     if (curGRAPHIC_LEVEL != GRAPHIC_LOW) {

@@ -274,5 +274,12 @@ private:
 
     static std::mutex fightMsgsLock_;
     std::mutex chatLinesLock_;
+    // The chat lines as last drawn: each source line with the width it was fitted to.
+    struct FittedLine {
+        std::string source;
+        int32_t width = -1;
+        std::string shown;
+    };
+    std::vector<FittedLine> chatLineFit_;
     static bool imagesLoaded_;
 };

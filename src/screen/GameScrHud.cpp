@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 #include "CLib/Image.h"
 #include "CLib/mGraphics.h"
@@ -56,15 +58,20 @@ int32_t GameScr::dialAngle(int32_t angle) {
 std::string GameScr::fitLine(const std::string& line, int32_t maxWidth) {
     Font& f = Font::borderFont;
     if (f.getWidth(line) <= maxWidth) return line;
-    // Character boundaries, so that a whole character is dropped each time.
-    std::vector<size_t> ends;
-    for (size_t pos = 0; pos < line.size();) {
+    // Widths add up glyph by glyph, so one pass finds the longest prefix that fits with ".."
+    // (at least one character is always kept).
+    const int64_t dots = f.getWidth("..");
+    const std::string_view text(line);
+    int64_t width = 0;
+    size_t keep = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t start = pos;
         codec::decodeCodePoint(line, pos);
-        ends.push_back(pos);
+        width += f.getWidth(text.substr(start, pos - start));
+        if (keep != 0 && width + dots > maxWidth) break;
+        keep = pos;
     }
-    size_t n = ends.size();
-    while (n >= 2 && f.getWidth(line.substr(0, ends[n - 1]) + "..") > maxWidth) --n;
-    return line.substr(0, n == 0 ? 0 : ends[n - 1]) + "..";
+    return line.substr(0, keep) + "..";
 }
 
 // ---- Bars and dials -----------------------------------------------------------------------------------
@@ -189,9 +196,15 @@ void GameScr::paintChatLines(mGraphics& g) {
     if (chatLines.empty()) return;
     resetTranslation(g);
     const int32_t y0 = CCanvas::isTouch ? 66 : 42;
-    for (size_t i = 0; i < chatLines.size(); ++i)
-        Font::borderFont.drawString(g, fitLine(chatLines[i], CScreen::w - 10), 5,
-                                    y0 + 14 * static_cast<int32_t>(i), Font::LEFT);
+    // A line is fitted once, when it is first shown at this width, not on every frame.
+    const int32_t maxWidth = CScreen::w - 10;
+    chatLineFit_.resize(chatLines.size());
+    for (size_t i = 0; i < chatLines.size(); ++i) {
+        FittedLine& fit = chatLineFit_[i];
+        if (fit.width != maxWidth || fit.source != chatLines[i])
+            fit = {chatLines[i], maxWidth, fitLine(chatLines[i], maxWidth)};
+        Font::borderFont.drawString(g, fit.shown, 5, y0 + 14 * static_cast<int32_t>(i), Font::LEFT);
+    }
 }
 
 // ---- Touch buttons and the item panel ----------------------------------------------------------------
@@ -235,9 +248,12 @@ void GameScr::onDrawItem(mGraphics& g, int32_t x, int32_t y) {
             PrepareScr::currLevel == 7 ? std::vector<int8_t>(num.begin(), num.end()) : std::vector<int8_t>();
         Item::DrawSetItem(g, me->item, curItemSelec, x, y, CCanvas::isTouch, counts);
     }
-    const int32_t ly = Camera::y + h - Font::normalFont.getHeight() - 4;
-    Font::borderFont.drawString(g, Language::use(), Camera::x + 5, ly, Font::LEFT);
-    Font::borderFont.drawString(g, Language::close(), Camera::x + w - 5, ly, Font::RIGHT);
+    // The labels go with the panel: on a touch device it is drawn in screen coordinates, elsewhere
+    // over the view in map coordinates.
+    const int32_t ox = CCanvas::isTouch ? 0 : Camera::x, oy = CCanvas::isTouch ? 0 : Camera::y;
+    const int32_t ly = oy + h - Font::normalFont.getHeight() - 4;
+    Font::borderFont.drawString(g, Language::use(), ox + 5, ly, Font::LEFT);
+    Font::borderFont.drawString(g, Language::close(), ox + w - 5, ly, Font::RIGHT);
 }
 
 // ---- Screen-wide hit effects ---------------------------------------------------------------------------

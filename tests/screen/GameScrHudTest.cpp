@@ -28,6 +28,7 @@
 #include "model/CRes.h"
 #include "model/Font.h"
 #include "model/FrameImage.h"
+#include "model/Language.h"
 #include "model/PlayerInfo.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
@@ -222,6 +223,17 @@ TEST_F(GameScrHudTest, ChatLinesAreCutToTheScreenAndExpire) {
     clock->advanceMillis(4000);
     draw([&](mGraphics& gr) { screen.paintChatLines(gr); });
     EXPECT_TRUE(screen.chatLines.empty());
+
+    // A hostile peer's line of 20,000 characters: fitted in one pass and only when it first shows,
+    // so the frames keep coming (measuring it anew on every frame froze the battle screen).
+    std::string flood;
+    for (int i = 0; i < 10'000; ++i) flood += i % 2 ? "ắ" : "W";
+    const std::string fitted = GameScr::fitLine(flood, W - 10);
+    EXPECT_LE(Font::borderFont.getWidth(fitted), W - 10);
+    EXPECT_EQ(fitted.substr(0, fitted.size() - 2), flood.substr(0, fitted.size() - 2));
+    screen.addFightMsg(flood);
+    for (int frame = 0; frame < 60; ++frame) draw([&](mGraphics& gr) { screen.paintChatLines(gr); });
+    EXPECT_EQ(screen.chatLines.size(), 1u);
 }
 
 TEST_F(GameScrHudTest, HitEffectsBurstAndEnd) {
@@ -332,6 +344,27 @@ TEST_F(GameScrHudTest, AWholeBattleFrame) {
     shot = draw([&](mGraphics& gr) { screen->paint(gr); });
     EXPECT_EQ(GameScr::xF, -1);
     shot.writePng((buildDir() / "battle-hud-freecam.png").string());
+
+    // The item panel of a touch device, with the view far into the map: its "Dùng" and "Đóng"
+    // labels sit with the panel at the bottom corners of the screen.
+    Camera::mode = Camera::PLAYER_MODE;
+    Camera::x = 1200;
+    Camera::y = 700;
+    me->item = {0, 3, -2, -1, 5, -2, -2, 1};
+    screen->isSelectItem = true;
+    GameScr::curItemSelec = 7;
+    shot = draw([&](mGraphics& gr) { screen->paint(gr); });
+    shot.writePng((buildDir() / "battle-item-panel.png").string());
+    const auto labels = draw([&](mGraphics& gr) { screen->paintItemPanel(gr); });
+    const int ly = H - Font::normalFont.getHeight() - 4;
+    auto inked = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = ly; y < ly + Font::borderFont.getHeight(); ++y)
+            for (int x = x0; x < x1; ++x) n += labels.getPixel(x, y) != rgba(0x000000);
+        return n;
+    };
+    EXPECT_GT(inked(5, 5 + Font::borderFont.getWidth(Language::use())), 10) << "Dùng, bottom left";
+    EXPECT_GT(inked(W - 5 - Font::borderFont.getWidth(Language::close()), W - 5), 10) << "Đóng, bottom right";
 }
 
 }  // namespace

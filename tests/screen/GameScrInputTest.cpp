@@ -13,6 +13,7 @@
 #include "gdx/SpriteBatch.h"
 #include "model/CTime.h"
 #include "model/GameSpeed.h"
+#include "model/Keypad.h"
 #include "model/Language.h"
 #include "model/MsgPopup.h"
 #include "model/PauseMenu.h"
@@ -286,6 +287,24 @@ TEST_F(GameScrInputTest, LeavingAsksFirstAndTrainingEndsAtOnce) {
     EXPECT_EQ(payloadOf(0), std::vector<uint8_t>{1});
     EXPECT_FALSE(GameScr::trainingMode);
     EXPECT_TRUE(CScreen::isSetClip);
+}
+
+TEST_F(GameScrInputTest, LeavingFromThePauseMenuByEveryKeyOfTheDialog) {
+    // The yes action opens the wait dialog in the same dialog object, replacing the commands that
+    // carry it; the action still runs to its end (under the sanitizers a freed action fails here).
+    Keypad::enabled = true;
+    for (int key : {66, 131}) {  // Enter (the pad's OK), F1 (its left soft key)
+        SCOPED_TRACE(key);
+        screen().keypadOpenMenu();
+        pick(Language::LEAVEBATTLE());
+        ASSERT_TRUE(CCanvas::currentDialog);
+        session.sent.clear();
+        Keypad::physicalKey(key, true);
+        Keypad::physicalKey(key, false);
+        EXPECT_EQ(sentCommands(), (std::vector<int>{15, 6}));
+        EXPECT_FALSE(CCanvas::currentDialog);
+        EXPECT_FALSE(screen().isShowPausemenu);
+    }
 }
 
 TEST_F(GameScrInputTest, TheLogDialogShowsTheLastTenEntries) {

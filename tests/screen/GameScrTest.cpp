@@ -14,6 +14,7 @@
 #include "map/Background.h"
 #include "map/CMap.h"
 #include "model/CTime.h"
+#include "model/ChatPopup.h"
 #include "model/Language.h"
 #include "network/HandlerFixture.h"
 
@@ -196,6 +197,31 @@ TEST_F(GameScrTest, SetUpKeepsTheNextMapAndDropsTheLastBattlesEffects) {
     EXPECT_EQ(MM::maps[0]->id, 5);
     EXPECT_TRUE(GameScr::exs.empty());
     EXPECT_TRUE(GameScr::res.empty());
+
+    // The last battle's reward notices still waiting to rise, its wind, and a room chat bubble
+    // over a seat: the next battle, and the training, start without them.
+    for (bool training : {false, true}) {
+        SCOPED_TRACE(training ? "training" : "battle");
+        GameScr::vGift.add(std::make_shared<GiftEffect>("+100 xu", nullptr));
+        GameScr::vGift.add(std::make_shared<GiftEffect>("+30xp", nullptr));
+        GameScr::tFly = 7;
+        GameScr::changeWind(40, -12);
+        auto bubble = std::make_shared<ChatPopup>();
+        bubble->show(90, 100, 100, "bot 2: chào");
+        CCanvas::arrPopups.addElement(bubble);
+        if (training) {
+            battle().initGame(0, 60, {300, 600, -1, -1, -1, -1, -1, -1}, {400, 400, 0, 0, 0, 0, 0, 0},
+                              {100, 100, 0, 0, 0, 0, 0, 0});
+        } else {
+            twoSeats();
+        }
+        EXPECT_TRUE(GameScr::vGift.empty());
+        EXPECT_EQ(GameScr::tFly, 0);
+        EXPECT_EQ(GameScr::windx, 0);
+        EXPECT_EQ(GameScr::windy, 0);
+        EXPECT_EQ(GameScr::windPower, 0);
+        EXPECT_FALSE(CCanvas::arrPopups.contains(bubble));
+    }
 }
 
 TEST_F(GameScrTest, WeatherFollowsTheBackgroundAndTheGraphicsLevel) {
