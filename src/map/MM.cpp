@@ -9,6 +9,8 @@
 #include "coreLG/CCanvas.h"
 #include "effect/Explosion.h"
 #include "effect/SmokeManager.h"
+#include "gdx/Application.h"
+#include "gdx/Gdx.h"
 #include "map/Background.h"
 #include "map/CMap.h"
 #include "map/MapFile.h"
@@ -18,6 +20,7 @@
 #include "map/Terrain.h"
 #include "model/CRes.h"
 #include "model/IAction2.h"
+#include "model/Language.h"
 #include "network/GameService.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
@@ -66,15 +69,18 @@ void MM::createMap(int32_t id) {
     const std::vector<uint8_t>* data = getDataByID(id);
     if (data == nullptr) return;
     count1 = count2 = 0;
+    badImages_.clear();
+    failedImages_ = 0;
     const auto layout = MapLayout::parse(*data);
-    if (!layout) {
-        CRes::err("MM: map " + std::to_string(id) + " has a damaged map file; no tiles built");
-        return;
+    // A damaged map file builds no tiles, but the set-up still ends: the training is told and the
+    // wait dialog closes, so the player is not left on the wait box.
+    if (!layout) CRes::err("MM: map " + std::to_string(id) + " has a damaged map file; no tiles built");
+    if (layout) {
+        mapWidth = layout->width;
+        mapHeight = layout->height;
     }
-    mapWidth = layout->width;
-    mapHeight = layout->height;
     std::vector<int32_t> requested;
-    for (size_t i = 0; i < layout->tiles.size(); ++i) {
+    for (size_t i = 0; layout && i < layout->tiles.size(); ++i) {
         const MapLayout::Entry& e = layout->tiles[i];
         std::shared_ptr<CMap> tile;
         if (auto cached = getImage(e.id)) {
@@ -99,26 +105,55 @@ void MM::createMap(int32_t id) {
 void MM::addImage(int32_t id, const std::vector<uint8_t>& png, int32_t length) {
     const int32_t tid = tileId(id);
     std::weak_ptr<MM> self = weak_from_this();
-    mImage::createImage(png, 0, length, IAction2::of([self, tid](const std::shared_ptr<Image>& image) {
-                            auto handle = std::make_shared<mImage>(image);
-                            if (auto mm = self.lock()) {
-                                mm->onImage(tid, handle);
-                            } else {
-                                // The battle that asked is gone: the tiles and the cache still take it.
-                                MM().onImage(tid, handle);
-                            }
-                        }));
+    const auto handle =
+        mImage::createImage(png, 0, length, IAction2::of([self, tid](const std::shared_ptr<Image>& image) {
+                                auto decoded = std::make_shared<mImage>(image);
+                                if (auto mm = self.lock()) {
+                                    mm->onImage(tid, decoded);
+                                } else {
+                                    // The battle that asked is gone: the tiles and the cache still take it.
+                                    MM().onImage(tid, decoded);
+                                }
+                            }));
+    // The decoding calls back only when it succeeds. A check queued behind it on the render thread
+    // (tasks run in order) finds a picture that never got its pixels.
+    auto check = [self, tid, handle] {
+        if (handle->image && handle->image->texture) return;
+        if (auto mm = self.lock()) mm->onBadImage(tid);
+    };
+    if (gdx::Gdx::app)
+        gdx::Gdx::app->postRunnable(std::move(check));
+    else
+        check();
+}
+
+void MM::onBadImage(int32_t id) {
+    id = tileId(id);
+    int32_t& tries = badImages_[id];
+    if (++tries <= IMAGE_RETRIES) {
+        CRes::err("MM: tile image " + std::to_string(id) + " did not decode; asking again");
+        GameService::gI()->getMaterialIcon(2, id, -1);
+        return;
+    }
+    // Given up on it: its tiles stay empty, and the set-up ends with a word to the player.
+    CRes::err("MM: tile image " + std::to_string(id) + " did not decode; the map lacks it");
+    ++failedImages_;
+    imageSettled();
+}
+
+void MM::imageSettled() {
+    count2 += 1;
+    if (count2 != count1) return;
+    CCanvas::endDlg();
+    startTraining();
+    if (failedImages_ > 0) CCanvas::startOKDlg(Language::mapImageFail());
 }
 
 void MM::onImage(int32_t id, const std::shared_ptr<mImage>& image) {
     id = tileId(id);
     for (const auto& tile : maps)
         if (tile->id == id) tile->createRGB(std::make_shared<mImage>(image->image));
-    count2 += 1;
-    if (count2 == count1) {
-        CCanvas::endDlg();
-        startTraining();
-    }
+    imageSettled();
     mapImages.push_back(std::make_shared<MapImage>(image, id));
     // Drop the oldest entries over the limit, but never one a tile of the current map draws: the
     // map would otherwise ask for it again at its next load while it is still in memory.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,10 @@ public:
     void addImage(int32_t id, const std::vector<uint8_t>& png, int32_t length);
     // The decoded image of that arrival (what addImage's decoding hands on).
     void onImage(int32_t id, const std::shared_ptr<mImage>& image);
+    // An arrival that did not decode: asked for again up to IMAGE_RETRIES times, then given up, so
+    // that the set-up still ends (with a message to the player).
+    void onBadImage(int32_t id);
+    static constexpr int32_t IMAGE_RETRIES = 3;
 
     // Whether map point (x, y) is land in some tile.
     static bool isLand(int32_t x, int32_t y);
@@ -118,4 +123,13 @@ public:
     static size_t cacheLimit();
 
     static void reset();
+
+private:
+    // One more tile image of the current load has arrived or been given up; the last one ends the
+    // set-up.
+    void imageSettled();
+
+    // Failed decodes of the current load by tile id, and the images given up.
+    std::map<int32_t, int32_t> badImages_;
+    int32_t failedImages_ = 0;
 };

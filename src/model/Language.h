@@ -54,6 +54,7 @@ public:
     static const std::string& connecting();
     static const std::string& reConnect();
     static const std::string& connectFail();
+    static const std::string& mapImageFail();
     static const std::string& noTimeRespond();
     static const std::string& download();
     static const std::string& loading();

@@ -507,6 +507,12 @@ void MessageHandler::onTimeBomb(int8_t, DataInputStream& in, IGameLogicHandler&)
         const int32_t x = in.readInt();
         const int32_t y = in.readInt();
         CRes::out("bomb x= " + str(x) + " bomb y= " + str(y));
+        // Map points are 16-bit wherever else they travel; a bomb beyond that range lies on no map,
+        // and its flash, fall and crater would leave the integer range. It is not planted.
+        if (x != int16_t(x) || y != int16_t(y)) {
+            CRes::err("time bomb off any map: " + str(x) + ", " + str(y));
+            return;
+        }
         battleScreen().addTimeBomb(std::make_shared<TimeBomb>(id, x, y));
     } else if (action == 1) {
         CRes::out("BOM EXPLORE id=" + str(id));

@@ -23,8 +23,11 @@
 #include "map/MapFile.h"
 #include "map/MapImage.h"
 #include "model/DataPackFormat.h"
+#include "model/Language.h"
+#include "model/MsgDlg.h"
 #include "network/GameService.h"
 #include "screen/GameScr.h"
+#include "screen/MenuScr.h"
 #include "support/HeadlessFixture.h"
 #include "support/RecordingSession.h"
 
@@ -119,14 +122,68 @@ TEST_F(MapManagerTest, MissingTilesAreRequestedOnceAndEachTileGetsItsOwnPixels) 
     EXPECT_TRUE(MM::isLand(10, 15));
 }
 
-TEST_F(MapManagerTest, DamagedOrMissingMapFilesBuildNothing) {
-    MM::mapFiles.push_back(std::make_shared<MapFile>(std::vector<uint8_t>{0, 1, 0, 1, 0x90, 1, 0, 0, 0, 0}, 5,
-                                                     std::array<int16_t, 5>{}));
-    mm->createMap(5);
+TEST_F(MapManagerTest, DamagedMapFilesBuildNothingButEndTheSetUp) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+    };
+    const Case cases[] = {
+        {"negative_count", {0, 1, 0, 1, 0x90, 1, 0, 0, 0, 0}},
+        {"overlong_count", {0, 1, 0, 1, 5, 1, 0, 0, 0, 0}},
+        {"shorter_than_the_header", {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MM::mapFiles.clear();
+        MM::mapFiles.push_back(std::make_shared<MapFile>(c.file, 5, std::array<int16_t, 5>{}));
+        // The training's set-up waits on the wait box for the map.
+        MenuScr::isTraining = true;
+        CCanvas::startWaitDlg("Xin chờ...");
+        mm->createMap(5);
+        EXPECT_TRUE(MM::maps.empty());
+        EXPECT_FALSE(CCanvas::currentDialog) << "the wait box closes";
+        EXPECT_FALSE(MenuScr::isTraining);
+        ASSERT_EQ(session.sent.size(), 1u);
+        EXPECT_EQ(session.sent[0]->command, 83) << "the training is told to start";
+        EXPECT_EQ(session.sent[0]->getData(), std::vector<uint8_t>{0});
+        session.sent.clear();
+    }
+    // A map id missing from the list builds nothing and leaves the dialog to its caller.
+    CCanvas::startWaitDlg("Xin chờ...");
     mm->createMap(6);
     EXPECT_TRUE(MM::maps.empty());
-    EXPECT_TRUE(takeRequests().empty());
+    EXPECT_TRUE(session.sent.empty());
+    EXPECT_TRUE(CCanvas::currentDialog);
     EXPECT_EQ(MM::mapID, 6);
+}
+
+TEST_F(MapManagerTest, ATileImageThatDoesNotDecodeIsAskedForAgainThenGivenUp) {
+    addMapFile(7, {{3, 0, 100}, {4, 120, 100}});
+    CCanvas::startWaitDlg("Xin chờ...");
+    mm->createMap(7);
+    EXPECT_EQ(takeRequests(), (std::vector<int32_t>{3, 4}));
+    deliver(4);
+    const std::vector<uint8_t> broken = {0x89, 'P', 'N', 'G', 0, 1, 2};
+    // Each failed decode asks for the image again, a bounded number of times.
+    for (int i = 0; i < MM::IMAGE_RETRIES; ++i) {
+        mm->addImage(3, broken, int32_t(broken.size()));
+        screen.frame();
+        EXPECT_EQ(takeRequests(), std::vector<int32_t>{3}) << "retry " << i;
+        EXPECT_TRUE(CCanvas::currentDialog) << "still waiting";
+    }
+    // Then the set-up ends without it: no more requests, and the player is told.
+    mm->addImage(3, broken, int32_t(broken.size()));
+    screen.frame();
+    EXPECT_TRUE(session.sent.empty());
+    ASSERT_TRUE(CCanvas::currentDialog && CCanvas::msgdlg->info);
+    // The dialog wraps the text into lines (without their breaking blanks).
+    std::string shown, said;
+    for (const auto& line : *CCanvas::msgdlg->info) shown += line;
+    for (char ch : Language::mapImageFail())
+        if (ch != ' ') said += ch;
+    shown.erase(std::remove(shown.begin(), shown.end(), ' '), shown.end());
+    EXPECT_EQ(shown, said);
+    EXPECT_TRUE(MM::isLand(130, 115)) << "the tiles that arrived stand";
 }
 
 struct CacheCase {

@@ -3,10 +3,13 @@
 // points 51 with and without the 64-bit block, results and rewards, status effects, and the counts
 // and slots that end a message.
 
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HandlerFixture.h"
+#include "effect/Explosion.h"
 #include "effect/GiftEffect.h"
 #include "item/BM.h"
 #include "item/Bullet.h"
@@ -297,6 +300,40 @@ TEST_F(BattleMessagesTest, HitPointsWithAndWithoutTheSixtyFourBitPair) {
         o.writeByte(0);
     });
     EXPECT_FALSE(PM::p[5]);
+}
+
+TEST_F(BattleMessagesTest, ExtremeValuesFromTheServerStayWithinTheirArithmetic) {
+    // Hit points at both ends of the 64-bit range: the change text wraps, nothing is undefined.
+    start();
+    for (int64_t hp : {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
+                       std::numeric_limits<int64_t>::min()}) {
+        feed(51, [&](Out& o) {
+            o.writeByte(1), o.writeShort(1), o.writeByte(30);
+            o.writeInt(MAGIC), o.writeLong(hp), o.writeLong(std::numeric_limits<int64_t>::max());
+        });
+        EXPECT_EQ(PM::p[1]->hp, hp > 0 ? hp : 0) << "no hit points left: dead at 0";
+    }
+    EXPECT_FALSE(PM::p[1]->hpText.empty());
+
+    // A time bomb off any map (beyond the 16-bit map points) is not planted; one at the edge of
+    // the range is, and falls, flashes and explodes without leaving the integer range.
+    const int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    for (auto [x, y] : {std::pair{hi, hi}, std::pair{lo, lo}, std::pair{40, hi}, std::pair{lo, 50}}) {
+        feed(109, [&](Out& o) { o.writeByte(0), o.writeByte(7), o.writeInt(x), o.writeInt(y); });
+    }
+    feed(109, [](Out& o) { o.writeByte(1), o.writeByte(7); });
+    for (int t = 0; t < 3; ++t) GameScr::timeBombs.forEach([](TimeBomb& b) { b.update(); });
+    EXPECT_TRUE(GameScr::timeBombs.empty());
+    feed(109, [](Out& o) { o.writeByte(0), o.writeByte(8), o.writeInt(-32768), o.writeInt(32767); });
+    ASSERT_EQ(GameScr::timeBombs.size(), 1u);
+    GameScr::timeBombs.items()[0]->isFall = true;
+    for (int t = 0; t < 5; ++t) GameScr::timeBombs.forEach([](TimeBomb& b) { b.update(); });
+    feed(109, [](Out& o) { o.writeByte(1), o.writeByte(8); });
+    for (int t = 0; t < 5; ++t) {
+        GameScr::timeBombs.forEach([](TimeBomb& b) { b.update(); });
+        Explosion::updateAll();
+    }
+    EXPECT_TRUE(GameScr::timeBombs.empty());
 }
 
 TEST_F(BattleMessagesTest, ShotIsHandedToThePredictionOrReplayed) {
