@@ -130,6 +130,10 @@ TEST(ServerListRecordTest, NoListForACountOfZeroOrLessAndAFailureForACutRecord) 
 }
 
 TEST(ServerListSettingsTest, HostAndEndpointAreSettings) {
+    // The built-in defaults, without the test environment's refused list address.
+    const char* given = std::getenv("VK2_SERVER_LIST_URL");
+    const std::string kept = given ? given : "";
+    unsetenv("VK2_SERVER_LIST_URL");
     ServerList::reset();
     EXPECT_EQ(ServerList::linkGetHost, "http://127.0.0.1:8123/server.txt");
     EXPECT_EQ(ServerList::DEFAULT_SERVER_LIST, "Vorq2 Zu:127.0.0.1:8120");
@@ -150,6 +154,8 @@ TEST(ServerListSettingsTest, HostAndEndpointAreSettings) {
     EXPECT_EQ(ServerList::DEFAULT_SERVER_LIST, "Vorq2 Zu:env.example:8120");
     unsetenv("VK2_SERVER_LIST_URL");
     unsetenv("VK2_SERVER_HOST");
+    if (!kept.empty()) setenv("VK2_SERVER_LIST_URL", kept.c_str(), 1);
+    ServerList::reset();
 }
 
 // The client as it runs: a headless application (network, files, render-thread tasks), the canvas

@@ -47,6 +47,8 @@ constexpr int kFillTolerance = 2;
 
 using Names = std::vector<std::string>;
 
+constexpr const char* kRefused = "http://127.0.0.1:1/server.txt";
+
 // Connection events are not looked at here; the local server's side is.
 class QuietHandler : public IMessageHandler {
 public:
@@ -61,6 +63,9 @@ protected:
     void SetUp() override {
         Session_ME::gI()->setHandler(&handler);
         GameService::gI()->setSession(Session_ME::gI());
+        // Showing the screen without a saved list fetches one: never from the fixed port of this
+        // machine, where a local server may be listening, but from a refused one.
+        ServerList::linkGetHost = kRefused;
         screen = ServerListScreen::instance();
     }
     void TearDown() override { GameStatics::resetAll(); }
@@ -129,7 +134,6 @@ TEST_F(ServerListScreenTest, ReleasesAndArrowKeysMoveTheSelection) {
 TEST_F(ServerListScreenTest, UpdateEmptiesTheListAtOnceAndChooseIgnoresARowPastTheEnd) {
     installFive();
     screen->show();
-    ServerList::linkGetHost = "http://127.0.0.1:1/server.txt";
     screen->left->perform();
     EXPECT_FALSE(ServerListScreen::nameServer);
     EXPECT_EQ(dialogText(), Language::pleaseWait());
