@@ -140,6 +140,15 @@ public:
         gap_ = 5;
         return *this;
     }
+    // A finger held `frames` frames before it lifts.
+    Script& touchHold(int x, int y, int frames) {
+        const std::string at = std::to_string(x) + " " + std::to_string(y);
+        step("touchDown " + at);
+        gap_ = frames;
+        step("touchUp " + at);
+        gap_ = 5;
+        return *this;
+    }
     // A second tap soon after the first: the double tap of the lists and the item grids.
     Script& doubleTap(int x, int y) {
         tap(x, y);
@@ -197,12 +206,14 @@ struct Layout {
     static constexpr int kItemSlot4[2] = {586, 892};
     static constexpr int kChooserItem3[2] = {392, 390};
     static constexpr int kGiftBox1[2] = {310, 190};
+    static constexpr int kWheel[2] = {360, 640};
+    static constexpr int kMission1[2] = {360, 300};
 };
 
 constexpr int kOwnTurns = 40;
 
-std::string wholeGameScript(const fs::path& shots, const std::string& name, const std::string& password) {
-    Script s(shots);
+// The server list, registration and its login, up to the main menu (stage "menu").
+void registerAndReachTheMenu(Script& s, const std::string& name, const std::string& password) {
     // The server list: the update notice, then the local server's row (row 2 registers in the game).
     s.wait("text \"Bản cập nhật mới nhất\"").key("Enter").wait("nodialog");
     s.tap(Layout::kServerRow2[0], Layout::kServerRow2[1]).stage("servers").key("Enter");
@@ -217,8 +228,15 @@ std::string wholeGameScript(const fs::path& shots, const std::string& name, cons
     s.pause(60).typeInto(Layout::kPasswordField[0], Layout::kPasswordField[1], 2, password);
     s.pause(10).stage("register").key("Enter");
     s.wait("text \"Đăng ký thành công\"").stage("registered").key("Enter");
-    // The data download, then the main menu; play, the first area, the first board.
-    s.wait("screen MenuScr", 120).pause(20).stage("menu").key("Enter");
+    // The data download, then the main menu.
+    s.wait("screen MenuScr", 120).pause(20).stage("menu");
+}
+
+std::string wholeGameScript(const fs::path& shots, const std::string& name, const std::string& password) {
+    Script s(shots);
+    registerAndReachTheMenu(s, name, password);
+    // Play, the first area, the first board.
+    s.key("Enter");
     s.wait("text \"ĐẾN KHU VỰC\"").pause(10).stage("play").key("Enter");
     s.wait("screen RoomListScr2").wait("text \"Khu tân binh\"").pause(10).stage("areas").key("Enter");
     s.wait("screen BoardListScr").wait("text \"Phòng 1\"").pause(20).stage("boards").key("Enter");
@@ -244,6 +262,39 @@ std::string wholeGameScript(const fs::path& shots, const std::string& name, cons
     s.wait("text \"2 Đá xanh\"").pause(10).stage("gift-opened").key("F1");
     s.wait("text \"5000 xu\"").pause(20).stage("gifts-revealed").key("F2");
     s.wait("screen PrepareScr").pause(20).stage("back-in-room").pause(5).exit();
+    return s.text();
+}
+
+// From the menu: the lucky wheel charged by a held finger until it stops on the drawn prize; the
+// clan ranking, a clan's page and its members; the missions with a claim; the top-up list and its
+// first row.
+std::string rewardScreensScript(const fs::path& shots, const std::string& name, const std::string& password) {
+    Script s(shots);
+    registerAndReachTheMenu(s, name, password);
+    // "BẮT ĐẦU", then its sixth row "QUAY SỐ".
+    s.key("Enter").wait("text \"QUAY SỐ\"").pause(10);
+    for (int i = 0; i < 5; ++i) s.key("Down");
+    s.key("Enter").wait("screen LuckyGame").pause(20).stage("wheel");
+    // A finger held on the wheel for two and a half seconds fills the bar; lifting it pays.
+    s.touchHold(Layout::kWheel[0], Layout::kWheel[1], 150);
+    s.wait("dialog", 120).stage("wheel-result").key("Enter").wait("nodialog").key("F2");
+    // Back at the top menu, "XEM THÔNG TIN" (sixth) and its "TOP ĐỘI" (third).
+    s.wait("screen MenuScr").pause(30).key("F2").pause(30);
+    for (int i = 0; i < 5; ++i) s.key("Down");
+    s.key("Enter").wait("text \"TOP ĐỘI\"").pause(10).key("Down").key("Down").key("Enter");
+    s.wait("screen ClanScreen").pause(20).stage("clan-ranking").key("Enter");
+    s.wait("text \"Ngày thành lập\"").pause(20).stage("clan-page");
+    // Its menu's second row, "Thành viên"; the list's "Đóng" comes back to the page.
+    s.key("F1").pause(10).key("Down").key("Enter").wait("screen ListScr").pause(20).stage("clan-members");
+    s.key("F2").wait("screen ClanScreen").pause(10).stage("clan-again").key("F2").pause(10).key("F2");
+    // "NHIỆM VỤ": the completed second mission claimed.
+    s.wait("screen MenuScr").pause(30).key("Down").key("Enter").wait("screen MissionScreen").pause(20);
+    s.stage("missions").tap(Layout::kMission1[0], Layout::kMission1[1]).pause(10).key("Enter");
+    s.pause(5).wait("nodialog").pause(30).stage("mission-claimed").key("F2");
+    // "NẠP TIỀN" at the top menu, its first row chosen.
+    s.wait("screen MenuScr").pause(30).key("F2").pause(30).key("Up").key("Up").key("Enter");
+    s.wait("screen MoneyScr").pause(30).stage("topup").key("Enter").wait("dialog").pause(20).stage("topup-chosen");
+    s.pause(5).exit();
     return s.text();
 }
 
@@ -275,6 +326,17 @@ std::map<std::string, Status> statusLines(const std::string& output) {
     return byStage;
 }
 
+// Each stage left its status on `screen` and its screenshot.
+void expectStages(const std::map<std::string, Status>& seen, const std::vector<std::pair<const char*, const char*>>& screens,
+                  const fs::path& shots, const std::string& out) {
+    for (const auto& [stage, screen] : screens) {
+        ASSERT_TRUE(seen.count(stage)) << "no status of stage " << stage << "\n"
+                                       << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
+        EXPECT_EQ(seen.at(stage)["screen"], screen) << stage;
+        EXPECT_TRUE(fs::file_size(shots / (seen.at(stage)["stage"] + ".png")) > 0) << stage;
+    }
+}
+
 // The commands one client sent, in order, from the server's log ("client N -> cmd C (...)").
 std::vector<int> commandsOf(const std::string& log, int client) {
     std::vector<int> commands;
@@ -289,6 +351,8 @@ bool sanitizerSpoke(const std::string& text) {
            text.find("runtime error:") != std::string::npos;
 }
 
+constexpr const char* kWholeGame = "RegisterPlayABattleAgainstBotsToItsResultAndReturnToTheRoom";
+
 class WholeGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -296,7 +360,9 @@ protected:
         work = fs::temp_directory_path() / ("vk2-blackbox-" + std::to_string(random()));
         fs::create_directories(work / "server");
         fs::create_directories(work / "client");
-        shots = vk2test::CanvasShot::buildTreeFile("blackbox");
+        // Each test's stages go to a folder of its own: the whole game's to "blackbox".
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        shots = vk2test::CanvasShot::buildTreeFile(test == kWholeGame ? "blackbox" : "blackbox-" + test);
         fs::remove_all(shots);
         fs::create_directories(shots);
     }
@@ -304,51 +370,65 @@ protected:
         if (!HasFailure()) fs::remove_all(work);
     }
 
+    // Runs the server on free ports (logging every command it receives; its own list names it on
+    // three rows, row 2, where the game registers, on a port of its own) and the headless client
+    // with `scriptText`, and checks that both ended cleanly.
+    struct Run {
+        std::string out, err, log;
+    };
+    Run play(const std::string& scriptText, const std::string& scriptName) {
+        Run run;
+        const fs::path serverLog = shots / "server.log";
+        Process server({VK2_SERVER_EXE, "--port", "0", "--http-port", "0", "--data-dir", (work / "server").string()},
+                       work / "server.out", serverLog);
+        int listPort = 0;
+        const std::regex listening("server list on http://127\\.0\\.0\\.1:([0-9]+)/server\\.txt");
+        for (auto deadline = std::chrono::steady_clock::now() + 60s;
+             listPort == 0 && std::chrono::steady_clock::now() < deadline;) {
+            std::smatch m;
+            const std::string log = readFile(serverLog);
+            if (std::regex_search(log, m, listening)) listPort = std::stoi(m[1]);
+            else std::this_thread::sleep_for(50ms);
+        }
+        EXPECT_NE(listPort, 0) << readFile(serverLog);
+        if (listPort == 0) return run;
+
+        const fs::path script = shots / scriptName;
+        std::ofstream(script) << scriptText;
+        Process client({VK2_CLIENT_EXE, "--headless", "--size", "720x1280", "--script", script.string(), "--data-dir",
+                        (work / "client").string(), "--res-dir", VK2_RES_DIR_BUILD, "--server-list-url",
+                        "http://127.0.0.1:" + std::to_string(listPort) + "/server.txt"},
+                       shots / "client.out", shots / "client.err");
+        const std::optional<int> clientExit = client.wait(600s);
+        server.terminate();
+        const std::optional<int> serverExit = server.wait(60s);
+
+        run.out = readFile(shots / "client.out");
+        run.err = readFile(shots / "client.err");
+        run.log = readFile(serverLog);
+        EXPECT_TRUE(clientExit) << "the client did not finish in time\n" << run.err;
+        if (!clientExit) return run;
+        EXPECT_EQ(*clientExit, 0) << run.err;
+        EXPECT_EQ(serverExit, std::optional<int>(0)) << run.log;
+        EXPECT_FALSE(sanitizerSpoke(run.err)) << run.err;
+        EXPECT_FALSE(sanitizerSpoke(run.log)) << run.log;
+        for (const char* report : {"crash.txt", "crash_last.txt", "freeze.txt", "freeze_last.txt"})
+            EXPECT_FALSE(fs::exists(work / "client" / report)) << report << ":\n" << readFile(work / "client" / report);
+        return run;
+    }
+
     fs::path work;
     fs::path shots;
 };
 
 TEST_F(WholeGameTest, RegisterPlayABattleAgainstBotsToItsResultAndReturnToTheRoom) {
-    // The server, on free ports, logging every command it receives; its own list names it on
-    // three rows, row 2 (where the game registers) on a port of its own.
-    const fs::path serverLog = shots / "server.log";
-    Process server({VK2_SERVER_EXE, "--port", "0", "--http-port", "0", "--data-dir", (work / "server").string()},
-                   work / "server.out", serverLog);
-    int listPort = 0;
-    const std::regex listening("server list on http://127\\.0\\.0\\.1:([0-9]+)/server\\.txt");
-    for (auto deadline = std::chrono::steady_clock::now() + 60s;
-         listPort == 0 && std::chrono::steady_clock::now() < deadline;) {
-        std::smatch m;
-        const std::string log = readFile(serverLog);
-        if (std::regex_search(log, m, listening)) listPort = std::stoi(m[1]);
-        else std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_NE(listPort, 0) << readFile(serverLog);
-
-    const fs::path script = shots / "whole-game.txt";
-    std::ofstream(script) << wholeGameScript(shots, "hoa", "Mat-khau-9");
-    Process client({VK2_CLIENT_EXE, "--headless", "--size", "720x1280", "--script", script.string(), "--data-dir",
-                    (work / "client").string(), "--res-dir", VK2_RES_DIR_BUILD, "--server-list-url",
-                    "http://127.0.0.1:" + std::to_string(listPort) + "/server.txt"},
-                   shots / "client.out", shots / "client.err");
-    const std::optional<int> clientExit = client.wait(600s);
-    server.terminate();
-    const std::optional<int> serverExit = server.wait(60s);
-
-    const std::string out = readFile(shots / "client.out");
-    const std::string err = readFile(shots / "client.err");
-    const std::string log = readFile(serverLog);
-    ASSERT_TRUE(clientExit) << "the client did not finish in time\n" << err;
-    EXPECT_EQ(*clientExit, 0) << err;
-    EXPECT_EQ(serverExit, std::optional<int>(0)) << log;
-    EXPECT_FALSE(sanitizerSpoke(err)) << err;
-    EXPECT_FALSE(sanitizerSpoke(log)) << log;
-    for (const char* report : {"crash.txt", "crash_last.txt", "freeze.txt", "freeze_last.txt"})
-        EXPECT_FALSE(fs::exists(work / "client" / report)) << report << ":\n" << readFile(work / "client" / report);
+    const Run run = play(wholeGameScript(shots, "hoa", "Mat-khau-9"), "whole-game.txt");
+    const std::string& out = run.out;
+    const std::string& log = run.log;
 
     // What the player saw at each stage.
     const std::map<std::string, Status> seen = statusLines(out);
-    const std::pair<const char*, const char*> screens[] = {
+    expectStages(seen, {
         {"servers", "ServerListScreen"}, {"sign-in", "LoginScr"},   {"register", "LoginScr"},
         {"registered", "LoginScr"},      {"menu", "MenuScr"},       {"play", "MenuScr"},
         {"areas", "RoomListScr2"},       {"boards", "BoardListScr"}, {"room", "PrepareScr"},
@@ -356,12 +436,8 @@ TEST_F(WholeGameTest, RegisterPlayABattleAgainstBotsToItsResultAndReturnToTheRoo
         {"battle", "GameScr"},           {"result", "GameScr"},     {"lucky-gift", "LuckyGifrScreen"},
         {"gift-opened", "LuckyGifrScreen"}, {"gifts-revealed", "LuckyGifrScreen"},
         {"back-in-room", "PrepareScr"},
-    };
-    for (const auto& [stage, screen] : screens) {
-        ASSERT_TRUE(seen.count(stage)) << "no status of stage " << stage << "\n" << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
-        EXPECT_EQ(seen.at(stage)["screen"], screen) << stage;
-        EXPECT_TRUE(fs::file_size(shots / (seen.at(stage)["stage"] + ".png")) > 0) << stage;
-    }
+    }, shots, out);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(seen.at("registered")["dialog"], "1");
     EXPECT_NE(seen.at("battle")["hp"], "-");
     int shotsFired = 0;
@@ -389,6 +465,31 @@ TEST_F(WholeGameTest, RegisterPlayABattleAgainstBotsToItsResultAndReturnToTheRoo
     EXPECT_GE(count(22), 3) << "shots the server received";
     EXPECT_LE(count(22), shotsFired) << "shots the server received";
     EXPECT_EQ(count(-17), 3) << "the gift boxes asked for, one opened, done";
+}
+
+TEST_F(WholeGameTest, RewardAndSocialScreensFromTheMenu) {
+    const Run run = play(rewardScreensScript(shots, "lan", "Mat-khau-9"), "reward-screens.txt");
+    const std::map<std::string, Status> seen = statusLines(run.out);
+    expectStages(seen, {
+        {"menu", "MenuScr"},           {"wheel", "LuckyGame"},         {"wheel-result", "LuckyGame"},
+        {"clan-ranking", "ClanScreen"}, {"clan-page", "ClanScreen"},   {"clan-members", "ListScr"},
+        {"clan-again", "ClanScreen"},   {"missions", "MissionScreen"}, {"mission-claimed", "MissionScreen"},
+        {"topup", "MoneyScr"},          {"topup-chosen", "MoneyScr"},
+    }, shots, run.out);
+    if (HasFatalFailure()) return;
+    // The spin ended in its result, shown over the wheel.
+    EXPECT_EQ(seen.at("wheel-result")["dialog"], "1");
+    ASSERT_TRUE(seen.count("exit"));
+
+    std::smatch registered;
+    ASSERT_TRUE(std::regex_search(run.log, registered, std::regex("client ([0-9]+) -> cmd 121(?![0-9])")));
+    const std::vector<int> sent = commandsOf(run.log, std::stoi(registered[1]));
+    auto count = [&](int command) { return std::count(sent.begin(), sent.end(), command); };
+    // One draw; ranking, details and members; the list and a claim; the options and the chosen one.
+    EXPECT_EQ(count(110), 1);
+    for (int command : {116, 117, 118}) EXPECT_EQ(count(command), 1) << "command " << command;
+    EXPECT_GE(count(-23), 2);
+    EXPECT_EQ(count(122), 2);
 }
 
 }  // namespace
