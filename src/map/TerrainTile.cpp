@@ -26,14 +26,18 @@ int32_t TerrainTile::getPixel(int32_t column, int32_t row) const {
     return aMap[size_t(row) * size_t(width) + size_t(column)];
 }
 
-bool TerrainTile::makeHole(int32_t cx, int32_t cy, int32_t bulletType, const HoleMasks& masks) {
+bool TerrainTile::makeHole(int32_t cx, int32_t cy, int32_t bulletType, const HoleMasks& masks,
+                           bool* altered) {
+    if (altered) *altered = false;
     const HoleMask* mask = masks.forBullet(bulletType);
     if (mask == nullptr || !hasPixels()) return false;
     const int32_t hw = mask->width, hh = mask->height;
     const int32_t left = cx - hw / 2, top = cy - hh / 2;
     // The part of the mask over the tile, in mask coordinates (64-bit: positions come from outside).
-    const int64_t c0 = std::max<int64_t>(0, int64_t(x) - left), c1 = std::min<int64_t>(hw, int64_t(x) + width - left);
-    const int64_t r0 = std::max<int64_t>(0, int64_t(y) - top), r1 = std::min<int64_t>(hh, int64_t(y) + height - top);
+    const int64_t c0 = std::max<int64_t>(0, int64_t(x) - left),
+                  c1 = std::min<int64_t>(hw, int64_t(x) + width - left);
+    const int64_t r0 = std::max<int64_t>(0, int64_t(y) - top),
+                  r1 = std::min<int64_t>(hh, int64_t(y) + height - top);
     if (c0 >= c1 || r0 >= r1) return false;
 
     // Row by row over the mask's runs, each clipped to the part over the tile: a cut run fills
@@ -45,13 +49,21 @@ bool TerrainTile::makeHole(int32_t cx, int32_t cy, int32_t bulletType, const Hol
         int32_t* t = tilePixels + (r + dy) * width + dx;
         for (uint32_t i = mask->rowStart[size_t(r)]; i < mask->rowStart[size_t(r) + 1]; ++i) {
             const HoleMask::Run& run = mask->runs[i];
-            const int64_t from = std::max<int64_t>(run.start, c0), to = std::min<int64_t>(run.start + run.length, c1);
+            const int64_t from = std::max<int64_t>(run.start, c0),
+                          to = std::min<int64_t>(run.start + run.length, c1);
             if (from >= to) continue;
             if (!run.rim) {
+                if (altered && !*altered)
+                    *altered = std::any_of(t + from, t + to,
+                                           [](int32_t p) { return uint32_t(p) != HoleMasks::AIR; });
                 std::fill(t + from, t + to, int32_t(HoleMasks::AIR));
                 written = true;
                 continue;
             }
+            if (altered && !*altered)
+                *altered = std::any_of(t + from, t + to, [](int32_t p) {
+                    return (uint32_t(p) >> 24) != 0 && uint32_t(p) != HoleMasks::BURNT;
+                });
             // Branch-free: land turns black, air stays as it is.
             uint32_t land = 0;
             for (int64_t c = from; c < to; ++c) {

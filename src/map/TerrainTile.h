@@ -62,8 +62,10 @@ public:
     // mask is rim the land turns black, where it is cut the pixel becomes air, whatever it was;
     // nothing outside the tile changes. Returns whether any pixel was written (then `changed` is
     // set and the changed rectangle grows). Nothing is cut while the kind's mask is missing or the
-    // tile has no pixels.
-    bool makeHole(int32_t cx, int32_t cy, int32_t bulletType, const HoleMasks& masks);
+    // tile has no pixels. With `altered`, it is also told whether some pixel now differs from
+    // before (a cut over air alone writes pixels but alters none).
+    bool makeHole(int32_t cx, int32_t cy, int32_t bulletType, const HoleMasks& masks,
+                  bool* altered = nullptr);
 
     // Forgets the changed rectangle (the drawing side refreshed it).
     void clearChanged() { changed = false; }

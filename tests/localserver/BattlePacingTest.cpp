@@ -143,11 +143,17 @@ TEST(BattlePacingTest, TheTimeOutFollowsThePathsAndTheMatchSpeed) {
         int64_t ms;
     };
     // (300 + 60 + 120 strike ticks) × 33.3 ms at x1.0, scaled by the speed, plus 2 s.
-    for (const Case c : {Case{10, 18000}, Case{20, 10000}, Case{200, 2800}, Case{5, 18000}, Case{900, 2800}}) {
+    for (const Case c :
+         {Case{10, 18000}, Case{20, 10000}, Case{200, 2800}, Case{5, 18000}, Case{900, 2800}}) {
         EXPECT_EQ(Battle::playbackTimeout(shot, c.tenths).count(), c.ms) << c.tenths;
     }
     shot.numShoot = 2;
-    EXPECT_EQ(Battle::playbackTimeout(shot, 10).count(), 34000) << "two volleys";
+    shot.pathX = {std::vector<int16_t>(100, 0)};
+    EXPECT_EQ(Battle::playbackTimeout(shot, 10).count(), 16666) << "two volleys";
+    // Never more than the cap, however long the paths or many the volleys.
+    shot.numShoot = 127;
+    shot.pathX = std::vector<std::vector<int16_t>>(8, std::vector<int16_t>(3000, 0));
+    EXPECT_EQ(Battle::playbackTimeout(shot, 10), Battle::kMaxPlayback);
 }
 
 TEST(BattlePacingTest, TheResultStaysOnTheScreensBeforeTheBoardGoesBackToTheRoom) {

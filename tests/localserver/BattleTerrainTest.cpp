@@ -19,11 +19,11 @@ class BattleTerrainTest : public ::testing::Test {
 protected:
     DataPackStore store{DataPackStore::defaultDir()};
 
-    Battle battle(int8_t map) {
+    Battle battle(int8_t map, int seats = 2) {
         BattleSetup s;
         s.paced = false;
         s.map = map;
-        for (int seat = 0; seat < 2; ++seat) {
+        for (int seat = 0; seat < seats; ++seat) {
             localserver::PlayerCard p;
             p.clientId = 11 + seat;
             p.id = 1001 + seat;
@@ -58,6 +58,18 @@ TEST_F(BattleTerrainTest, ServesEveryTileOfTheSampleMapsAsAPngAnswer) {
     for (int32_t k = 0; k < HoleMasks::COUNT; ++k) EXPECT_FALSE(store.holeMasks()[k].empty()) << k;
 }
 
+TEST_F(BattleTerrainTest, EverySeatStandsOnLandOnEveryMap) {
+    for (const int8_t mapId : store.mapIds()) {
+        const Battle b = battle(mapId, 8);
+        for (int seat = 0; seat < 8; ++seat) {
+            const auto [x, y] = *b.positionOf(seat);
+            EXPECT_TRUE(b.terrain().isLand(x, y))
+                << "map " << int(mapId) << " seat " << seat << " at " << x << "," << y;
+            EXPECT_FALSE(b.terrain().isLand(x, y - 1)) << "map " << int(mapId) << " seat " << seat;
+        }
+    }
+}
+
 TEST_F(BattleTerrainTest, HoleReportsOfSeatedPlayersCutTheirTile) {
     Battle b = battle(0);
     b.start();
@@ -80,6 +92,18 @@ TEST_F(BattleTerrainTest, HoleReportsOfSeatedPlayersCutTheirTile) {
     EXPECT_TRUE(b.terrain().isLand(x - w / 2 - 1, y));
     // The record cuts only its own tile: tile 0 overlaps nothing here and stays whole.
     EXPECT_FALSE(b.terrain().tiles[0]->changed);
+
+    // The same cut again alters nothing and is not kept, however often it is reported; a report
+    // is read only up to its first 127 records.
+    b.holes(12, std::vector<HoleInfo>(1000, {1, int16_t(x), int16_t(y), 3}));
+    EXPECT_EQ(b.terrain().holes.size(), 1u);
+    std::vector<HoleInfo> many(Battle::kMaxHoleRecords, {-1, 0, 0, 3});
+    const int16_t x2 = int16_t(x - 40);
+    ASSERT_TRUE(b.terrain().isLand(x2, y));
+    many.push_back({1, x2, int16_t(y), 3});
+    b.holes(12, many);
+    EXPECT_TRUE(b.terrain().isLand(x2, y)) << "the record past the first 127 was not cut";
+    EXPECT_EQ(b.terrain().holes.size(), 1u);
 }
 
 }  // namespace

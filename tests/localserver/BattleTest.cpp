@@ -107,8 +107,10 @@ TEST(BattleTest, OnlyThePlayerWhoseTurnItIsActs) {
     const Outbox moved = b.move(11, 80, 420, false);
     ASSERT_EQ(of(moved, 12, 21).size(), 1u);
     EXPECT_EQ(of(moved, 12, 21)[0].payload, (std::vector<uint8_t>{0, 0, 80, 1, 164}));
-    // A position fix is taken from anyone still standing, and goes out as 53.
-    EXPECT_EQ(of(b.move(12, 900, 430, true), 11, 53).size(), 1u);
+    // A position fix out of turn changes nothing.
+    const auto before = b.positionOf(1);
+    EXPECT_TRUE(b.move(12, 900, 430, true).empty());
+    EXPECT_EQ(b.positionOf(1), before);
     EXPECT_EQ(of(b.useItem(11, 3), 12, 26)[0].payload, (std::vector<uint8_t>{0, 3}));
 
     const Outbox skipped = b.skip(11);
@@ -116,11 +118,55 @@ TEST(BattleTest, OnlyThePlayerWhoseTurnItIsActs) {
     EXPECT_EQ(b.turn(), 1);
 }
 
+TEST(BattleTest, AShotFliesFromWhereTheShooterStandsAndOnlyOfTheKindsHisCharacterAndItemAllow) {
+    struct Case {
+        int8_t kind;
+        int16_t x, y;
+        int8_t numShoot;
+        int8_t item;  // used before the shot, -1 none
+        bool flown;
+    };
+    std::vector<Case> cases = {
+        {0, 60, 420, 1, -1, true},    // the cannon's own shell
+        {0, 70, 410, 1, -1, true},    // a little off: flown from where the server has him
+        {0, 400, 150, 1, -1, false},  // far from where he stands
+        {0, 60, 420, 2, -1, false},   // two volleys without the double-shot item
+        {0, 60, 420, 2, 2, true},     // with it
+        {0, 60, 420, 127, 2, false},  // more than it allows
+        {5, 60, 420, 1, 1, true},     // the teleport item's bullet
+        {5, 60, 420, 1, -1, false},   // without the item
+        {0, 60, 420, 0, -1, false},   // no volley at all
+    };
+    for (const int8_t other : {1, 2, 9, 10, 11, 17, 19, 21, 49})
+        cases.push_back({other, 60, 420, 1, -1, false});
+    for (const Case& c : cases) {
+        Battle b(twoPlayers(), {});
+        b.start();
+        ASSERT_EQ(b.positionOf(0), (std::make_pair(int16_t(60), int16_t(420))));
+        if (c.item >= 0) b.useItem(11, c.item);
+        const Outbox out = b.fire(11, FireRequest{c.kind, c.x, c.y, 45, 20, 0, c.numShoot}, 22);
+        const auto shots = of(out, 12, 22);
+        ASSERT_EQ(shots.size(), c.flown ? 1u : 0u)
+            << int(c.kind) << " from " << c.x << "," << c.y << " x" << int(c.numShoot);
+        if (shots.empty()) {
+            EXPECT_EQ(b.turn(), 0) << "a refused shot leaves the turn as it was";
+            continue;
+        }
+        codec::DataInputStream in(shots[0].payload);
+        const ShotPath shot = ShotPath::decode(in);
+        EXPECT_EQ(shot.x, 60);
+        EXPECT_EQ(shot.y, 420);
+        EXPECT_EQ(shot.numShoot, c.numShoot);
+    }
+}
+
 TEST(BattleTest, ShotPathsDecodeToTheSamePointsInBothModes) {
-    const FireRequest r{11, 100, 420, 50, 25, 0, 1};  // a mortar salvo: five paths
+    const FireRequest r{11, 60, 420, 50, 25, 0, 1};  // a mortar salvo: five paths
     std::vector<ShotPath> decoded;
     for (int mode : {0, 1}) {
-        Battle b(twoPlayers(true, mode), {});
+        BattleSetup s = twoPlayers(true, mode);
+        s.seats[0]->gun = 5;  // the mortar
+        Battle b(s, {});
         b.start();
         const Outbox out = b.fire(11, r, 22);
         const auto shots = of(out, 12, 22);
@@ -181,7 +227,7 @@ TEST(BattleTest, AHitTakesHitPointsWithAndWithoutTheBlock) {
         b.start();
         // Aim at the opponent the way the bots do, then fire it as the player.
         int16_t walkX = 0;
-        FireRequest aim = b.botAim(0, walkX);
+        FireRequest aim = b.botAim(0, walkX, false);
         const Outbox out = b.fire(11, aim, 22);
         const auto hp = of(out, 11, 51);
         ASSERT_FALSE(hp.empty());

@@ -306,8 +306,8 @@ TEST(BossBattleTest, BalloonGoesDownWithItsLastPartAndTheBattleIsWon) {
         r.angle = 90;
         r.force = 5;
         if (b.over() || *b.hitPointsOf(slot) == 0) continue;
-        // The player stands where he fires from (a fix: no walking rules).
-        b.move(kPlayer, r.x, r.y, true);
+        // The player stands where he fires from.
+        b.putAt(0, r.x, r.y);
         const Outbox out = b.fire(kPlayer, r, 22);
         if (b.over()) {
             EXPECT_EQ(hits(out).back(), (std::pair<int8_t, int32_t>{int8_t(kFirstBoss), 0}));  // the balloon last

@@ -115,6 +115,7 @@ TEST_F(ServerShotsTest, BlastDamageFallsOffWithDistanceFromTheImpact) {
     b.start();
     const auto [x1, y1] = *b.positionOf(1);
     // Straight down from 30 pixels beside seat 1: the shell starts in the ground at (x, y + 8).
+    b.putAt(0, int16_t(x1 + 30), y1);
     const Outbox out = b.fire(11, FireRequest{0, int16_t(x1 + 30), y1, 270, 1, 0, 1}, 22);
     // Seat 0 (the shooter, moved there) is 20 pixels from the impact, seat 1 sqrt(30² + 20²) = 36.
     EXPECT_EQ(hpOf(out, 0), std::vector<int32_t>{Battle::kStartHp - Battle::kBlastDamage * (50 - 20) / 50});

@@ -1,7 +1,8 @@
 // The local server's training battle: the start stands both combatants on the training map; every
 // training shot (84) is answered with the flight the client predicts over the terrain with the
 // holes of the shots before it, and the turn comes back to the player (24); leaving the training
-// (83 with 1) is answered with 83 and ends the battle's shots; a target whose ground is shot away
+// (83 with 1) is answered with 83 and ends the battle's shots; the target stands in the view beside
+// the player and takes hits as a battle's combatants do (51); a target whose ground is shot away
 // falls off the map.
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "Battle.h"
 #include "DataPackStore.h"
 #include "GameServer.h"
 #include "ScriptedClient.h"
@@ -50,10 +52,10 @@ void sendFire(ScriptedClient& c, const FireRequest& r) {
 
 // What the shooter's client predicts for a plain shot of the first character: the training
 // terrain with the holes cut so far, the two combatants standing, no wind.
-std::optional<QuickShotSim::Result> predicted(const Terrain& terrain, const DataPackStore& store, const FireRequest& r,
-                                              std::vector<TerrainWorld::Box> boxes) {
-    const TerrainWorld world(terrain.width, terrain.height, TerrainWorld::tilesOf(terrain.tiles), &store.holeMasks(),
-                             std::move(boxes));
+std::optional<QuickShotSim::Result> predicted(const Terrain& terrain, const DataPackStore& store,
+                                              const FireRequest& r, std::vector<TerrainWorld::Box> boxes) {
+    const TerrainWorld world(terrain.width, terrain.height, TerrainWorld::tilesOf(terrain.tiles),
+                             &store.holeMasks(), std::move(boxes));
     QuickShotSim::Shot s;
     s.bullId = r.kind;
     s.x = r.x;
@@ -128,6 +130,66 @@ TEST(TrainingBattleTest, ShotsAreAnsweredAsTheClientPredictsThemOverTheTerrainTh
     for (const auto& f : c.skipped) EXPECT_NE(f.command, kTrainingFire);
 }
 
+TEST(TrainingBattleTest, TheTargetStandsBesideThePlayerAndTakesHitsAsInABattle) {
+    const DataPackStore store{DataPackStore::defaultDir()};
+    localserver::ServerConfig config;
+    config.port = 0;
+    config.httpPort = -1;
+    config.quiet = true;
+    GameServer game(config);
+    game.start();
+    ScriptedClient c(game.server().port());
+    c.registerAndLogIn("trainee");
+    c.send(kTrainingMap);
+    codec::DataInputStream mapMessage(c.waitFor(kTrainingMap).payload);
+    const std::optional<Terrain> terrain = store.terrain(mapMessage.readByte());
+    ASSERT_TRUE(terrain);
+    c.send(kTraining, [](codec::DataOutputStream& o) { o.writeByte(0); });
+    // [5 × S outfit][B][B turn time][S bonus], then per seat [S x][S y][S hp].
+    codec::DataInputStream start(c.waitFor(20).payload);
+    start.skipBytes(5 * 2 + 1 + 1 + 2);
+    int16_t x[2], y[2], hp[2];
+    for (int seat = 0; seat < 2; ++seat) {
+        x[seat] = start.readShort();
+        y[seat] = start.readShort();
+        hp[seat] = start.readShort();
+        EXPECT_TRUE(terrain->isLand(x[seat], y[seat])) << "seat " << seat << " stands on land";
+        EXPECT_FALSE(terrain->isLand(x[seat], y[seat] - 1)) << "seat " << seat;
+    }
+    EXPECT_EQ(hp[1], TrainingBattle::kTargetHp);
+    // The camera shows a player facing right from 140 pixels left of him to 220 right of him on
+    // the narrowest screen (360 wide): the target stands in that view.
+    EXPECT_GT(x[1], x[0] + 24);
+    EXPECT_LE(x[1], x[0] + 200);
+
+    // A shell straight down onto the target: [B slot][US hp][B bar], then the 64-bit block.
+    FireRequest r;
+    r.kind = 0;
+    r.x = x[1];
+    r.y = int16_t(y[1] - 80);
+    r.angle = -90;
+    r.force = 5;
+    sendFire(c, r);
+    c.waitFor(kTrainingFire);
+    codec::DataInputStream hit(c.waitFor(51).payload);
+    EXPECT_EQ(hit.readByte(), 1);
+    const int32_t left = hit.readUnsignedShort();
+    EXPECT_LT(left, TrainingBattle::kTargetHp);
+    EXPECT_GE(left, TrainingBattle::kTargetHp - localserver::Battle::kBlastDamage);
+    EXPECT_EQ(hit.readByte(), left * 30 / TrainingBattle::kTargetHp);
+    EXPECT_EQ(hit.readInt(), localserver::Battle::kHp64Magic);
+    EXPECT_EQ(hit.readLong(), left);
+    EXPECT_EQ(hit.readLong(), TrainingBattle::kTargetHp);
+    c.waitFor(24);
+
+    // A bullet that is not the player's own is not flown.
+    r.kind = 11;
+    sendFire(c, r);
+    c.send(kTrainingMap);
+    c.waitFor(kTrainingMap);
+    for (const auto& f : c.skipped) EXPECT_NE(f.command, kTrainingFire);
+}
+
 TEST(TrainingBattleTest, TargetWhoseGroundIsShotAwayFallsOffTheMap) {
     const DataPackStore store{DataPackStore::defaultDir()};
     const int8_t map = store.mapIds().front();
@@ -146,8 +208,9 @@ TEST(TrainingBattleTest, TargetWhoseGroundIsShotAwayFallsOffTheMap) {
     r.force = 5;
     for (int shot = 0; shot < 80 && !training.targetGone(); ++shot) {
         r.x = int16_t(targetX + (shot % 2 ? 14 : -14));
-        const ShotPath answer = training.fire(r);
-        ASSERT_FALSE(answer.pathX.empty());
+        const auto answer = training.fire(r);
+        ASSERT_TRUE(answer);
+        ASSERT_FALSE(answer->path.pathX.empty());
     }
     EXPECT_TRUE(training.targetGone()) << training.y(TrainingBattle::kTargetSeat);
     EXPECT_GT(training.y(TrainingBattle::kTargetSeat), startY);

@@ -39,25 +39,42 @@ constexpr int kWindMax = 30;
 
 Battle::Battle(BattleSetup setup, Settle settle)
     : setup_(std::move(setup)), settle_(std::move(settle)), random_(setup_.seed) {
-    const auto& f = setup_.field;
+    const Ground ground(setup_);
     for (int s = 0; s < Lobby::kSeats; ++s) {
         if (!setup_.seats[size_t(s)]) continue;
         Seat seat;
         seat.card = *setup_.seats[size_t(s)];
         seat.team = s % 2;
-        // Seats spread over the field, the two teams mixed; everyone stands where a fall from the
-        // top of the map lands (the level ground when the column has no land).
-        seat.x = int16_t(60 + s * (f.width - 120) / (Lobby::kSeats - 1));
-        seat.y = int16_t(f.groundY);
-        CombatantBody body;
-        body.x = seat.x;
-        body.y = 0;
-        if (body.settle(Ground(setup_))) seat.y = int16_t(body.y);
+        // Seats spread over the map, the two teams mixed, each on the land nearest its share of the
+        // width (a map may have no ground under a share: an island in the sea).
+        const int32_t at = kEdgeMargin + s * (ground.width() - 2 * kEdgeMargin) / (Lobby::kSeats - 1);
+        const auto place = standingPlace(ground, ground.width(), at, kEdgeMargin / 3);
+        seat.x = place ? place->first : int16_t(at);
+        seat.y = place ? place->second : int16_t(setup_.field.groundY);
         // Against bosses every player is on the same side.
         if (hasBosses()) seat.team = 0;
         seats_[size_t(s)] = seat;
     }
     placeBosses();
+}
+
+std::optional<std::pair<int16_t, int16_t>> standingPlace(const LandTest& ground, int32_t width, int32_t x,
+                                                         int32_t margin) {
+    const int32_t lo = std::min(margin, width / 2), hi = std::max(lo, width - 1 - margin);
+    x = std::clamp(x, lo, hi);
+    auto standsAt = [&](int32_t column) -> std::optional<std::pair<int16_t, int16_t>> {
+        if (column < lo || column > hi) return std::nullopt;
+        CombatantBody body;
+        body.x = body.nextx = column;
+        if (!body.settle(ground)) return std::nullopt;
+        return std::make_pair(int16_t(column), int16_t(body.y));
+    };
+    for (int32_t d = 0; x - d >= lo || x + d <= hi; ++d) {
+        if (const auto place = standsAt(x - d)) return place;
+        if (d > 0)
+            if (const auto place = standsAt(x + d)) return place;
+    }
+    return std::nullopt;
 }
 
 bool Battle::Ground::isLand(int32_t x, int32_t y) const {
@@ -66,6 +83,10 @@ bool Battle::Ground::isLand(int32_t x, int32_t y) const {
 
 int32_t Battle::Ground::landHeight() const {
     return setup_.terrain.tiles.empty() ? setup_.field.height : setup_.terrain.height;
+}
+
+int32_t Battle::Ground::width() const {
+    return setup_.terrain.tiles.empty() ? setup_.field.width : setup_.terrain.width;
 }
 
 CombatantBody Battle::walk(const Seat& seat, int16_t x) const {
@@ -83,6 +104,12 @@ CombatantBody Battle::walk(const Seat& seat, int16_t x) const {
 std::optional<std::pair<int16_t, int16_t>> Battle::positionOf(int slot) const {
     if (slot < 0 || slot >= kSlots || !seats_[size_t(slot)]) return std::nullopt;
     return std::make_pair(seats_[size_t(slot)]->x, seats_[size_t(slot)]->y);
+}
+
+void Battle::putAt(int slot, int16_t x, int16_t y) {
+    if (slot < 0 || slot >= kSlots || !seats_[size_t(slot)]) return;
+    seats_[size_t(slot)]->x = x;
+    seats_[size_t(slot)]->y = y;
 }
 
 std::optional<int32_t> Battle::hitPointsOf(int slot) const {
@@ -105,10 +132,14 @@ int Battle::slotOf(int clientId) const {
 Outbox Battle::holes(int clientId, const std::vector<HoleInfo>& records) {
     if (over_ || slotOf(clientId) < 0 || setup_.masks == nullptr) return {};
     auto& tiles = setup_.terrain.tiles;
-    for (const HoleInfo& h : records) {
+    for (size_t i = 0; i < std::min(records.size(), kMaxHoleRecords); ++i) {
+        const HoleInfo& h = records[i];
         if (h.mapID < 0 || size_t(h.mapID) >= tiles.size()) continue;
         TerrainTile& tile = *tiles[size_t(h.mapID)];
-        if (tile.isDestroy && tile.makeHole(h.x, h.y, h.holeType, *setup_.masks)) setup_.terrain.holes.push_back(h);
+        // A cut over air alone (the server dug the shot's holes itself) is not kept.
+        bool altered = false;
+        if (tile.isDestroy && tile.makeHole(h.x, h.y, h.holeType, *setup_.masks, &altered) && altered)
+            setup_.terrain.holes.push_back(h);
     }
     return {};
 }
@@ -118,9 +149,15 @@ bool Battle::isTurnOf(int clientId) const {
     return !over_ && !waiting_ && !botPending_ && slot >= 0 && slot == turn_ && seats_[size_t(slot)]->alive;
 }
 
-void Battle::toAll(Outbox& out, int8_t command, const std::vector<uint8_t>& payload) const {
+void Battle::toAll(Outbox& out, int8_t command, const std::vector<uint8_t>& payload, int except) const {
     for (const auto& s : seats_)
-        if (s && s->present()) out.push_back({s->card.clientId, command, payload});
+        if (s && s->present() && s->card.clientId != except)
+            out.push_back({s->card.clientId, command, payload});
+}
+
+std::vector<uint8_t> Battle::place(int slot) const {
+    const Seat& s = *seats_[size_t(slot)];
+    return PayloadWriter().byte(slot).shortValue(s.x).shortValue(s.y).bytes();
 }
 
 std::vector<Target> Battle::targets(int shooter) const {
@@ -161,28 +198,35 @@ Outbox Battle::start() {
 }
 
 Outbox Battle::move(int clientId, int16_t x, int16_t y, bool fix) {
-    if (!isTurnOf(clientId) && !fix) return {};
-    const int slot = slotOf(clientId);
-    if (slot < 0 || !seats_[size_t(slot)]->alive || over_) return {};
+    // A player moves himself only on his turn: after a shot the server lets every combatant fall by
+    // the same rules itself, so the landing reports that follow it change nothing.
+    if (!isTurnOf(clientId)) return {};
+    const int slot = turn_;
     Seat& s = *seats_[size_t(slot)];
     Outbox out;
-    if (!fix) {
-        // A walk is taken only as far as the turn's walking allowance and the ground let the
-        // walker go; one that ends elsewhere puts the walker back where the server has him.
-        const CombatantBody body = walk(s, x);
-        if (body.x != x || body.falling) {
-            toAll(out, kFix, PayloadWriter().byte(slot).shortValue(s.x).shortValue(s.y).bytes());
-            return out;
-        }
-        s.movePoint = body.movePoint;
-        s.x = int16_t(body.x);
-        s.y = int16_t(body.y);
-        toAll(out, kMove, PayloadWriter().byte(slot).shortValue(s.x).shortValue(s.y).bytes());
+    // A walk or a landing report is taken only as far as the turn's walking allowance and the
+    // ground let the walker go; he stands where the walking rules put him (a report made while he
+    // was still falling lands him). One that ends elsewhere puts him back where the server has him.
+    const Ground ground(setup_);
+    const CombatantBody body = walk(s, x);
+    const bool fellOut = body.y > ground.landHeight() + CombatantBody::OUT_BELOW;
+    if (body.x != x || (body.falling && !fellOut)) {
+        out.push_back({clientId, kFix, place(slot)});
+        s.putBack = true;
         return out;
     }
-    s.x = int16_t(std::clamp<int32_t>(x, 0, setup_.field.width - 1));
-    s.y = y;
-    toAll(out, kFix, PayloadWriter().byte(slot).shortValue(s.x).shortValue(s.y).bytes());
+    const bool moved = body.x != s.x || body.y != s.y;
+    s.movePoint = body.movePoint;
+    s.x = int16_t(body.x);
+    s.y = int16_t(std::min<int32_t>(body.y, INT16_MAX));
+    // The walker knows where he walked: the others see it, and he hears it only after the server
+    // put him back this turn (or when his landing report was not where the rules land him).
+    if (moved) toAll(out, fix ? kFix : kMove, place(slot), clientId);
+    if (s.putBack || (fix && y != s.y)) out.push_back({clientId, kFix, place(slot)});
+    if (fellOut) {
+        hurt(slot, s.hp, out);
+        advance(out);
+    }
     return out;
 }
 
@@ -198,7 +242,7 @@ Outbox Battle::useItem(int clientId, int8_t item) {
 }
 
 Outbox Battle::fire(int clientId, const FireRequest& request, int8_t command) {
-    if (!isTurnOf(clientId)) return {};
+    if (!isTurnOf(clientId) || !fireAllowed(*seats_[size_t(turn_)], request)) return {};
     Outbox out;
     shoot(turn_, request, command, out);
     if (setup_.paced)
@@ -245,13 +289,16 @@ Outbox Battle::expireTurn() {
 
 std::vector<uint8_t> Battle::hitPoints(int slot) const {
     const Seat& s = *seats_[size_t(slot)];
+    return hitPointsPayload(slot, s.hp, s.maxHp, s.isBoss(), setup_.hp64);
+}
+
+std::vector<uint8_t> Battle::hitPointsPayload(int slot, int32_t hp, int32_t maxHp, bool boss, bool hp64) {
     PayloadWriter w;
-    // A boss's bar is 25 pixels long.
-    const int32_t bar = s.isBoss() ? kBossBarPixels : kBarPixels;
-    w.byte(slot).shortValue(std::clamp(s.hp, 0, 65535)).byte(s.maxHp > 0 ? int32_t(int64_t(s.hp) * bar / s.maxHp) : 0);
-    if (setup_.hp64) {
-        w.intValue(kHp64Magic).longValue(s.hp).longValue(s.maxHp);
-    }
+    const int32_t bar = boss ? kBossBarPixels : kBarPixels;
+    w.byte(slot)
+        .shortValue(std::clamp(hp, 0, 65535))
+        .byte(maxHp > 0 ? int32_t(int64_t(hp) * bar / maxHp) : 0);
+    if (hp64) w.intValue(kHp64Magic).longValue(hp).longValue(maxHp);
     return w.bytes();
 }
 
@@ -357,6 +404,7 @@ void Battle::nextTurn(Outbox& out) {
     // A fresh walking allowance for the new turn.
     if (turn_ >= 0 && seats_[size_t(turn_)]) {
         seats_[size_t(turn_)]->movePoint = 0;
+        seats_[size_t(turn_)]->putBack = false;
         seats_[size_t(turn_)]->runSpeed = false;
         seats_[size_t(turn_)]->itemUsed = -1;
     }
@@ -395,14 +443,15 @@ void Battle::finish(int team, Outbox& out) {
         if (seat->left) continue;
         rewards.push_back(r);
         // 1 won, -1 lost: the client shows 0 as a draw.
-        out.push_back(
-            {seat->card.clientId, kResult, PayloadWriter().byte(won ? 1 : -1).byte(0).intValue(r.xu).bytes()});
+        out.push_back({seat->card.clientId, kResult,
+                       PayloadWriter().byte(won ? 1 : -1).byte(0).intValue(r.xu).bytes()});
     }
     for (const Reward& r : rewards) {
         toAll(out, kMoney,
               PayloadWriter().intValue(r.playerId).intValue(r.xu).saturatedInt(r.after.xu).bytes());
         const int clientId = seats_[size_t(r.slot)]->card.clientId;
-        out.push_back({clientId, kCup, PayloadWriter().byte(std::clamp(r.cup, -128, 127)).intValue(r.after.cup).bytes()});
+        out.push_back({clientId, kCup,
+                       PayloadWriter().byte(std::clamp(r.cup, -128, 127)).intValue(r.after.cup).bytes()});
         out.push_back({clientId, kExperience,
                        PayloadWriter()
                            .intValue(r.exp)
@@ -419,7 +468,8 @@ void Battle::finish(int team, Outbox& out) {
             ++notices_;
         }
         ++notices_;
-        toAll(out, kGift, PayloadWriter().byte(0).byte(r.slot).byte(3).byte(std::clamp(r.exp, 0, 127)).bytes());
+        toAll(out, kGift,
+              PayloadWriter().byte(0).byte(r.slot).byte(3).byte(std::clamp(r.exp, 0, 127)).bytes());
     }
 }
 

@@ -41,8 +41,8 @@
 #include "map/Terrain.h"
 #include "model/QuickShotSim.h"
 #include "model/TerrainWorld.h"
-#include "player/CombatantBody.h"
 #include "network/ShotPath.h"
+#include "player/CombatantBody.h"
 
 namespace localserver {
 
@@ -100,6 +100,20 @@ struct FireRequest {
     int8_t numShoot = 1;
 };
 
+// What a player may fire: his character's own bullet (`volleys` 2 with the double-shot item), or
+// the bullet of the item he used this turn (one volley).
+struct FireRule {
+    int8_t kind = 0;
+    int8_t volleys = 1;
+};
+FireRule allowedFire(int8_t gun, int32_t itemUsed);
+
+// Where a combatant dropped from the top of the map at the column nearest `x` comes to rest on land
+// (searching outward, `margin` pixels clear of either edge of a map `width` wide); nullopt when no
+// column holds one.
+std::optional<std::pair<int16_t, int16_t>> standingPlace(const LandTest& ground, int32_t width, int32_t x,
+                                                         int32_t margin);
+
 // The shot message's head for `request` fired by `shooter`: where and how it was fired, with the
 // extra angle and force fields its kind carries; no paths yet.
 ShotPath shotHead(int8_t shooter, const FireRequest& request);
@@ -129,6 +143,8 @@ public:
     // The roster: the eight seats, then the bosses (the game configuration's roster size).
     static constexpr int kMaxBosses = 8;
     static constexpr int kSlots = Lobby::kSeats + kMaxBosses;
+    // The seats are spread over the map between this many pixels from either edge.
+    static constexpr int32_t kEdgeMargin = 60;
 
     // Applies a player's rewards (money change, cup change, experience gained) to his record and
     // returns the record after it.
@@ -148,9 +164,11 @@ public:
     // A player who leaves falls where he stands.
     Outbox leave(int clientId);
     // The holes a player's shot cut (-92): each record is cut into its own tile of the terrain (a
-    // record naming no tile, or an indestructible one, is skipped). Reports from anyone not seated
-    // in the battle are ignored. Nothing is answered.
+    // record naming no tile, or an indestructible one, is skipped) and kept when it altered pixels.
+    // Reports from anyone not seated in the battle are ignored, and so are records past the first
+    // kMaxHoleRecords of a report. Nothing is answered.
     Outbox holes(int clientId, const std::vector<HoleInfo>& records);
+    static constexpr size_t kMaxHoleRecords = 127;
     const Terrain& terrain() const { return setup_.terrain; }
     // A player who lets his turn time run out (with a few seconds' grace for the shot's flight and
     // the network) loses the turn, as if he had skipped it. Paced, it also plays a bot's turn once
@@ -160,8 +178,12 @@ public:
     // once every player still in the battle has, the next turn comes.
     Outbox playbackOver(int clientId);
     // How long the players may take to play a shot back: its flight, one point per 33.3 ms logic
-    // tick at the match speed, plus room for strikes and delays.
+    // tick at the match speed, plus room for strikes and delays; never more than kMaxPlayback (a
+    // client still playing then finds the next turn queued behind its shot).
     static std::chrono::milliseconds playbackTimeout(const ShotPath& shot, int32_t speedTenths);
+    static constexpr std::chrono::milliseconds kMaxPlayback{20000};
+    // A shot fired from farther than this from where the server has the shooter is refused.
+    static constexpr int32_t kFireReach = 24;
     bool awaitingPlayback() const { return waiting_; }
     bool botPending() const { return botPending_; }
 
@@ -184,8 +206,17 @@ public:
     // none at kBlastReach pixels from it (measured to the middle of the combatant's box).
     static constexpr int32_t kBlastDamage = 300;
     static constexpr int32_t kBlastReach = 50;
-    // Where a seat stands (tests).
+    // The blast damage a combatant standing at (x, y) in a w × h box takes from explosions at
+    // `impacts` (measured to the middle of the box, less half of a box wider than a player's).
+    static int32_t blastDamage(int32_t x, int32_t y, int32_t w, int32_t h,
+                               const std::vector<std::pair<int32_t, int32_t>>& impacts,
+                               int32_t damage = kBlastDamage);
+    // The hit points message (51) of a slot: the 16-bit value and the bar's pixels (a boss's bar is
+    // shorter), then the 64-bit block when the battle carries it.
+    static std::vector<uint8_t> hitPointsPayload(int slot, int32_t hp, int32_t maxHp, bool boss, bool hp64);
+    // Where a seat stands (tests), and a combatant put where a test needs him.
     std::optional<std::pair<int16_t, int16_t>> positionOf(int slot) const;
+    void putAt(int slot, int16_t x, int16_t y);
     // A combatant's hit points (tests), or nullopt for an empty slot.
     std::optional<int32_t> hitPointsOf(int slot) const;
     // A boss battle's damage, at the impact, of a boss's shot (shared by its projectiles) and of a
@@ -210,6 +241,9 @@ private:
         bool runSpeed = false;
         // The item used this turn (-1 none); it decides the bullet set of the simulated shot.
         int32_t itemUsed = -1;
+        // The server put the player back this turn (53): his later accepted moves go to him too, so
+        // the last position he hears is the newest.
+        bool putBack = false;
         bool bot() const { return card.clientId <= 0; }
         // A player who left: out of the battle and sent nothing, but the result still counts him.
         bool left = false;
@@ -234,14 +268,20 @@ private:
         explicit Ground(const BattleSetup& setup) : setup_(setup) {}
         bool isLand(int32_t x, int32_t y) const override;
         int32_t landHeight() const override;
+        int32_t width() const;
 
     private:
         const BattleSetup& setup_;
     };
     // Walks a seat toward x within what is left of its allowance; the body ends where the walk ends.
     CombatantBody walk(const Seat& seat, int16_t x) const;
+    // Whether the request is one the seat's character and item allow, fired from where it stands.
+    bool fireAllowed(const Seat& seat, const FireRequest& request) const;
     bool isTurnOf(int clientId) const;
-    void toAll(Outbox& out, int8_t command, const std::vector<uint8_t>& payload) const;
+    // To every player still in the battle but `except` (a client id; 0 leaves nobody out).
+    void toAll(Outbox& out, int8_t command, const std::vector<uint8_t>& payload, int except = 0) const;
+    // Where a slot stands, as moves (21) and fixes (53) carry it.
+    std::vector<uint8_t> place(int slot) const;
     // The combatants' boxes a shot of `shooter` can strike.
     std::vector<Target> targets(int shooter) const;
     std::vector<Flight> flightsOf(int slot, const FireRequest& request) const;
@@ -260,7 +300,7 @@ private:
     };
     Computed compute(int slot, const FireRequest& request, bool training) const;
     // Digs the shot's holes, takes the blast damage and lets the combatants fall.
-    void land(const Computed& shot, Outbox& out, int32_t blastDamage = kBlastDamage);
+    void land(const Computed& shot, Outbox& out, int32_t maxDamage = kBlastDamage);
     std::vector<uint8_t> hitPoints(int slot) const;
     void hurt(int slot, int32_t damage, Outbox& out);
     // After a shot or a skip: the result, or the next turn and the bots' turns.

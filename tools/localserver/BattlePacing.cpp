@@ -28,7 +28,8 @@ std::chrono::milliseconds Battle::playbackTimeout(const ShotPath& shot, int32_t 
     for (const auto& path : shot.pathX) ticks += int64_t(path.size());
     ticks *= std::max<int32_t>(1, shot.numShoot);
     const int32_t speed = std::clamp(speedTenths, 10, 200);
-    return std::chrono::milliseconds(ticks * 1000 * 10 / (kTicksPerSecond * speed)) + kPlaybackGrace;
+    return std::min(std::chrono::milliseconds(ticks * 1000 * 10 / (kTicksPerSecond * speed)) + kPlaybackGrace,
+                    kMaxPlayback);
 }
 
 void Battle::awaitPlayback(Outbox& out) {

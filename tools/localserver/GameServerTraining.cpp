@@ -21,10 +21,9 @@ constexpr int8_t kTrainingFire = 84;
 constexpr int8_t kBattleStart = 20;
 constexpr int8_t kNextTurn = 24;
 
-// The training battle: turn time, and the hit points of the player and of his target.
+// The training battle's turn time.
 constexpr int8_t kTrainingTurn = 30;
-constexpr int16_t kTrainingHp = 70;
-constexpr int16_t kTargetHp = 1000;
+constexpr int8_t kHitPoints = 51;
 
 }  // namespace
 
@@ -68,16 +67,18 @@ void GameServer::installTraining() {
         const auto it = trainingMap_.find(clientId);
         const auto me = playerOf(clientId);
         if (it == trainingMap_.end() || !me) return {};
-        TrainingBattle training(packs_.terrain(it->second), packs_.battlefield(it->second), &packs_.holeMasks(),
-                                me->gun, config_.pathMode);
-        const int16_t x1 = int16_t(training.width() / 4), x2 = int16_t(training.width() * 3 / 4);
-        training.place(TrainingBattle::kPlayerSeat, x1, training.groundAt(x1));
-        training.place(TrainingBattle::kTargetSeat, x2, training.groundAt(x2));
+        TrainingBattle training(packs_.terrain(it->second), packs_.battlefield(it->second),
+                                &packs_.holeMasks(), me->gun, config_.pathMode);
+        // The player a quarter into the map, his target a little to his right, both on land.
+        const auto [x1, y1] = training.standingNear(training.width() / 4);
+        const auto [x2, y2] = training.standingNear(x1 + TrainingBattle::kTargetDistance);
+        training.place(TrainingBattle::kPlayerSeat, x1, y1);
+        training.place(TrainingBattle::kTargetSeat, x2, y2);
         PayloadWriter w;
         for (int16_t e : starterEquip(me->gun)) w.shortValue(e);  // the target's outfit
         w.byte(0).byte(kTrainingTurn).shortValue(0);
-        w.shortValue(x1).shortValue(training.y(TrainingBattle::kPlayerSeat)).shortValue(kTrainingHp);
-        w.shortValue(x2).shortValue(training.y(TrainingBattle::kTargetSeat)).shortValue(kTargetHp);
+        w.shortValue(x1).shortValue(y1).shortValue(TrainingBattle::kPlayerHp);
+        w.shortValue(x2).shortValue(y2).shortValue(TrainingBattle::kTargetHp);
         for (int s = 2; s < 8; ++s) w.shortValue(-1);
         trainings_.insert_or_assign(clientId, std::move(training));
         return {{clientId, kBattleStart, w.bytes()}};
@@ -94,10 +95,16 @@ void GameServer::installTraining() {
         }
         const auto training = trainings_.find(clientId);
         if (training == trainings_.end()) return out;
+        const auto shot = training->second.fire(r);
+        if (!shot) return out;
         auto bytes = std::make_shared<codec::ByteArrayOutputStream>();
         codec::DataOutputStream data(bytes);
-        training->second.fire(r).encode(data);
+        shot->path.encode(data);
         out.push_back({clientId, kTrainingFire, bytes->toByteArray()});
+        if (shot->targetHurt)
+            out.push_back({clientId, kHitPoints,
+                           Battle::hitPointsPayload(TrainingBattle::kTargetSeat, training->second.targetHp(),
+                                                    TrainingBattle::kTargetHp, false, config_.hp64)});
         // The turn comes back to the player: his client plays the shot to its end first (the shot
         // holds its message queue), then takes the turn and may aim again.
         out.push_back({clientId, kNextTurn, PayloadWriter().byte(TrainingBattle::kPlayerSeat).bytes()});

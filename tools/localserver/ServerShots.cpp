@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 #include "Battle.h"
 #include "PayloadWriter.h"
@@ -102,7 +104,9 @@ Battle::Computed Battle::compute(int slot, const FireRequest& r, bool training) 
             takeSimulated(shot, *res);
             // The paths are the client's decoding of one-byte steps; a flight whose step did not
             // fit a byte is sent as absolute points (the same points) in the automatic mode.
-            shot.mode = int8_t(setup_.pathMode == 0 || setup_.pathMode == 1 ? setup_.pathMode : res->wrapped ? 1 : 0);
+            shot.mode = int8_t(setup_.pathMode == 0 || setup_.pathMode == 1 ? setup_.pathMode
+                               : res->wrapped                               ? 1
+                                                                            : 0);
             for (const auto& h : res->holes) c.impacts.emplace_back(h.x, h.y);
             c.holes = std::move(res->holes);
             return c;
@@ -119,12 +123,33 @@ ShotPath Battle::shotOf(int slot, const FireRequest& r) const {
     return compute(slot, r, false).shot;
 }
 
+FireRule allowedFire(int8_t gun, int32_t itemUsed) {
+    // The bullet of each player character.
+    static constexpr int8_t kGunBullet[] = {0, 1, 2, 9, 10, 11, 19, 21, 17, 49, 48};
+    // The items that fire a bullet of their own, as (item, bullet).
+    static constexpr std::pair<int32_t, int8_t> kItemBullet[] = {
+        {1, 5},   {6, 6},   {7, 7},   {8, 4},   {9, 8},   {11, 16}, {16, 14}, {17, 13},
+        {18, 22}, {19, 26}, {20, 25}, {21, 23}, {22, 28}, {23, 30}, {24, 50}, {25, 51},
+        {26, 52}, {27, 53}, {28, 54}, {29, 55}, {30, 56}, {31, 57}};
+    constexpr int32_t kDoubleShot = 2;
+    for (const auto& [item, bullet] : kItemBullet)
+        if (item == itemUsed) return {bullet, 1};
+    const int8_t own = gun >= 0 && size_t(gun) < std::size(kGunBullet) ? kGunBullet[size_t(gun)] : 0;
+    return {own, int8_t(itemUsed == kDoubleShot ? 2 : 1)};
+}
+
+bool Battle::fireAllowed(const Seat& seat, const FireRequest& r) const {
+    const FireRule rule = allowedFire(seat.card.gun, seat.itemUsed);
+    return r.kind == rule.kind && r.numShoot >= 1 && r.numShoot <= rule.volleys &&
+           std::abs(r.x - seat.x) <= kFireReach && std::abs(r.y - seat.y) <= kFireReach;
+}
+
 void Battle::shoot(int slot, const FireRequest& r, int8_t command, Outbox& out) {
-    Seat& shooter = *seats_[size_t(slot)];
-    shooter.x = int16_t(std::clamp<int32_t>(r.x, 0, setup_.field.width - 1));
-    shooter.y = r.y;
+    // The shot leaves from where the server has the shooter.
+    const Seat& shooter = *seats_[size_t(slot)];
     FireRequest request = r;
     request.x = shooter.x;
+    request.y = shooter.y;
     const Computed shot = compute(slot, request, command == 84);
     auto bytes = std::make_shared<codec::ByteArrayOutputStream>();
     codec::DataOutputStream data(bytes);
@@ -132,6 +157,17 @@ void Battle::shoot(int slot, const FireRequest& r, int8_t command, Outbox& out) 
     toAll(out, command, bytes->toByteArray());
     lastShotTimeout_ = playbackTimeout(shot.shot, setup_.speedTenths);
     land(shot, out);
+}
+
+int32_t Battle::blastDamage(int32_t x, int32_t y, int32_t w, int32_t h,
+                            const std::vector<std::pair<int32_t, int32_t>>& impacts, int32_t damage) {
+    int32_t total = 0;
+    for (const auto& [ex, ey] : impacts) {
+        const double dx = x - ex, dy = y - h / 2 - ey;
+        const auto d = std::max(0, int32_t(std::sqrt(dx * dx + dy * dy)) - std::max(0, w - kBoxSize) / 2);
+        if (d < kBlastReach) total += damage * (kBlastReach - d) / kBlastReach;
+    }
+    return total;
 }
 
 int32_t Battle::boxW(int slot) const {
@@ -144,21 +180,17 @@ int32_t Battle::boxH(int slot) const {
     return s && s->isBoss() ? TerrainWorld::bossH(s->boss) : kBoxSize;
 }
 
-void Battle::land(const Computed& shot, Outbox& out, int32_t blastDamage) {
+void Battle::land(const Computed& shot, Outbox& out, int32_t maxDamage) {
     // Holes first: the ground the combatants then stand on is the ground the next shot flies over.
     if (setup_.masks != nullptr && !setup_.terrain.tiles.empty())
         for (const auto& h : shot.holes) setup_.terrain.makeHole(h.x, h.y, h.bulletId, *setup_.masks);
 
     std::array<int32_t, kSlots> damage{};
-    for (const auto& [ex, ey] : shot.impacts) {
-        for (int s = 0; s < kSlots; ++s) {
-            const auto& seat = seats_[size_t(s)];
-            if (!seat || !seat->alive || boxW(s) == 0) continue;
-            // Measured to the middle of the box, less half a big boss's width.
-            const double dx = seat->x - ex, dy = seat->y - boxH(s) / 2 - ey;
-            const auto d = std::max(0, int32_t(std::sqrt(dx * dx + dy * dy)) - std::max(0, boxW(s) - kBoxSize) / 2);
-            if (d < kBlastReach) damage[size_t(s)] += blastDamage * (kBlastReach - d) / kBlastReach;
-        }
+    for (int s = 0; s < kSlots; ++s) {
+        const auto& seat = seats_[size_t(s)];
+        if (seat && seat->alive && boxW(s) != 0)
+            damage[size_t(s)] =
+                Battle::blastDamage(seat->x, seat->y, boxW(s), boxH(s), shot.impacts, maxDamage);
     }
     // Then every standing combatant whose ground went falls; off the map bottom is the end of him.
     std::array<bool, kSlots> fellOut{};

@@ -13,8 +13,6 @@ namespace localserver {
 namespace {
 
 constexpr int32_t kBoxSize = 24;
-// Item bullets a training player can fire: the simulator flies them only as the item's own shot.
-constexpr int32_t kItemBullets[] = {6, 7};
 
 // The terrain as the simulator and the walking rules see it; the level field when the map has no
 // terrain tiles.
@@ -31,7 +29,9 @@ public:
     bool land(int32_t x, int32_t y, const QuickShotSim* sim) const override {
         return terrain_ ? TerrainWorld::land(x, y, sim) : field_.land(x, y);
     }
-    bool isLand(int32_t x, int32_t y) const override { return terrain_ ? terrain_->isLand(x, y) : field_.land(x, y); }
+    bool isLand(int32_t x, int32_t y) const override {
+        return terrain_ ? terrain_->isLand(x, y) : field_.land(x, y);
+    }
     int32_t landHeight() const override { return height(); }
 
 private:
@@ -50,8 +50,8 @@ bool stepsFit(const ShotPath& shot) {
 
 }  // namespace
 
-TrainingBattle::TrainingBattle(std::optional<Terrain> terrain, Battlefield field, const HoleMasks* masks, int8_t gun,
-                               int pathMode)
+TrainingBattle::TrainingBattle(std::optional<Terrain> terrain, Battlefield field, const HoleMasks* masks,
+                               int8_t gun, int pathMode)
     : terrain_(terrain && !terrain->tiles.empty() ? std::move(terrain) : std::nullopt),
       field_(field),
       masks_(masks),
@@ -76,35 +76,52 @@ int16_t TrainingBattle::groundAt(int32_t x) const {
     return int16_t(field_.groundY);
 }
 
-void TrainingBattle::place(int8_t seat, int16_t x, int16_t y) {
-    pos_[seat & 1] = {x, y};
-    if (seat == kTargetSeat) gone_ = false;
+std::pair<int16_t, int16_t> TrainingBattle::standingNear(int32_t x) const {
+    const TrainingGround ground(terrain_, field_, masks_, {});
+    const auto place = standingPlace(ground, width(), x, 0);
+    return place ? *place : std::make_pair(int16_t(std::clamp(x, 0, width() - 1)), groundAt(x));
 }
 
-ShotPath TrainingBattle::fire(const FireRequest& r) {
+void TrainingBattle::place(int8_t seat, int16_t x, int16_t y) {
+    pos_[seat & 1] = {x, y};
+    if (seat == kTargetSeat) {
+        gone_ = false;
+        targetHp_ = kTargetHp;
+    }
+}
+
+std::optional<TrainingBattle::Shot> TrainingBattle::fire(const FireRequest& r) {
+    const FireRule rule = allowedFire(gun_, -1);
+    if (r.kind != rule.kind || r.numShoot != 1) return std::nullopt;
     pos_[kPlayerSeat] = {int16_t(std::clamp<int32_t>(r.x, 0, width() - 1)), r.y};
-    std::vector<TerrainWorld::Box> boxes{{pos_[kPlayerSeat].x, pos_[kPlayerSeat].y, kBoxSize, kBoxSize, true}};
-    if (!gone_) boxes.push_back({pos_[kTargetSeat].x, pos_[kTargetSeat].y, kBoxSize, kBoxSize, true});
+    const bool targetStands = !gone_ && targetHp_ > 0;
+    std::vector<TerrainWorld::Box> boxes{
+        {pos_[kPlayerSeat].x, pos_[kPlayerSeat].y, kBoxSize, kBoxSize, true}};
+    if (targetStands) boxes.push_back({pos_[kTargetSeat].x, pos_[kTargetSeat].y, kBoxSize, kBoxSize, true});
     const TrainingGround world(terrain_, field_, masks_, boxes);
 
-    ShotPath shot = shotHead(kPlayerSeat, r);
+    Shot out;
+    ShotPath& shot = out.path;
+    shot = shotHead(kPlayerSeat, r);
     std::optional<QuickShotSim::Result> res;
     if (QuickShotSim::supports(r.kind)) {
         QuickShotSim::Shot s = simShotOf(r);
-        const bool item = std::find(std::begin(kItemBullets), std::end(kItemBullets), r.kind) != std::end(kItemBullets);
-        s.usedItemId = item ? r.kind : -1;
         s.characterId = gun_;
         s.training = true;
         res = QuickShotSim::simulate(world, s);
     }
+    std::vector<std::pair<int32_t, int32_t>> impacts;
     if (res) {
         takeSimulated(shot, *res);
+        for (const auto& h : res->holes) impacts.emplace_back(h.x, h.y);
         if (terrain_ && masks_ != nullptr)
             for (const auto& h : res->holes) terrain_->makeHole(h.x, h.y, h.bulletId, *masks_);
     } else {
         std::vector<Target> targets{{pos_[kPlayerSeat].x, pos_[kPlayerSeat].y, true},
-                                    {pos_[kTargetSeat].x, pos_[kTargetSeat].y, !gone_}};
-        for (Flight& f : ShotSim::simulate(field_, targets, {r.kind, r.x, r.y, r.angle, r.force, r.numShoot, 0, 0})) {
+                                    {pos_[kTargetSeat].x, pos_[kTargetSeat].y, targetStands}};
+        for (Flight& f :
+             ShotSim::simulate(field_, targets, {r.kind, r.x, r.y, r.angle, r.force, r.numShoot, 0, 0})) {
+            if ((f.hitGround || f.hitTarget) && !f.xs.empty()) impacts.emplace_back(f.xs.back(), f.ys.back());
             shot.pathX.push_back(std::move(f.xs));
             shot.pathY.push_back(std::move(f.ys));
             if (r.kind == ShotPath::KIND_HIT_LIST) {
@@ -114,8 +131,15 @@ ShotPath TrainingBattle::fire(const FireRequest& r) {
         }
     }
     shot.mode = int8_t(pathMode_ == 0 || pathMode_ == 1 ? pathMode_ : stepsFit(shot) ? 0 : 1);
+    const int32_t hpBefore = targetHp_;
+    if (targetStands)
+        targetHp_ = std::max(0, targetHp_ - Battle::blastDamage(pos_[kTargetSeat].x, pos_[kTargetSeat].y,
+                                                                kBoxSize, kBoxSize, impacts));
     settleTarget();
-    return shot;
+    // Off the map bottom is the end of him, as in a battle.
+    if (gone_) targetHp_ = 0;
+    out.targetHurt = targetHp_ != hpBefore;
+    return out;
 }
 
 void TrainingBattle::settleTarget() {
