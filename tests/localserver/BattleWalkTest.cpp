@@ -58,6 +58,16 @@ std::vector<Move> movesTo(const Outbox& out, int clientId) {
     return found;
 }
 
+// Two players, 11 and 12, on the ground with a 3-pixel ledge from x 100 on.
+BattleSetup twoOnTheLedge() {
+    BattleSetup s;
+    s.paced = false;
+    s.seats[0] = card(11, 1001);
+    s.seats[1] = card(12, 1002);
+    s.terrain = ground(100, 3);
+    return s;
+}
+
 Battle::Settle settle() {
     return [](int32_t, int64_t, int32_t, int32_t) { return Progress{}; };
 }
@@ -65,12 +75,7 @@ Battle::Settle settle() {
 }  // namespace
 
 TEST(BattleWalkTest, APlayersWalkIsTakenOnlyWithinTheAllowance) {
-    BattleSetup s;
-    s.paced = false;
-    s.seats[0] = card(11, 1001);
-    s.seats[1] = card(12, 1002);
-    s.terrain = ground(100, 3);
-    Battle b(s, settle());
+    Battle b(twoOnTheLedge(), settle());
     b.start();
     ASSERT_EQ(b.turn(), 0);
     ASSERT_EQ(b.positionOf(0), std::make_pair(int16_t(60), int16_t(420)));
@@ -131,12 +136,7 @@ TEST(BattleWalkTest, OwnMovesAreTakenOnlyOnTheOwnTurnAndWithinTheWalkingRules) {
         {"walk out of turn", 12, 300, 420, false, {}, {}, {60, 420}},
     };
     for (const Case& c : cases) {
-        BattleSetup s;
-        s.paced = false;
-        s.seats[0] = card(11, 1001);
-        s.seats[1] = card(12, 1002);
-        s.terrain = ground(100, 3);
-        Battle b(s, settle());
+        Battle b(twoOnTheLedge(), settle());
         b.start();
         ASSERT_EQ(b.positionOf(0), std::make_pair(int16_t(60), int16_t(420)));
         const int walker = c.client, other = c.client == 11 ? 12 : 11;

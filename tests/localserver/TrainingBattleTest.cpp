@@ -67,21 +67,36 @@ std::optional<QuickShotSim::Result> predicted(const Terrain& terrain, const Data
     return QuickShotSim::simulate(world, s);
 }
 
+// A player logged in on a fresh local server, in the training on the map it sent: its start (20).
+struct Trainee {
+    static localserver::ServerConfig quiet() {
+        localserver::ServerConfig config;
+        config.port = 0;
+        config.httpPort = -1;
+        config.quiet = true;
+        return config;
+    }
+    Trainee() : game(quiet()) {
+        game.start();
+        client = std::make_unique<ScriptedClient>(game.server().port());
+        client->registerAndLogIn("trainee");
+        client->send(kTrainingMap);
+        map = codec::DataInputStream(client->waitFor(kTrainingMap).payload).readByte();
+        client->send(kTraining, [](codec::DataOutputStream& o) { o.writeByte(0); });
+        start = client->waitFor(20).payload;
+    }
+    GameServer game;
+    std::unique_ptr<ScriptedClient> client;
+    int8_t map = 0;
+    std::vector<uint8_t> start;
+};
+
 TEST(TrainingBattleTest, ShotsAreAnsweredAsTheClientPredictsThemOverTheTerrainTheyCut) {
     const DataPackStore store{DataPackStore::defaultDir()};
-    localserver::ServerConfig config;
-    config.port = 0;
-    config.httpPort = -1;
-    GameServer game(config);
-    game.start();
-    ScriptedClient c(game.server().port());
-    c.registerAndLogIn("trainee");
-
-    c.send(kTrainingMap);
-    codec::DataInputStream mapMessage(c.waitFor(kTrainingMap).payload);
-    const int8_t map = mapMessage.readByte();
-    c.send(kTraining, [](codec::DataOutputStream& o) { o.writeByte(0); });
-    codec::DataInputStream start(c.waitFor(20).payload);
+    Trainee trainee;
+    ScriptedClient& c = *trainee.client;
+    const int8_t map = trainee.map;
+    codec::DataInputStream start(trainee.start);
     for (int i = 0; i < 5; ++i) start.readShort();
     start.readByte();
     start.readByte();
@@ -132,21 +147,12 @@ TEST(TrainingBattleTest, ShotsAreAnsweredAsTheClientPredictsThemOverTheTerrainTh
 
 TEST(TrainingBattleTest, TheTargetStandsBesideThePlayerAndTakesHitsAsInABattle) {
     const DataPackStore store{DataPackStore::defaultDir()};
-    localserver::ServerConfig config;
-    config.port = 0;
-    config.httpPort = -1;
-    config.quiet = true;
-    GameServer game(config);
-    game.start();
-    ScriptedClient c(game.server().port());
-    c.registerAndLogIn("trainee");
-    c.send(kTrainingMap);
-    codec::DataInputStream mapMessage(c.waitFor(kTrainingMap).payload);
-    const std::optional<Terrain> terrain = store.terrain(mapMessage.readByte());
+    Trainee trainee;
+    ScriptedClient& c = *trainee.client;
+    const std::optional<Terrain> terrain = store.terrain(trainee.map);
     ASSERT_TRUE(terrain);
-    c.send(kTraining, [](codec::DataOutputStream& o) { o.writeByte(0); });
     // [5 × S outfit][B][B turn time][S bonus], then per seat [S x][S y][S hp].
-    codec::DataInputStream start(c.waitFor(20).payload);
+    codec::DataInputStream start(trainee.start);
     start.skipBytes(5 * 2 + 1 + 1 + 2);
     int16_t x[2], y[2], hp[2];
     for (int seat = 0; seat < 2; ++seat) {
