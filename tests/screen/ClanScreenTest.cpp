@@ -54,12 +54,7 @@ protected:
     void TearDown() override { GameService::gI()->setSession(nullptr); }
 
     std::vector<std::string> sent() { return session.takeRequests(); }
-    std::string dialogText() const {
-        if (CCanvas::currentDialog != CCanvas::msgdlg || !CCanvas::msgdlg->info) return "";
-        std::string t;
-        for (const auto& l : *CCanvas::msgdlg->info) t += (t.empty() ? "" : " ") + l;
-        return t;
-    }
+    static std::string dialogText() { return vk2test::UiTestCanvas::dialogText(); }
     std::vector<std::string> menuCaptions() const {
         std::vector<std::string> out;
         for (const auto& c : CCanvas::menu->menuItems) out.push_back(c->caption);

@@ -55,12 +55,7 @@ protected:
         ++CCanvas::gameTick;
         wheel->update();
     }
-    std::string dialogText() const {
-        if (CCanvas::currentDialog != CCanvas::msgdlg || !CCanvas::msgdlg->info) return "";
-        std::string t;
-        for (const auto& l : *CCanvas::msgdlg->info) t += (t.empty() ? "" : " ") + l;
-        return t;
-    }
+    static std::string dialogText() { return vk2test::UiTestCanvas::dialogText(); }
 
     vk2test::RecordingSession session;
     vk2test::UiTestCanvas ui;

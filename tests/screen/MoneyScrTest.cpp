@@ -60,12 +60,7 @@ protected:
         GameService::gI()->setSession(nullptr);
     }
 
-    std::string dialogText() const {
-        if (CCanvas::currentDialog != CCanvas::msgdlg || !CCanvas::msgdlg->info) return "";
-        std::string t;
-        for (const auto& l : *CCanvas::msgdlg->info) t += (t.empty() ? "" : " ") + l;
-        return t;
-    }
+    static std::string dialogText() { return vk2test::UiTestCanvas::dialogText(); }
     // Types `text` into the open input dialog and presses its OK.
     void answer(const std::string& text) {
         ASSERT_EQ(CCanvas::currentDialog, std::static_pointer_cast<Dialog>(CCanvas::inputDlg));

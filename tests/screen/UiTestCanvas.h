@@ -16,6 +16,7 @@
 #include "model/DesktopKeyboard.h"
 #include "model/IAction.h"
 #include "model/Menu.h"
+#include "model/MsgDlg.h"
 #include "model/TField.h"
 #include "model/TextInputHook.h"
 #include "network/Command.h"
@@ -62,6 +63,13 @@ public:
     }
     std::shared_ptr<Command> command(const std::string& name) {
         return std::make_shared<Command>(name, note(name));
+    }
+    // The text of the open message dialog, its lines joined by spaces; "" when none is open.
+    static std::string dialogText() {
+        if (CCanvas::currentDialog != CCanvas::msgdlg || !CCanvas::msgdlg->info) return "";
+        std::string t;
+        for (const auto& l : *CCanvas::msgdlg->info) t += (t.empty() ? "" : " ") + l;
+        return t;
     }
 
     std::shared_ptr<gdx::VirtualClock> clock;
