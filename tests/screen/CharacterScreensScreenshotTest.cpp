@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +31,7 @@
 #include "screen/LevelScreen.h"
 #include "screen/MenuScr.h"
 #include "screen/PrepareScr.h"
+#include "screen/ServerArt.h"
 #include "screen/UiTestCanvas.h"
 #include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
@@ -45,11 +44,6 @@ namespace {
 constexpr int kZoom = 2;
 constexpr int kW = 360;
 constexpr int kH = 640;
-
-std::vector<uint8_t> readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The colour (0xRRGGBB) drawn at a logical pixel of the shot is `rgb`.
 bool near(const gdx::Pixmap& shot, int x, int y, uint32_t rgb) {
@@ -69,18 +63,7 @@ protected:
         mGraphics::zoomLevel = kZoom;
         GameScr::reset();
 
-        const localserver::DataPackStore store(packs);
-        ASSERT_TRUE(CCanvas::readMess(store.pack(2), CCanvas::TYPE_VALUES));
-        ASSERT_TRUE(CCanvas::readMess(store.pack(4), CCanvas::TYPE_EQUIP));
-        PrepareScr::fileData = store.pack(1);
-        PrepareScr::init();
-        CPlayer::fileData = store.pack(3);
-        CPlayer::init();
-        PlayerEquip::imgData.emplace(size_t(10));
-        for (int c = 0; c < 10; ++c) {
-            const auto png = readFile(packs / ("bigImage" + std::to_string(c) + ".png"));
-            (*PlayerEquip::imgData)[size_t(c)] = mImage::createImage(png, 0, int32_t(png.size()), "");
-        }
+        ASSERT_TRUE(vk2test::loadServerArt(packs, true));
 
         auto& me = TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
         me->IDDB = 5;

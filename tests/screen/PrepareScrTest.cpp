@@ -32,6 +32,7 @@
 #include "screen/MenuScr.h"
 #include "screen/PrepareScr.h"
 #include "screen/RoomListScr.h"
+#include "screen/ServerArt.h"
 #include "screen/UiTestCanvas.h"
 #include "shop/MyItemIcon.h"
 #include "shop/ShopItem.h"
@@ -303,13 +304,7 @@ void roomScreenshots(int kW, int kH, const std::string& name) {
     GameScr::reset();
 
     // The map list, the thumbnails, the characters and the outfits.
-    const localserver::DataPackStore store(packs);
-    ASSERT_TRUE(CCanvas::readMess(store.pack(2), CCanvas::TYPE_VALUES));
-    ASSERT_TRUE(CCanvas::readMess(store.pack(4), CCanvas::TYPE_EQUIP));
-    PrepareScr::fileData = store.pack(1);
-    PrepareScr::init();
-    CPlayer::fileData = store.pack(3);
-    CPlayer::init();
+    ASSERT_TRUE(vk2test::loadServerArt(packs, false));
 
     TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
     auto& me = *TerrainMidlet::myInfo;
