@@ -296,7 +296,9 @@ void ChangePlayerCSr::paintStats(mGraphics& g) {
     Font::borderFont.drawString(g, captions[0] + std::to_string(info[0]), x, y + 20, Font::LEFT);
     Font::borderFont.drawString(g, captions[1], x, y + 34, Font::LEFT);
     Font::borderFont.drawString(g, captions[2], x, y + 48, Font::LEFT);
-    const int32_t bars[2][2] = {{y + 38, info[1] * 46 / 35}, {y + 52, info[2] * 46 / 100}};
+    // A rating past the scale's top fills the track and no more: the bar never leaves its frame.
+    const int32_t bars[2][2] = {{y + 38, std::clamp(info[1] * 46 / 35, 0, 46)},
+                                {y + 52, std::clamp(info[2] * 46 / 100, 0, 46)}};
     for (const auto& [top, width] : bars) {
         g.setColor(0x000000);
         g.fillRect(x + 70, top, 50, 10, false);

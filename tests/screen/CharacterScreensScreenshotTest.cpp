@@ -2,8 +2,8 @@
 // server's data (sprites, equipment catalogue, class sheets): an owned class with its stats, a
 // locked class with its lock and prices, the level screen with pending points, and the equipment
 // screen with a worn outfit, rarity frames and green and red comparison digits. Each frame is saved
-// in the build tree (character-owned.png, character-locked.png, level-points.png, equipment.png) for
-// a look by eye; the checks read a few pixels back.
+// in the build tree (character-owned.png, character-strong.png, character-locked.png, level-points.png,
+// equipment.png) for a look by eye; the checks read a few pixels back.
 
 #include <gtest/gtest.h>
 
@@ -121,6 +121,14 @@ TEST_F(CharacterScreensScreenshot, OwnedAndLockedClasses) {
     EXPECT_TRUE(near(owned, x + 1, y, 0xFF7600));
     EXPECT_TRUE(near(owned, x + 35, y, 0xFF7600));
     EXPECT_TRUE(near(owned, x + 37, y, 0x4A4A4A));
+    // A rating past the top of its scale fills the track and stays inside the black frame.
+    ChangePlayerCSr::power[2] = 60;
+    CCanvas::changePScr = chars = std::make_shared<ChangePlayerCSr>();
+    chars->show(std::static_pointer_cast<CScreen>(CCanvas::menuScr));
+    const gdx::Pixmap strong = shoot("character-strong.png");
+    EXPECT_TRUE(near(strong, x + 45, y, 0xFF7600));
+    EXPECT_TRUE(near(strong, x + 47, y, 0x000000));
+    EXPECT_FALSE(near(strong, x + 49, y, 0xFF7600));
 
     // Class 5: locked, not sold for luong; its stats never show.
     chars->nextPlayer();
