@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CLib/mGraphics.h"
@@ -24,6 +26,7 @@
 #include "gdx/Pixmap.h"
 #include "gdx/SpriteBatch.h"
 #include "model/CRes.h"
+#include "model/Font.h"
 #include "model/IAction.h"
 #include "model/InputDlg.h"
 #include "model/Language.h"
@@ -94,10 +97,16 @@ protected:
     // The canvas with the screen current, after a few frames (textures arrive a frame after their
     // decode), written to the build tree.
     gdx::Pixmap screenshot(const std::string& name) {
+        drawn.clear();
+        Font::drawnText = [this](std::string_view text) { drawn.emplace_back(text); };
         gdx::Pixmap shot = vk2test::CanvasShot(bench.app, Bench::W, Bench::H, 1).take(*bench.canvas);
+        Font::drawnText = nullptr;
         shot.writePng(shotPath(name));
         return shot;
     }
+    // Whether the last screenshot drew `text` (a whole text passed to the font).
+    bool showed(const std::string& text) const { return std::find(drawn.begin(), drawn.end(), text) != drawn.end(); }
+    std::vector<std::string> drawn;
 
     // The texts of the last request: its command and its UTF fields read in order.
     std::vector<std::string> lastTexts(int fields, int8_t& command, int skipBytes = 0) {
@@ -449,7 +458,11 @@ TEST_F(LoginScrTest, DownloadProgressClimbsToItsCapInTheSharedDialog) {
 TEST_F(LoginScrTest, ScreenshotsOfTheQuestionTheIntroAndBothForms) {
     // The first-run question.
     auto ask = make(false);
-    screenshot("login-question-screenshot.png");
+    const gdx::Pixmap question = screenshot("login-question-screenshot.png");
+    // The question names the setting and offers its choice; the rest of the screen is sky.
+    EXPECT_TRUE(showed("Cấu hình đồ họa")) << ::testing::PrintToString(drawn);
+    EXPECT_TRUE(showed("Vừa")) << ::testing::PrintToString(drawn);
+    EXPECT_TRUE(vk2test::sameColor(question.getPixel(4, 40), 0x64CFFDFF, 2)) << vk2test::hex(question.getPixel(4, 40));
 
     // Mid-intro: the balloon with the hanging logo over the clouds, the missiles coming in.
     auto s = make();
@@ -469,7 +482,14 @@ TEST_F(LoginScrTest, ScreenshotsOfTheQuestionTheIntroAndBothForms) {
     s->tUser->setText("alice");
     s->tPass->setText("PassWord1");
     for (int i = 0; i < 30; ++i) paintOnce(*s);  // the laser fades a little every frame
-    screenshot("login-signin-screenshot.png");
+    const gdx::Pixmap signIn = screenshot("login-signin-screenshot.png");
+    // The form with its labels and the typed name, the password masked, the sign-in command; the
+    // name field is drawn over the form's panel.
+    for (const char* text : {"Tên TK:", "Mật khẩu:", "alice", "Đăng nhập"})
+        EXPECT_TRUE(showed(text)) << text << " " << ::testing::PrintToString(drawn);
+    EXPECT_FALSE(showed("PassWord1")) << "the password is masked";
+    EXPECT_NE(signIn.getPixel(s->tUser->x + s->tUser->width - 3, s->tUser->y + 3),
+              signIn.getPixel(s->tUser->x - 3, s->tUser->y + 3));
 
     ServerList::server = 2;
     bench.tap(s->xLog + 130, s->tPass->y + 50);
@@ -478,6 +498,10 @@ TEST_F(LoginScrTest, ScreenshotsOfTheQuestionTheIntroAndBothForms) {
     s->tEmail->setText("alice@mail.vn");
     s->tPass->setText("PassWord1");
     screenshot("login-register-screenshot.png");
+    // The registration form shows the typed name and e-mail, never the password.
+    for (const char* text : {"Alice", "alice@mail.vn"})
+        EXPECT_TRUE(showed(text)) << text << " " << ::testing::PrintToString(drawn);
+    EXPECT_FALSE(showed("PassWord1")) << "the password is masked";
 }
 
 }  // namespace
