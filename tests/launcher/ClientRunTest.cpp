@@ -127,8 +127,12 @@ protected:
         dir_ = fs::temp_directory_path() / ("vk2-client-run-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
+        // The clients write their diagnostic log under this run's folder, not the user's.
+        setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
     }
     void TearDown() override { fs::remove_all(dir_); }
+    // The client's diagnostic log of the last run.
+    fs::path logFile() const { return dir_ / "state" / "vukovorq2" / "client.log"; }
 
     std::vector<std::string> client(const std::string& shot, const char* frames = "120") const {
         return {VK2_CLIENT_EXE, "--frames", frames, "--screenshot", (dir_ / shot).string(),
@@ -275,7 +279,8 @@ TEST_F(ClientRunTest, PowerPresetDialogOpensOnMAndClosesOnOkAndOnClose) {
                                    (dir_ / "script.txt").string()});
     const fs::path out = dir_ / "out.txt";
     ASSERT_EQ(run(args, {}, {}, out), 0);
-    std::ifstream in(out);
+    // The terminal stays quiet; the dialog's lines are in the log.
+    std::ifstream in(logFile());
     std::string line;
     std::vector<std::string> events;
     while (std::getline(in, line)) {
