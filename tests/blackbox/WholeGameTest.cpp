@@ -395,6 +395,8 @@ protected:
 
         const fs::path script = shots / scriptName;
         std::ofstream(script) << scriptText;
+        // The client's diagnostic log goes beside its output, not into the user's state folder.
+        setenv("XDG_STATE_HOME", shots.c_str(), 1);
         Process client({VK2_CLIENT_EXE, "--headless", "--size", "720x1280", "--script", script.string(), "--data-dir",
                         (work / "client").string(), "--res-dir", VK2_RES_DIR_BUILD, "--server-list-url",
                         "http://127.0.0.1:" + std::to_string(listPort) + "/server.txt"},
