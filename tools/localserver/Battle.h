@@ -16,7 +16,7 @@
 // Even seats are one team, odd seats the other; the battle ends when one team has no combatant
 // standing (or, should bots alone go on without end, after a bounded number of bot turns, to the
 // team with more hit points left). Each call returns the messages it made, for the caller to send;
-// the caller (GameServer) serialises calls under its event lock, so the class has no lock itself.
+// the caller (GameServer) serialises calls under the battle's own lock, so the class has none.
 // A player who leaves loses the battle with his team: he pays his stake like any loser.
 //
 // A battle on a boss map (BattleSetup::bosses) puts every seated player on one side and the bosses

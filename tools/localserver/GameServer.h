@@ -15,7 +15,11 @@
 //
 // Started and stopped by one owner thread; handlers run on the client threads, so the session
 // table has its own mutex, taken only briefly and never while another lock is held, and lobby
-// events are made and sent one at a time. Passwords and the payloads of 1 and 121 are never logged.
+// events are made and sent one at a time. Each running battle has a lock of its own for its steps
+// and their messages, so battles of different boards never wait for each other or for the lobby.
+// Locks are taken in one order: eventOrder_, then a battle's steps lock, then the short-lived
+// table locks (sessions, battles, progress). Passwords and the payloads of 1 and 121 are never
+// logged.
 
 #include <array>
 #include <condition_variable>
@@ -91,15 +95,33 @@ private:
     void onRegister(ServerConnection& c, Message& m);
     void onSignOut(int clientId);
     // Installs a handler that runs only for logged-in clients; an ordered one makes and sends its
-    // messages under eventOrder_ (everything but the data-pack answers, which touch no shared state).
-    // Battles, under eventOrder_.
-    Battle* battleOf(int clientId);
+    // messages under eventOrder_ (everything but the data-pack answers and the battle steps).
+    // Battles. A battle running at a board, with the lock that orders its steps.
+    struct Running {
+        int key = 0;
+        int8_t area = 0;
+        int8_t board = 0;
+        std::mutex steps;
+        std::unique_ptr<Battle> battle;
+    };
+    // The battle a client plays in, if any (battlesMutex_ is taken inside).
+    std::shared_ptr<Running> battleOf(int clientId);
+    bool inBattle(int clientId);
+    // Under eventOrder_: starts the battle at the client's board and sends its start.
     void startBattle(int clientId, Outbox& out);
-    void afterBattleStep(int clientId, Outbox& out);
+    // One step of the client's battle, made and sent under the battle's lock; a battle it leaves
+    // closable is then closed under eventOrder_. Nothing happens for a client in no battle.
+    void battleStep(int clientId, const std::function<Outbox(Battle&)>& step);
+    // Under eventOrder_: a battle whose result has been shown long enough is forgotten and its
+    // board goes back to the room.
     void closeBattle(int key, Outbox& out);
-    // A player leaves his board, falling in its battle if one is running.
+    void closeIfOver(const std::shared_ptr<Running>& running);
+    // A player leaves his board, falling in its battle if one is running (the battle's messages are
+    // sent here, under its lock; the room's are returned). Under eventOrder_.
     Outbox leaveBoard(int clientId);
     Progress settle(int32_t playerId, int64_t xu, int32_t cup, int32_t exp);
+    // The cups and experience a player gained so far.
+    Progress progressOf(int32_t playerId);
     void installBattle();
     // The owner's settings answered with refusals only (password, board name, player count).
     void installRoom();
@@ -140,15 +162,13 @@ private:
     // Held while a lobby change is made and its messages are sent, so that every client receives
     // the room events in the order they happened (a join before the ready flags that follow it).
     std::mutex eventOrder_;
-    // Battles by board (area << 8 | board) and the board of every player in one; the cups and
-    // experience players gained (in memory). All under eventOrder_.
-    struct Running {
-        int8_t area = 0;
-        int8_t board = 0;
-        std::unique_ptr<Battle> battle;
-    };
-    std::map<int, Running> battles_;
+    // Battles by board (area << 8 | board) and the board of every player in one, under
+    // battlesMutex_ (the tables only: a battle itself is under its own steps lock).
+    std::mutex battlesMutex_;
+    std::map<int, std::shared_ptr<Running>> battles_;
     std::map<int, int> battleOfClient_;
+    // The cups and experience players gained (in memory).
+    std::mutex progressMutex_;
     std::map<int32_t, Progress> progress_;
     // The map of each client's training, then its training battle (under eventOrder_).
     std::map<int, int8_t> trainingMap_;

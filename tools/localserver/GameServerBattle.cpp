@@ -1,7 +1,7 @@
 // GameServer: the battle requests and their life at a board.
 
-#include "GameServer.h"
 #include "BossMaps.h"
+#include "GameServer.h"
 #include "ServerConnection.h"
 #include "network/Message.h"
 
@@ -28,21 +28,35 @@ constexpr int32_t kLevelExp = 1000;
 
 }  // namespace
 
-Battle* GameServer::battleOf(int clientId) {
+std::shared_ptr<GameServer::Running> GameServer::battleOf(int clientId) {
+    std::lock_guard lock(battlesMutex_);
     const auto it = battleOfClient_.find(clientId);
     if (it == battleOfClient_.end()) return nullptr;
     const auto b = battles_.find(it->second);
-    return b == battles_.end() ? nullptr : b->second.battle.get();
+    return b == battles_.end() ? nullptr : b->second;
+}
+
+bool GameServer::inBattle(int clientId) {
+    std::lock_guard lock(battlesMutex_);
+    return battleOfClient_.count(clientId) != 0;
 }
 
 Progress GameServer::settle(int32_t playerId, int64_t xu, int32_t cup, int32_t exp) {
+    const auto money = accounts_.addXu(playerId, xu);
+    std::lock_guard lock(progressMutex_);
     Progress& p = progress_[playerId];
-    if (const auto money = accounts_.addXu(playerId, xu)) p.xu = *money;
+    if (money) p.xu = *money;
     p.cup = std::max(0, p.cup + cup);
     p.exp += exp;
     p.nextExp = (p.exp / kLevelExp + 1) * kLevelExp;
     p.levelPercent = int8_t(p.exp % kLevelExp * 100 / kLevelExp);
     return p;
+}
+
+Progress GameServer::progressOf(int32_t playerId) {
+    std::lock_guard lock(progressMutex_);
+    const auto it = progress_.find(playerId);
+    return it == progress_.end() ? Progress{} : it->second;
 }
 
 void GameServer::startBattle(int clientId, Outbox& out) {
@@ -63,48 +77,81 @@ void GameServer::startBattle(int clientId, Outbox& out) {
     setup.seed = battleSeed_++;
     // A boss map's battle is fought against its bosses.
     if (const auto* bossMap = BossMaps::of(start->map)) setup.bosses = bossMap->bosses;
-    const int key = boardKey(start->area, start->board);
-    Running& r = battles_[key];
-    r.area = start->area;
-    r.board = start->board;
-    r.battle = std::make_unique<Battle>(
+    auto r = std::make_shared<Running>();
+    r->key = boardKey(start->area, start->board);
+    r->area = start->area;
+    r->board = start->board;
+    r->battle = std::make_unique<Battle>(
         setup, [this](int32_t id, int64_t xu, int32_t cup, int32_t exp) { return settle(id, xu, cup, exp); });
-    for (const auto& s : start->seats)
-        if (s && s->clientId > 0) battleOfClient_[s->clientId] = key;
     server_.log("battle at area " + std::to_string(start->area) + " board " + std::to_string(start->board) +
                 " on map " + std::to_string(start->map));
-    const Outbox started = r.battle->start();
-    out.insert(out.end(), started.begin(), started.end());
-    afterBattleStep(clientId, out);
+    {
+        // Held from before the battle can be found until its start is sent: no step of it (a
+        // bot's turn on the watch) goes out ahead of the start.
+        std::lock_guard steps(r->steps);
+        {
+            std::lock_guard lock(battlesMutex_);
+            battles_[r->key] = r;
+            for (const auto& s : start->seats)
+                if (s && s->clientId > 0) battleOfClient_[s->clientId] = r->key;
+        }
+        const Outbox started = r->battle->start();
+        out.insert(out.end(), started.begin(), started.end());
+        send(out);
+        out.clear();
+    }
+    closeBattle(r->key, out);
+}
+
+void GameServer::battleStep(int clientId, const std::function<Outbox(Battle&)>& step) {
+    const auto running = battleOf(clientId);
+    if (!running) return;
+    {
+        std::lock_guard steps(running->steps);
+        send(step(*running->battle));
+        if (!running->battle->closable()) return;
+    }
+    closeIfOver(running);
 }
 
 // A battle whose result has been shown long enough is forgotten, and its board goes back to the
 // room with its next map (the turn watch closes the others when their time has come).
-void GameServer::afterBattleStep(int clientId, Outbox& out) {
-    const auto it = battleOfClient_.find(clientId);
-    if (it != battleOfClient_.end()) closeBattle(it->second, out);
+void GameServer::closeIfOver(const std::shared_ptr<Running>& running) {
+    std::lock_guard order(eventOrder_);
+    Outbox out;
+    closeBattle(running->key, out);
+    send(out);
 }
 
 void GameServer::closeBattle(int key, Outbox& out) {
-    const auto it = battles_.find(key);
-    if (it == battles_.end() || !it->second.battle->closable()) return;
-    const Outbox back = lobby_.endBattle(it->second.area, it->second.board);
+    std::shared_ptr<Running> running;
+    {
+        std::lock_guard lock(battlesMutex_);
+        const auto it = battles_.find(key);
+        if (it == battles_.end()) return;
+        running = it->second;
+    }
+    std::lock_guard steps(running->steps);
+    if (!running->battle->closable()) return;
+    const Outbox back = lobby_.endBattle(running->area, running->board);
     out.insert(out.end(), back.begin(), back.end());
+    std::lock_guard lock(battlesMutex_);
     for (auto c = battleOfClient_.begin(); c != battleOfClient_.end();)
         c = c->second == key ? battleOfClient_.erase(c) : std::next(c);
-    battles_.erase(it);
+    battles_.erase(key);
 }
 
 Outbox GameServer::leaveBoard(int clientId) {
-    Outbox out;
-    const auto it = battleOfClient_.find(clientId);
-    const int key = it == battleOfClient_.end() ? -1 : it->second;
-    if (Battle* battle = battleOf(clientId)) out = battle->leave(clientId);
-    battleOfClient_.erase(clientId);
+    const auto running = battleOf(clientId);
+    if (running) {
+        std::lock_guard steps(running->steps);
+        send(running->battle->leave(clientId));
+        std::lock_guard lock(battlesMutex_);
+        battleOfClient_.erase(clientId);
+    }
     // He is out of the room before the room hears the battle is over.
-    const Outbox left = lobby_.leave(clientId);
-    out.insert(out.end(), left.begin(), left.end());
-    if (key >= 0) closeBattle(key, out);
+    Outbox out = lobby_.leave(clientId);
+    if (running) closeBattle(running->key, out);
     return out;
 }
 
@@ -112,17 +159,18 @@ void GameServer::watchTurns() {
     std::unique_lock lock(watchMutex_);
     while (!watchWake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return !watching_; })) {
         lock.unlock();
+        std::vector<std::shared_ptr<Running>> running;
         {
-            std::lock_guard order(eventOrder_);
-            Outbox out;
-            std::vector<int> keys;
-            for (auto& [key, running] : battles_) {
-                const Outbox expired = running.battle->expireTurn();
-                out.insert(out.end(), expired.begin(), expired.end());
-                keys.push_back(key);
+            std::lock_guard tables(battlesMutex_);
+            for (const auto& [key, r] : battles_) running.push_back(r);
+        }
+        for (const auto& r : running) {
+            {
+                std::lock_guard steps(r->steps);
+                send(r->battle->expireTurn());
+                if (!r->battle->closable()) continue;
             }
-            for (int key : keys) closeBattle(key, out);
-            send(out);
+            closeIfOver(r);
         }
         lock.lock();
     }
@@ -134,16 +182,16 @@ void GameServer::installBattle() {
         if (!battleOf(clientId)) startBattle(clientId, out);
         return out;
     });
-    // Every battle request goes to the player's battle, then a finished battle is closed.
+    // Every battle request goes to the player's battle under its own lock, then a finished battle
+    // is closed.
     auto battleHandler = [this](int8_t command, std::function<Outbox(Battle&, int, Message&)> step) {
-        lobbyHandler(command, [this, step = std::move(step)](int clientId, Message& m) {
-            Outbox out;
-            Battle* battle = battleOf(clientId);
-            if (!battle) return out;
-            out = step(*battle, clientId, m);
-            afterBattleStep(clientId, out);
-            return out;
-        });
+        lobbyHandler(
+            command,
+            [this, step = std::move(step)](int clientId, Message& m) {
+                battleStep(clientId, [&](Battle& b) { return step(b, clientId, m); });
+                return Outbox{};
+            },
+            false);
     };
     for (const int8_t command : {kMove, kFix})
         battleHandler(command, [command](Battle& b, int clientId, Message& m) {
@@ -155,7 +203,8 @@ void GameServer::installBattle() {
         return b.useItem(clientId, m.reader()->readByte());
     });
     // The training shot (84) is routed in installTraining.
-    battleHandler(kFire, [](Battle& b, int clientId, Message& m) { return b.fire(clientId, fireRequestOf(m), kFire); });
+    battleHandler(
+        kFire, [](Battle& b, int clientId, Message& m) { return b.fire(clientId, fireRequestOf(m), kFire); });
     battleHandler(kSkip, [](Battle& b, int clientId, Message&) { return b.skip(clientId); });
     // The holes a shot cut: [B n], then n times [S tile index][S x][S y][B bullet type].
     battleHandler(kHoles, [](Battle& b, int clientId, Message& m) {

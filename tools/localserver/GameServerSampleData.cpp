@@ -54,7 +54,7 @@ void GameServer::installSampleData() {
     // Player data and equipment.
     answer(99, [this](int clientId, Message&) {
         const auto p = playerOf(clientId);
-        const Progress progress = p ? progress_[p->id] : Progress{};
+        const Progress progress = p ? progressOf(p->id) : Progress{};
         return S::characterInfo(p ? p->level : 1, progress.exp, progress.cup);
     });
     lobbyHandler(104, [this, pay, moneyOf](int clientId, Message& m) -> Outbox {

@@ -70,11 +70,11 @@ Outbox GameServer::inviteList(int clientId) {
     std::vector<PayloadWriter> rows;
     for (const auto& [id, other] : onlinePlayers()) {
         if (rows.size() >= kInviteRows) break;
-        if (other == clientId || battleOfClient_.count(other)) continue;
+        if (other == clientId || inBattle(other)) continue;
         const auto a = accounts_.find(id);
         if (!a) continue;
         PayloadWriter w;
-        w.text(a->name).intValue(a->id).byte(a->gun).saturatedInt(a->xu).byte(a->level).byte(progress_[a->id].levelPercent);
+        w.text(a->name).intValue(a->id).byte(a->gun).saturatedInt(a->xu).byte(a->level).byte(progressOf(a->id).levelPercent);
         writeOutfit(w, a->gun);
         rows.push_back(std::move(w));
     }
@@ -93,7 +93,7 @@ void GameServer::installSocial() {
         for (int32_t id : social_.friendsOf(me->id)) {
             const auto a = accounts_.find(id);
             if (!a) continue;
-            const Progress& p = progress_[id];
+            const Progress p = progressOf(id);
             w.intValue(a->id).text(a->name).saturatedInt(a->xu).byte(a->gun).shortValue(a->clanId);
             w.byte(online.count(id) ? 1 : 0).byte(a->level).byte(p.levelPercent);
             writeOutfit(w, a->gun);
@@ -140,7 +140,7 @@ void GameServer::installSocial() {
         if (!known || page < 0) return {{clientId, kRanking, w.bytes()}};
         // The value a kind ranks by.
         auto value = [this, kind](const Account& a) -> int64_t {
-            const Progress& p = progress_[a.id];
+            const Progress p = progressOf(a.id);
             switch (kind) {
                 case 0: return p.cup;
                 case 2: return a.luong;
@@ -155,7 +155,7 @@ void GameServer::installSocial() {
         for (size_t i = first; i < all.size() && i < first + kPageRows; ++i) {
             const Account& a = all[i];
             w.intValue(a.id).text(a.name).byte(a.gun).shortValue(a.clanId).byte(a.level);
-            w.byte(progress_[a.id].levelPercent).byte(int32_t(std::min<size_t>(i + 1, 255)));
+            w.byte(progressOf(a.id).levelPercent).byte(int32_t(std::min<size_t>(i + 1, 255)));
             writeOutfit(w, a.gun);
             w.text(std::to_string(value(a)) + " " + kBoards[kind].column);
         }
@@ -171,7 +171,7 @@ void GameServer::installSocial() {
         if (!me || !place) return {};
         const auto online = onlinePlayers();
         const auto there = online.find(id);
-        if (there == online.end() || there->second == clientId || battleOfClient_.count(there->second)) return {};
+        if (there == online.end() || there->second == clientId || inBattle(there->second)) return {};
         PayloadWriter w;
         w.boolean(false).text(me->name + " mời bạn vào chơi.").byte(place->area).byte(place->board);
         w.text(lobby_.boardNameOf(clientId));

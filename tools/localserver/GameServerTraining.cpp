@@ -84,32 +84,35 @@ void GameServer::installTraining() {
         return {{clientId, kBattleStart, w.bytes()}};
     });
     // 84 is the shot of a training battle; should a client in a battle send it, the battle takes it
-    // as its shot.
-    lobbyHandler(kTrainingFire, [this](int clientId, Message& m) -> Outbox {
-        const FireRequest r = fireRequestOf(m);
-        Outbox out;
-        if (Battle* battle = battleOf(clientId)) {
-            out = battle->fire(clientId, r, kTrainingFire);
-            afterBattleStep(clientId, out);
+    // as its shot (under the battle's own lock). The training's answer goes to its player alone.
+    lobbyHandler(
+        kTrainingFire,
+        [this](int clientId, Message& m) -> Outbox {
+            const FireRequest r = fireRequestOf(m);
+            Outbox out;
+            if (inBattle(clientId)) {
+                battleStep(clientId, [&](Battle& b) { return b.fire(clientId, r, kTrainingFire); });
+                return out;
+            }
+            std::lock_guard order(eventOrder_);
+            const auto training = trainings_.find(clientId);
+            if (training == trainings_.end()) return out;
+            const auto shot = training->second.fire(r);
+            if (!shot) return out;
+            auto bytes = std::make_shared<codec::ByteArrayOutputStream>();
+            codec::DataOutputStream data(bytes);
+            shot->path.encode(data);
+            out.push_back({clientId, kTrainingFire, bytes->toByteArray()});
+            if (shot->targetHurt)
+                out.push_back({clientId, kHitPoints,
+                               Battle::hitPointsPayload(TrainingBattle::kTargetSeat, training->second.targetHp(),
+                                                        TrainingBattle::kTargetHp, false, config_.hp64)});
+            // The turn comes back to the player: his client plays the shot to its end first (the shot
+            // holds its message queue), then takes the turn and may aim again.
+            out.push_back({clientId, kNextTurn, PayloadWriter().byte(TrainingBattle::kPlayerSeat).bytes()});
             return out;
-        }
-        const auto training = trainings_.find(clientId);
-        if (training == trainings_.end()) return out;
-        const auto shot = training->second.fire(r);
-        if (!shot) return out;
-        auto bytes = std::make_shared<codec::ByteArrayOutputStream>();
-        codec::DataOutputStream data(bytes);
-        shot->path.encode(data);
-        out.push_back({clientId, kTrainingFire, bytes->toByteArray()});
-        if (shot->targetHurt)
-            out.push_back({clientId, kHitPoints,
-                           Battle::hitPointsPayload(TrainingBattle::kTargetSeat, training->second.targetHp(),
-                                                    TrainingBattle::kTargetHp, false, config_.hp64)});
-        // The turn comes back to the player: his client plays the shot to its end first (the shot
-        // holds its message queue), then takes the turn and may aim again.
-        out.push_back({clientId, kNextTurn, PayloadWriter().byte(TrainingBattle::kPlayerSeat).bytes()});
-        return out;
-    });
+        },
+        false);
 }
 
 }  // namespace localserver
