@@ -306,8 +306,9 @@ TEST(SlowClientTest, AClientThatStopsReadingIsDroppedWhileOthersAreServed) {
 }
 
 // A crowd arriving together is accepted in bursts and answered before its threads are made; every
-// client's scrambling then works both ways. A first frame that is not a key request, or a key
-// request that arrives in pieces, still reaches the reader whole.
+// client's scrambling then works both ways. A key request that comes after the connection is
+// answered as it comes; a first frame that is not a key request, or a key request that arrives in
+// pieces, still reaches the reader whole.
 TEST(AcceptBurstTest, ACrowdIsAnsweredAndServedAndOddFirstFramesAreLeftToTheReader) {
     LogLines log;
     LocalServer server(quietConfig());
@@ -320,6 +321,8 @@ TEST(AcceptBurstTest, ACrowdIsAnsweredAndServedAndOddFirstFramesAreLeftToTheRead
     const int split = connectRaw(server.port());
     const uint8_t request[] = {uint8_t(-27), 0, 0};
     ASSERT_EQ(::send(split, request, 1, MSG_NOSIGNAL), 1);
+    // Accepted first, asking only once the acceptor has gone back to waiting.
+    const int late = connectRaw(server.port());
 
     std::atomic<int> served{0};
     std::vector<std::thread> crowd;
@@ -335,6 +338,13 @@ TEST(AcceptBurstTest, ACrowdIsAnsweredAndServedAndOddFirstFramesAreLeftToTheRead
     for (auto& t : crowd) t.join();
     EXPECT_EQ(served, 48);
 
+    ASSERT_EQ(::send(late, request, sizeof request, MSG_NOSIGNAL), ssize_t(sizeof request));
+    uint8_t answer[3];
+    pollfd answered{late, POLLIN, 0};
+    ASSERT_EQ(::poll(&answered, 1, 5000), 1);
+    EXPECT_EQ(::recv(late, answer, sizeof answer, 0), 3);
+    EXPECT_EQ(answer[0], uint8_t(-27));
+
     EXPECT_TRUE(closedWithin(wrongFirst, 5s));
     EXPECT_EQ(log.count("first frame is not a key request (cmd 42)"), 1);
     std::this_thread::sleep_for(100ms);
@@ -346,6 +356,7 @@ TEST(AcceptBurstTest, ACrowdIsAnsweredAndServedAndOddFirstFramesAreLeftToTheRead
     EXPECT_EQ(head[0], uint8_t(-27));
     ::close(wrongFirst);
     ::close(split);
+    ::close(late);
 }
 
 TEST(AcceptBackOffTest, AcceptingWithNoDescriptorLeftWaitsInsteadOfSpinning) {

@@ -1,5 +1,7 @@
 #include "LocalServer.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -19,7 +21,7 @@ namespace localserver {
 namespace {
 
 constexpr int8_t kKeepAlive = 42;
-// The most connections accepted in one go before their threads are made.
+// The most connections accepted in one go, before the acceptor looks at the others again.
 constexpr size_t kBurst = 256;
 
 // Requests whose payload holds a password or card data. The server logs only commands anyway;
@@ -93,6 +95,7 @@ void LocalServer::start() {
         }
     }
     running_ = true;
+    spawnThread_ = std::thread([this] { spawnLoop(); });
     acceptThread_ = std::thread([this] { acceptLoop(); });
     std::string ports;
     for (size_t i = 0; i < games_.size(); ++i) {
@@ -109,6 +112,12 @@ void LocalServer::start() {
 void LocalServer::stop() {
     running_ = false;
     if (acceptThread_.joinable()) acceptThread_.join();
+    { std::lock_guard lock(spawnMutex_); }
+    spawnWake_.notify_all();
+    // Every reader made is in clients_ once the spawn thread is gone; connections it did not reach
+    // are closed unserved.
+    if (spawnThread_.joinable()) spawnThread_.join();
+    spawnQueue_.clear();
     for (TcpListener& g : games_) g.close();
     if (http_) http_->stop();
     std::list<Client> clients;
@@ -193,44 +202,95 @@ void LocalServer::acceptLoop() {
     std::vector<TcpListener*> listening;
     for (TcpListener& g : games_)
         if (g.isOpen()) listening.push_back(&g);
+    // Accepted connections whose key request has not come yet.
+    std::vector<std::unique_ptr<ServerConnection>> waiting;
+    std::vector<pollfd> polled;
     while (running_) {
-        int error = 0;
-        size_t which = 0;
-        const int fd = TcpListener::acceptAny(listening, 100, &which, &error);
+        polled.clear();
+        for (TcpListener* l : listening) polled.push_back({l->fd(), POLLIN, 0});
+        for (const auto& c : waiting) polled.push_back({c->fd(), POLLIN, 0});
+        const int ready = ::poll(polled.data(), polled.size(), 100);
         reapFinished();
         closeOverdue();
-        if (fd < 0) {
+
+        // Key requests in (or anything else, or the deadline passed: the reader takes it from there).
+        std::vector<std::unique_ptr<ServerConnection>> keyed;
+        const int64_t now = nowMillis();
+        for (size_t k = 0; k < waiting.size(); ++k) {
+            auto& c = waiting[k];
+            const bool readable = ready > 0 && polled[listening.size() + k].revents != 0;
+            const bool overdue = now - c->connectedAt() >= config_.keyExchangeMs;
+            if (!readable && !overdue) continue;
+            if (readable && c->answerKeyIfAsked() == ServerConnection::KeyStep::Waiting && !overdue) continue;
+            keyed.push_back(std::move(c));
+        }
+        std::erase(waiting, nullptr);
+
+        bool incoming = false;
+        for (size_t i = 0; ready > 0 && i < listening.size(); ++i)
+            incoming = incoming || polled[i].revents != 0;
+        if (incoming) {
+            const int error = acceptWaiting(listening, waiting, keyed);
             if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
                 backOffMs = std::clamp(backOffMs * 2, 50, 1000);
                 log(std::string("accept: ") + std::strerror(error) + "; new clients wait " +
                     std::to_string(backOffMs) + " ms");
                 for (int waited = 0; running_ && waited < backOffMs; waited += 10)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            } else if (error != 0 && error != EINTR && error != ECONNABORTED && error != EAGAIN) {
-                log(std::string("accept: ") + std::strerror(error));
+            } else {
+                backOffMs = 0;
+                if (error != 0 && error != EINTR && error != ECONNABORTED && error != EAGAIN)
+                    log(std::string("accept: ") + std::strerror(error));
             }
-            continue;
         }
-        backOffMs = 0;
-        // A burst is taken whole: every connection waiting is accepted, and those whose key
-        // request is already in are answered here, before a thread is made for any of them
-        // (making threads is what a crowd arriving at once waits on).
-        std::vector<std::unique_ptr<ServerConnection>> burst;
-        const ServerConnection::Limits limits{config_.queueBytes, config_.queueFrames, config_.sendTimeoutMs};
-        for (int next = fd; next >= 0;) {
-            const int id = nextClientId_++;
-            const int row = rowOfPort(which);
-            log("client " + std::to_string(id) + " connected (row " + std::to_string(row) + ")");
-            burst.push_back(std::make_unique<ServerConnection>(*this, next, id, limits, nowMillis(), row));
-            next = burst.size() < kBurst ? TcpListener::acceptAny(listening, 0, &which, nullptr) : -1;
+        if (keyed.empty()) continue;
+        {
+            std::lock_guard lock(spawnMutex_);
+            for (auto& c : keyed) spawnQueue_.push_back(std::move(c));
         }
-        for (auto& conn : burst) conn->answerKeyIfAsked();
-        std::lock_guard lock(clientsMutex_);
-        for (auto& conn : burst) {
+        spawnWake_.notify_one();
+    }
+}
+
+int LocalServer::acceptWaiting(const std::vector<TcpListener*>& listening,
+                               std::vector<std::unique_ptr<ServerConnection>>& waiting,
+                               std::vector<std::unique_ptr<ServerConnection>>& keyed) {
+    const ServerConnection::Limits limits{config_.queueBytes, config_.queueFrames, config_.sendTimeoutMs};
+    for (size_t n = 0; n < kBurst; ++n) {
+        int error = 0;
+        size_t which = 0;
+        const int fd = TcpListener::acceptAny(listening, 0, &which, &error);
+        if (fd < 0) return error;
+        const int id = nextClientId_++;
+        const int row = rowOfPort(which);
+        log("client " + std::to_string(id) + " connected (row " + std::to_string(row) + ")");
+        auto conn = std::make_unique<ServerConnection>(*this, fd, id, limits, nowMillis(), row);
+        if (conn->answerKeyIfAsked() == ServerConnection::KeyStep::Waiting)
+            waiting.push_back(std::move(conn));
+        else
+            keyed.push_back(std::move(conn));
+    }
+    return 0;
+}
+
+void LocalServer::spawnLoop() {
+    std::unique_lock lock(spawnMutex_);
+    for (;;) {
+        spawnWake_.wait(lock, [this] { return !running_ || !spawnQueue_.empty(); });
+        if (!running_) return;
+        std::vector<std::unique_ptr<ServerConnection>> batch;
+        batch.swap(spawnQueue_);
+        lock.unlock();
+        for (auto& conn : batch) {
+            // Made before the list's lock is taken: making a thread may wait, and sendTo() must not.
+            ServerConnection* reader = conn.get();
+            std::thread thread([reader] { reader->run(); });
+            std::lock_guard clients(clientsMutex_);
             Client& c = clients_.emplace_back();
             c.connection = std::move(conn);
-            c.thread = std::thread([conn = c.connection.get()] { conn->run(); });
+            c.thread = std::move(thread);
         }
+        lock.lock();
     }
 }
 

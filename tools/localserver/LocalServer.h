@@ -5,15 +5,19 @@
 // list as "/server.txt" over HTTP. The list names this server on three rows (rows 0 to 2), each on
 // a game port of its own, because the client treats the rows differently (only row 2 registers in
 // the game, and its login answer has an extra field); a client's row is the port it came in on.
-// A server given a row of its own (ServerConfig::serverRow) has one port and one row. By itself it answers only the keep-alive (42 with an empty
-// payload) and logs every other request by its command; GameServer fills the table with the
-// game's handlers, and reaches any client by its id to send it room events.
+// A server given a row of its own (ServerConfig::serverRow) has one port and one row. By itself it answers
+// only the keep-alive (42 with an empty payload) and logs every other request by its command; GameServer
+// fills the table with the game's handlers, and reaches any client by its id to send it room events.
 //
 // Every client has a reader and a writer thread of its own (ServerConnection); sending only queues,
-// so no client ever waits on another's socket. The accept thread also watches the deadlines: a
-// connection that has not finished its key exchange within the configured time is closed, and so is
-// one that has sent nothing for the idle time. When accepting fails for lack of file descriptors the
-// accept thread backs off instead of spinning, and logs it.
+// so no client ever waits on another's socket. The accept thread makes no threads: it polls the
+// listening sockets and the new connections together and answers each key request as it comes, then
+// hands the connection to the spawn thread, which makes its reader. So a crowd's key answers never
+// wait behind thread creation (whose stack mappings queue behind the hashing pool's large buffers).
+// The accept thread also watches the deadlines: a connection that has not finished its key exchange
+// within the configured time is closed, and so is one that has sent nothing for the idle time. When
+// accepting fails for lack of file descriptors the accept thread backs off instead of spinning, and
+// logs it.
 //
 // A server is started and stopped by one owner thread (main() or a test). Handlers run on the
 // reader thread of the client that sent the request; the observer, the leave handler and the log sink are
@@ -21,6 +25,7 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -29,6 +34,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ServerConfig.h"
 #include "TcpListener.h"
@@ -108,6 +114,13 @@ private:
     // The list row of the clients of game port `index`.
     int rowOfPort(size_t index) const;
     void acceptLoop();
+    // Accepts every connection waiting (up to a burst) and answers the key requests already in;
+    // those still to ask go to `waiting`, the others to `keyed`. Returns the accept error, 0 if none.
+    int acceptWaiting(const std::vector<TcpListener*>& listening,
+                      std::vector<std::unique_ptr<ServerConnection>>& waiting,
+                      std::vector<std::unique_ptr<ServerConnection>>& keyed);
+    // The spawn thread: makes the reader thread of every connection handed to it.
+    void spawnLoop();
     void reapFinished();
     // Closes the connections past their key-exchange or idle deadline.
     void closeOverdue();
@@ -118,6 +131,12 @@ private:
     std::unique_ptr<ServerListHttp> http_;
     std::thread acceptThread_;
     std::atomic<bool> running_{false};
+    // Connections past their key request (or not to be answered by the acceptor), waiting for the
+    // spawn thread.
+    std::thread spawnThread_;
+    std::mutex spawnMutex_;
+    std::condition_variable spawnWake_;
+    std::vector<std::unique_ptr<ServerConnection>> spawnQueue_;
     int nextClientId_ = 1;
 
     std::map<int8_t, Handler> handlers_;

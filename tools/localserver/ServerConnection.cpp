@@ -79,17 +79,19 @@ bool ServerConnection::exchangeKey() {
     return answerKey();
 }
 
-bool ServerConnection::answerKeyIfAsked() {
+ServerConnection::KeyStep ServerConnection::answerKeyIfAsked() {
     uint8_t head[3];
-    if (::recv(fd_, head, sizeof head, MSG_PEEK | MSG_DONTWAIT) != ssize_t(sizeof head) ||
-        head[0] != static_cast<uint8_t>(kKeyCommand) || head[1] != 0 || head[2] != 0)
-        return false;
-    if (::recv(fd_, head, sizeof head, MSG_DONTWAIT) != ssize_t(sizeof head)) return false;
+    const ssize_t peeked = ::recv(fd_, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
+    if (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return KeyStep::Waiting;
+    if (peeked != ssize_t(sizeof head) || head[0] != static_cast<uint8_t>(kKeyCommand) || head[1] != 0 ||
+        head[2] != 0)
+        return KeyStep::Elsewhere;
+    if (::recv(fd_, head, sizeof head, MSG_DONTWAIT) != ssize_t(sizeof head)) return KeyStep::Elsewhere;
     codec::Frame frame;
     frame.command = kKeyCommand;
     lastHeard_ = server_.nowMillis();
     server_.observe(*this, frame);
-    return answerKey();
+    return answerKey() ? KeyStep::Answered : KeyStep::Elsewhere;
 }
 
 bool ServerConnection::answerKey() {
@@ -146,8 +148,8 @@ void ServerConnection::enqueue(int8_t command, const std::vector<uint8_t>& paylo
             return;
         }
         // One frame larger than the byte limit still goes out when it is alone in the queue.
-        if (!queue_.empty() && (queue_.size() >= limits_.queueFrames ||
-                                queuedBytes_ + bytes.size() > limits_.queueBytes)) {
+        if (!queue_.empty() &&
+            (queue_.size() >= limits_.queueFrames || queuedBytes_ + bytes.size() > limits_.queueBytes)) {
             overflow = "outgoing queue full (" + std::to_string(queue_.size()) + " frames, " +
                        std::to_string(queuedBytes_) + " bytes): the client is not reading";
         } else {

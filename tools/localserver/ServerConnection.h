@@ -11,9 +11,9 @@
 // instead of holding anyone up: when its queue passes its limits, or when the writer's socket
 // takes no byte for the send time-out, the connection is logged and shut down.
 //
-// run() is the reader's thread and starts the writer once the key is answered, and joins it; send(), sendBulk() and shutdown()
-// may be called from any thread. The server's watch reads the activity times to close a
-// connection that has not finished its key exchange in time or has gone idle.
+// run() is the reader's thread and starts the writer once the key is answered, and joins it; send(),
+// sendBulk() and shutdown() may be called from any thread. The server's watch reads the activity times to
+// close a connection that has not finished its key exchange in time or has gone idle.
 
 #include <atomic>
 #include <condition_variable>
@@ -50,11 +50,15 @@ public:
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;
 
-    // Before run(), on the accepting thread: when the client's key request has already arrived
-    // whole, reads it and answers it at once, so a crowd arriving together is answered without
-    // waiting for a thread per client to be made; run() then goes straight to the requests.
-    // Returns whether it answered. Never blocks on a fresh socket.
-    bool answerKeyIfAsked();
+    // Before run(), on the accepting thread: when the client's key request has arrived whole,
+    // reads it and answers it at once, so a crowd arriving together is answered without waiting
+    // for a thread per client to be made; run() then goes straight to the requests. Waiting: no
+    // byte has come yet; Elsewhere: something else came (part of a frame, another frame, the end),
+    // which run() deals with. Never blocks on a fresh socket.
+    enum class KeyStep { Answered, Waiting, Elsewhere };
+    KeyStep answerKeyIfAsked();
+    // The socket, for the acceptor's poll.
+    int fd() const { return fd_; }
 
     // The reader's thread: key exchange, then requests until the client leaves, the server stops or
     // the connection is dropped. Starts the writer and joins it before returning. Never throws.
@@ -111,9 +115,9 @@ private:
 
     std::mutex queueMutex_;
     std::condition_variable queueWake_;
-    std::deque<std::vector<uint8_t>> queue_;         // guarded by queueMutex_
-    size_t queuedBytes_ = 0;                         // guarded by queueMutex_
-    bool stopping_ = false;                          // guarded by queueMutex_
+    std::deque<std::vector<uint8_t>> queue_;          // guarded by queueMutex_
+    size_t queuedBytes_ = 0;                          // guarded by queueMutex_
+    bool stopping_ = false;                           // guarded by queueMutex_
     std::optional<codec::Scrambler> writeScrambler_;  // guarded by queueMutex_
     std::optional<codec::Scrambler> readScrambler_;   // the reader thread only
     std::thread writer_;

@@ -24,6 +24,8 @@ public:
     // The bound port, or 0 when not open.
     int port() const { return port_; }
     bool isOpen() const { return fd_ >= 0; }
+    // The listening socket (-1 when not open), for a caller that polls it with other sockets.
+    int fd() const { return fd_; }
     // An accepted connection's descriptor, or -1 when none arrived within timeoutMs or accepting
     // failed; `error` (when given) gets the failure's errno, 0 for a plain time-out.
     int accept(int timeoutMs, int* error = nullptr);
