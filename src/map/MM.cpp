@@ -33,6 +33,7 @@ std::vector<std::string> MM::mapFileName;
 std::vector<std::shared_ptr<MapFile>> MM::mapFiles;
 std::optional<std::vector<uint8_t>> MM::fullData;
 std::vector<std::shared_ptr<CMap>> MM::maps;
+TileColumns MM::landIndex;
 std::vector<std::shared_ptr<MapImage>> MM::mapImages;
 std::vector<HoleInfo> MM::vHoleInfo;
 std::vector<int16_t> MM::undestroyTile;
@@ -171,7 +172,7 @@ void MM::onImage(int32_t id, const std::shared_ptr<mImage>& image) {
 // --- Land and holes ---------------------------------------------------------------------------------
 
 bool MM::isLand(int32_t x, int32_t y) {
-    return Terrain::isLand(maps, x, y);
+    return landIndex.isLand(maps, x, y);
 }
 
 void MM::makeHole(int32_t x, int32_t y, int8_t bulletType, int32_t extra) {
@@ -359,6 +360,7 @@ void MM::reset() {
     mapFiles.clear();
     fullData.reset();
     maps.clear();
+    landIndex = TileColumns();
     mapImages.clear();
     vHoleInfo.clear();
     undestroyTile.clear();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "map/HoleInfo.h"
+#include "map/TileColumns.h"
 
 class Background;
 class CMap;
@@ -48,6 +49,8 @@ public:
 
     // The tiles of the current map in map-file order, then tiles added during the battle (webs).
     static std::vector<std::shared_ptr<CMap>> maps;
+    // The land test's column index over maps.
+    static TileColumns landIndex;
     // The tile-image cache, oldest first; it lives for the whole run.
     static std::vector<std::shared_ptr<MapImage>> mapImages;
     // The holes cut since the last hole report.

@@ -17,6 +17,7 @@
 #include "map/HoleMasks.h"
 #include "map/MapLayout.h"
 #include "map/TerrainTile.h"
+#include "map/TileColumns.h"
 
 // The decoded pixels of one tile image.
 struct TilePixels {
@@ -40,7 +41,8 @@ public:
                                               const std::function<const TilePixels*(int32_t id)>& image,
                                               const std::vector<int16_t>& undestroyable = {});
 
-    bool isLand(int32_t x, int32_t y) const { return isLand(tiles, x, y); }
+    // The land test through the column index: only the tiles over x are asked.
+    bool isLand(int32_t x, int32_t y) const { return landIndex_.isLand(tiles, x, y); }
     // Cuts and records the hole of `bulletType` at (x, y).
     void makeHole(int32_t x, int32_t y, int32_t bulletType, const HoleMasks& masks) {
         cut(tiles, x, y, bulletType, masks, holes);
@@ -70,4 +72,7 @@ public:
     }
 
     static HoleInfo record(const TerrainTile& tile, int32_t x, int32_t y, int32_t bulletType);
+
+private:
+    mutable TileColumns landIndex_;
 };

@@ -7,7 +7,9 @@
 #include "map/HoleMasks.h"
 
 TerrainTile::TerrainTile(int32_t id_, int32_t x_, int32_t y_, bool isDestroy_)
-    : id(id_), x(x_), y(y_), isDestroy(isDestroy_) {}
+    : id(id_), x(x_), y(y_), isDestroy(isDestroy_) {
+    geometryVersion_.fetch_add(1, std::memory_order_relaxed);
+}
 
 void TerrainTile::setPixels(int32_t w, int32_t h, std::vector<int32_t> pixels) {
     if (w < 0 || h < 0 || pixels.size() < size_t(w) * size_t(h))
@@ -18,6 +20,7 @@ void TerrainTile::setPixels(int32_t w, int32_t h, std::vector<int32_t> pixels) {
     height = h;
     aMap = std::move(pixels);
     changed = false;
+    geometryVersion_.fetch_add(1, std::memory_order_relaxed);
 }
 
 int32_t TerrainTile::getPixel(int32_t column, int32_t row) const {

@@ -7,6 +7,7 @@
 // Shared by the client's tiles (CMap derives from it), the local server's battle terrain and the
 // shot prediction. Not thread-safe: one thread owns a terrain.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -70,6 +71,12 @@ public:
     // Forgets the changed rectangle (the drawing side refreshed it).
     void clearChanged() { changed = false; }
 
+    // Counts every tile made and every tile given pixels, on any thread: a land index built over a
+    // list (TileColumns) is stale once it moved on.
+    static uint32_t geometryVersion() { return geometryVersion_.load(std::memory_order_relaxed); }
+
 private:
+    static inline std::atomic<uint32_t> geometryVersion_{0};
+
     void markChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 };
