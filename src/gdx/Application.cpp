@@ -1,5 +1,9 @@
 #include "gdx/Application.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -145,6 +149,19 @@ void Application::takeScreenshots(int64_t frame, bool last) {
     if (config_.screenshotEvery > 0 && (frame + 1) % config_.screenshotEvery == 0)
         writeScreenshot(numbered(config_.screenshot, frame));
     if (last) writeScreenshot(config_.screenshot);
+}
+
+void Application::keepLargeBlocksInHeap() {
+    // Left to its defaults, the C library maps and unmaps such blocks from the system each time:
+    // a page fault for every page, every frame.
+#ifdef __GLIBC__
+    static const bool tuned = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+        return true;
+    }();
+    (void)tuned;
+#endif
 }
 
 bool Application::writeScreenshot(const std::filesystem::path& file) {

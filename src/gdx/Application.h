@@ -105,6 +105,11 @@ protected:
         exit();
     }
 
+    // Large temporary blocks (a frame's pixel buffers, the software renderer's scaling surfaces) are
+    // kept in the heap instead of being mapped from the system and returned on every frame. Backends
+    // call it before they draw.
+    static void keepLargeBlocksInHeap();
+
     // Writes the back buffer to a PNG file; false (and a log line) on failure.
     bool writeScreenshot(const std::filesystem::path& file);
     ApplicationConfig config_;

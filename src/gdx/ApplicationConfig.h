@@ -25,6 +25,12 @@ struct ApplicationConfig {
     // spin the processor. Benchmarks turn it off to measure the frame itself.
     bool limitFrameRate = true;
 
+    // Window only: SDL's renderer by name ("software", "opengl", "opengles2", ...). Empty chooses:
+    // an accelerated renderer, unless its GL driver rasterises on the processor (Mesa's llvmpipe,
+    // softpipe or swrast): then SDL's software renderer, which draws the game's pixel art faster
+    // there and keeps no GL driver in memory.
+    std::string renderer;
+
     // Stop after this many frames; 0 or less runs until exit() (or, headless, until the script ends
     // with an exit command or forever).
     int64_t maxFrames = 0;

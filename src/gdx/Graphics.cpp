@@ -73,7 +73,40 @@ void Graphics::releasePending() {
         std::lock_guard lock(pendingMutex_);
         textures.swap(pending_);
     }
+    // A texture made later may take a freed one's address: the next frame counts as changed.
+    if (!textures.empty()) texturesChanged_ = true;
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+}
+
+void Graphics::sendDrawCalls() {
+    if (drawList_.empty()) return;
+    if (renderer_) drawList_.send(renderer_);
+    drawList_.drop();
+    sentThisFrame_ = true;
+}
+
+void Graphics::noteTextureChange() {
+    texturesChanged_ = true;
+    sendDrawCalls();
+}
+
+bool Graphics::finishFrame() {
+    if (!drawList_.isDeferred()) return true;
+    const bool repeat = !sentThisFrame_ && !texturesChanged_ && !screenLost_ && shownCalls_ != 0 &&
+                        drawList_.size() == shownCalls_ && drawList_.digest() == shownDigest_;
+    const bool drawn = sentThisFrame_ || !drawList_.empty();
+    // A frame sent in parts has no digest of the whole: the next one is shown whatever it draws.
+    shownCalls_ = sentThisFrame_ ? 0 : drawList_.size();
+    shownDigest_ = drawList_.digest();
+    if (repeat) {
+        drawList_.drop();
+    } else {
+        sendDrawCalls();
+        if (drawn) screenLost_ = false;
+    }
+    sentThisFrame_ = false;
+    texturesChanged_ = false;
+    return drawn && !repeat;
 }
 
 void Graphics::beginFrame(float deltaSeconds, int64_t frameId) {
@@ -97,27 +130,34 @@ void Graphics::resize(int width, int height) {
 
 void Graphics::replaceRenderer(SDL_Renderer* renderer) {
     std::lock_guard lock(registryMutex);
+    drawList_.drop();
     destroyRenderer();
     renderer_ = renderer;
+    screenLost_ = true;
     rendererId_ = nextRendererId++;
     software_ = softwareRenderer(renderer);
 }
 
 void Graphics::clear() {
     if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_, Color::toByte(clearColor_.r), Color::toByte(clearColor_.g),
-                           Color::toByte(clearColor_.b), Color::toByte(clearColor_.a));
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    DrawCall call;
+    call.r = Color::toByte(clearColor_.r);
+    call.g = Color::toByte(clearColor_.g);
+    call.b = Color::toByte(clearColor_.b);
+    call.a = Color::toByte(clearColor_.a);
+    draw(DrawCall{});  // no clip
     if (!scissorTest_) {
-        SDL_RenderClear(renderer_);
+        call.kind = DrawCall::Kind::Clear;
+        draw(call);
         return;
     }
     // The scissor test limits clearing as it limits drawing.
     const PixelRect r = intersect(glToScreen(scissor_), PixelRect{0, 0, width_, height_});
     if (r.empty()) return;
-    const SDL_Rect rect{r.x, r.y, r.width, r.height};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(renderer_, &rect);
+    call.kind = DrawCall::Kind::Fill;
+    call.blend = SDL_BLENDMODE_NONE;
+    call.rect[0] = r.x, call.rect[1] = r.y, call.rect[2] = r.width, call.rect[3] = r.height;
+    draw(call);
 }
 
 void Graphics::setViewport(const PixelRect& viewport) {
@@ -164,8 +204,9 @@ SDL_Renderer* Graphics::prepareRenderer() {
     PixelRect clip = intersect(glToScreen(viewport_), PixelRect{0, 0, width_, height_});
     if (scissorTest_) clip = intersect(clip, glToScreen(scissor_));
     if (clip.empty()) return nullptr;
-    const SDL_Rect rect{clip.x, clip.y, clip.width, clip.height};
-    SDL_RenderSetClipRect(renderer_, &rect);
+    DrawCall call;
+    call.rect[0] = clip.x, call.rect[1] = clip.y, call.rect[2] = clip.width, call.rect[3] = clip.height;
+    draw(call);
     return renderer_;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gdx/Color.h"
+#include "gdx/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -78,9 +79,13 @@ public:
     // World coordinates through combined (projection x transform) and the viewport to screen pixels.
     PixelMapping mappingFor(const Matrix4& combined) const;
 
-    // For the drawing classes: the renderer with the clip (viewport and scissor) applied, and the SDL
-    // blend mode for a GL blend state. Render thread.
+    // For the drawing classes: the renderer with the clip (viewport and scissor) applied, nullptr
+    // when nothing can be drawn; the SDL blend mode for a GL blend state; and the one way their
+    // renderer calls go out (gdx/DrawList.h). Render thread.
     SDL_Renderer* prepareRenderer();
+    void draw(const DrawCall& call, const DrawVertex* vertices = nullptr, const int* indices = nullptr) {
+        drawList_.add(renderer_, call, vertices, indices);
+    }
     SDL_Renderer* getRenderer() const { return renderer_; }
     int sdlBlendMode(bool blending, int src, int dst) const;
     // Identifies the renderer: textures made for another renderer are made again.
@@ -92,6 +97,24 @@ public:
     // Frees a renderer texture on the render thread, at the start of the next frame (or at once when
     // its renderer is gone). Any thread.
     static void releaseTexture(SDL_Texture* texture, uint64_t rendererId);
+
+    // Deferred drawing (the window): a frame's calls are kept and sent at its end, and a frame that
+    // repeats the one on screen call for call, with no texture changed since, is neither drawn nor
+    // shown. Immediate (the default) sends every call at once.
+    void setDeferred(bool deferred) { drawList_.setDeferred(deferred); }
+    DrawList& drawList() { return drawList_; }
+    // Sends the calls kept so far: before reading pixels back, or drawing straight on the renderer.
+    void sendDrawCalls();
+    // Before a texture's pixels change on the renderer (or a texture is made or freed): the calls
+    // kept so far are sent first, as they were made over the old pixels, and the frame counts as
+    // changed.
+    void noteTextureChange();
+    // What is on screen may be lost (the window was exposed or resized): the next frame is shown.
+    void invalidateScreen() { screenLost_ = true; }
+    // The end of a frame: sends what is kept unless it repeats the frame on screen. True when the
+    // frame must be presented (always when immediate); false when the screen already shows it (or
+    // nothing was drawn).
+    bool finishFrame();
 
     // Backend side: a new frame began (releases pending textures, sets delta and frame number).
     void beginFrame(float deltaSeconds, int64_t frameId);
@@ -123,6 +146,15 @@ private:
 
     std::mutex pendingMutex_;
     std::vector<SDL_Texture*> pending_;
+
+    DrawList drawList_;
+    // This frame: some calls were sent before its end; a texture changed. Then, the frame on screen:
+    // the digest and number of its calls (the number 0: unknown), and whether it may be lost.
+    bool sentThisFrame_ = false;
+    bool texturesChanged_ = false;
+    uint64_t shownDigest_ = 0;
+    size_t shownCalls_ = 0;
+    bool screenLost_ = true;
 };
 
 }  // namespace gdx

@@ -2,10 +2,6 @@
 
 #include <SDL.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -52,25 +48,6 @@ private:
     std::deque<std::optional<std::string>> answers_;
 };
 
-namespace {
-
-// SDL's software copies that scale a texture across the edge of the target, or mirror or turn it,
-// make a temporary surface the size of the draw and free it again. Left to its defaults, the C
-// library maps and unmaps such blocks from the system each time (page faults on every draw); kept
-// in the heap, they are reused. The drawing classes avoid those copies where they can: this is the
-// floor for the rest.
-void keepLargeBlocksInHeap() {
-#ifdef __GLIBC__
-    static const bool tuned = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-        return true;
-    }();
-    (void)tuned;
-#endif
-}
-
-}  // namespace
 
 HeadlessApplication::HeadlessApplication(ApplicationListener& listener, ApplicationConfig config)
     : Application(listener, std::move(config)) {

@@ -61,6 +61,8 @@ LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) {
             o.serverListUrl = value();
         } else if (a == "--server-host") {
             o.serverHost = value();
+        } else if (a == "--renderer") {
+            o.renderer = value();
         } else if (a == "--size") {
             parseSize(value(), o.width, o.height);
             o.sizeGiven = true;
@@ -95,6 +97,8 @@ std::string LaunchOptions::usage(const std::string& program) {
            "  --data-dir DIR        per-user data folder (default $XDG_DATA_HOME/vukovorq2)\n"
            "  --res-dir DIR         resources folder (default $VK2_RES_DIR or the built one)\n"
            "  --size WxH            screen size in pixels (default 720x1280)\n"
+           "  --renderer NAME       the window's SDL renderer: software, opengl, ... (default:\n"
+           "                        software when GL draws on the processor, else accelerated)\n"
            "  --server-list-url URL address of the game server list (\"/server.txt\")\n"
            "  --server-host HOST    game server of the built-in one-entry list\n"
            "  --help                show this help\n";
@@ -105,6 +109,7 @@ ApplicationConfig LaunchOptions::toConfig(const std::filesystem::path& defaultRe
     c.width = width;
     c.height = height;
     c.fitToDesktop = !sizeGiven;
+    c.renderer = renderer;
     c.maxFrames = frames;
     c.screenshot = screenshot;
     c.screenshotEvery = screenshotEvery;

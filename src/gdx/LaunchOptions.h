@@ -9,6 +9,7 @@
 //   --data-dir DIR        per-user data folder (default $XDG_DATA_HOME/vukovorq2)
 //   --res-dir DIR         read-only resources (default $VK2_RES_DIR, else the build's resources)
 //   --size WxH            back-buffer / window size in pixels (default 720x1280)
+//   --renderer NAME       the window's SDL renderer ("software", "opengl", ...; default: chosen)
 //   --server-list-url URL the game's server-list address (passed on to the game)
 //   --server-host HOST    the host of the game's built-in server entry (passed on to the game)
 //   --help                print this and exit
@@ -42,6 +43,7 @@ struct LaunchOptions {
     int width = 720;
     int height = 1280;
     bool sizeGiven = false;
+    std::string renderer;
     // Settings the launcher hands to the game; empty keeps the game's own.
     std::string serverListUrl;
     std::string serverHost;

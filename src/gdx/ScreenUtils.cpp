@@ -24,8 +24,10 @@ Pixmap ScreenUtils::getFrameBufferPixmap(int x, int y, int width, int height) {
     if (x1 <= x0 || y1 <= y0) return Pixmap();
     Pixmap out(x1 - x0, y1 - y0);
     const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    // Reading back sends the drawing kept so far, and the renderer's queue, first; the clip does
+    // not limit it.
+    g->sendDrawCalls();
     SDL_Renderer* r = g->getRenderer();
-    // Reading back sends the queued drawing first; the clip does not limit it.
     SDL_RenderSetClipRect(r, nullptr);
     if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, out.getPixels(), out.getWidth() * 4) != 0)
         return Pixmap();

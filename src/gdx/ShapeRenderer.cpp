@@ -121,10 +121,12 @@ void ShapeRenderer::flush() {
         bool geometryOpaque = true;
         auto submit = [&] {
             if (geometry_.empty()) return;
-            SDL_SetRenderDrawBlendMode(r, opaqueMode(geometryOpaque));
+            DrawCall call;
+            call.kind = DrawCall::Kind::Geometry;
+            call.blend = opaqueMode(geometryOpaque);
+            call.vertices = static_cast<uint32_t>(geometry_.size());
             geometryOpaque = true;
-            SDL_RenderGeometry(r, nullptr, reinterpret_cast<const SDL_Vertex*>(geometry_.data()),
-                               static_cast<int>(geometry_.size()), nullptr, 0);
+            g->draw(call, reinterpret_cast<const DrawVertex*>(geometry_.data()));
             geometry_.clear();
         };
         size_t at = 0;
@@ -156,10 +158,12 @@ void ShapeRenderer::flush() {
             const int y1 = raster::firstCovered(std::max({sy[0], sy[1], sy[2], sy[3]}));
             if (x1 <= x0 || y1 <= y0) continue;
             submit();
-            SDL_SetRenderDrawBlendMode(r, opaqueMode(v[0].a == 255));
-            SDL_SetRenderDrawColor(r, v[0].r, v[0].g, v[0].b, v[0].a);
-            const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-            SDL_RenderFillRect(r, &rect);
+            DrawCall call;
+            call.kind = DrawCall::Kind::Fill;
+            call.blend = opaqueMode(v[0].a == 255);
+            call.r = v[0].r, call.g = v[0].g, call.b = v[0].b, call.a = v[0].a;
+            call.rect[0] = x0, call.rect[1] = y0, call.rect[2] = x1 - x0, call.rect[3] = y1 - y0;
+            g->draw(call);
         }
         submit();
     }

@@ -270,7 +270,6 @@ void SpriteBatch::flush() {
         blendMode_ = g->sdlBlendMode(blending_, blendSrc_, blendDst_);
         software_ = g->isSoftwareRenderer();
         rendererId_ = g->getRendererId();
-        SDL_SetTextureBlendMode(handle_, static_cast<SDL_BlendMode>(blendMode_));
         geometry_.clear();
         for (const Quad& q : quads_) {
             float sx[4], sy[4];
@@ -333,10 +332,17 @@ bool SpriteBatch::drawExact(const Quad& q, const float (&sx)[4], const float (&s
     }
 
     submitGeometry();
-    SDL_SetTextureColorMod(handle_, q.r, q.g, q.b);
-    SDL_SetTextureAlphaMod(handle_, q.a);
-    SDL_RenderCopyExF(renderer_, handle_, &src, &dst, o->angle, &centre,
-                      static_cast<SDL_RendererFlip>(o->flip));
+    DrawCall call;
+    call.kind = DrawCall::Kind::CopyEx;
+    call.blend = copyBlend(q, src);
+    call.r = q.r, call.g = q.g, call.b = q.b, call.a = q.a;
+    call.texture = handle_;
+    call.rect[0] = src.x, call.rect[1] = src.y, call.rect[2] = src.w, call.rect[3] = src.h;
+    call.dstF[0] = dst.x, call.dstF[1] = dst.y, call.dstF[2] = dst.w, call.dstF[3] = dst.h;
+    call.angle = o->angle;
+    call.centreX = centre.x, call.centreY = centre.y;
+    call.flip = o->flip;
+    Gdx::graphics->draw(call);
     return true;
 }
 
@@ -356,9 +362,12 @@ bool SpriteBatch::drawSoftware(const Quad& q, const SDL_Rect& src, int x0, int y
         // Blending an opaque colour gives the colour itself: a plain fill, without the per-pixel sums.
         const int mode = a == 255 && blendMode_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blendMode_;
         submitGeometry();
-        SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(mode));
-        SDL_SetRenderDrawColor(renderer_, tint(t[0], q.r), tint(t[1], q.g), tint(t[2], q.b), a);
-        SDL_RenderFillRect(renderer_, &dst);
+        DrawCall call;
+        call.kind = DrawCall::Kind::Fill;
+        call.blend = mode;
+        call.r = tint(t[0], q.r), call.g = tint(t[1], q.g), call.b = tint(t[2], q.b), call.a = a;
+        call.rect[0] = dst.x, call.rect[1] = dst.y, call.rect[2] = dst.w, call.rect[3] = dst.h;
+        Gdx::graphics->draw(call);
         return true;
     }
 
@@ -380,20 +389,34 @@ bool SpriteBatch::drawSoftware(const Quad& q, const SDL_Rect& src, int x0, int y
     const SDL_Rect from = layout.turned ? SDL_Rect{fy0 * layout.kx, fx0 * layout.ky, dw, dh}
                                         : SDL_Rect{fx0 * layout.kx, fy0 * layout.ky, dw, dh};
     submitGeometry();
-    SDL_SetTextureBlendMode(variant, static_cast<SDL_BlendMode>(blendMode_));
-    SDL_SetTextureColorMod(variant, q.r, q.g, q.b);
-    SDL_SetTextureAlphaMod(variant, q.a);
-    SDL_RenderCopy(renderer_, variant, &from, &dst);
+    DrawCall call;
+    call.kind = DrawCall::Kind::Copy;
+    call.blend = copyBlend(q, src);
+    call.r = q.r, call.g = q.g, call.b = q.b, call.a = q.a;
+    call.texture = variant;
+    call.rect[0] = from.x, call.rect[1] = from.y, call.rect[2] = from.w, call.rect[3] = from.h;
+    call.dst[0] = dst.x, call.dst[1] = dst.y, call.dst[2] = dst.w, call.dst[3] = dst.h;
+    Gdx::graphics->draw(call);
     return true;
+}
+
+int SpriteBatch::copyBlend(const Quad& q, const SDL_Rect& src) const {
+    // Blending opaque texels at full alpha gives the texels themselves: a plain copy, which spares
+    // the renderer reading every pixel under it.
+    if (blendMode_ == SDL_BLENDMODE_BLEND && q.a == 255 && texture_->isOpaque(src.x, src.y, src.w, src.h))
+        return SDL_BLENDMODE_NONE;
+    return blendMode_;
 }
 
 void SpriteBatch::submitGeometry() {
     if (geometry_.empty()) return;
-    SDL_SetTextureColorMod(handle_, 255, 255, 255);
-    SDL_SetTextureAlphaMod(handle_, 255);
-    const int vertices = static_cast<int>(geometry_.size());
-    SDL_RenderGeometry(renderer_, handle_, reinterpret_cast<const SDL_Vertex*>(geometry_.data()), vertices,
-                       indices_.data(), vertices / 4 * 6);
+    DrawCall call;
+    call.kind = DrawCall::Kind::Geometry;
+    call.blend = blendMode_;
+    call.texture = handle_;
+    call.vertices = static_cast<uint32_t>(geometry_.size());
+    call.indices = call.vertices / 4 * 6;
+    Gdx::graphics->draw(call, reinterpret_cast<const DrawVertex*>(geometry_.data()), indices_.data());
     geometry_.clear();
 }
 

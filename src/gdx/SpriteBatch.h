@@ -104,6 +104,8 @@ private:
     bool drawSoftware(const Quad& quad, const SDL_Rect& src, int x0, int y0, int x1, int y1, int uxDir,
                       int uyDir, int vxDir, int vyDir);
     void submitGeometry();
+    // The blend mode of one exact copy: none for opaque texels at full alpha under normal blending.
+    int copyBlend(const Quad& quad, const SDL_Rect& src) const;
 
     int capacity_;
     std::vector<Quad> quads_;

@@ -5,9 +5,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gdx/Gdx.h"
 #include "gdx/Graphics.h"
 
 namespace gdx {
+
+namespace {
+
+// Textures on the renderer are about to change: the drawing kept over the old pixels goes first.
+void beforeRendererChange() {
+    if (Graphics* g = Gdx::graphics) g->noteTextureChange();
+}
+
+}  // namespace
 
 Texture::Texture(const Pixmap& pixmap) : pixels_(pixmap) {}
 
@@ -24,6 +34,7 @@ Texture::~Texture() {
 void Texture::setFilter(TextureFilter minFilter, TextureFilter magFilter) {
     minFilter_ = minFilter;
     magFilter_ = magFilter;
+    if (handle_) beforeRendererChange();
     if (handle_)
         SDL_SetTextureScaleMode(
             handle_, magFilter_ == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -44,7 +55,27 @@ void Texture::draw(const Pixmap& pixmap, int x, int y) {
     markDirty(x0, y0, x1, y1);
 }
 
+bool Texture::isOpaque(int x, int y, int w, int h) const {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > getWidth() || y + h > getHeight()) return false;
+    for (const OpaqueRect& r : opaqueRects_)
+        if (r.x == x && r.y == y && r.w == w && r.h == h) return r.opaque;
+    bool opaque = true;
+    const uint8_t* texels = pixels_.getPixels();
+    for (int row = y; opaque && row < y + h; ++row) {
+        const uint8_t* p = texels + (static_cast<size_t>(row) * getWidth() + x) * 4 + 3;
+        for (int col = 0; col < w; ++col, p += 4)
+            if (*p != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    if (opaqueRects_.size() >= kMaxOpaqueRects) opaqueRects_.erase(opaqueRects_.begin());
+    opaqueRects_.push_back({x, y, w, h, opaque});
+    return opaque;
+}
+
 void Texture::markDirty(int x0, int y0, int x1, int y1) {
+    opaqueRects_.clear();
     const auto grow = [&](bool& dirty, int& dx0, int& dy0, int& dx1, int& dy1) {
         if (!dirty) {
             dirty = true;
@@ -82,6 +113,7 @@ SDL_Texture* Texture::handleFor(SDL_Renderer* renderer, uint64_t rendererId) {
         handle_ = nullptr;
     }
     if (!handle_) {
+        beforeRendererChange();
         handle_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, getWidth(),
                                     getHeight());
         if (!handle_) return nullptr;
@@ -93,6 +125,7 @@ SDL_Texture* Texture::handleFor(SDL_Renderer* renderer, uint64_t rendererId) {
         return handle_;
     }
     if (dirty_) {
+        beforeRendererChange();
         const SDL_Rect rect{dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_, dirtyY1_ - dirtyY0_};
         const uint8_t* first =
             pixels_.getPixels() + (static_cast<size_t>(dirtyY0_) * getWidth() + dirtyX0_) * 4;
@@ -128,12 +161,14 @@ SDL_Texture* Texture::variantFor(SDL_Renderer* renderer, uint64_t rendererId, co
             break;
         }
         if (it->dirty) {
+            beforeRendererChange();
             uploadVariant(*it, it->dirtyX0, it->dirtyY0, it->dirtyX1, it->dirtyY1);
             it->dirty = false;
         }
         return it->handle;
     }
 
+    beforeRendererChange();
     SDL_Texture* handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                             across * layout.kx, down * layout.ky);
     if (!handle) return nullptr;

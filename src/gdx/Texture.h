@@ -76,6 +76,10 @@ public:
     // Variants made so far and still kept (tests).
     size_t variantCount() const { return variants_.size(); }
 
+    // Whether every texel of the rectangle is opaque (alpha 255); false for a rectangle not wholly
+    // inside the texture. Remembered per rectangle until the pixels change. Render thread.
+    bool isOpaque(int x, int y, int w, int h) const;
+
 private:
     struct Variant {
         Layout layout;
@@ -103,6 +107,13 @@ private:
     SDL_Texture* handle_ = nullptr;
     uint64_t rendererId_ = 0;
     std::vector<Variant> variants_;
+    // Rectangles asked of isOpaque and the answers (a few: a texture is drawn in few pieces).
+    struct OpaqueRect {
+        int x, y, w, h;
+        bool opaque;
+    };
+    static constexpr size_t kMaxOpaqueRects = 32;
+    mutable std::vector<OpaqueRect> opaqueRects_;
 };
 
 }  // namespace gdx

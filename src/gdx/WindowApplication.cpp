@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "gdx/ApplicationListener.h"
 #include "gdx/Audio.h"
@@ -35,6 +37,50 @@ int buttonOf(uint8_t sdlButton) {
     }
 }
 
+// Whether the renderer draws through a GL driver that rasterises on the processor.
+bool glRasterisesInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::string(info.name).rfind("opengl", 0) != 0)
+        return false;
+    // The renderer's GL context is current: its driver names itself.
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    if (text == nullptr) return false;
+    std::string name(reinterpret_cast<const char*>(text));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
+
+// The renderer the configuration asks for (see ApplicationConfig::renderer); nullptr when none can
+// be made. Throws std::runtime_error for a name SDL does not know.
+SDL_Renderer* makeRenderer(SDL_Window* window, const std::string& wanted, Uint32 vsync) {
+    if (!wanted.empty()) {
+        std::string known;
+        for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+            SDL_RendererInfo info{};
+            if (SDL_GetRenderDriverInfo(i, &info) != 0 || info.name == nullptr) continue;
+            if (wanted == info.name) return SDL_CreateRenderer(window, i, vsync);
+            known += std::string(known.empty() ? "" : ", ") + info.name;
+        }
+        throw std::runtime_error("no renderer \"" + wanted + "\" (there are: " + known + ")");
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (renderer && glRasterisesInSoftware(renderer)) {
+        SDL_Log("gdx: the GL driver draws on the processor; drawing with SDL's software renderer");
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    } else if (!renderer) {
+        SDL_Log("gdx: no accelerated renderer (%s); drawing in software", SDL_GetError());
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
 }  // namespace
 
 WindowApplication::WindowApplication(ApplicationListener& listener, ApplicationConfig config)
@@ -58,11 +104,15 @@ WindowApplication::WindowApplication(ApplicationListener& listener, ApplicationC
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot open the window: " + error);
     }
+    keepLargeBlocksInHeap();
     const Uint32 vsync = config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!renderer) {
-        SDL_Log("gdx: no accelerated renderer (%s); drawing in software", SDL_GetError());
-        renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = nullptr;
+    try {
+        renderer = makeRenderer(window_, config_.renderer, vsync);
+    } catch (const std::runtime_error&) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw;
     }
     if (!renderer) {
         const std::string error = SDL_GetError();
@@ -79,6 +129,8 @@ WindowApplication::WindowApplication(ApplicationListener& listener, ApplicationC
     SDL_StartTextInput();
     lastTicks_ = SDL_GetTicks64();
     start(std::make_unique<Graphics>(renderer, bw, bh), std::make_unique<Audio>(Audio::Mode::Device));
+    // A menu that does not move is not drawn again (WindowApplication::present).
+    getGraphics().setDeferred(true);
 }
 
 WindowApplication::~WindowApplication() {
@@ -131,6 +183,10 @@ void WindowApplication::handleEvent(const void* event) {
             exit();
             return;
         case SDL_WINDOWEVENT:
+            // What the window showed may be gone: the next frame is drawn whatever it holds.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                graphics.invalidateScreen();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 int bw = 0, bh = 0;
                 SDL_GetRendererOutputSize(graphics.getRenderer(), &bw, &bh);
@@ -228,7 +284,9 @@ void WindowApplication::afterRender(int64_t) {
 }
 
 void WindowApplication::present() {
-    SDL_RenderPresent(getGraphics().getRenderer());
+    // A frame that repeats the one on screen call for call is neither drawn nor shown: an idle menu
+    // keeps its logic steps and costs little else.
+    if (getGraphics().finishFrame()) SDL_RenderPresent(getGraphics().getRenderer());
     // Without vsync, do not spin faster than about 60 frames a second.
     if (!config_.limitFrameRate) return;
     const uint64_t spent = SDL_GetTicks64() - lastTicks_;

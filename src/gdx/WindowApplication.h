@@ -1,9 +1,12 @@
 #pragma once
 // The windowed backend: an SDL2 window in portrait (the configured size, shrunk to fit the desktop,
-// resizable), drawn through an accelerated SDL renderer with vsync, or the software renderer when no
-// accelerated one is available. The mouse is pointer 0 (left button held = touching); keyboard keys
-// arrive as the platform's key codes and typed text as characters. The text-input dialog is a modal
-// overlay drawn over the game. Created and run on one thread, which becomes the render thread.
+// resizable), drawn through an accelerated SDL renderer with vsync, or SDL's software renderer when
+// no accelerated one is available or its GL driver rasterises on the processor (a renderer named in
+// the configuration overrides both). Drawing is deferred to the end of each frame, and a frame that
+// repeats the one on screen is neither drawn nor presented. The mouse is pointer 0 (left button held =
+// touching); keyboard keys arrive as the platform's key codes and typed text as characters. The text-input
+// dialog is a modal overlay drawn over the game. Created and run on one thread, which becomes the render
+// thread.
 
 #include <cstdint>
 #include <memory>

@@ -1,0 +1,157 @@
+#include "gdx/DrawList.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <type_traits>
+
+namespace gdx {
+
+static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex) &&
+                  offsetof(DrawVertex, u) == offsetof(SDL_Vertex, tex_coord),
+              "a DrawVertex is handed to the renderer as an SDL_Vertex");
+
+namespace {
+
+// FNV-1a over the bytes of plain values.
+class Digest {
+public:
+    explicit Digest(uint64_t start) : h_(start == 0 ? 0xcbf29ce484222325ull : start) {}
+    template <typename T>
+    Digest& add(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        return addBytes(bytes, sizeof(T));
+    }
+    Digest& addBytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ p[i]) * 0x100000001b3ull;
+        return *this;
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_;
+};
+
+SDL_Rect rectOf(const int (&r)[4]) {
+    return SDL_Rect{r[0], r[1], r[2], r[3]};
+}
+
+}  // namespace
+
+void DrawList::add(SDL_Renderer* renderer, const DrawCall& call, const DrawVertex* vertices,
+                   const int* indices) {
+    if (!deferred_) {
+        if (capture_) capture_->keep(call, vertices, indices);
+        run(renderer, call, vertices, indices);
+        return;
+    }
+    keep(call, vertices, indices);
+    // Field by field: the call's padding bytes are not part of what it draws.
+    Digest d(digest_);
+    d.add(call.kind).add(call.blend).add(call.r).add(call.g).add(call.b).add(call.a).add(call.texture);
+    d.add(call.rect)
+        .add(call.dst)
+        .add(call.dstF)
+        .add(call.angle)
+        .add(call.centreX)
+        .add(call.centreY)
+        .add(call.flip);
+    if (call.kind == DrawCall::Kind::Geometry) {
+        d.addBytes(vertices_.data() + calls_.back().firstVertex, sizeof(DrawVertex) * call.vertices);
+        d.addBytes(indices_.data() + calls_.back().firstIndex, sizeof(int) * call.indices);
+    }
+    digest_ = d.value();
+}
+
+void DrawList::keep(const DrawCall& call, const DrawVertex* vertices, const int* indices) {
+    DrawCall kept = call;
+    if (call.kind == DrawCall::Kind::Geometry) {
+        kept.firstVertex = static_cast<uint32_t>(vertices_.size());
+        kept.firstIndex = static_cast<uint32_t>(indices_.size());
+        vertices_.insert(vertices_.end(), vertices, vertices + call.vertices);
+        if (indices) indices_.insert(indices_.end(), indices, indices + call.indices);
+        kept.indices = indices ? call.indices : 0;
+    }
+    calls_.push_back(kept);
+}
+
+void DrawList::send(SDL_Renderer* renderer) {
+    for (const DrawCall& c : calls_) {
+        const DrawVertex* v = vertices_.data() + c.firstVertex;
+        const int* i = c.indices ? indices_.data() + c.firstIndex : nullptr;
+        if (capture_) capture_->keep(c, v, i);
+        run(renderer, c, v, i);
+    }
+    drop();
+}
+
+void DrawList::drop() {
+    calls_.clear();
+    vertices_.clear();
+    indices_.clear();
+    digest_ = 0;
+}
+
+void DrawList::replay(SDL_Renderer* renderer) const {
+    for (const DrawCall& c : calls_)
+        run(renderer, c, vertices_.data() + c.firstVertex,
+            c.indices ? indices_.data() + c.firstIndex : nullptr);
+}
+
+void DrawList::run(SDL_Renderer* r, const DrawCall& c, const DrawVertex* vertices, const int* indices) {
+    const auto blend = static_cast<SDL_BlendMode>(c.blend);
+    switch (c.kind) {
+        case DrawCall::Kind::Clip: {
+            const SDL_Rect rect = rectOf(c.rect);
+            SDL_RenderSetClipRect(r, c.rect[2] < 0 ? nullptr : &rect);
+            break;
+        }
+        case DrawCall::Kind::Clear:
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            SDL_RenderClear(r);
+            break;
+        case DrawCall::Kind::Fill: {
+            const SDL_Rect rect = rectOf(c.rect);
+            SDL_SetRenderDrawBlendMode(r, blend);
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(r, &rect);
+            break;
+        }
+        case DrawCall::Kind::Copy: {
+            const SDL_Rect src = rectOf(c.rect), dst = rectOf(c.dst);
+            SDL_SetTextureBlendMode(c.texture, blend);
+            SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(c.texture, c.a);
+            SDL_RenderCopy(r, c.texture, &src, &dst);
+            break;
+        }
+        case DrawCall::Kind::CopyEx: {
+            const SDL_Rect src = rectOf(c.rect);
+            const SDL_FRect dst{c.dstF[0], c.dstF[1], c.dstF[2], c.dstF[3]};
+            const SDL_FPoint centre{c.centreX, c.centreY};
+            SDL_SetTextureBlendMode(c.texture, blend);
+            SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(c.texture, c.a);
+            SDL_RenderCopyExF(r, c.texture, &src, &dst, c.angle, &centre,
+                              static_cast<SDL_RendererFlip>(c.flip));
+            break;
+        }
+        case DrawCall::Kind::Geometry:
+            if (c.texture) {
+                SDL_SetTextureBlendMode(c.texture, blend);
+                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.texture, 255);
+            } else {
+                SDL_SetRenderDrawBlendMode(r, blend);
+            }
+            SDL_RenderGeometry(r, c.texture, reinterpret_cast<const SDL_Vertex*>(vertices),
+                               static_cast<int>(c.vertices), indices,
+                               indices ? static_cast<int>(c.indices) : 0);
+            break;
+    }
+}
+
+}  // namespace gdx

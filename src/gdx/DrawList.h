@@ -1,0 +1,85 @@
+#pragma once
+// The renderer calls of a frame, as the drawing classes (SpriteBatch, ShapeRenderer, Graphics::clear)
+// make them: clip rectangles, clears, fills, texture copies and triangle lists. Sent to the renderer
+// as they come (immediate), or kept until the end of the frame (deferred, the window): a frame whose
+// calls repeat the frame on screen call for call then costs no drawing at all. Either way the calls
+// sent during a frame can be kept (capture), so that a benchmark replays exactly what a frame drew.
+// Owned by Graphics; render thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace gdx {
+
+// A vertex laid out as the renderer's: position, colour bytes, texture coordinates.
+struct DrawVertex {
+    float x, y;
+    uint8_t r, g, b, a;
+    float u, v;
+};
+
+struct DrawCall {
+    enum class Kind : uint8_t { Clip, Clear, Fill, Copy, CopyEx, Geometry };
+    Kind kind = Kind::Clip;
+    // An SDL blend mode: of the fill, of the copy, of the triangles.
+    int blend = 0;
+    // The fill or clear colour; the copy's colour and alpha modulation.
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    SDL_Texture* texture = nullptr;
+    // Clip (none when w is negative), fill rectangle, copy source; Copy's integer destination.
+    int rect[4] = {0, 0, -1, -1};
+    int dst[4] = {0, 0, 0, 0};
+    // CopyEx: destination, turn in degrees about centre, SDL flip bits.
+    float dstF[4] = {0, 0, 0, 0};
+    double angle = 0;
+    float centreX = 0, centreY = 0;
+    int flip = 0;
+    // Geometry: vertices and indices (none: the vertices in threes) in the list's arrays.
+    uint32_t firstVertex = 0, vertices = 0, firstIndex = 0, indices = 0;
+};
+
+class DrawList {
+public:
+    // Deferred: add() keeps the calls until send(); immediate: each goes to the renderer at once.
+    void setDeferred(bool deferred) { deferred_ = deferred; }
+    bool isDeferred() const { return deferred_; }
+
+    // Adds one call; for Geometry the vertices and indices are given here (copied when kept).
+    void add(SDL_Renderer* renderer, const DrawCall& call, const DrawVertex* vertices = nullptr,
+             const int* indices = nullptr);
+    // Sends the calls kept so far, in order, and forgets them.
+    void send(SDL_Renderer* renderer);
+    // Forgets the calls kept, unsent.
+    void drop();
+
+    bool empty() const { return calls_.empty(); }
+    size_t size() const { return calls_.size(); }
+    const std::vector<DrawCall>& calls() const { return calls_; }
+    // A digest of the calls kept since the last send or drop: their kinds, states, rectangles,
+    // textures and vertices.
+    uint64_t digest() const { return digest_; }
+
+    // From now on every call sent to the renderer is also kept in `into` (nullptr stops), which
+    // then holds what the frame drew, in order; `into` must outlive the capture.
+    void captureInto(DrawList* into) { capture_ = into; }
+    // Sends every call kept here to a renderer and keeps them: a capture's replay.
+    void replay(SDL_Renderer* renderer) const;
+
+private:
+    void keep(const DrawCall& call, const DrawVertex* vertices, const int* indices);
+    static void run(SDL_Renderer* renderer, const DrawCall& call, const DrawVertex* vertices,
+                    const int* indices);
+
+    bool deferred_ = false;
+    DrawList* capture_ = nullptr;
+    std::vector<DrawCall> calls_;
+    std::vector<DrawVertex> vertices_;
+    std::vector<int> indices_;
+    uint64_t digest_ = 0;
+};
+
+}  // namespace gdx
