@@ -6,16 +6,26 @@
 // (GameScr::paint), with the load topped up so that every frame draws the same amount.
 //
 // Three backends: the null backend (the game's own work, nothing rasterised), the headless software
-// renderer, and an SDL window through SDL's accelerated renderer (only under a display, e.g.
-// `xvfb-run`; skipped otherwise).
+// renderer, and an SDL window (only under a display, e.g. `xvfb-run`; skipped otherwise) through the
+// renderer the window chooses, or one named: "opengl" (on a machine without a GPU, Mesa's software
+// rasteriser) or "software". Each window run also replays the renderer calls of one of its frames,
+// captured as it drew them, straight to SDL in the same window: the platform's limit for those
+// pixels, reported beside the game's frame (limit_ms, ratio). Counters per frame: the render
+// thread's processor time (thread_ms), the whole process's (process_ms, which includes a GL
+// driver's own threads) and the page faults (faults), each for the game and for the replay.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "CLib/mGraphics.h"
@@ -29,6 +39,7 @@
 #include "effect/SmokeManager.h"
 #include "effect/Snow.h"
 #include "gdx/ApplicationListener.h"
+#include "gdx/DrawList.h"
 #include "gdx/Graphics.h"
 #include "gdx/HeadlessApplication.h"
 #include "gdx/NullApplication.h"
@@ -174,17 +185,68 @@ public:
     gdx::OrthographicCamera camera;
 };
 
+// What the process has used so far: wall time, the calling thread's and the process's processor
+// time (seconds) and its minor page faults.
+struct Usage {
+    double wall = 0, thread = 0, process = 0, faults = 0;
+
+    static Usage now() {
+        Usage u;
+        u.wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        u.thread = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+        rusage r{};
+        getrusage(RUSAGE_SELF, &r);
+        const auto seconds = [](const timeval& v) {
+            return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) * 1e-6;
+        };
+        u.process = seconds(r.ru_utime) + seconds(r.ru_stime);
+        u.faults = static_cast<double>(r.ru_minflt);
+        return u;
+    }
+    Usage operator-(const Usage& o) const {
+        return {wall - o.wall, thread - o.thread, process - o.process, faults - o.faults};
+    }
+};
+
+// Per-frame counters of `used` over `frames` frames, named with `prefix`.
+void perFrame(benchmark::State& state, const std::string& prefix, const Usage& used, double frames) {
+    state.counters[prefix + "thread_ms"] = used.thread * 1e3 / frames;
+    state.counters[prefix + "process_ms"] = used.process * 1e3 / frames;
+    state.counters[prefix + "faults"] = used.faults / frames;
+}
+
+// Replays `capture` as frames of their own straight to SDL, each presented and finished with the
+// same one-pixel read-back as the game's frames; what `frames` of them used.
+Usage replayFrames(SDL_Renderer* renderer, const gdx::DrawList& capture, int frames) {
+    const Usage before = Usage::now();
+    for (int i = 0; i < frames; ++i) {
+        capture.replay(renderer);
+        SDL_RenderPresent(renderer);
+        uint32_t pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        benchmark::DoNotOptimize(pixel);
+    }
+    return Usage::now() - before;
+}
+
 // Runs `listener`'s frames on an App of the benchmark's size, with vsync as asked and without the
 // window's frame limiter (so the figure is the frame's own time); a backend that cannot start skips
 // the benchmark. Returns false then. The label names the SDL renderer that drew, when there is one.
+// With `limit`, the platform's limit for the same frame is measured too (see the top of the file).
 template <typename App>
-bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, const char* name, bool vsync = false) {
+bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, const char* name,
+               bool vsync = false, const std::string& renderer = {}, bool limit = false) {
     gdx::ApplicationConfig config;
     config.width = W;
     config.height = H;
     config.fitToDesktop = false;
     config.vsync = vsync;
     config.limitFrameRate = false;
+    config.renderer = renderer;
 #ifdef VK2_DEFAULT_RES_DIR
     config.resDir = VK2_DEFAULT_RES_DIR;
 #endif
@@ -202,18 +264,48 @@ bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, cons
     if (SDL_Renderer* renderer = app->getGraphics().getRenderer();
         renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr)
         state.SetLabel(std::string(info.name) + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
+    // One frame's calls, captured as the renderer received them.
+    gdx::DrawList capture;
+    if (limit) {
+        app->getGraphics().drawList().captureInto(&capture);
+        app->step();
+        app->getGraphics().drawList().captureInto(nullptr);
+    }
+    constexpr int kReplays = 60;
+    Usage replayed;
+    if (limit) replayed = replayFrames(app->getGraphics().getRenderer(), capture, kReplays);
+    const Usage before = Usage::now();
+    int64_t frames = 0;
     for (auto _ : state) {
         app->step();
         benchmark::DoNotOptimize(gdx::ScreenUtils::getFrameBufferPixmap(0, 0, 1, 1));
+        ++frames;
+    }
+    const Usage game = Usage::now() - before;
+    perFrame(state, "", game, static_cast<double>(frames));
+    if (limit) {
+        // Before and after the game's frames, so that a change of load weighs on both alike.
+        const Usage after = replayFrames(app->getGraphics().getRenderer(), capture, kReplays);
+        replayed = Usage{replayed.wall + after.wall, replayed.thread + after.thread,
+                         replayed.process + after.process, replayed.faults + after.faults};
+        const double n = 2.0 * kReplays;
+        perFrame(state, "limit_", replayed, n);
+        state.counters["limit_ms"] = replayed.wall * 1e3 / n;
+        state.counters["ratio"] = (game.wall / static_cast<double>(frames)) / (replayed.wall / n);
+        state.counters["thread_ratio"] =
+            (game.thread / static_cast<double>(frames)) / std::max(1e-9, replayed.thread / n);
+        state.counters["calls"] = static_cast<double>(capture.size());
     }
     app->shutdown();
     return true;
 }
 
 template <typename App>
-void battleFrames(benchmark::State& state, bool vsync = false) {
+void battleFrames(benchmark::State& state, bool vsync = false, const std::string& renderer = {}) {
     BattleFrame listener;
-    if (!runFrames<App>(state, listener, "battle", vsync)) return;
+    if (!runFrames<App>(state, listener, "battle", vsync, renderer,
+                        std::is_same_v<App, gdx::WindowApplication>))
+        return;
     state.counters["combatants"] = listener.seated;
     state.counters["missiles"] = listener.missiles;
     state.counters["particles"] = listener.particles;
@@ -245,15 +337,22 @@ void BM_BattleScreenFrame_Null(benchmark::State& state) {
 void BM_BattleScreenFrame_Software(benchmark::State& state) {
     battleFrames<gdx::HeadlessApplication>(state);
 }
+// The renderers of the window runs: the window's own choice, then each by name.
+const char* const kRenderers[] = {"", "opengl", "software"};
+
 void BM_BattleScreenFrame_Window(benchmark::State& state) {
     if (!hasDisplay(state)) return;
-    battleFrames<gdx::WindowApplication>(state, state.range(0) != 0);
+    battleFrames<gdx::WindowApplication>(state, state.range(0) != 0, kRenderers[state.range(1)]);
 }
 
 }  // namespace
 
 BENCHMARK(BM_BattleScreenFrame_Null)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleScreenFrame_Software)->Unit(benchmark::kMillisecond);
-// The window runs with vsync off (0: the frame's own cost) and on (1: whether the display caps it).
-BENCHMARK(BM_BattleScreenFrame_Window)->ArgName("vsync")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// The window runs with vsync off (0: the frame's own cost) and on (1: whether the display caps it),
+// through the renderer the window chooses (0), "opengl" (1) and "software" (2).
+BENCHMARK(BM_BattleScreenFrame_Window)
+    ->ArgNames({"vsync", "renderer"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyFrame_Window)->ArgName("vsync")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -4,14 +4,18 @@
 //   runs them;
 // - a full screen of drawing at the game's zoom of 2: a full-screen scaled image, 200 sprites
 //   (some mirrored), 120 fills, and 600 glyphs of text; and, in the same run, SDL's own cost for the
-//   same pixels: the same copies and fills made straight on the software renderer (BM_FullScreen_Sdl).
+//   same pixels: the same copies and fills made straight on the software renderer (BM_FullScreen_Sdl);
+// - and, in a window (under a display), the server list left alone: the processor time it costs.
 // Reading one pixel back at the end of each frame makes the renderer finish its queued work inside
 // the timing.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -28,6 +32,7 @@
 #include "gdx/ScreenUtils.h"
 #include "gdx/SpriteBatch.h"
 #include "gdx/Texture.h"
+#include "gdx/WindowApplication.h"
 #include "model/Keypad.h"
 #include "screen/ServerListScreen.h"
 #include "screen/SplashScr.h"
@@ -94,6 +99,54 @@ void gameFrames(benchmark::State& state, Screen screen) {
         finishFrame();
     }
     app.shutdown();
+}
+
+// The server list left alone in a window, as the launcher runs it (vsync and the frame limiter on):
+// what resting costs. Each iteration is two seconds of the real clock; cpu_per_s is the process's
+// processor time per second (1.0 = a whole core), fps the frames run (logic steps go on at each).
+void BM_IdleServerList_Window(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    ServerList::configure("http://127.0.0.1:9/server.txt", "127.0.0.1");
+    GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;
+    Keypad::enabled = true;
+    MainGame::isPause = false;
+    HeldGame listener(Screen::ServerList);
+    gdx::ApplicationConfig config = frameConfig("idle");
+    config.renderer = state.range(0) == 1 ? "opengl" : state.range(0) == 2 ? "software" : "";
+    std::unique_ptr<gdx::WindowApplication> app;
+    try {
+        app = std::make_unique<gdx::WindowApplication>(listener, config);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    for (int i = 0; i < 150; ++i) app->step();
+    if (CCanvas::curScr != ServerListScreen::instance()) state.SkipWithError("the server list did not show");
+    using Clock = std::chrono::steady_clock;
+    const auto cpu = [] {
+        rusage r{};
+        getrusage(RUSAGE_SELF, &r);
+        return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+               static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) * 1e-6;
+    };
+    double seconds = 0, used = 0, frames = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const double cpu0 = cpu();
+        while (Clock::now() - start < std::chrono::seconds(2)) {
+            app->step();
+            ++frames;
+        }
+        used += cpu() - cpu0;
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["cpu_per_s"] = used / seconds;
+    state.counters["fps"] = frames / seconds;
+    app->shutdown();
 }
 
 void BM_Splash_Software(benchmark::State& state) {
@@ -267,6 +320,12 @@ BENCHMARK(BM_Splash_Software)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Splash_Null)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerList_Software)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerList_Null)->Unit(benchmark::kMillisecond);
+// The window's renderer: its own choice (0), "opengl" (1), "software" (2).
+BENCHMARK(BM_IdleServerList_Window)
+    ->ArgName("renderer")
+    ->DenseRange(0, 2)
+    ->Iterations(2)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_FullScreen_Software)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreen_Null)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreen_Sdl)->Unit(benchmark::kMillisecond);

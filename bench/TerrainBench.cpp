@@ -1,7 +1,7 @@
 // The terrain's pixel work: the land test on a 30-tile 1500 x 800 map (random points, half of them
-// on land), each hole kind's cut into a 512 x 512 tile against a plain copy of the bytes its mask
-// covers, and the texture refresh after a cut: the 55 x 50 rectangle of the big hole against the
-// whole 512 x 512 tile.
+// on land; through the column index and by scanning every tile), each hole kind's cut into a
+// 512 x 512 tile against a plain copy of the bytes its mask covers, and the texture refresh after a
+// cut: the 55 x 50 rectangle of the big hole against the whole 512 x 512 tile.
 
 #include <benchmark/benchmark.h>
 
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "CLib/Image.h"
+#include "GeneratedMasks.h"
 #include "gdx/Pixmap.h"
 #include "gdx/Texture.h"
-#include "GeneratedMasks.h"
 #include "map/HoleMasks.h"
 #include "map/Terrain.h"
 
@@ -38,8 +38,11 @@ Terrain thirtyTiles() {
     return t;
 }
 
+// The land test through the terrain's column index (arg 0) and, for comparison in the same run, the
+// plain scan of every tile (arg 1).
 void BM_LandTest(benchmark::State& state) {
     const Terrain t = thirtyTiles();
+    const bool scan = state.range(0) != 0;
     std::mt19937 rng(7);
     std::vector<std::pair<int32_t, int32_t>> points(4096);
     for (auto& p : points) p = {int32_t(rng() % 1500), int32_t(rng() % 800)};
@@ -47,14 +50,14 @@ void BM_LandTest(benchmark::State& state) {
     int64_t land = 0;
     for (auto _ : state) {
         const auto& [x, y] = points[i++ & 4095];
-        const bool l = t.isLand(x, y);
+        const bool l = scan ? Terrain::isLand(t.tiles, x, y) : t.isLand(x, y);
         land += l;
         benchmark::DoNotOptimize(l);
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["land_share"] = double(land) / double(state.iterations());
 }
-BENCHMARK(BM_LandTest);
+BENCHMARK(BM_LandTest)->ArgName("scan")->Arg(0)->Arg(1);
 
 // One bullet type per hole kind.
 constexpr int32_t kBulletOfKind[HoleMasks::COUNT] = {2, 1, 11, 0, 10, 9, 6, 7, 25, 3};

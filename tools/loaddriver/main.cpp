@@ -6,9 +6,16 @@
 // crowd and of the players already in, and the server's peak memory.
 //
 //   vk2loaddriver [--clients N] [--server PATH] [--port N] [--pid PID] [--settle SECONDS]
+//   vk2loaddriver --rooms N [--seconds S] (--server PATH | --port N [--pid PID])
 //
-// With --server it starts that program (with --boards-per-area 84, enough boards to seat the
+// With --server it starts that program (with --boards-per-area 127, enough boards to seat the
 // crowd); with --port and --pid it drives a server already running.
+//
+// --rooms: N owners each open a room of their own, seat two computer players ("bot 2") and start;
+// they skip their own turns and report every shot's playback at once, and start again when a battle
+// ends, so N battles of bots run all along. Meanwhile ten other players ask for a board list every
+// 50 ms for S seconds (default 20): the board-list answer times (p50, p99, max) show whether the
+// lobby waits behind the battles.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -154,10 +161,81 @@ void observer(int index, int port, const std::atomic<bool>& stop, Results& resul
     }
 }
 
+// An owner of a room of bots: joins its board, seats two bots and starts; then skips its turns,
+// reports each shot's playback and starts again after each battle, until told to stop.
+void roomOwner(int index, int port, const std::atomic<bool>& stop, std::atomic<int>& seated,
+               std::atomic<int>& battles) {
+    try {
+        testing_client::ScriptedClient c(port);
+        registerAndLogIn(c, "owner" + std::to_string(index));
+        c.joinBoard(static_cast<int8_t>(1 + index / 127), static_cast<int8_t>(index % 127));
+        c.send(9, [](codec::DataOutputStream& o) { o.writeUTF("bot 2"); });
+        ++seated;
+        auto lastPoke = Clock::now() - std::chrono::seconds(1);
+        while (!stop) {
+            if (Clock::now() - lastPoke > std::chrono::milliseconds(500)) {
+                c.send(20);  // start (refused while a battle runs)
+                c.send(49);  // skip the turn (nothing when it is not ours)
+                lastPoke = Clock::now();
+            }
+            const auto f = c.next();
+            if (!f) continue;
+            if (f->command == 22) c.send(79);  // the shot's playback is over at once
+            if (f->command == 20) ++battles;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "owner %d: %s\n", index, e.what());
+    }
+}
+
+// A player in the lobby asking for the first area's board list every 50 ms; the answer times in ms.
+void boardListAsker(int index, int port, const std::atomic<bool>& stop, Results& results) {
+    try {
+        testing_client::ScriptedClient c(port);
+        registerAndLogIn(c, "asker" + std::to_string(index));
+        std::vector<double> times;
+        while (!stop) {
+            const auto t = Clock::now();
+            c.send(7, [](codec::DataOutputStream& o) { o.writeByte(1); });
+            c.waitFor(7);
+            times.push_back(millisSince(t));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::lock_guard lock(results.mutex);
+        results.watchPingMs.insert(results.watchPingMs.end(), times.begin(), times.end());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "asker %d: %s\n", index, e.what());
+    }
+}
+
+int runRooms(int rooms, int port, int seconds) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> seated{0}, battles{0};
+    std::vector<std::thread> owners;
+    for (int i = 0; i < rooms; ++i)
+        owners.emplace_back(roomOwner, i, port, std::cref(stop), std::ref(seated), std::ref(battles));
+    while (seated < rooms) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The battles under way before the lobby is measured.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    Results results;
+    std::atomic<bool> stopAsking{false};
+    std::vector<std::thread> askers;
+    for (int i = 0; i < 10; ++i)
+        askers.emplace_back(boardListAsker, i, port, std::cref(stopAsking), std::ref(results));
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    stopAsking = true;
+    for (std::thread& t : askers) t.join();
+    stop = true;
+    for (std::thread& t : owners) t.join();
+    std::printf("%d rooms of bots, %d battles started\n", rooms, battles.load());
+    report("board list", results.watchPingMs);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    int clients = 500, port = 0, pid = -1, settle = 3;
+    int clients = 500, port = 0, pid = -1, settle = 3, rooms = 0, seconds = 20;
     std::string server;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i], value = argv[i + 1];
@@ -171,6 +249,10 @@ int main(int argc, char** argv) {
             pid = std::atoi(value.c_str());
         else if (opt == "--settle")
             settle = std::atoi(value.c_str());
+        else if (opt == "--rooms")
+            rooms = std::atoi(value.c_str());
+        else if (opt == "--seconds")
+            seconds = std::atoi(value.c_str());
         else {
             std::fprintf(stderr, "unknown option %s\n", opt.c_str());
             return 2;
@@ -182,8 +264,8 @@ int main(int argc, char** argv) {
         if (pid == 0) {
             const std::string p = std::to_string(port);
             // One row: the server listens on that port alone.
-            ::execl(server.c_str(), server.c_str(), "--port", p.c_str(), "--server-row", "0", "--http-port", "-1",
-                    "--quiet", "--boards-per-area", "84", static_cast<char*>(nullptr));
+            ::execl(server.c_str(), server.c_str(), "--port", p.c_str(), "--server-row", "0", "--http-port",
+                    "-1", "--quiet", "--boards-per-area", "127", static_cast<char*>(nullptr));
             std::_Exit(127);
         }
         // Until the server takes connections.
@@ -199,6 +281,21 @@ int main(int argc, char** argv) {
     if (port <= 0) {
         std::fprintf(stderr, "usage: vk2loaddriver [--clients N] (--server PATH | --port N [--pid PID])\n");
         return 2;
+    }
+
+    // The server's peak memory, and the end of the server this driver started.
+    const auto finish = [&] {
+        if (pid > 0)
+            std::printf("server peak memory: %.1f MiB\n", static_cast<double>(peakKiB(pid)) / 1024.0);
+        if (!server.empty() && pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    };
+    if (rooms > 0) {
+        const int status = runRooms(rooms, port, seconds);
+        finish();
+        return status;
     }
 
     Results results;
@@ -231,10 +328,6 @@ int main(int argc, char** argv) {
     const double keyMax =
         results.keyMs.empty() ? 0 : *std::max_element(results.keyMs.begin(), results.keyMs.end());
     std::printf("every key answer within 1 s: %s\n", keyMax <= 1000 && results.failed == 0 ? "yes" : "no");
-    if (pid > 0) std::printf("server peak memory: %.1f MiB\n", static_cast<double>(peakKiB(pid)) / 1024.0);
-    if (!server.empty() && pid > 0) {
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
-    }
+    finish();
     return results.failed == 0 ? 0 : 1;
 }
