@@ -113,6 +113,9 @@ TEST_F(AccountFolder, MalformedLinesAreSkipped) {
     EXPECT_EQ(good->id, 14);
     EXPECT_EQ(good->xu, 5);
     EXPECT_EQ(good->gun, 3);
+    // A file of an earlier server has no world: the starter one, with the class the account played.
+    EXPECT_TRUE(good->world.owns(3));
+    EXPECT_EQ(good->world.pieces.size(), 20u);
 }
 
 }  // namespace
@@ -133,6 +136,74 @@ TEST_F(AccountFolder, TheFileIsPrivateAndALeftoverTemporaryFileGoes) {
     }
     EXPECT_EQ(fs::status(dir / "accounts.txt").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+}
+
+}  // namespace
+
+namespace {
+
+using localserver::Account;
+using localserver::PlayerWorld;
+
+// Each account's world survives a restart, line for line; a refused change leaves the account as
+// it was, in memory and on disk; an account of an earlier file gets the starter world with the
+// class it played.
+TEST_F(AccountFolder, TheWorldIsKeptAcrossRestarts) {
+    int32_t id = 0;
+    {
+        AccountStore store(dir);
+        ASSERT_EQ(store.registerAccount("Vorq", "", "hunter22"), std::nullopt);
+        id = store.login("Vorq", "hunter22")->id;
+        const Account fresh = *store.find(id);
+        EXPECT_EQ(fresh.clanId, AccountStore::kStartClan);
+        EXPECT_TRUE(fresh.world.owns(0) && fresh.world.owns(2) && !fresh.world.owns(3));
+        EXPECT_EQ(fresh.world.pieces.size(), 15u);
+        EXPECT_EQ(fresh.world.worn[1][4], 10);  // class 1's wings: its fifth starter piece
+
+        const auto made = store.change(id, [](Account& a) -> std::optional<std::string> {
+            a.luong = 7;
+            a.gun = 5;
+            a.world.unlock(5);
+            a.world.addPiece(5, 0, 501, 1'800'000'000);
+            a.world.addMaterial(2, 40);
+            a.world.missions[3] = {5, true};
+            a.world.usedCodes.insert("gift:VK2TANTHU");
+            a.world.clanPurchases.push_back({1, 1'800'003'600});
+            a.world.vipKey[5] = 99;  // names no piece: forgotten on loading
+            AccountStore::addExp(a, 2500);
+            return std::nullopt;
+        });
+        ASSERT_TRUE(made.done());
+        EXPECT_EQ(made.account->level, 3);
+        EXPECT_EQ(made.account->world.points, 5 + 2 * PlayerWorld::kPointsPerLevel);
+
+        const auto refused = store.change(id, [](Account& a) -> std::optional<std::string> {
+            a.luong = 0;
+            a.world.pieces.clear();
+            return "no";
+        });
+        EXPECT_FALSE(refused.done());
+        EXPECT_EQ(refused.account->luong, 7);
+    }
+    AccountStore again(dir);
+    const Account a = *again.find(id);
+    EXPECT_EQ(again.login("Vorq", "hunter22")->id, id);
+    EXPECT_EQ(a.luong, 7);
+    EXPECT_EQ(a.gun, 5);
+    EXPECT_EQ(a.level, 3);
+    EXPECT_EQ(a.world.exp, 2500);
+    EXPECT_TRUE(a.world.owns(5));
+    ASSERT_EQ(a.world.pieces.size(), 21u);
+    const auto* rented = a.world.piece(21);
+    ASSERT_TRUE(rented);
+    EXPECT_EQ(rented->id, 501);
+    EXPECT_EQ(rented->expiry, 1'800'000'000);
+    EXPECT_EQ(a.world.material(2), 41);
+    EXPECT_TRUE(a.world.missions.at(3).taken);
+    EXPECT_TRUE(a.world.usedCodes.count("gift:VK2TANTHU"));
+    ASSERT_EQ(a.world.clanPurchases.size(), 1u);
+    EXPECT_EQ(a.world.vipKey[5], -1);
+    EXPECT_EQ(a.world.worn[5][0], 16);
 }
 
 }  // namespace

@@ -412,8 +412,10 @@ TEST(BossLobbyTest, BossAreaPlaysOnlyBossMapsAndNeedsNoSecondTeam) {
     // Area 7 is the boss area (level 5); its boards start on the boss maps.
     ASSERT_FALSE(lobby.join(a, 7, 1, "").empty());
     Outbox refused;
-    // A map of the other areas is not taken there; a boss map is.
-    EXPECT_TRUE(lobby.selectMap(1, 0).empty());
+    // A map of the other areas is refused there (with a text to him alone); a boss map is taken.
+    const Outbox other = lobby.selectMap(1, 0);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other[0].command, 45);
     EXPECT_EQ(lobby.selectMap(1, 5).size(), 1u);
     const auto start = lobby.startBattle(1, refused);
     ASSERT_TRUE(start.has_value());
@@ -427,7 +429,7 @@ TEST(BossLobbyTest, BossAreaPlaysOnlyBossMapsAndNeedsNoSecondTeam) {
     // Elsewhere a lone player still needs an opponent, and boss maps are not offered.
     PlayerCard b = card(2, 1002);
     lobby.join(b, 1, 0, "");
-    EXPECT_TRUE(lobby.selectMap(2, 5).empty());
+    EXPECT_EQ(lobby.selectMap(2, 5).at(0).command, 45);
     Outbox alone;
     EXPECT_FALSE(lobby.startBattle(2, alone).has_value());
     EXPECT_EQ(alone.size(), 1u);

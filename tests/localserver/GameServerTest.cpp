@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -166,7 +167,8 @@ TEST_F(GameServerTest, DataPackExchangeAndBigImages) {
         o.writeByte(6);
         o.writeByte(0);
     });
-    // Nothing answers 6; the keep-alive still does, and comes next.
+    // 6 ends the exchange with the player's world, now that the catalogue is there to read it.
+    for (int8_t command : {99, 101, -7, 125}) EXPECT_EQ(c->next()->command, command);
     c->send(42, [](codec::DataOutputStream& o) { o.writeInt(1); });
     EXPECT_EQ(c->next()->command, 42);
 }
@@ -247,14 +249,29 @@ TEST_F(GameServerTest, TwoPlayersAtOneBoardSeeEachOtherJoinReadyAndLeave) {
     EXPECT_EQ(gone.readInt(), idB);
 }
 
+// Signing out (-4) ends the connection, so that the client's next login starts afresh.
+TEST_F(GameServerTest, SigningOutEndsTheConnection) {
+    auto c = connect();
+    enter(*c, "Vorq");
+    c->waitFor(-7);  // the last of what a login shows
+    c->send(-4);
+    EXPECT_FALSE(c->next());
+    EXPECT_TRUE(c->closedByServer());
+    auto again = connect();
+    login(*again, "Vorq", "pw-Vorq");
+    again->waitFor(3);
+}
+
 TEST_F(GameServerTest, ASecondLoginEndsTheFirstConnection) {
     auto first = connect();
     enter(*first, "Vorq");
     auto second = connect();
     login(*second, "Vorq", "pw-Vorq");
     second->waitFor(3);
-    // The first connection is closed by the server (after what was already on its way: 64).
-    while (auto f = first->next()) EXPECT_EQ(f->command, 64);
+    // The first connection is closed by the server (after what was already on its way: 64, the
+    // character information and the worn keys).
+    const std::set<int8_t> onTheirWay{64, 99, -7};
+    while (auto f = first->next()) EXPECT_TRUE(onTheirWay.count(f->command)) << int(f->command);
     EXPECT_TRUE(first->closedByServer());
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -262,7 +263,7 @@ TEST_F(LobbyTest, OnlyTheOwnerSetsStakeMapAndKicks) {
     stake.readShort();
     EXPECT_EQ(stake.readInt(), 300);
 
-    EXPECT_TRUE(lobby.selectMap(1, 9).empty());  // not a map of the pack
+    EXPECT_EQ(commandsTo(lobby.selectMap(1, 9), 1), (std::vector<int>{45}));  // not a map of the pack
     lobby.ready(2, true);
     EXPECT_EQ(payloadTo(lobby.selectMap(1, Lobby::kRandomMap), 2, 75), std::vector<uint8_t>{100});
     codec::DataInputStream room(payloadTo(lobby.join(c, 1, 3, ""), 3, 8));
@@ -337,6 +338,48 @@ TEST_F(LobbyTest, TheOwnerCallsBotsByChatAndTheyAreSeatedReady) {
     list.readByte();
     EXPECT_EQ(list.readByte(), 0);
     EXPECT_EQ(list.readByte(), 0);  // nobody seated
+}
+
+// Whenever the clients clear every ready flag (a map chosen, a stake set, a battle over), each bot
+// says again that it is ready, so that the owner can start; the players must confirm again.
+TEST_F(LobbyTest, TheBotsAreReadyAgainWhenTheRoomClearsItsFlags) {
+    lobby.join(a, 1, 0, "");
+    lobby.join(b, 1, 0, "");
+    lobby.botRequest(1, "bot 2");
+    const std::pair<const char*, std::function<Outbox()>> events[] = {
+        {"a map", [&] { return lobby.selectMap(1, 1); }},
+        {"a stake", [&] { return lobby.setMoney(1, 100); }},
+        {"the battle over", [&] { return lobby.endBattle(1, 0); }},
+    };
+    for (const auto& [what, event] : events) {
+        SCOPED_TRACE(what);
+        lobby.ready(2, true);
+        const Outbox out = event();
+        const std::vector<int> toOwner = commandsTo(out, 1);
+        ASSERT_EQ(toOwner.size(), 3u);
+        EXPECT_EQ(toOwner[1], 16);
+        EXPECT_EQ(toOwner[2], 16);
+        for (int bot = 0; bot < 2; ++bot) {
+            codec::DataInputStream ready(out[size_t(2 + 2 * bot)].payload);
+            EXPECT_GE(ready.readInt(), 900000);  // a bot's id, not a player's
+            EXPECT_TRUE(ready.readBoolean());
+        }
+        Outbox refusal;
+        EXPECT_FALSE(lobby.startBattle(1, refusal));  // the player is not ready any more
+        lobby.ready(2, true);
+        EXPECT_TRUE(lobby.startBattle(1, refusal));
+        lobby.endBattle(1, 0);
+    }
+}
+
+// A move to a side with no free seat and a map of another area are refused with a text.
+TEST_F(LobbyTest, RefusedTeamChangeAndMapSayWhy) {
+    lobby.join(a, 1, 0, "");
+    lobby.join(b, 1, 0, "");
+    lobby.setMaxPlayer(1, 2);
+    EXPECT_EQ(noticesTo(lobby.changeTeam(2), 2), (std::vector<std::string>{"Đội bên kia đã đủ người."}));
+    EXPECT_EQ(lobby.placeOf(2)->seat, 1);
+    EXPECT_EQ(noticesTo(lobby.selectMap(1, 77), 1), (std::vector<std::string>{"Bản đồ này không có ở khu vực này."}));
 }
 
 TEST_F(LobbyTest, ABattleStartsOnlyFromTheOwnerWithEveryoneReadyAndTwoTeams) {

@@ -1,6 +1,6 @@
-// The sample-data answers over loopback: every request gets its answer, laid out as the client
-// reads it (each decoder below walks the whole payload the way the client's handler does and
-// checks a few fields), and purchases are paid for.
+// The answers around battles over loopback, as a new account meets them: every request gets its
+// answer, laid out as the client reads it (each decoder below walks the whole payload the way the
+// client's handler does and checks a few fields), and purchases are paid for.
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ protected:
         game = testing_client::startQuietServer();
         client = std::make_unique<ScriptedClient>(game->server().port());
         client->registerAndLogIn("Vorq");
-        client->waitFor(64);
+        client->waitFor(-7);  // the last of what a login shows
     }
     void TearDown() override {
         client.reset();
@@ -72,23 +72,40 @@ TEST_F(SampleDataTest, PlayerDataAndEquipment) {
              in.readInt();
              EXPECT_EQ(in.readInt(), 1000);  // next level's experience
              in.readInt();
-             EXPECT_EQ(in.available(), 8 + 20 + 40 + 8 + 40);
+             EXPECT_EQ(in.available(), 8 + 20 + 40 + 8);
              in.skipBytes(in.available());
          }},
         {"inventory", 104, [](DataOutputStream& o) { o.writeByte(2); }, 101,
          [](DataInputStream& in) {
+             // The starter outfits of the three free classes.
              const int n = in.readUnsignedByte();
-             EXPECT_EQ(n, 10);
+             EXPECT_EQ(n, 15);
              for (int i = 0; i < n; ++i) {
                  EXPECT_EQ(in.readInt(), i + 1);
-                 EXPECT_EQ(in.readByte(), 0);  // the account's class
+                 EXPECT_EQ(in.readByte(), i / 5);
                  EXPECT_EQ(in.readByte(), i % 5);
-                 EXPECT_EQ(in.readShort(), i % 5 * 10 + i / 5);
+                 EXPECT_EQ(in.readShort(), i / 5 * 100 + i % 5 * 10);
                  in.readUTF();
                  in.skipBytes(in.readByte());
-                 in.skipBytes(4);
+                 EXPECT_EQ(in.readByte(), -1);  // permanent
+                 in.skipBytes(3);
              }
              for (int t = 0; t < 5; ++t) EXPECT_EQ(in.readInt(), t + 1);
+         }},
+        {"materials",
+         0,
+         {},
+         125,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 0);
+             const int n = in.readByte();
+             EXPECT_EQ(n, 3);
+             for (int i = 0; i < n; ++i) {
+                 in.readByte();
+                 EXPECT_GT(in.readInt(), 0);
+                 in.readUTF();
+                 in.readUTF();
+             }
          }},
         {"all equipment ids",
          0,
@@ -101,7 +118,7 @@ TEST_F(SampleDataTest, PlayerDataAndEquipment) {
         {"a piece bought", 104,
          [](DataOutputStream& o) {
              o.writeByte(0);
-             o.writeShort(121);
+             o.writeShort(7);  // the list's entry of class 1, type 2
              o.writeByte(0);
              o.writeInt(1);
          },
@@ -116,21 +133,23 @@ TEST_F(SampleDataTest, PlayerDataAndEquipment) {
              in.skipBytes(in.readByte());
              in.skipBytes(3);
          }},
-        {"pieces sold", 104,
+        {"sale asked", 104,
          [](DataOutputStream& o) {
              o.writeByte(1);
-             o.writeByte(2);
-             o.writeInt(6);
-             o.writeInt(7);
+             o.writeByte(1);
+             o.writeInt(16);
          },
-         27,
+         104,
          [](DataInputStream& in) {
-             EXPECT_EQ(in.readByte(), 2);
-             for (int key : {6, 7}) {
-                 EXPECT_EQ(in.readByte(), 0);
-                 EXPECT_EQ(in.readInt(), key);
-                 EXPECT_EQ(in.readByte(), 1);
-             }
+             EXPECT_EQ(in.readByte(), 1);
+             EXPECT_FALSE(in.readUTF().empty());
+         }},
+        {"piece sold", 104, [](DataOutputStream& o) { o.writeByte(2); }, 27,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 1);
+             EXPECT_EQ(in.readByte(), 0);
+             EXPECT_EQ(in.readInt(), 16);
+             EXPECT_EQ(in.readByte(), 1);
          }},
         {"outfit saved", 102,
          [](DataOutputStream& o) {
@@ -188,32 +207,34 @@ TEST_F(SampleDataTest, ShopsArePaidFor) {
                  in.skipBytes(10);
                  ++goods;
              }
-             EXPECT_EQ(goods, 4);
+             EXPECT_EQ(goods, 9);
          }},
+        // Two of good 1 for coins: the balances, then the bag with the goods counted in.
         {"misc goods bought", -3,
          [](DataOutputStream& o) {
              o.writeByte(1);
-             o.writeByte(1);
              o.writeByte(0);
+             o.writeByte(1);
              o.writeByte(2);
              o.writeInt(2);
          },
-         125,
-         [](DataInputStream& in) {
-             EXPECT_EQ(in.readByte(), 0);
-             EXPECT_EQ(in.readByte(), 1);
-             EXPECT_EQ(in.readByte(), 1);
-             EXPECT_EQ(in.readInt(), 2);
-             in.readUTF();
-             in.readUTF();
-         }},
-        {"coins after the goods",
-         0,
-         {},
          105,
          [](DataInputStream& in) {
              EXPECT_EQ(in.readInt(), 10000 - 2 * 500);
              in.readInt();
+         }},
+        {"bag after the goods",
+         0,
+         {},
+         125,
+         [](DataInputStream& in) {
+             EXPECT_EQ(in.readByte(), 0);
+             EXPECT_EQ(in.readByte(), 3);
+             EXPECT_EQ(in.readByte(), 1);
+             EXPECT_EQ(in.readInt(), 10 + 2);
+             in.readUTF();
+             in.readUTF();
+             in.skipBytes(in.available());
          }},
         {"clan shop", -12, [](DataOutputStream& o) { o.writeByte(0); }, -12,
          [](DataInputStream& in) {
@@ -306,7 +327,7 @@ TEST_F(SampleDataTest, ClansPlayerCardsMissionsFormulasLuckyGamesAndTopUp) {
                  in.readUTF();
                  in.readUTF();
              }
-             EXPECT_EQ(n, 2);
+             EXPECT_EQ(n, 3);  // two sample players and the account, which starts in clan 1
          }},
         {"clan funds", -21,
          [](DataOutputStream& o) {
@@ -336,22 +357,22 @@ TEST_F(SampleDataTest, ClansPlayerCardsMissionsFormulasLuckyGamesAndTopUp) {
                  in.readUTF();
                  in.readUTF();
                  in.skipBytes(8);
-                 EXPECT_EQ(in.readBoolean(), n == 1);
+                 EXPECT_EQ(in.readBoolean(), n == 0);  // the welcome gift
              }
-             EXPECT_EQ(n, 3);
+             EXPECT_EQ(n, 4);
          }},
         {"formulas", -18,
          [](DataOutputStream& o) {
-             o.writeByte(2);
-             o.writeByte(0);
+             o.writeByte(10);  // the formula item of guns
+             o.writeByte(1);
          },
          -18,
          [](DataInputStream& in) {
              EXPECT_EQ(in.readByte(), 1);
-             EXPECT_EQ(in.readByte(), 2);
+             EXPECT_EQ(in.readByte(), 10);
              const int n = in.readByte();
              for (int k = 0; k < n; ++k) {
-                 EXPECT_EQ(in.readByte(), 21);
+                 EXPECT_EQ(in.readByte(), 1);  // the better gun of class 0
                  in.readUTF();
                  in.skipBytes(3);
                  const int m = in.readByte();
@@ -414,7 +435,7 @@ TEST_F(SampleDataTest, ClansPlayerCardsMissionsFormulasLuckyGamesAndTopUp) {
                  in.readUTF();
                  in.readUTF();
              }
-             EXPECT_EQ(n, 3);
+             EXPECT_EQ(n, 4);
          }},
         {"top-up by text message", 122,
          [](DataOutputStream& o) {
@@ -424,9 +445,9 @@ TEST_F(SampleDataTest, ClansPlayerCardsMissionsFormulasLuckyGamesAndTopUp) {
          122,
          [](DataInputStream& in) {
              EXPECT_EQ(in.readByte(), 2);
-             in.readUTF();
              EXPECT_EQ(in.readUTF(), "VK2 NAP");
-             in.readUTF();
+             EXPECT_EQ(in.readUTF(), "8100");
+             EXPECT_FALSE(in.readUTF().empty());
          }},
     };
     for (const Case& c : cases) run(c);

@@ -8,6 +8,7 @@
 
 #include "PasswordHash.h"
 #include "PrivateFile.h"
+#include "WorldRules.h"
 
 namespace localserver {
 
@@ -87,6 +88,8 @@ std::optional<std::string> AccountStore::registerAccount(const std::string& name
     a.passwordHash = PasswordHash::make(password);
     a.xu = kStartXu;
     a.luong = kStartLuong;
+    a.clanId = kStartClan;
+    a.world = PlayerWorld::starter();
     std::lock_guard lock(mutex_);
     // Checked again: another registration of the name may have finished while hashing.
     if (byKey_.count(key(name))) return std::string("Tên nhân vật đã có người dùng.");
@@ -112,10 +115,11 @@ std::optional<Account> AccountStore::login(const std::string& name, const std::s
 }
 
 std::optional<std::string> AccountStore::changePassword(int32_t id, const std::string& oldPassword,
-                                                       const std::string& newPassword) {
+                                                        const std::string& newPassword) {
     const auto account = find(id);
     if (!account) return std::string("Tài khoản không còn trên máy chủ.");
-    if (!PasswordHash::verify(account->passwordHash, oldPassword)) return std::string("Mật khẩu cũ không đúng.");
+    if (!PasswordHash::verify(account->passwordHash, oldPassword))
+        return std::string("Mật khẩu cũ không đúng.");
     if (newPassword.size() < 4 || newPassword.size() > 64)
         return std::string("Mật khẩu phải dài từ 4 đến 64 ký tự.");
     const std::string hash = PasswordHash::make(newPassword);
@@ -138,12 +142,69 @@ std::optional<Account> AccountStore::find(int32_t id) const {
     return std::nullopt;
 }
 
+Account* AccountStore::byId(int32_t id) {
+    for (auto& [k, a] : byKey_)
+        if (a.id == id) return &a;
+    return nullptr;
+}
+
+AccountStore::Change AccountStore::change(int32_t id,
+                                          const std::function<std::optional<std::string>(Account&)>& edit) {
+    std::lock_guard lock(mutex_);
+    Account* a = byId(id);
+    if (!a) return {std::nullopt, std::string("Tài khoản không còn trên máy chủ.")};
+    Account copy = *a;
+    if (auto refusal = edit(copy)) return {*a, std::move(refusal)};
+    // Who the account is never changes here.
+    copy.id = a->id;
+    copy.name = a->name;
+    copy.passwordHash = a->passwordHash;
+    std::swap(*a, copy);
+    if (!save()) {
+        std::swap(*a, copy);
+        return {*a, std::string("Máy chủ không lưu được thay đổi, xin thử lại sau.")};
+    }
+    return {*a, std::nullopt};
+}
+
+int64_t AccountStore::credit(int64_t a, int64_t b) {
+    if (a < 0 || b < 0) return std::max<int64_t>(a, 0);
+    return a > INT64_MAX - b ? INT64_MAX : a + b;
+}
+
+void AccountStore::addExp(Account& a, int64_t exp) {
+    PlayerWorld& w = a.world;
+    const int32_t before = PlayerWorld::levelOf(w.exp);
+    w.exp = int32_t(std::clamp<int64_t>(int64_t{w.exp} + exp, 0, INT32_MAX));
+    const int32_t after = PlayerWorld::levelOf(w.exp);
+    if (after > before) w.points = credit(w.points, (after - before) * PlayerWorld::kPointsPerLevel);
+    a.level = uint8_t(std::max(a.level, uint8_t(after)));
+}
+
+std::optional<Account> AccountStore::addBattle(int32_t id, int64_t xu, int32_t cup, int32_t exp) {
+    const Change c = change(id, [&](Account& a) -> std::optional<std::string> {
+        a.xu = xu < 0 ? std::max<int64_t>(0, a.xu + xu) : credit(a.xu, xu);
+        a.world.cup = int32_t(std::clamp<int64_t>(int64_t{a.world.cup} + cup, 0, INT32_MAX));
+        addExp(a, exp);
+        // A battle fought ends with a cup won or lost; a gift of coins alone is no battle.
+        if (cup != 0)
+            for (const WorldRules::Mission& m : WorldRules::missions())
+                if (m.goal == WorldRules::Goal::Battles || (m.goal == WorldRules::Goal::Wins && cup > 0)) {
+                    MissionState& s = a.world.missions[m.id];
+                    s.have = std::min(s.have + 1, m.require);
+                }
+        return std::nullopt;
+    });
+    return c.account;
+}
+
 std::optional<int64_t> AccountStore::addXu(int32_t id, int64_t delta) {
     std::lock_guard lock(mutex_);
     for (auto& [k, a] : byKey_)
         if (a.id == id) {
-            // Money never goes below nothing, and a failed save only loses the change on disk.
-            a.xu = delta < 0 && a.xu + delta < 0 ? 0 : a.xu + delta;
+            // Money never goes below nothing nor wraps, and a failed save only loses the change on
+            // disk.
+            a.xu = delta < 0 ? std::max<int64_t>(0, a.xu + delta) : credit(a.xu, delta);
             save();
             return a.xu;
         }
@@ -180,8 +241,36 @@ size_t AccountStore::size() const {
 void AccountStore::load() {
     std::ifstream in(file_);
     std::string line;
+    // The account whose world lines follow, and whether any came.
+    Account* current = nullptr;
+    bool withWorld = false;
+    auto finish = [&] {
+        if (!current) return;
+        if (!withWorld) {
+            // An account of an earlier server: the starter world, with the class it played.
+            current->world = PlayerWorld::starter();
+            current->world.unlock(current->gun);
+            current->clanId = kStartClan;
+        }
+        current->world.forgetUnknownKeys();
+        if (!current->world.owns(current->gun)) current->gun = 0;
+        current->level = uint8_t(PlayerWorld::levelOf(current->world.exp));
+        current = nullptr;
+    };
     while (std::getline(in, line)) {
-        const auto f = splitTabs(line);
+        auto f = splitTabs(line);
+        if (!f.empty() && f[0] == "+") {
+            if (!current) continue;
+            f.erase(f.begin());
+            if (f.size() == 2 && f[0] == "clanid") {
+                int16_t clan = 0;
+                if (parseNumber(f[1], clan) && clan >= 0) current->clanId = clan;
+                continue;
+            }
+            if (current->world.readLine(f)) withWorld = true;
+            continue;
+        }
+        finish();
         Account a;
         int gun = 0;
         if (f.size() != 7 || !parseNumber(f[0], a.id) || printableLength(f[1]) < 1 ||
@@ -194,16 +283,23 @@ void AccountStore::load() {
         a.gun = static_cast<int8_t>(gun);
         if (byKey_.count(key(a.name))) continue;
         nextId_ = std::max(nextId_, a.id + 1);
-        byKey_[key(a.name)] = std::move(a);
+        const std::string k = key(a.name);
+        byKey_[k] = std::move(a);
+        current = &byKey_[k];
+        withWorld = false;
     }
+    finish();
 }
 
 bool AccountStore::save() const {
     if (file_.empty()) return true;
     std::ostringstream text;
-    for (const auto& [k, a] : byKey_)
+    for (const auto& [k, a] : byKey_) {
         text << a.id << '\t' << a.name << '\t' << a.contact << '\t' << a.passwordHash << '\t' << a.xu << '\t'
              << a.luong << '\t' << int(a.gun) << '\n';
+        text << "+\tclanid\t" << a.clanId << '\n';
+        a.world.writeLines(text);
+    }
     // The file holds password hashes: readable by its owner only.
     return writePrivateFile(file_, text.str());
 }

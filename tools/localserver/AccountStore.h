@@ -1,18 +1,24 @@
 #pragma once
-// The local server's player accounts: registration, login and the profile a login answer shows.
-// Accounts live in memory; with a data folder they are also kept in "accounts.txt" there, one
-// line per account (id, name, contact, password hash, money, character, tab-separated), rewritten
-// whole through a temporary file after each registration so that a crash never leaves half a
-// file. Passwords are kept only as PasswordHash texts. Names are unique without regard to ASCII
-// case. Thread-safe: one mutex guards the table; hashing runs outside it.
+// The local server's player accounts: registration, login, and each account's world (PlayerWorld:
+// progress, classes, bag, outfits, clan contribution, missions). Accounts live in memory; with a
+// data folder they are also kept in "accounts.txt" there: one line per account (id, name, contact,
+// password hash, money, character, tab-separated), each followed by its world's lines (which begin
+// with "+"), the file rewritten whole through a temporary file after each change so that a crash
+// never leaves half a file, readable by its owner only. An account line without world lines (a file
+// of an earlier server) gets the starter world. Passwords are kept only as PasswordHash texts. Names
+// are unique without regard to ASCII case. Thread-safe: one mutex guards the table; hashing runs
+// outside it.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "PlayerWorld.h"
 
 namespace localserver {
 
@@ -26,13 +32,15 @@ struct Account {
     int8_t gun = 0;     // the character class in use
     int16_t clanId = 0;
     uint8_t level = 1;
+    PlayerWorld world;
 };
 
 class AccountStore {
 public:
-    // The money a new account starts with.
+    // The money a new account starts with, and the sample clan it joins.
     static constexpr int64_t kStartXu = 10000;
     static constexpr int64_t kStartLuong = 100;
+    static constexpr int16_t kStartClan = 1;
 
     // Accounts in memory only when `dataDir` is empty; otherwise loaded from and saved to its
     // "accounts.txt" (the folder is made when missing). Malformed lines of the file are skipped.
@@ -59,6 +67,25 @@ public:
     // or short of either.
     std::optional<Account> spend(int32_t id, int64_t xu, int64_t luong);
 
+    // One change of an account: `edit` works on a copy and returns a refusal to leave the account as
+    // it was, or nullopt to keep the copy, which is then saved. The result holds the account after
+    // the change (or as it stayed) and the refusal; a save that fails undoes the change and refuses.
+    // `edit` runs under the store's lock and must not call the store.
+    struct Change {
+        std::optional<Account> account;  // nullopt for an unknown id
+        std::optional<std::string> refusal;
+        bool done() const { return account && !refusal; }
+    };
+    Change change(int32_t id, const std::function<std::optional<std::string>(Account&)>& edit);
+    // Adds a battle's result: coins (never below 0), cups, experience (levels and their points
+    // follow) and the battle and win counts of the missions. The account after it.
+    std::optional<Account> addBattle(int32_t id, int64_t xu, int32_t cup, int32_t exp);
+
+    // Money arithmetic: `a` + `b` for non-negative amounts, saturating at the largest balance.
+    static int64_t credit(int64_t a, int64_t b);
+    // Experience added, with the levels and points it brings.
+    static void addExp(Account& a, int64_t exp);
+
     // The file accounts are kept in (empty when in memory only).
     std::filesystem::path file() const { return file_; }
 
@@ -67,6 +94,7 @@ public:
 
 private:
     static std::string key(const std::string& name);
+    Account* byId(int32_t id);  // with mutex_ held
     void load();
     bool save() const;  // with mutex_ held; false when the file could not be written
 

@@ -1,10 +1,13 @@
 #include "GameServer.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "BossMaps.h"
 #include "PayloadWriter.h"
 #include "ServerConnection.h"
+#include "WorldMessages.h"
+#include "WorldRules.h"
 #include "network/Message.h"
 
 namespace localserver {
@@ -21,6 +24,7 @@ constexpr int8_t kDataPack = 90;
 constexpr int8_t kBigImage = 120;
 constexpr int8_t kVipPack = -67;
 constexpr int8_t kSignOut = -4;
+constexpr int kPackExchangeEnd = 6;
 
 // Battle items of the login answer: 36 kinds, (count held, price in coins, price in gold).
 constexpr int kItemKinds = 36;
@@ -50,6 +54,13 @@ int32_t GameServer::vipSetOf(const Account& a) const {
     if (a.name != kVipSampleName) return -1;
     const auto sets = packs_.vipSets();
     return std::find(sets.begin(), sets.end(), kVipSampleSet) != sets.end() ? kVipSampleSet : -1;
+}
+
+int64_t GameServer::now() const {
+    return clock_ ? clock_()
+                  : std::chrono::duration_cast<std::chrono::seconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
 }
 
 GameServer::~GameServer() {
@@ -87,14 +98,19 @@ std::vector<uint8_t> GameServer::loginAnswer(const Account& a, bool withName, co
     if (withName) w.text(a.name);
     w.intValue(a.id).saturatedInt(a.xu).saturatedInt(a.luong).byte(a.gun).shortValue(a.clanId).byte(0);
     for (int c = 0; c < kClasses; ++c) {
-        // The VIP outfit: the class's own pieces with the set's wings.
-        w.boolean(vipSet >= 0);
+        // The VIP outfit: the VIP sample account's set wings on every class; else the worn outfit
+        // with the VIP piece switched on in slot 1.
+        const auto ids = a.world.outfitIds(c);
+        const OwnedPiece* vipPiece = a.world.piece(a.world.vipKey[size_t(c)]);
+        w.boolean(vipSet >= 0 || vipPiece);
         if (vipSet >= 0) {
-            auto vip = starterEquip(int8_t(c));
+            auto vip = ids;
             vip[4] = int16_t(1000 + vipSet);
             for (int16_t e : vip) w.shortValue(e);
+        } else if (vipPiece) {
+            for (size_t t = 0; t < ids.size(); ++t) w.shortValue(t == 1 ? vipPiece->id : ids[t]);
         }
-        for (int16_t e : starterEquip(int8_t(c))) w.shortValue(e);
+        for (int16_t e : ids) w.shortValue(e);
     }
     for (int t = 0; t < kItemKinds; ++t) {
         // One byte per stock: a larger stock follows in the stock message (-70).
@@ -102,7 +118,10 @@ std::vector<uint8_t> GameServer::loginAnswer(const Account& a, bool withName, co
         w.byte(held).intValue(ItemShop::xuPrice(t)).intValue(ItemShop::luongPrice(t));
     }
     // Characters 3 to 9 are bought: (unlocked, price in thousands of coins, price in gold).
-    for (int c = 3; c < kClasses; ++c) w.byte(0).shortValue(5 + c).shortValue(20 + 5 * c);
+    for (int c = 3; c < kClasses; ++c)
+        w.byte(a.world.owns(c) ? 1 : 0)
+            .shortValue(int32_t(WorldRules::classXu(c) / 1000))
+            .shortValue(int32_t(WorldRules::classLuong(c)));
     w.text("Sự kiện").text("").text("");
     return w.bytes();
 }
@@ -132,10 +151,9 @@ void GameServer::send(const Outbox& out) {
 }
 
 std::optional<PlayerCard> GameServer::playerOf(int clientId) {
-    std::lock_guard lock(sessionsMutex_);
-    const auto it = sessions_.find(clientId);
-    if (it == sessions_.end()) return std::nullopt;
-    const Account& a = it->second;
+    const auto account = accountOf(clientId);
+    if (!account) return std::nullopt;
+    const Account& a = *account;
     PlayerCard p;
     p.clientId = clientId;
     p.id = a.id;
@@ -144,7 +162,7 @@ std::optional<PlayerCard> GameServer::playerOf(int clientId) {
     p.xu = a.xu;
     p.level = a.level;
     p.gun = a.gun;
-    p.equip = starterEquip(a.gun);
+    p.equip = a.world.outfitIds(a.gun);
     if (const int32_t set = vipSetOf(a); set >= 0) p.equip[4] = int16_t(1000 + set);
     return p;
 }
@@ -190,6 +208,8 @@ void GameServer::onLogin(ServerConnection& c, Message& m) {
     const ItemShop::Stock stock = shop_.stockOf(account->id);
     c.send(kLoginOk, loginAnswer(*account, c.row() == 2, &stock, vipSetOf(*account)));
     c.send(kGameConfiguration, gameConfiguration());
+    // The player's level, so that the menu and the room show it, and his worn keys.
+    for (const Outgoing& o : WorldMessages::login(c.id(), *account)) c.send(o.command, o.payload);
     // Private messages sent while the player was away.
     for (const Outgoing& o : heldMessages(c.id(), account->id)) c.send(o.command, o.payload);
     server_.log("client " + std::to_string(c.id()) + ": logged in as " + account->name);
@@ -199,9 +219,25 @@ void GameServer::onSignOut(int clientId) {
     {
         std::lock_guard order(eventOrder_);
         send(leaveBoard(clientId));
+        pendingSale_.erase(clientId);
+        pendingCombine_.erase(clientId);
+        chosenItems_.erase(clientId);
+        itemUses_.erase(clientId);
     }
     std::lock_guard lock(sessionsMutex_);
     sessions_.erase(clientId);
+}
+
+AccountStore::Change GameServer::changeOf(int clientId,
+                                          const std::function<std::optional<std::string>(Account&)>& edit) {
+    int32_t id = 0;
+    {
+        std::lock_guard lock(sessionsMutex_);
+        const auto it = sessions_.find(clientId);
+        if (it == sessions_.end()) return {};
+        id = it->second.id;
+    }
+    return accounts_.change(id, edit);
 }
 
 void GameServer::lobbyHandler(int8_t command, std::function<Outbox(int clientId, Message&)> handler,
@@ -224,16 +260,34 @@ void GameServer::lobbyHandler(int8_t command, std::function<Outbox(int clientId,
 void GameServer::install() {
     server_.setHandler(kRegister, [this](ServerConnection& c, Message& m) { onRegister(c, m); });
     server_.setHandler(kLogin, [this](ServerConnection& c, Message& m) { onLogin(c, m); });
-    server_.setHandler(kSignOut, [this](ServerConnection& c, Message&) { onSignOut(c.id()); });
+    // Signing out ends the connection: the client opens a new one for its next login.
+    server_.setHandler(kSignOut, [this](ServerConnection& c, Message&) {
+        onSignOut(c.id());
+        server_.log("client " + std::to_string(c.id()) + ": signed out");
+        server_.closeClient(c.id());
+    });
     installAccountServices();
+    // What a client tells about itself (its agent text 127, provider 58, platform 114) and the text
+    // it types when a server asks for a change (-103, which this server never asks): noted only.
+    for (const int8_t command : {int8_t(127), int8_t(58), int8_t(114), int8_t(-103)})
+        server_.setHandler(command, [this, command](ServerConnection& c, Message&) {
+            server_.log("client " + std::to_string(c.id()) + ": cmd " + std::to_string(command) +
+                        " noted, not answered");
+        });
     server_.setLeaveHandler([this](int clientId) { onSignOut(clientId); });
 
-    // The data-pack exchange: each request names the pack wanted; 6 ends the exchange unanswered.
+    // The data-pack exchange: each request names the pack wanted; 6 ends the exchange, and is
+    // answered with the player's world again, since the bag's pieces can only be read once the
+    // client holds the equipment catalogue.
     lobbyHandler(
         kDataPack,
         [this](int clientId, Message& m) -> Outbox {
             const int pack = m.reader()->readByte();
             m.reader()->readByte();  // the version the client holds (see DataPackStore::packAnswer)
+            if (pack == kPackExchangeEnd) {
+                const auto account = accountOf(clientId);
+                return account ? WorldMessages::world(clientId, *account, now()) : Outbox{};
+            }
             const auto answer = packs_.packAnswer(pack);
             if (!answer) return {};
             return {{clientId, kDataPack, *answer}};
@@ -298,7 +352,9 @@ void GameServer::install() {
         75, [this](int clientId, Message& m) { return lobby_.selectMap(clientId, m.reader()->readByte()); });
     installRoom();
     installBattle();
-    installSampleData();
+    installCharacter();
+    installBag();
+    installRewards();
     installSocial();
     installShop();
 }

@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -86,6 +87,11 @@ public:
     static const char* hotlineText();
     static const char* passwordChangedText();
 
+    // The clock of rented pieces and clan goods (seconds since the epoch); the system clock unless
+    // set before start().
+    void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
+    int64_t now() const;
+
 private:
     void install();
     void send(const Outbox& out);
@@ -120,14 +126,31 @@ private:
     // sent here, under its lock; the room's are returned). Under eventOrder_.
     Outbox leaveBoard(int clientId);
     Progress settle(int32_t playerId, int64_t xu, int32_t cup, int32_t exp);
-    // The cups and experience a player gained so far.
-    Progress progressOf(int32_t playerId);
     void installBattle();
     // The owner's settings answered with refusals only (password, board name, player count).
     void installRoom();
     // Every second, a turn whose time ran out is skipped.
     void watchTurns();
-    void installSampleData();
+    // The character and outfit (99, 69, 74, 98, 102, -2, -25).
+    void installCharacter();
+    // The bag, crafting and shops (104, 17, -18, 103, -3, -12, 126, 115, 68).
+    void installBag();
+    // Clans, player cards, missions, the lucky games and top-up (116, 117, 118, -21, 30, 34, -23,
+    // -17, 110, 122, 77).
+    void installRewards();
+    // One change of a logged-in client's account (AccountStore::change).
+    AccountStore::Change changeOf(int clientId,
+                                  const std::function<std::optional<std::string>(Account&)>& edit);
+    // `done` when the change was made; else the refusal's text (45), or nothing for a client not
+    // logged in.
+    Outbox refusedOr(int clientId, const AccountStore::Change& change, Outbox done);
+    // The whole bag: the pieces with the worn keys (101), then the materials (125).
+    Outbox bagOf(int clientId, const Account& a);
+    // Battle items (under eventOrder_): a player who chose his items in the room (68) uses only
+    // those, each as often as it fills his slots and as long as his stock holds it; a use takes
+    // one from the stock.
+    bool mayUseItem(const Battle& battle, int clientId, int8_t item);
+    void itemUsed(const Battle& battle, int clientId, int8_t item);
     // Friends, the name search, leaderboards, the invitation list, private messages.
     void installSocial();
     // The training map (-6), the training battle's start and end (83) and its shots (84).
@@ -144,7 +167,7 @@ private:
     Outbox inviteList(int clientId);
     // The battle-item shop (72) and the automatic-fight settings (-68), paid from the accounts.
     void installShop();
-    // The account of a logged-in client.
+    // The account of a logged-in client, as the store holds it now.
     std::optional<Account> accountOf(int clientId);
     // The forgotten-password and hotline answers (85) and the password change (81).
     void installAccountServices();
@@ -167,9 +190,6 @@ private:
     std::mutex battlesMutex_;
     std::map<int, std::shared_ptr<Running>> battles_;
     std::map<int, int> battleOfClient_;
-    // The cups and experience players gained (in memory).
-    std::mutex progressMutex_;
-    std::map<int32_t, Progress> progress_;
     // The map of each client's training, then its training battle (under eventOrder_).
     std::map<int, int8_t> trainingMap_;
     std::map<int, TrainingBattle> trainings_;
@@ -178,9 +198,19 @@ private:
     std::mutex watchMutex_;
     std::condition_variable watchWake_;
     bool watching_ = false;
-    // Sample data: database keys of bought pieces, and the lucky wheel's spins.
-    int32_t nextEquipKey_ = 100;
-    uint32_t wheelSpins_ = 0;
+    std::function<int64_t()> clock_;
+    // Per client, under eventOrder_: the sale and the combination asked about and waiting for the
+    // player's yes, and the battle items chosen in the room (68).
+    std::map<int, std::vector<int32_t>> pendingSale_;
+    std::map<int, std::vector<std::pair<int8_t, int32_t>>> pendingCombine_;
+    std::map<int, std::vector<int8_t>> chosenItems_;
+    struct ItemUses {
+        const Battle* battle = nullptr;
+        std::map<int8_t, int> count;
+    };
+    std::map<int, ItemUses> itemUses_;
+    // The lucky wheel's draws.
+    std::mt19937 wheel_{std::random_device{}()};
     // Declared last: stopped and destroyed first, so no handler outlives the state above.
     LocalServer server_;
 };

@@ -23,9 +23,6 @@ int boardKey(int8_t area, int8_t board) {
     return (int(area) << 8) | uint8_t(board);
 }
 
-// Experience needed for the next level: the same for every level of the local server.
-constexpr int32_t kLevelExp = 1000;
-
 }  // namespace
 
 std::shared_ptr<GameServer::Running> GameServer::battleOf(int clientId) {
@@ -42,21 +39,15 @@ bool GameServer::inBattle(int clientId) {
 }
 
 Progress GameServer::settle(int32_t playerId, int64_t xu, int32_t cup, int32_t exp) {
-    const auto money = accounts_.addXu(playerId, xu);
-    std::lock_guard lock(progressMutex_);
-    Progress& p = progress_[playerId];
-    if (money) p.xu = *money;
-    p.cup = std::max(0, p.cup + cup);
-    p.exp += exp;
-    p.nextExp = (p.exp / kLevelExp + 1) * kLevelExp;
-    p.levelPercent = int8_t(p.exp % kLevelExp * 100 / kLevelExp);
+    Progress p;
+    const auto a = accounts_.addBattle(playerId, xu, cup, exp);
+    if (!a) return p;
+    p.xu = a->xu;
+    p.cup = a->world.cup;
+    p.exp = a->world.exp;
+    p.nextExp = PlayerWorld::nextLevelExp(a->world.exp);
+    p.levelPercent = PlayerWorld::percentOf(a->world.exp);
     return p;
-}
-
-Progress GameServer::progressOf(int32_t playerId) {
-    std::lock_guard lock(progressMutex_);
-    const auto it = progress_.find(playerId);
-    return it == progress_.end() ? Progress{} : it->second;
 }
 
 void GameServer::startBattle(int clientId, Outbox& out) {
@@ -199,8 +190,12 @@ void GameServer::installBattle() {
             const int16_t y = m.reader()->readShort();
             return b.move(clientId, x, y, command == kFix);
         });
-    battleHandler(kUseItem, [](Battle& b, int clientId, Message& m) {
-        return b.useItem(clientId, m.reader()->readByte());
+    battleHandler(kUseItem, [this](Battle& b, int clientId, Message& m) {
+        const int8_t item = m.reader()->readByte();
+        if (!mayUseItem(b, clientId, item)) return Outbox{};
+        Outbox out = b.useItem(clientId, item);
+        if (!out.empty()) itemUsed(b, clientId, item);
+        return out;
     });
     // The training shot (84) is routed in installTraining.
     battleHandler(

@@ -21,21 +21,17 @@ Outgoing text(int clientId, const std::string& message) {
     return {clientId, kServerMessage, PayloadWriter().text(message).bytes()};
 }
 
-// The limits and every stock in 32 bits (-70).
-std::vector<uint8_t> stockAnswer(const ItemShop::Stock& stock) {
-    PayloadWriter w;
-    w.intValue(ItemShop::kMaxCarry).intValue(ItemShop::kMaxBuy).byte(ItemShop::kKinds);
-    for (int32_t n : stock) w.intValue(n);
-    return w.bytes();
-}
-
 }  // namespace
 
 std::optional<Account> GameServer::accountOf(int clientId) {
-    std::lock_guard lock(sessionsMutex_);
-    const auto it = sessions_.find(clientId);
-    if (it == sessions_.end()) return std::nullopt;
-    return it->second;
+    int32_t id = 0;
+    {
+        std::lock_guard lock(sessionsMutex_);
+        const auto it = sessions_.find(clientId);
+        if (it == sessions_.end()) return std::nullopt;
+        id = it->second.id;
+    }
+    return accounts_.find(id);
 }
 
 void GameServer::installShop() {
@@ -58,7 +54,7 @@ void GameServer::installShop() {
         if (!account) return {};
         // A refusal comes with the true stock: the client counted the purchase in at once.
         auto refuse = [&](const std::string& why) -> Outbox {
-            return {text(clientId, why), {clientId, kItemStock, stockAnswer(shop_.stockOf(account->id))}};
+            return {text(clientId, why), {clientId, kItemStock, ItemShop::stockMessage(shop_.stockOf(account->id))}};
         };
         const ItemShop::Quote q = shop_.quote(account->id, currency, kind, quantity);
         if (!q.refusal.empty()) return refuse(q.refusal);
@@ -68,7 +64,7 @@ void GameServer::installShop() {
         const int32_t count = shop_.add(account->id, kind, quantity);
         PayloadWriter bought;
         bought.byte(1).byte(kind).byte(std::min(count, 127)).saturatedInt(paid->xu).saturatedInt(paid->luong);
-        return {{clientId, kBuyItem, bought.bytes()}, {clientId, kItemStock, stockAnswer(shop_.stockOf(account->id))}};
+        return {{clientId, kBuyItem, bought.bytes()}, {clientId, kItemStock, ItemShop::stockMessage(shop_.stockOf(account->id))}};
     });
 
     lobbyHandler(kAutoFight, [this, remember](int clientId, Message& m) -> Outbox {

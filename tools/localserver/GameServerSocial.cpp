@@ -45,8 +45,9 @@ std::string lowerAscii(std::string s) {
     return s;
 }
 
-void writeOutfit(PayloadWriter& w, int8_t gun) {
-    for (int16_t e : GameServer::starterEquip(gun)) w.shortValue(e);
+// The outfit a player wears in his class in use.
+void writeOutfit(PayloadWriter& w, const Account& a) {
+    for (int16_t e : a.world.outfitIds(a.gun)) w.shortValue(e);
 }
 
 }  // namespace
@@ -74,8 +75,8 @@ Outbox GameServer::inviteList(int clientId) {
         const auto a = accounts_.find(id);
         if (!a) continue;
         PayloadWriter w;
-        w.text(a->name).intValue(a->id).byte(a->gun).saturatedInt(a->xu).byte(a->level).byte(progressOf(a->id).levelPercent);
-        writeOutfit(w, a->gun);
+        w.text(a->name).intValue(a->id).byte(a->gun).saturatedInt(a->xu).byte(a->level).byte(PlayerWorld::percentOf(a->world.exp));
+        writeOutfit(w, *a);
         rows.push_back(std::move(w));
     }
     PayloadWriter w;
@@ -93,10 +94,9 @@ void GameServer::installSocial() {
         for (int32_t id : social_.friendsOf(me->id)) {
             const auto a = accounts_.find(id);
             if (!a) continue;
-            const Progress p = progressOf(id);
             w.intValue(a->id).text(a->name).saturatedInt(a->xu).byte(a->gun).shortValue(a->clanId);
-            w.byte(online.count(id) ? 1 : 0).byte(a->level).byte(p.levelPercent);
-            writeOutfit(w, a->gun);
+            w.byte(online.count(id) ? 1 : 0).byte(a->level).byte(PlayerWorld::percentOf(a->world.exp));
+            writeOutfit(w, *a);
         }
         return {{clientId, kFriendList, w.bytes()}};
     });
@@ -139,12 +139,11 @@ void GameServer::installSocial() {
         w.byte(kind).byte(page).text(known ? kBoards[kind].column : "");
         if (!known || page < 0) return {{clientId, kRanking, w.bytes()}};
         // The value a kind ranks by.
-        auto value = [this, kind](const Account& a) -> int64_t {
-            const Progress p = progressOf(a.id);
+        auto value = [kind](const Account& a) -> int64_t {
             switch (kind) {
-                case 0: return p.cup;
+                case 0: return a.world.cup;
                 case 2: return a.luong;
-                case 3: return p.exp;
+                case 3: return a.world.exp;
                 default: return a.xu;
             }
         };
@@ -155,8 +154,8 @@ void GameServer::installSocial() {
         for (size_t i = first; i < all.size() && i < first + kPageRows; ++i) {
             const Account& a = all[i];
             w.intValue(a.id).text(a.name).byte(a.gun).shortValue(a.clanId).byte(a.level);
-            w.byte(progressOf(a.id).levelPercent).byte(int32_t(std::min<size_t>(i + 1, 255)));
-            writeOutfit(w, a.gun);
+            w.byte(PlayerWorld::percentOf(a.world.exp)).byte(int32_t(std::min<size_t>(i + 1, 255)));
+            writeOutfit(w, a);
             w.text(std::to_string(value(a)) + " " + kBoards[kind].column);
         }
         return {{clientId, kRanking, w.bytes()}};

@@ -47,6 +47,13 @@ ItemShop::Stock& ItemShop::stockLocked(int32_t playerId) {
     return stock_.emplace(playerId, s).first->second;
 }
 
+std::vector<uint8_t> ItemShop::stockMessage(const Stock& stock) {
+    PayloadWriter w;
+    w.intValue(kMaxCarry).intValue(kMaxBuy).byte(kKinds);
+    for (int32_t n : stock) w.intValue(n);
+    return w.bytes();
+}
+
 ItemShop::Stock ItemShop::stockOf(int32_t playerId) {
     std::lock_guard lock(mutex_);
     return stockLocked(playerId);

@@ -34,6 +34,8 @@ public:
 
     // A player's stock (a new player starts with one of each slot bag and of the first items).
     Stock stockOf(int32_t playerId);
+    // The stock message (-70): the limits and every stock in 32 bits.
+    static std::vector<uint8_t> stockMessage(const Stock& stock);
 
     // A purchase: what it costs in each currency, or the refusal to show.
     struct Quote {

@@ -355,6 +355,7 @@ Outbox Lobby::setMoney(int clientId, int32_t money) {
     b->money = money;
     Outbox out;
     toBoard(*b, out, kStake, PayloadWriter().shortValue(0).intValue(money).bytes());
+    readyAgain(*b, out);
     return out;
 }
 
@@ -366,7 +367,7 @@ Outbox Lobby::changeTeam(int clientId) {
     int target = -1;
     for (int s = (seat + 1) % 2; s < b->maxPlayer && target < 0; s += 2)
         if (!b->seats[size_t(s)]) target = s;
-    if (target < 0) return {};
+    if (target < 0) return {to(clientId, kServerMessage, PayloadWriter().text("Đội bên kia đã đủ người."))};
     b->seats[size_t(target)] = std::move(b->seats[size_t(seat)]);
     b->seats[size_t(seat)].reset();
     places_[clientId].seat = target;
@@ -417,13 +418,13 @@ Outbox Lobby::selectMap(int clientId, int8_t map) {
     if (b->seats[size_t(seat)]->id != b->ownerId) return {ownerOnly(clientId)};
     const Area* area = findArea(places_[clientId].area);
     const auto& maps = area ? mapsOf(*area) : mapIds_;
-    if (map != kRandomMap && std::find(maps.begin(), maps.end(), map) == maps.end()) return {};
+    if (map != kRandomMap && std::find(maps.begin(), maps.end(), map) == maps.end())
+        return {to(clientId, kServerMessage, PayloadWriter().text("Bản đồ này không có ở khu vực này."))};
     b->map = map;
     // A new map asks everyone to confirm again.
-    for (auto& s : b->seats)
-        if (s) s->ready = false;
     Outbox out;
     toBoard(*b, out, kMapChosen, PayloadWriter().byte(map).bytes());
+    readyAgain(*b, out);
     return out;
 }
 
@@ -515,8 +516,6 @@ Outbox Lobby::endBattle(int8_t areaId, int8_t boardId) {
     if (!area || boardId < 0 || size_t(boardId) >= area->boards.size()) return {};
     Board& b = area->boards[size_t(boardId)];
     b.playing = false;
-    for (auto& s : b.seats)
-        if (s) s->ready = s->clientId <= 0;
     const auto& maps = mapsOf(*area);
     if (b.map != kRandomMap && !maps.empty()) {
         const auto it = std::find(maps.begin(), maps.end(), b.map);
@@ -524,6 +523,7 @@ Outbox Lobby::endBattle(int8_t areaId, int8_t boardId) {
     }
     Outbox out;
     toBoard(b, out, kMapChosen, PayloadWriter().byte(b.map).bytes());
+    readyAgain(b, out);
     return out;
 }
 
@@ -569,6 +569,14 @@ std::string Lobby::boardNameOf(int clientId) const {
     const Area* area = findArea(it->second.area);
     if (!area || it->second.board < 0 || size_t(it->second.board) >= area->boards.size()) return "";
     return area->boards[size_t(it->second.board)].name;
+}
+
+void Lobby::readyAgain(Board& b, Outbox& out) {
+    for (auto& s : b.seats) {
+        if (!s) continue;
+        s->ready = s->clientId <= 0;
+        if (s->ready) toBoard(b, out, kReady, PayloadWriter().intValue(s->id).boolean(true).bytes());
+    }
 }
 
 Outgoing Lobby::ownerOnly(int clientId) {

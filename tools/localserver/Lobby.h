@@ -144,6 +144,9 @@ private:
     // The free boards of an area after its caption (`onlyBoard` >= 0: that board alone).
     void freeBoardEntries(const Area& area, std::vector<uint8_t>& out, int onlyBoard = -1) const;
     static void toBoard(const Board& b, Outbox& out, int8_t command, const std::vector<uint8_t>& payload);
+    // After the clients cleared every ready flag (a map chosen, a stake set, a battle over): the
+    // players are not ready any more, and each computer player says again that it is.
+    static void readyAgain(Board& b, Outbox& out);
 
     std::vector<int8_t> mapIds_;
     std::vector<int8_t> bossMaps_;

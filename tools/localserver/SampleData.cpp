@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "PayloadWriter.h"
 #include "PngWriter.h"
+#include "WorldRules.h"
 
 namespace localserver {
 
@@ -12,54 +14,7 @@ namespace {
 
 using Bytes = SampleData::Bytes;
 
-constexpr int kClasses = 10;
 constexpr int kTypes = 5;
-
-// ---- equipment: the catalogue numbers a piece class × 100 + type × 10 + k, k = 0 or 1 ----
-
-const char* const kTypeNames[kTypes] = {"Súng", "Mũ", "Áo", "Kính", "Cánh"};
-
-bool inCatalogue(int16_t id) {
-    return id >= 0 && id / 100 < kClasses && id / 10 % 10 < kTypes && id % 10 < 2;
-}
-
-std::string pieceName(int16_t id) {
-    return std::string(kTypeNames[id / 10 % 10]) + (id % 10 ? " bạc " : " đồng ") +
-           std::to_string(id / 100 + 1);
-}
-
-// Five (ability, percent) pairs: the better piece adds more to its type's ability.
-void writeAttributes(PayloadWriter& w, int16_t id) {
-    w.byte(10);
-    for (int a = 0; a < 5; ++a) w.byte(a == id / 10 % 10 ? 3 + 5 * (id % 10) : id % 10).byte(0);
-}
-
-// ---- shops ----
-
-struct MiscGood {
-    int8_t id;
-    const char* name;
-    const char* detail;
-    int32_t xu, luong;
-    int8_t date;
-    bool askQuantity;
-};
-constexpr MiscGood kMiscGoods[] = {
-    {1, "Đá xanh", "Nguyên liệu ghép trang bị.", 500, 5, 0, true},
-    {2, "Đá đỏ", "Nguyên liệu ghép trang bị hiếm.", 1500, 12, 0, true},
-    {3, "Bùa may mắn", "Tăng tỉ lệ ghép thành công.", 3000, 25, 7, false},
-    {4, "Thẻ đổi tên", "Đổi tên nhân vật một lần.", 0, 50, 0, false},
-};
-
-struct ClanGood {
-    int8_t id;
-    const char* name;
-    int32_t xu, luong;
-    int8_t days, level;
-};
-constexpr ClanGood kClanGoods[] = {{1, "Cờ đội", 20000, 100, 30, 1},
-                                   {2, "Khiên đội", 50000, 250, 30, 3},
-                                   {3, "Nhà kho đội", 80000, 400, 60, 5}};
 
 // ---- clans, players ----
 
@@ -97,41 +52,32 @@ void writeOutfit(PayloadWriter& w, int8_t gun) {
     for (int t = 0; t < kTypes; ++t) w.shortValue(gun * 100 + t * 10);
 }
 
-// ---- missions, lucky games, top-up ----
-
-struct Mission {
-    int8_t id, level;
-    const char* name;
-    const char* reward;
-    int32_t require, have;
-};
-constexpr Mission kMissions[] = {
-    {1, 1, "Chiến thắng 3 trận", "500 xu", 3, 1},
-    {2, 1, "Bắn trúng 20 phát", "1 Đá xanh", 20, 20},
-    {3, 5, "Hạ 10 đối thủ", "5 lượng", 10, 4},
-};
+// ---- lucky games, top-up ----
 
 struct Prize {
     int8_t type, id;
-    int32_t count;
     const char* info;
 };
 constexpr Prize kPrizes[] = {
-    {0, 0, 500, "500 xu"},      {1, 1, 2, "2 Đá xanh"}, {0, 0, 1000, "1000 xu"}, {2, 2, 1, "1 Đá đỏ"},
-    {1, 3, 1, "1 Bùa may mắn"}, {0, 0, 200, "200 xu"},  {3, 0, 50, "50 xp"},     {0, 0, 5000, "5000 xu"},
-    {1, 1, 5, "5 Đá xanh"},     {3, 0, 100, "100 xp"},  {0, 0, 300, "300 xu"},   {2, 2, 2, "2 Đá đỏ"},
+    {0, 0, "500 xu"},        {1, 1, "2 Đá xanh"}, {0, 0, "1000 xu"}, {2, 2, "1 Đá đỏ"},
+    {1, 3, "1 Bùa may mắn"}, {0, 0, "200 xu"},    {3, 0, "50 xp"},   {0, 0, "5000 xu"},
+    {1, 1, "5 Đá xanh"},     {3, 0, "100 xp"},    {0, 0, "300 xu"},  {2, 2, "2 Đá đỏ"},
 };
 
 struct TopUp {
     const char* id;
     const char* info;
-    const char* sms;
+    const char* action;  // the row's action text; none for the web row
 };
+// The rows of the top-up list: a phone card, a gift code, the web top-up (its address is the
+// server's own) and an SMS option.
 constexpr TopUp kTopUps[] = {
-    {"the10", "Thẻ 10.000đ: 100 lượng", ""},
-    {"the50", "Thẻ 50.000đ: 550 lượng", ""},
+    {"the", "Thẻ cào điện thoại: 100 lượng mỗi thẻ", "napthe:Viettel"},
+    {"code", "Nhập mã quà tặng", "napthe:giftcode"},
+    {"web", "Nạp qua trang web", nullptr},
     {"sms", "Tin nhắn 15.000đ: 120 lượng", "VK2 NAP"},
 };
+constexpr const char* kSmsNumber = "8100";
 
 // A small round icon in one colour: what an icon request gets, so every id shows something.
 Bytes iconPng(uint32_t seed) {
@@ -145,74 +91,7 @@ Bytes iconPng(uint32_t seed) {
 
 }  // namespace
 
-// ---- player data and equipment ----
-
-Bytes SampleData::characterInfo(uint8_t level, int32_t exp, int32_t cup) {
-    PayloadWriter w;
-    w.byte(level).byte(exp % 1000 / 10).shortValue(5);
-    const std::array<int16_t, 5> ability{10, 20, 15, 5, 8};
-    for (int16_t a : ability) w.shortValue(a);
-    w.intValue(exp).saturatedInt((int64_t{exp} / 1000 + 1) * 1000).intValue(cup);
-    // The 64-bit block: points, the abilities as ints and as longs, the stat multiplier and the
-    // displayed stats.
-    w.longValue(5);
-    for (int16_t a : ability) w.intValue(a);
-    for (int16_t a : ability) w.longValue(a);
-    w.longValue(1);
-    for (int16_t a : ability) w.longValue(a * 10);
-    return w.bytes();
-}
-
-Bytes SampleData::inventory(int8_t gun) {
-    // The five starter pieces the player wears (keys 1 to 5) and the better pieces he keeps.
-    PayloadWriter w;
-    w.byte(2 * kTypes);
-    for (int k = 0; k < 2; ++k)
-        for (int t = 0; t < kTypes; ++t) {
-            const auto id = int16_t(gun * 100 + t * 10 + k);
-            w.intValue(1 + k * kTypes + t).byte(gun).byte(t).shortValue(id).text(pieceName(id));
-            writeAttributes(w, id);
-            w.byte(k ? 30 : 0).byte(0).byte(0).byte(k ? 2 : 0);
-        }
-    for (int t = 0; t < kTypes; ++t) w.intValue(1 + t);
-    return w.bytes();
-}
-
-Bytes SampleData::outfitSaved(size_t ids) {
-    return PayloadWriter().byte(ids == size_t(kTypes) ? 1 : 0).bytes();
-}
-
-Bytes SampleData::boughtPiece(int32_t dbKey, int16_t id) {
-    if (!inCatalogue(id)) return {};
-    PayloadWriter w;
-    w.byte(0).intValue(dbKey).byte(id / 100).byte(id / 10 % 10).shortValue(id).text(pieceName(id));
-    writeAttributes(w, id);
-    w.byte(30).byte(0).byte(0);
-    return w.bytes();
-}
-
-Bytes SampleData::allEquipIds() {
-    PayloadWriter w;
-    w.byte(2);
-    for (int c = 0; c < kClasses; ++c) writeOutfit(w, int8_t(c));
-    return w.bytes();
-}
-
-Bytes SampleData::soldPieces(const std::vector<int32_t>& keys) {
-    PayloadWriter w;
-    const size_t n = std::min<size_t>(keys.size(), 127);
-    w.byte(int32_t(n));
-    for (size_t i = 0; i < n; ++i) w.byte(0).intValue(keys[i]).byte(1);
-    return w.bytes();
-}
-
-Bytes SampleData::materials(int8_t id, int32_t count) {
-    PayloadWriter w;
-    w.byte(0).byte(1);
-    for (const MiscGood& g : kMiscGoods)
-        if (g.id == id) w.byte(id).intValue(count).text(g.name).text(g.detail);
-    return w.bytes();
-}
+// ---- icons ----
 
 Bytes SampleData::icon(int8_t kind, int32_t id, int8_t extra) {
     const Bytes png = iconPng(uint32_t(kind * 256 + (id & 0xFF)));
@@ -227,94 +106,84 @@ Bytes SampleData::clanIcon(int16_t clanId) {
     return PayloadWriter().shortValue(clanId).length16(png.size()).raw(png).bytes();
 }
 
-Bytes SampleData::money(int64_t xu, int64_t luong) {
-    return PayloadWriter().saturatedInt(xu).saturatedInt(luong).bytes();
-}
-
-// ---- shops ----
-
-Bytes SampleData::equipmentShop() {
-    // The better piece of every type of every class.
-    PayloadWriter w;
-    w.shortValue(kClasses * kTypes);
-    for (int c = 0; c < kClasses; ++c)
-        for (int t = 0; t < kTypes; ++t) {
-            const auto id = int16_t(c * 100 + t * 10 + 1);
-            w.byte(c).byte(t).shortValue(id).text(pieceName(id));
-            w.intValue(2000 + 500 * t).intValue(20 + 5 * t).byte(30).byte(10);
-        }
-    return w.bytes();
-}
-
-Bytes SampleData::miscShop() {
-    PayloadWriter w;
-    for (const MiscGood& g : kMiscGoods)
-        w.byte(g.id).text(g.name).text(g.detail).intValue(g.xu).intValue(g.luong).byte(g.date).byte(
-            g.askQuantity ? 0 : 1);
-    return w.bytes();
-}
-
-int32_t SampleData::miscPrice(int8_t id) {
-    for (const MiscGood& g : kMiscGoods)
-        if (g.id == id) return g.xu;
-    return -1;
-}
-
-Bytes SampleData::clanShop() {
-    PayloadWriter w;
-    w.byte(int32_t(std::size(kClanGoods)));
-    for (const ClanGood& g : kClanGoods)
-        w.byte(g.id).text(g.name).intValue(g.xu).intValue(g.luong).byte(g.days).byte(g.level);
-    return w.bytes();
-}
-
 // ---- clans ----
 
-Bytes SampleData::topClans(int8_t page) {
+namespace {
+
+const SampleClan* clanOf(int16_t id) {
+    for (const SampleClan& c : kClans)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+// A clan as it stands: the sample's members and funds with the accounts that joined it.
+struct LiveClan {
+    const SampleClan* sample = nullptr;
+    int members = 0;
+    int64_t xu = 0, luong = 0;
+};
+
+LiveClan liveClan(const SampleClan& c, const std::vector<Account>& accounts) {
+    LiveClan live{&c, c.members, c.money, c.money2};
+    for (const Account& a : accounts) {
+        if (a.clanId != c.id) continue;
+        ++live.members;
+        live.xu = AccountStore::credit(live.xu, a.world.clanXu);
+        live.luong = AccountStore::credit(live.luong, a.world.clanLuong);
+    }
+    return live;
+}
+
+void writeClanHead(PayloadWriter& w, const LiveClan& c) {
+    w.shortValue(c.sample->id)
+        .text(c.sample->name)
+        .byte(std::min(c.members, 255))
+        .byte(std::max<int>(c.sample->max, std::min(c.members, 255)))
+        .text(c.sample->master)
+        .saturatedInt(c.xu)
+        .saturatedInt(c.luong)
+        .intValue(c.sample->cup);
+}
+
+}  // namespace
+
+Bytes SampleData::topClans(int8_t page, const std::vector<Account>& accounts) {
     PayloadWriter w;
     w.byte(page);
     if (page != 0) return w.bytes();  // one page of clans
-    for (const SampleClan& c : kClans)
-        w.shortValue(c.id)
-            .text(c.name)
-            .byte(c.members)
-            .byte(c.max)
-            .text(c.master)
-            .intValue(c.money)
-            .intValue(c.money2)
-            .intValue(c.cup)
-            .byte(c.level)
-            .byte(c.percent)
-            .text(c.slogan);
+    for (const SampleClan& c : kClans) {
+        writeClanHead(w, liveClan(c, accounts));
+        w.byte(c.level).byte(c.percent).text(c.slogan);
+    }
     return w.bytes();
 }
 
-Bytes SampleData::clanInfo(int16_t id) {
-    const SampleClan* clan = &kClans[0];
-    for (const SampleClan& c : kClans)
-        if (c.id == id) clan = &c;
+Bytes SampleData::clanInfo(int16_t id, const std::vector<Account>& accounts, int64_t now) {
+    const SampleClan* clan = clanOf(id);
+    if (!clan) return {};
     PayloadWriter w;
-    w.shortValue(clan->id)
-        .text(clan->name)
-        .byte(clan->members)
-        .byte(clan->max)
-        .text(clan->master)
-        .intValue(clan->money)
-        .intValue(clan->money2)
-        .intValue(clan->cup)
-        .intValue(clan->level * 1000 + clan->percent * 10)
+    writeClanHead(w, liveClan(*clan, accounts));
+    w.intValue(clan->level * 1000 + clan->percent * 10)
         .intValue((clan->level + 1) * 1000)
         .byte(clan->level)
         .byte(clan->percent)
         .text(clan->slogan)
-        .text("01/01/2026")
-        .byte(1)
-        .text("Cờ đội")
-        .intValue(72);
+        .text("01/01/2026");
+    // The goods the members bought, each with the longest time left.
+    std::map<int8_t, int64_t> until;
+    for (const Account& a : accounts)
+        if (a.clanId == id)
+            for (const ClanPurchase& p : a.world.clanPurchases)
+                if (p.until > now) until[p.item] = std::max(until[p.item], p.until);
+    std::vector<std::pair<const WorldRules::ClanGood*, int64_t>> items;
+    for (const auto& [item, end] : until)
+        if (const auto* g = WorldRules::clanGood(item)) items.emplace_back(g, end - now);
+    w.byte(int32_t(items.size()));
+    for (const auto& [g, left] : items) w.text(g->name).saturatedInt(left);
     return w.bytes();
 }
 
-Bytes SampleData::clanMembers(int8_t page, int16_t id) {
+Bytes SampleData::clanMembers(int8_t page, int16_t id, const std::vector<Account>& accounts) {
     PayloadWriter w;
     w.byte(page).text("");
     if (page != 0) return w.bytes();
@@ -326,19 +195,31 @@ Bytes SampleData::clanMembers(int8_t page, int16_t id) {
         writeOutfit(w, p.gun);
         w.text(std::to_string(p.xu / 10) + " xu").text(std::to_string(p.cup / 100) + " lượng");
     }
+    for (const Account& a : accounts) {
+        if (a.clanId != id || !clanOf(id)) continue;
+        w.intValue(a.id).text(a.name).saturatedInt(a.xu).byte(a.gun).byte(0).byte(a.level);
+        w.byte(PlayerWorld::percentOf(a.world.exp)).byte(rank < 255 ? rank++ : rank).intValue(a.world.cup);
+        for (int16_t e : a.world.outfitIds(a.gun)) w.shortValue(e);
+        w.text(std::to_string(a.world.clanXu) + " xu").text(std::to_string(a.world.clanLuong) + " lượng");
+    }
     return w.bytes();
 }
 
-Bytes SampleData::clanFunds(int32_t added) {
-    return PayloadWriter()
-        .saturatedInt(int64_t{kClans[0].money} + std::max(0, added))
-        .intValue(kClans[0].money2)
-        .bytes();
+Bytes SampleData::clanFunds(int16_t id, const std::vector<Account>& accounts) {
+    const SampleClan* clan = clanOf(id);
+    if (!clan) return PayloadWriter().intValue(0).intValue(0).bytes();
+    const LiveClan live = liveClan(*clan, accounts);
+    return PayloadWriter().saturatedInt(live.xu).saturatedInt(live.luong).bytes();
+}
+
+int SampleData::clanLevel(int16_t id) {
+    const SampleClan* clan = clanOf(id);
+    return clan ? clan->level : -1;
 }
 
 // ---- player cards ----
 
-Bytes SampleData::playerInfo(int32_t id) {
+std::optional<Bytes> SampleData::playerInfo(int32_t id) {
     for (const SamplePlayer& p : kPlayers)
         if (p.id == id)
             return PayloadWriter()
@@ -353,34 +234,10 @@ Bytes SampleData::playerInfo(int32_t id) {
                 .intValue(p.cup)
                 .text("Hạng " + std::to_string(p.id - 2000))
                 .bytes();
-    return PayloadWriter().intValue(-1).bytes();
+    return std::nullopt;
 }
 
-// ---- missions, formulas, lucky games, top-up ----
-
-Bytes SampleData::missions() {
-    PayloadWriter w;
-    for (const Mission& m : kMissions)
-        w.byte(m.id).byte(m.level).text(m.name).text(m.reward).intValue(m.require).intValue(m.have).boolean(
-            m.have >= m.require);
-    return w.bytes();
-}
-
-Bytes SampleData::formulas(int8_t item) {
-    // Formulas turn a class-0 piece of one type into its better piece, with stones.
-    if (item < 0 || item >= kTypes)
-        return PayloadWriter().byte(0).text("Chưa có công thức cho món này.").bytes();
-    PayloadWriter w;
-    w.byte(1).byte(item).byte(1);
-    const auto better = int16_t(item * 10 + 1);
-    w.byte(better).text(pieceName(better)).byte(10).byte(0).byte(item);
-    w.byte(2);
-    w.byte(1).text(kMiscGoods[0].name).byte(5).byte(2);
-    w.byte(2).text(kMiscGoods[1].name).byte(1).byte(0);
-    w.byte(item * 10).text(pieceName(int16_t(item * 10))).byte(0).boolean(true).boolean(false);
-    w.byte(2).text("+5 sức mạnh").text("+3% chính xác");
-    return w.bytes();
-}
+// ---- lucky gift boxes, top-up ----
 
 Bytes SampleData::luckyGift(int8_t action) {
     PayloadWriter w;
@@ -394,23 +251,22 @@ Bytes SampleData::luckyGift(int8_t action) {
     return w.byte(0).byte(std::clamp<int>(action, 0, 11)).byte(p.type).byte(p.id).text(p.info).bytes();
 }
 
-Bytes SampleData::luckyWheel(uint32_t spin) {
-    PayloadWriter w;
-    for (size_t i = 0; i < 10; ++i) w.byte(kPrizes[i].type).byte(kPrizes[i].id).intValue(kPrizes[i].count);
-    w.byte(int32_t(spin % 10));
-    return w.bytes();
-}
-
-Bytes SampleData::topUp(int8_t type, const std::string& id) {
+Bytes SampleData::topUp(int8_t type, const std::string& id, const std::string& webLink) {
     // The client's layout before the web top-up (its version byte is below 240).
     PayloadWriter w;
     if (type != 1) {
         w.byte(0);
-        for (const TopUp& t : kTopUps) w.text(t.id).text(t.info).text(t.sms);
+        for (const TopUp& t : kTopUps) w.text(t.id).text(t.info).text(t.action ? t.action : webLink);
         return w.bytes();
     }
+    // The follow-up of an SMS option: the message text, the number it goes to, the question.
     for (const TopUp& t : kTopUps)
-        if (id == t.id) return w.byte(2).text(t.info).text(*t.sms ? t.sms : "VK2").text("8100").bytes();
+        if (id == t.id && t.action && std::string(t.action).find(':') == std::string::npos)
+            return w.byte(2)
+                .text(t.action)
+                .text(kSmsNumber)
+                .text(std::string("Bạn có muốn gửi tin nhắn ") + t.action + " tới " + kSmsNumber + " không?")
+                .bytes();
     return w.byte(1).bytes();
 }
 

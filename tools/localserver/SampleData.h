@@ -1,18 +1,18 @@
 #pragma once
-// The local server's sample answers for everything around battles: the player's own data and
-// equipment (99, 101, 102, 104, 27, 125, the icons 126 and clan icons 115), the shops (103, -3,
-// -12, 72 with 112 and -70), the clans (116, 117, 118, -22), the strongest list and player cards
-// (30, 34), missions (-23), crafting formulas (-18), the lucky games (-17, 110) and
-// the top-up options (122). Each family draws from one small table in SampleData.cpp, so that the
-// screens show believable, consistent lists; nothing here is stored, except what the caller keeps.
+// The local server's sample world around the players: the icons of materials and clans (126, 115),
+// the sample clans and their members (116, 117, 118, -22), the sample players' cards (34), the gift
+// boxes (-17) and the top-up options (122). Each family draws from one small table in
+// SampleData.cpp, so that the screens show believable, consistent lists; the accounts that joined a
+// clan are counted in with it. Nothing here is stored.
 //
 // Pure functions building payloads; any thread.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "Lobby.h"
+#include "AccountStore.h"
 #include "Outbox.h"
 
 namespace localserver {
@@ -21,39 +21,25 @@ class SampleData {
 public:
     using Bytes = std::vector<uint8_t>;
 
-    // Player data and equipment.
-    static Bytes characterInfo(uint8_t level, int32_t exp, int32_t cup);  // 99, with the 64-bit block
-    static Bytes inventory(int8_t gun);                                   // 101
-    static Bytes outfitSaved(size_t ids);                                 // 102: saved when 5 ids came
-    static Bytes boughtPiece(int32_t dbKey, int16_t equipId);   // 104 kind 0, or kind 1 when unknown
-    static Bytes allEquipIds();                                 // 104 kind 2
-    static Bytes soldPieces(const std::vector<int32_t>& keys);  // 27, one removal per key
-    static Bytes materials(int8_t id, int32_t count);           // 125 kind 0
-    static Bytes icon(int8_t kind, int32_t id, int8_t extra);   // 126
-    static Bytes clanIcon(int16_t clanId);                      // 115
-    static Bytes money(int64_t xu, int64_t luong);              // 105
+    // Icons.
+    static Bytes icon(int8_t kind, int32_t id, int8_t extra);  // 126
+    static Bytes clanIcon(int16_t clanId);                     // 115
 
-    // Shops.
-    static Bytes equipmentShop();                                                     // 103
-    static Bytes miscShop();                                                          // -3
-    static Bytes clanShop();                                                          // -12
-    static int32_t miscPrice(int8_t id);  // price in coins of a misc-shop good, -1 if none
+    // Clans: the sample clans with the accounts that joined them, their contributions and the clan
+    // goods they bought (still running at `now`). An unknown clan gives an empty answer.
+    static Bytes topClans(int8_t page, const std::vector<Account>& accounts);                 // 116
+    static Bytes clanInfo(int16_t id, const std::vector<Account>& accounts, int64_t now);     // 117
+    static Bytes clanMembers(int8_t page, int16_t id, const std::vector<Account>& accounts);  // 118
+    static Bytes clanFunds(int16_t id, const std::vector<Account>& accounts);                 // -22
+    // A clan's level, or -1 when there is no such clan.
+    static int clanLevel(int16_t id);
 
-    // Clans.
-    static Bytes topClans(int8_t page);                 // 116
-    static Bytes clanInfo(int16_t id);                  // 117
-    static Bytes clanMembers(int8_t page, int16_t id);  // 118
-    static Bytes clanFunds(int32_t added);              // -22
+    // The sample players' cards (34); nullopt for another id.
+    static std::optional<Bytes> playerInfo(int32_t id);
 
-    // Player cards.
-    static Bytes playerInfo(int32_t id);  // 34
-
-    // Missions, formulas, lucky games, top-up.
-    static Bytes missions();                                 // -23
-    static Bytes formulas(int8_t item);                      // -18
-    static Bytes luckyGift(int8_t action);                   // -17
-    static Bytes luckyWheel(uint32_t spin);                  // 110
-    static Bytes topUp(int8_t type, const std::string& id);  // 122
+    // Lucky gift boxes, top-up. `webLink` is the web top-up row's address.
+    static Bytes luckyGift(int8_t action);                                               // -17
+    static Bytes topUp(int8_t type, const std::string& id, const std::string& webLink);  // 122
 };
 
 }  // namespace localserver

@@ -44,6 +44,10 @@ std::string ServerListHttp::respond(const std::string& requestLine, const std::s
         if (path == "/server.txt") {
             status = "200 OK";
             body = listText;
+        } else if (path == "/napweb") {
+            // The web top-up row's page: this server takes no payment.
+            status = "200 OK";
+            body = "Máy chủ thử nghiệm không nhận nạp tiền qua web.\n";
         }
     }
     return "HTTP/1.0 " + status +

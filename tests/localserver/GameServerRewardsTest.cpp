@@ -1,0 +1,290 @@
+// Clans, player cards, missions, the lucky wheel and top-up on the local server (116, 117, 118,
+// -21, 34, -23, 110, 122, 77): the request bytes as the protocol gives them, the answers' bytes,
+// the account after each, and a restart that keeps it all.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include "WorldFixture.h"
+
+namespace {
+
+using codec::DataInputStream;
+using localserver::Account;
+using namespace testing_client;
+
+struct MissionRow {
+    int id, level;
+    const char* name;
+    const char* reward;
+    int require, have;
+};
+
+Wire missions(std::initializer_list<MissionRow> rows) {
+    Wire w;
+    for (const MissionRow& r : rows)
+        w.b(r.id).b(r.level).u(r.name).u(r.reward).i(r.require).i(r.have).z(r.have >= r.require);
+    return w;
+}
+
+const MissionRow kWins{2, 1, "Chiến thắng 3 trận", "3 Đá xanh", 3, 0};
+const MissionRow kBattles{3, 1, "Tham gia 5 trận", "5 lượng", 5, 0};
+const MissionRow kLevel{4, 5, "Đạt level 5", "2 Đá đỏ", 5, 1};
+
+// A clan as the ranking and the clan page start it: id, name, members, most members, master,
+// funds in xu and in lượng, cups.
+void clanHead(DataInputStream& in, int id, int members, int32_t xu, int32_t luong) {
+    EXPECT_EQ(in.readShort(), id);
+    in.readUTF();
+    EXPECT_EQ(in.readUnsignedByte(), members);
+    in.readUnsignedByte();
+    in.readUTF();
+    EXPECT_EQ(in.readInt(), xu);
+    EXPECT_EQ(in.readInt(), luong);
+    in.readInt();
+}
+
+// GET `path` from the server's HTTP endpoint: the answer's status line.
+std::string httpGet(int port, const std::string& path) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(uint16_t(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        const std::string request = "GET " + path + " HTTP/1.0\r\n\r\n";
+        ::send(fd, request.data(), request.size(), 0);
+        char buf[512];
+        for (ssize_t got; (got = ::recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, size_t(got));
+    }
+    ::close(fd);
+    return answer.substr(0, answer.find("\r\n"));
+}
+
+class GameServerRewardsTest : public WorldFixture {};
+
+TEST_F(GameServerRewardsTest, ClansMissionsCardsAndTopUpKeepTheAccount) {
+    const int http = game->server().httpPort();
+    run({
+        {"the clan ranking counts the new member",
+         116,
+         Wire().b(0),
+         {checked(116,
+                  [](DataInputStream& in) {
+                      EXPECT_EQ(in.readByte(), 0);
+                      clanHead(in, 1, 18 + 1, 520000, 1200);
+                      in.skipBytes(in.available());
+                  })}},
+        {"xu given to the clan",
+         -21,
+         Wire().b(0).i(1000),
+         {exact(105, Wire().i(9000).i(100)), exact(-22, Wire().i(521000).i(1200))}},
+        {"lượng given to the clan",
+         -21,
+         Wire().b(1).i(100),
+         {exact(105, Wire().i(9000).i(0)), exact(-22, Wire().i(521000).i(1300))},
+         [](const Account& a) {
+             EXPECT_EQ(a.world.clanXu, 1000);
+             EXPECT_EQ(a.world.clanLuong, 100);
+         }},
+        {"a negative gift", -21, Wire().b(0).i(-5), {says("Số tiền không hợp lệ.")}},
+        {"more than the purse",
+         -21,
+         Wire().b(0).i(999999),
+         {says("Bạn không đủ xu.")},
+         [](const Account& a) { EXPECT_EQ(a.xu, 9000); }},
+        {"no such currency", -21, Wire().b(2).i(1), {says("Loại tiền không hợp lệ.")}},
+        {"the clan page with the gifts",
+         117,
+         Wire().s(1),
+         {checked(117,
+                  [](DataInputStream& in) {
+                      clanHead(in, 1, 19, 521000, 1300);
+                      in.skipBytes(8 + 2);
+                      in.readUTF();
+                      in.readUTF();
+                      EXPECT_EQ(in.readByte(), 0);  // no clan goods bought
+                  })}},
+        {"a clan that is not there", 117, Wire().s(9), {says("Đội không tồn tại.")}},
+        {"the members, the account last with its gifts",
+         118,
+         Wire().b(0).s(1),
+         {checked(118,
+                  [&](DataInputStream& in) {
+                      EXPECT_EQ(in.readByte(), 0);
+                      in.readUTF();
+                      for (int sample = 0; sample < 2; ++sample) {
+                          in.readInt();
+                          in.readUTF();
+                          in.skipBytes(4 + 1 + 1 + 2 + 1 + 4 + 10);
+                          in.readUTF();
+                          in.readUTF();
+                      }
+                      EXPECT_EQ(in.readInt(), id);
+                      EXPECT_EQ(in.readUTF(), "Vorq");
+                      in.skipBytes(4 + 1 + 1 + 2 + 1 + 4 + 10);
+                      EXPECT_EQ(in.readUTF(), "1000 xu");
+                      EXPECT_EQ(in.readUTF(), "100 lượng");
+                  })}},
+        {"a spin without the lượng stake",
+         110,
+         Wire().b(1),
+         {says("Bạn không đủ lượng để quay.")},
+         [](const Account& a) { EXPECT_EQ(a.luong, 0); }},
+        {"the missions",
+         -23,
+         Wire().b(0).b(-1),
+         {exact(-23, missions({{1, 1, "Nhận quà tân thủ", "2000 xu", 1, 1}, kWins, kBattles, kLevel}))}},
+        {"the welcome gift claimed",
+         -23,
+         Wire().b(1).b(1),
+         {exact(-23, missions({{1, 1, "Nhận quà tân thủ", "Đã nhận thưởng", 1, 1}, kWins, kBattles, kLevel})),
+          says("Bạn nhận được 2000 xu."), exact(105, Wire().i(11000).i(0))},
+         [](const Account& a) { EXPECT_TRUE(a.world.missions.at(1).taken); }},
+        {"claimed twice",
+         -23,
+         Wire().b(1).b(1),
+         {exact(-23, missions({{1, 1, "Nhận quà tân thủ", "Đã nhận thưởng", 1, 1}, kWins, kBattles, kLevel})),
+          says("Bạn đã nhận thưởng nhiệm vụ này rồi.")},
+         [](const Account& a) { EXPECT_EQ(a.xu, 11000); }},
+        {"a mission not done",
+         -23,
+         Wire().b(1).b(2),
+         {checked(-23, [](DataInputStream& in) { in.skipBytes(in.available()); }),
+          says("Nhiệm vụ chưa hoàn thành.")}},
+        {"the own card",
+         34,
+         Wire().i(id),
+         {exact(34, Wire().i(id).u("Vorq").i(11000).b(1).b(0).i(0).i(0).i(1000).i(0).u("0 cúp"))}},
+        {"a sample player's card",
+         34,
+         Wire().i(2001),
+         {checked(34,
+                  [](DataInputStream& in) {
+                      EXPECT_EQ(in.readInt(), 2001);
+                      EXPECT_EQ(in.readUTF(), "Minh");
+                      in.skipBytes(4 + 2 + 16);
+                      in.readUTF();
+                  })}},
+        {"nobody's card", 34, Wire().i(99999), {exact(34, Wire().i(-1))}},
+        {"the top-up rows",
+         122,
+         Wire().b(0),
+         {exact(122, Wire()
+                         .b(0)
+                         .u("the")
+                         .u("Thẻ cào điện thoại: 100 lượng mỗi thẻ")
+                         .u("napthe:Viettel")
+                         .u("code")
+                         .u("Nhập mã quà tặng")
+                         .u("napthe:giftcode")
+                         .u("web")
+                         .u("Nạp qua trang web")
+                         .u("http://127.0.0.1:" + std::to_string(http) + "/napweb?user=@username")
+                         .u("sms")
+                         .u("Tin nhắn 15.000đ: 120 lượng")
+                         .u("VK2 NAP"))}},
+        {"the SMS row followed up",
+         122,
+         Wire().b(1).u("sms"),
+         {exact(122,
+                Wire().b(2).u("VK2 NAP").u("8100").u("Bạn có muốn gửi tin nhắn VK2 NAP tới 8100 không?"))}},
+        {"a gift code",
+         77,
+         Wire().u("giftcode").u("vk2tanthu").u(""),
+         {says("Bạn nhận được 5000 xu."), exact(105, Wire().i(16000).i(0))}},
+        {"the gift code again",
+         77,
+         Wire().u("giftcode").u("VK2TANTHU").u(""),
+         {says("Bạn đã dùng mã quà tặng này rồi.")}},
+        {"a wrong gift code",
+         77,
+         Wire().u("giftcode").u("free money").u(""),
+         {says("Mã quà tặng không đúng.")}},
+        {"a phone card",
+         77,
+         Wire().u("Viettel").u("1234567890").u("123456789012"),
+         {says("Nạp thẻ thành công: bạn nhận được 100 lượng."), exact(105, Wire().i(16000).i(100))}},
+        {"the card again",
+         77,
+         Wire().u("Viettel").u("1234567890").u("123456789012"),
+         {says("Thẻ này đã được nạp rồi.")}},
+        {"a card that cannot be",
+         77,
+         Wire().u("Viettel").u("12").u("abc"),
+         {says("Thẻ không hợp lệ. Hãy kiểm tra số seri và mã thẻ.")},
+         [](const Account& a) { EXPECT_EQ(a.luong, 100); }},
+    });
+    if (HasFatalFailure()) return;
+    // The web row's page answers.
+    EXPECT_EQ(httpGet(http, "/napweb?user=Vorq"), "HTTP/1.0 200 OK");
+
+    // A restart keeps the gifts, the claim and the codes used.
+    restart();
+    run({
+        {"the gift code after a restart",
+         77,
+         Wire().u("giftcode").u("VK2TANTHU").u(""),
+         {says("Bạn đã dùng mã quà tặng này rồi.")},
+         [](const Account& a) {
+             EXPECT_EQ(a.xu, 16000);
+             EXPECT_EQ(a.luong, 100);
+             EXPECT_EQ(a.world.clanXu, 1000);
+             EXPECT_TRUE(a.world.missions.at(1).taken);
+         }},
+    });
+}
+
+// Each spin takes its stake and pays the prize drawn: coins, experience (with the character
+// information), battle items (with the stock) or nothing.
+TEST_F(GameServerRewardsTest, TheLuckyWheelTakesTheStakeAndPaysThePrize) {
+    struct Prize {
+        int type, id, n;
+    };
+    std::vector<Prize> prizes;
+    int64_t xu = 100000;
+    ASSERT_TRUE(game->accounts()
+                    .change(id,
+                            [xu](Account& a) -> std::optional<std::string> {
+                                a.xu = xu;
+                                return std::nullopt;
+                            })
+                    .done());
+    int32_t exp = 0;
+    for (int spin = 0; spin < 12; ++spin) {
+        SCOPED_TRACE(spin);
+        client->send(110, [](codec::DataOutputStream& o) { o.writeByte(0); });
+        DataInputStream wheel(client->waitFor(110).payload);
+        prizes.clear();
+        for (int i = 0; i < 10; ++i) {
+            const int type = wheel.readByte(), id = wheel.readByte(), n = wheel.readInt();
+            prizes.push_back({type, id, n});
+        }
+        const int sector = wheel.readByte();
+        ASSERT_TRUE(sector >= 0 && sector < 10);
+        EXPECT_EQ(wheel.available(), 0);
+        const Prize p = prizes[size_t(sector)];
+        xu += -1000 + (p.type == 1 ? p.n : 0);
+        DataInputStream money(client->next()->payload);
+        EXPECT_EQ(money.readInt(), xu);
+        if (p.type == 0) {
+            EXPECT_EQ(client->next()->command, -70);
+        } else if (p.type == 2) {
+            exp += p.n;
+            DataInputStream info(client->next()->payload);
+            info.skipBytes(2 + 2 + 10);
+            EXPECT_EQ(info.readInt(), exp);
+        }
+        EXPECT_EQ(account().xu, xu);
+        EXPECT_EQ(account().world.exp, exp);
+    }
+    // The table holds each kind of prize.
+    for (int type = 0; type < 4; ++type)
+        EXPECT_TRUE(
+            std::any_of(prizes.begin(), prizes.end(), [type](const Prize& p) { return p.type == type; }));
+}
+
+}  // namespace

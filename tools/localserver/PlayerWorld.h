@@ -1,0 +1,121 @@
+#pragma once
+// One account's world as the local server keeps it: experience, cups, ability points and the five
+// abilities, the classes owned, the bag (equipment pieces with their database keys, class, type,
+// catalogue id and expiry; materials and special goods by id with a count), the pieces each class
+// wears, the VIP piece switched on per class, the clan contribution, mission progress with the
+// rewards taken, the gift codes and cards used, and the clan goods bought. Money, the class in use,
+// the level and the clan itself are the Account's.
+//
+// A plain value: AccountStore owns one per account, copies it for every change and keeps it in the
+// accounts file as lines of tab-separated fields after the account's own line (writeLines and
+// readLine). Any thread, under the store's lock.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace localserver {
+
+// An equipment piece in the bag. `expiry` is the moment (seconds since the epoch) at which a rented
+// piece runs out, or PlayerWorld::kPermanent.
+struct OwnedPiece {
+    int32_t key = 0;
+    int8_t cls = 0;
+    int8_t type = 0;
+    int16_t id = 0;
+    int64_t expiry = -1;
+    bool vip = false;
+};
+
+struct MissionState {
+    int32_t have = 0;
+    bool taken = false;
+};
+
+// A clan good a member bought for his clan, and when it runs out.
+struct ClanPurchase {
+    int8_t item = 0;
+    int64_t until = 0;
+};
+
+class PlayerWorld {
+public:
+    static constexpr int kClasses = 10;
+    static constexpr int kSlots = 5;
+    static constexpr int kFreeClasses = 3;
+    static constexpr int64_t kPermanent = -1;
+    static constexpr int64_t kDay = 24 * 3600;
+    // Experience per level; every level gained brings kPointsPerLevel ability points.
+    static constexpr int32_t kLevelExp = 1000;
+    static constexpr int64_t kPointsPerLevel = 3;
+    static constexpr int32_t kMaxLevel = 99;
+    // Most of one material the bag holds, and most pieces.
+    static constexpr int32_t kMaxMaterial = 999999;
+    static constexpr size_t kMaxPieces = 200;
+
+    int32_t exp = 0;
+    int32_t cup = 0;
+    int64_t points = 0;
+    std::array<int64_t, 5> abilities{};
+    uint16_t ownedClasses = 0;
+    std::vector<OwnedPiece> pieces;
+    std::map<int8_t, int32_t> materials;
+    // Worn keys per class and slot (-1: the slot is empty), and the VIP piece switched on per class
+    // (-1: none).
+    std::array<std::array<int32_t, kSlots>, kClasses> worn{};
+    std::array<int32_t, kClasses> vipKey{};
+    int64_t clanXu = 0;
+    int64_t clanLuong = 0;
+    std::map<int8_t, MissionState> missions;
+    std::set<std::string> usedCodes;
+    std::vector<ClanPurchase> clanPurchases;
+    int32_t nextKey = 1;
+
+    PlayerWorld();
+
+    // A new account's world: the free classes with their permanent starter outfits worn, a few
+    // materials, one formula item, free points and the first missions.
+    static PlayerWorld starter();
+    // The catalogue id of the starter piece of a class and type (the pack numbers pieces
+    // class × 100 + type × 10 + k; k = 0 is the plain piece, 1 the better one).
+    static int16_t starterId(int cls, int type) { return int16_t(cls * 100 + type * 10); }
+
+    bool owns(int cls) const { return cls >= 0 && cls < kClasses && (ownedClasses >> cls & 1) != 0; }
+    // Marks a class owned and gives it its starter outfit, worn.
+    void unlock(int cls);
+
+    const OwnedPiece* piece(int32_t key) const;
+    // Adds a piece under a new key (nullptr when the bag is full).
+    const OwnedPiece* addPiece(int8_t cls, int8_t type, int16_t id, int64_t expiry);
+    // Removes a piece, taking it off wherever it is worn.
+    void removePiece(int32_t key);
+    bool isWorn(int32_t key) const;
+    // Clears worn and VIP keys that name no piece in the bag (after reading a file).
+    void forgetUnknownKeys();
+    // The catalogue ids a class wears, slot by slot (the starter piece where a slot is empty).
+    std::array<int16_t, kSlots> outfitIds(int cls) const;
+
+    int32_t material(int8_t id) const;
+    // Adds `n` (> 0) of a material, up to kMaxMaterial; false when that limit would be passed.
+    bool addMaterial(int8_t id, int32_t n);
+    // Takes `n` (> 0) of a material; false (nothing taken) when there are fewer.
+    bool takeMaterial(int8_t id, int32_t n);
+
+    // Level from experience, and the percent of the way to the next level.
+    static int32_t levelOf(int32_t exp);
+    static int8_t percentOf(int32_t exp);
+    static int32_t nextLevelExp(int32_t exp);
+    // Days a piece has left as the bag's date byte shows it: -1 permanent, 0 expired, else 1..127.
+    static int8_t daysLeft(int64_t expiry, int64_t now);
+
+    // The world as lines "+<TAB>kind<TAB>fields...", and one such line read back (its fields
+    // without the leading "+"); false for a line that does not fit, which is then skipped.
+    void writeLines(std::ostream& out) const;
+    bool readLine(const std::vector<std::string>& fields);
+};
+
+}  // namespace localserver
