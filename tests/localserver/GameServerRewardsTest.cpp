@@ -29,7 +29,7 @@ Wire missions(std::initializer_list<MissionRow> rows) {
     return w;
 }
 
-const MissionRow kWins{2, 1, "Chiến thắng 3 trận", "3 Đá xanh", 3, 0};
+const MissionRow kWins{1, 1, "Chiến thắng 3 trận", "3 Đá xanh", 3, 0};
 const MissionRow kBattles{3, 1, "Tham gia 5 trận", "5 lượng", 5, 0};
 const MissionRow kLevel{4, 5, "Đạt level 5", "2 Đá đỏ", 5, 1};
 
@@ -137,22 +137,22 @@ TEST_F(GameServerRewardsTest, ClansMissionsCardsAndTopUpKeepTheAccount) {
         {"the missions",
          -23,
          Wire().b(0).b(-1),
-         {exact(-23, missions({{1, 1, "Nhận quà tân thủ", "2000 xu", 1, 1}, kWins, kBattles, kLevel}))}},
+         {exact(-23, missions({kWins, {2, 1, "Nhận quà tân thủ", "2000 xu", 1, 1}, kBattles, kLevel}))}},
         {"the welcome gift claimed",
          -23,
-         Wire().b(1).b(1),
-         {exact(-23, missions({{1, 1, "Nhận quà tân thủ", "Đã nhận thưởng", 1, 1}, kWins, kBattles, kLevel})),
-          says("Bạn nhận được 2000 xu."), exact(105, Wire().i(11000).i(0))},
-         [](const Account& a) { EXPECT_TRUE(a.world.missions.at(1).taken); }},
+         Wire().b(1).b(2),
+         {exact(-23, missions({kWins, {2, 1, "Nhận quà tân thủ", "Đã nhận thưởng", 1, 1}, kBattles, kLevel})),
+          exact(105, Wire().i(11000).i(0))},
+         [](const Account& a) { EXPECT_TRUE(a.world.missions.at(2).taken); }},
         {"claimed twice",
          -23,
-         Wire().b(1).b(1),
-         {exact(-23, missions({{1, 1, "Nhận quà tân thủ", "Đã nhận thưởng", 1, 1}, kWins, kBattles, kLevel})),
+         Wire().b(1).b(2),
+         {exact(-23, missions({kWins, {2, 1, "Nhận quà tân thủ", "Đã nhận thưởng", 1, 1}, kBattles, kLevel})),
           says("Bạn đã nhận thưởng nhiệm vụ này rồi.")},
          [](const Account& a) { EXPECT_EQ(a.xu, 11000); }},
         {"a mission not done",
          -23,
-         Wire().b(1).b(2),
+         Wire().b(1).b(1),
          {checked(-23, [](DataInputStream& in) { in.skipBytes(in.available()); }),
           says("Nhiệm vụ chưa hoàn thành.")}},
         {"the own card",
@@ -175,6 +175,9 @@ TEST_F(GameServerRewardsTest, ClansMissionsCardsAndTopUpKeepTheAccount) {
          Wire().b(0),
          {exact(122, Wire()
                          .b(0)
+                         .u("sms")
+                         .u("Tin nhắn 15.000đ: 120 lượng")
+                         .u("VK2 NAP")
                          .u("the")
                          .u("Thẻ cào điện thoại: 100 lượng mỗi thẻ")
                          .u("napthe:Viettel")
@@ -183,10 +186,7 @@ TEST_F(GameServerRewardsTest, ClansMissionsCardsAndTopUpKeepTheAccount) {
                          .u("napthe:giftcode")
                          .u("web")
                          .u("Nạp qua trang web")
-                         .u("http://127.0.0.1:" + std::to_string(http) + "/napweb?user=@username")
-                         .u("sms")
-                         .u("Tin nhắn 15.000đ: 120 lượng")
-                         .u("VK2 NAP"))}},
+                         .u("http://127.0.0.1:" + std::to_string(http) + "/napweb?user=@username"))}},
         {"the SMS row followed up",
          122,
          Wire().b(1).u("sms"),
@@ -233,7 +233,7 @@ TEST_F(GameServerRewardsTest, ClansMissionsCardsAndTopUpKeepTheAccount) {
              EXPECT_EQ(a.xu, 16000);
              EXPECT_EQ(a.luong, 100);
              EXPECT_EQ(a.world.clanXu, 1000);
-             EXPECT_TRUE(a.world.missions.at(1).taken);
+             EXPECT_TRUE(a.world.missions.at(2).taken);
          }},
     });
 }

@@ -357,7 +357,7 @@ TEST_F(SampleDataTest, ClansPlayerCardsMissionsFormulasLuckyGamesAndTopUp) {
                  in.readUTF();
                  in.readUTF();
                  in.skipBytes(8);
-                 EXPECT_EQ(in.readBoolean(), n == 0);  // the welcome gift
+                 EXPECT_EQ(in.readBoolean(), n == 1);  // the welcome gift
              }
              EXPECT_EQ(n, 4);
          }},

@@ -90,8 +90,9 @@ void GameServer::installRewards() {
         return {{clientId, kPlayerCard, PayloadWriter().intValue(-1).bytes()}};
     });
 
-    // [B 0][B 255] the list; [B 1][B id] claims a completed mission's reward, once. The list comes
-    // first and any text after it, since the list closes the open dialog.
+    // [B 0][B 255] the list; [B 1][B id] claims a completed mission's reward, once: the new list
+    // (which closes the client's wait dialog and shows the reward taken) and the money. A refusal's
+    // text follows the list, which would close it otherwise.
     lobbyHandler(kMissions, [this](int clientId, Message& m) -> Outbox {
         auto* in = m.reader();
         const int8_t action = in->readByte();
@@ -121,7 +122,6 @@ void GameServer::installRewards() {
             out.push_back(text(clientId, *c.refusal));
             return out;
         }
-        out.push_back(text(clientId, std::string("Bạn nhận được ") + mission->reward + "."));
         append(out, WorldMessages::money(clientId, *c.account));
         if (mission->goods > 0) append(out, bagOf(clientId, *c.account));
         return out;

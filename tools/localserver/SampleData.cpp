@@ -69,13 +69,13 @@ struct TopUp {
     const char* info;
     const char* action;  // the row's action text; none for the web row
 };
-// The rows of the top-up list: a phone card, a gift code, the web top-up (its address is the
-// server's own) and an SMS option.
+// The rows of the top-up list: an SMS option, a phone card, a gift code and the web top-up (its
+// address is the server's own).
 constexpr TopUp kTopUps[] = {
+    {"sms", "Tin nhắn 15.000đ: 120 lượng", "VK2 NAP"},
     {"the", "Thẻ cào điện thoại: 100 lượng mỗi thẻ", "napthe:Viettel"},
     {"code", "Nhập mã quà tặng", "napthe:giftcode"},
     {"web", "Nạp qua trang web", nullptr},
-    {"sms", "Tin nhắn 15.000đ: 120 lượng", "VK2 NAP"},
 };
 constexpr const char* kSmsNumber = "8100";
 

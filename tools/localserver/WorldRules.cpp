@@ -28,8 +28,8 @@ constexpr WorldRules::Recipe kRecipes[] = {{1, 5, 2}};
 
 using G = WorldRules::Goal;
 constexpr WorldRules::Mission kMissions[] = {
-    {1, 1, "Nhận quà tân thủ", "2000 xu", G::Welcome, 1, 2000, 0, 0, 0},
-    {2, 1, "Chiến thắng 3 trận", "3 Đá xanh", G::Wins, 3, 0, 0, 1, 3},
+    {1, 1, "Chiến thắng 3 trận", "3 Đá xanh", G::Wins, 3, 0, 0, 1, 3},
+    {2, 1, "Nhận quà tân thủ", "2000 xu", G::Welcome, 1, 2000, 0, 0, 0},
     {3, 1, "Tham gia 5 trận", "5 lượng", G::Battles, 5, 0, 5, 0, 0},
     {4, 5, "Đạt level 5", "2 Đá đỏ", G::Level, 5, 0, 0, 2, 2},
 };
