@@ -76,6 +76,7 @@
 #include "screen/ServerListScreen.h"
 #include "shop/MyItemIcon.h"
 #include "shop/ShopItem.h"
+#include "shop/ShopEquipment.h"
 #include "shop/ShopLinhTinh.h"
 #include "vipfx/VipFx.h"
 
@@ -108,6 +109,7 @@ void GameStatics::resetAll() {
     MenuScr::reset();
     MoneyScr::reset();
     ShopLinhTinh::reset();
+    ShopEquipment::reset();
     ClanScreen::reset();
     LuckyGame::reset();
     LuckyGifrScreen::reset();

@@ -72,6 +72,7 @@
 #include "screen/ClanScreen.h"
 #include "screen/MissionScreen.h"
 #include "screen/MoneyScr.h"
+#include "shop/ShopEquipment.h"
 #include "shop/ShopLinhTinh.h"
 #include "screen/PrepareScr.h"
 #include "screen/QuangCao.h"
@@ -251,8 +252,13 @@ std::vector<Case> everyStatefulClass(Kept& kept) {
         {"MoneyScr", [] { MoneyScr::url_Nap = "x"; }, [] { return MoneyScr::url_Nap; }},
         {"ClanScreen", [] { ClanScreen::isFromMenu = ClanScreen::backToTop = true; },
          [] { return str(ClanScreen::isFromMenu) + str(ClanScreen::backToTop); }},
-        {"ShopLinhTinh", [] { ShopLinhTinh::items.push_back(nullptr); },
-         [] { return str(static_cast<int64_t>(ShopLinhTinh::items.size())); }},
+        {"ShopLinhTinh", [] { ShopLinhTinh::items.push_back(nullptr), ShopLinhTinh::cmtoYI = 40, ShopLinhTinh::nLine = 7; },
+         [] {
+             return str(static_cast<int64_t>(ShopLinhTinh::items.size())) + str(ShopLinhTinh::cmtoYI) +
+                    str(ShopLinhTinh::nLine);
+         }},
+        {"ShopEquipment", [] { ShopEquipment::pa = 9, ShopEquipment::trans = true; },
+         [] { return str(ShopEquipment::pa) + str(ShopEquipment::trans); }},
         {"PrepareScr", [] { PrepareScr::currentRoom = 5, PrepareScr::roomID = 12, PrepareScr::isBossRoom = true; },
          [] { return str(PrepareScr::currentRoom) + str(PrepareScr::roomID) + str(PrepareScr::isBossRoom); }},
         {"QuangCao", [] { QuangCao::content = "x"; }, [] { return QuangCao::content; }},

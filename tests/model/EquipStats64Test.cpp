@@ -193,7 +193,14 @@ TEST_F(EquipStats64Test, CatalogueTableIsAlwaysReplacedAndWrittenIntoTheCatalogu
     auto glass = std::make_shared<EquipGlass>(3);
     glass->addType({type});
     PlayerEquip::addGlassEquip({glass});
+    // The equipment shop offers a copy of the piece; its detail follows the new table.
+    TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
+    TerrainMidlet::myInfo->gun = 3;
+    auto offer = std::make_shared<Equip>(*piece);
+    offer->glass = 3;
+    offer->type = 1;
     CCanvas::shopEquipScr = std::make_shared<ShopEquipment>();
+    CCanvas::shopEquipScr->setItems({offer});
 
     EquipStats64::CATALOG["9:9:9"] = kBig;
     // The second entry names no catalogue piece: stored all the same, and the loop goes on.
@@ -203,7 +210,8 @@ TEST_F(EquipStats64Test, CatalogueTableIsAlwaysReplacedAndWrittenIntoTheCatalogu
     EXPECT_EQ(EquipStats64::CATALOG.count("9:9:9"), 0u);
     EXPECT_EQ(piece->shop_ability, (std::array<int64_t, 5>{1000, 0, 0, 0, -300}));
     EXPECT_EQ(piece->shop_percen, (std::array<int64_t, 5>{5, 0, 0, 0, 200}));
-    EXPECT_EQ(CCanvas::shopEquipScr->detailRefreshes, 1);
+    EXPECT_EQ(CCanvas::shopEquipScr->equipDetail, piece->getStrShopDetail());
+    EXPECT_NE(CCanvas::shopEquipScr->equipDetail, "");
 
     readCatalog(Payload().shortv(0));
     EXPECT_TRUE(EquipStats64::CATALOG.empty());

@@ -10,11 +10,10 @@
 #include "gdx/Pixmap.h"
 #include "model/Font.h"
 #include "model/Language.h"
+#include "screen/FomulaScreen.h"
+#include "screen/Inventory.h"
 #include "screen/MenuScr.h"
 #include "screen/UiTestCanvas.h"
-#include "shop/ShopBietDoi.h"
-#include "shop/ShopEquipment.h"
-#include "shop/ShopLinhTinh.h"
 #include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
 
@@ -33,23 +32,23 @@ fs::path screenshotPath() {
 TEST(StandInScreenTest, BackReturnsToTheScreenItWasOpenedFromOrToTheMenu) {
     vk2test::UiTestCanvas ui(kWidth, kHeight);
     CCanvas::menuScr = std::make_shared<MenuScr>();
-    auto clanShop = std::make_shared<ShopBietDoi>();
-    auto miscShop = std::make_shared<ShopLinhTinh>();
+    auto bag = std::make_shared<Inventory>();
+    auto formulas = std::make_shared<FomulaScreen>();
 
-    miscShop->show(std::static_pointer_cast<CScreen>(clanShop));
-    ASSERT_EQ(CCanvas::curScr, miscShop);
-    ASSERT_TRUE(miscShop->right);
-    EXPECT_EQ(miscShop->right->caption, Language::back());
-    miscShop->right->perform();
-    EXPECT_EQ(CCanvas::curScr, clanShop);
+    formulas->show(std::static_pointer_cast<CScreen>(bag));
+    ASSERT_EQ(CCanvas::curScr, formulas);
+    ASSERT_TRUE(formulas->right);
+    EXPECT_EQ(formulas->right->caption, Language::back());
+    formulas->right->perform();
+    EXPECT_EQ(CCanvas::curScr, bag);
 
     // Shown over itself (a list refreshed in place) or with nothing before it: the menu.
-    clanShop->show(std::static_pointer_cast<CScreen>(clanShop));
-    clanShop->right->perform();
+    bag->show(std::static_pointer_cast<CScreen>(bag));
+    bag->right->perform();
     EXPECT_EQ(CCanvas::curScr, CCanvas::menuScr);
     CScreen::lastSCreen.reset();
-    miscShop->show();
-    miscShop->right->perform();
+    formulas->show();
+    formulas->right->perform();
     EXPECT_EQ(CCanvas::curScr, CCanvas::menuScr);
 }
 
@@ -61,8 +60,8 @@ TEST(StandInScreenTest, TitlePanelAtZoomTwo) {
     // After the bench's reset: as the launcher sets it, resources are internal.
     GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;
     mGraphics::zoomLevel = kZoom;
-    auto shop = std::make_shared<ShopEquipment>();
-    shop->show();
+    auto screenShown = std::make_shared<Inventory>();
+    screenShown->show();
     ui.canvas->mainLoop();
 
     // The first frames start the image and font loads; they arrive before the frame captured.
