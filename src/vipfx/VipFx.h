@@ -209,9 +209,38 @@ public:
                           int32_t y);
     static void paintFront(mGraphics& g, const PlayerEquip& outfit, int32_t look, int32_t frame, int32_t x,
                            int32_t y);
-    // Draws an outfit slot as a VIP part when the outfit's set replaces it; true when it drew.
+    // Draws an outfit slot as a VIP part when the outfit's set replaces it; true when the slot's own
+    // picture must not be drawn (a costume without a row for the slot hides it).
     static bool part(mGraphics& g, const PlayerEquip& outfit, int32_t slot, int32_t look, int32_t frame,
                      int32_t x, int32_t y);
+
+    // ---- Avatar layers (game units; (x, y) is the avatar's foot point) ------------------------------
+    // Character sprite cell of classes 0 to 9 (24 for any other class).
+    static constexpr std::array<int32_t, 10> CW = {24, 24, 24, 30, 24, 24, 29, 32, 24, 24};
+    static constexpr std::array<int32_t, 10> CH = {24, 24, 24, 32, 24, 24, 24, 32, 24, 24};
+    // Aura palettes of levels 1 to 7: deep, main, light.
+    static constexpr std::array<std::array<int32_t, 3>, 7> AURA = {{{0xC0208C, 0xFF4FD8, 0xFFD0F4},
+                                                                    {0xB0100A, 0xFF3A1C, 0xFFC090},
+                                                                    {0x1050C0, 0x48A8FF, 0xE0F6FF},
+                                                                    {0x0A8050, 0x22E898, 0xD0FFEC},
+                                                                    {0xB07000, 0xFFC428, 0xFFF4C0},
+                                                                    {0xC04000, 0xFF8018, 0xFFE0A0},
+                                                                    {0x7080B0, 0xC8D4FF, 0xFFFFFF}}};
+    // The pixel-art aura of the outfit's level, the half of the pass (front or back) only.
+    static void aura(mGraphics& g, const PlayerEquip& outfit, int32_t frame, int32_t x, int32_t y, bool front);
+    // The orbs circling at (x, y): those behind the body or those in front.
+    static void orbit(mGraphics& g, const Atlas& atlas, float x, float y, float t, bool front);
+    // The particles rising (or falling) from the feet.
+    static void rising(mGraphics& g, const Atlas& atlas, int32_t set, float x, float y, float t);
+    // Head top (y) and hat centre (x) of an avatar, from its gun class and its hat's frame.
+    static float headTop(const PlayerEquip& outfit, int32_t frame, int32_t y);
+    static float headX(const PlayerEquip& outfit, int32_t frame, int32_t x, int32_t look);
+    // A per-outfit byte that puts avatars of one skin out of phase.
+    static int32_t h8(const PlayerEquip& outfit);
+    // A filled rectangle in a colour (the aura's pixels).
+    static void px(mGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour);
+    // The effect clock of one avatar: now() offset by less than 3 s by the outfit's identity.
+    static float clockOf(const PlayerEquip& outfit);
     // Projectile hooks. The shooter's set is looked up once per projectile (vipSet -2 becomes -1,
     // none, or the set).
     static void shooter(Bullet& b);

@@ -96,22 +96,6 @@ void VipFx::step(CPlayer& who, int32_t x, int32_t, bool) {
     who.vipLastX = x;
 }
 
-void VipFx::paintBack(mGraphics&, const PlayerEquip& outfit, int32_t, int32_t, int32_t, int32_t) {
-    count(Hook::PaintBack);
-    // Drawing an avatar of a set is what asks for the set's pack.
-    const int32_t set = setOf(&outfit);
-    if (set >= 0) pack(set);
-}
-
-void VipFx::paintFront(mGraphics&, const PlayerEquip&, int32_t, int32_t, int32_t, int32_t) {
-    count(Hook::PaintFront);
-}
-
-bool VipFx::part(mGraphics&, const PlayerEquip&, int32_t, int32_t, int32_t, int32_t, int32_t) {
-    count(Hook::Part);
-    return false;
-}
-
 void VipFx::shooter(Bullet& b) {
     if (b.vipSet != -2) return;
     const auto who = PM::at(b.whoShot);
