@@ -5,8 +5,8 @@
 #include <string>
 
 #include "GameServer.h"
-#include "ScriptedClient.h"
 #include "codec/DataInputStream.h"
+#include "support/ScriptedClient.h"
 
 namespace vk2bench {
 

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,33 +21,11 @@
 #include "model/Font.h"
 #include "model/Keypad.h"
 #include "model/MsgDlg.h"
+#include "support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs argv to completion with the given extra environment; returns the exit status (-1 on a signal).
-// `errors` and `output`, when given, receive the error and the output stream.
-int run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-        const fs::path& errors = {}, const fs::path& output = {}) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (const auto& [file, stream] : {std::pair{&errors, 2}, std::pair{&output, 1}}) {
-            if (file->empty()) continue;
-            const int fd = open(file->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) dup2(fd, stream);
-        }
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Number of distinct colours in the picture, counted up to `cap`.
 int distinctColours(const gdx::Pixmap& p, int cap) {
@@ -145,7 +121,7 @@ protected:
 TEST_F(ClientRunTest, HeadlessRunShowsTheFirstScreenAboveTheKeypad) {
     std::vector<std::string> args = client("headless.png");
     args.insert(args.begin() + 1, "--headless");
-    ASSERT_EQ(run(args), 0);
+    ASSERT_EQ(vk2test::runToEnd(args), 0);
 
     const gdx::Pixmap shot = gdx::Pixmap::fromFile(dir_ / "headless.png");
     EXPECT_EQ(shot.getWidth(), 720);
@@ -155,11 +131,11 @@ TEST_F(ClientRunTest, HeadlessRunShowsTheFirstScreenAboveTheKeypad) {
 }
 
 TEST_F(ClientRunTest, WindowOpensUnderAVirtualDisplay) {
-    if (run({"sh", "-c", "command -v xvfb-run >/dev/null"}) != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (vk2test::runToEnd({"sh", "-c", "command -v xvfb-run >/dev/null"}) != 0) GTEST_SKIP() << "xvfb-run is not installed";
     std::vector<std::string> args = client("window.png");
     args.insert(args.begin(), {"xvfb-run", "-a", "-s", "-screen 0 1024x1400x24"});
     // The X and D-Bus client libraries keep allocations to the end of the process; they are not ours.
-    ASSERT_EQ(run(args, {"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"}), 0);
+    ASSERT_EQ(vk2test::runToEnd(args, {"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"}), 0);
 
     const gdx::Pixmap shot = gdx::Pixmap::fromFile(dir_ / "window.png");
     EXPECT_GT(shot.getWidth(), 0);
@@ -171,7 +147,7 @@ TEST_F(ClientRunTest, WindowOpensUnderAVirtualDisplay) {
 TEST_F(ClientRunTest, HeadlessStartWritesNoErrorLine) {
     std::vector<std::string> args = client("start.png");
     args.insert(args.begin() + 1, {"--headless", "--server-list-url", "http://127.0.0.1:1/server.txt"});
-    ASSERT_EQ(run(args, {}, dir_ / "errors.txt"), 0);
+    ASSERT_EQ(vk2test::runToEnd(args, {}, dir_ / "errors.txt"), 0);
     std::ifstream in(dir_ / "errors.txt");
     std::stringstream errors;
     errors << in.rdbuf();
@@ -184,7 +160,7 @@ TEST_F(ClientRunTest, HeadlessStartWritesNoErrorLine) {
 TEST_F(ClientRunTest, NoticeAndCommandBarTextHaveContrast) {
     std::vector<std::string> args = client("notice.png", "240");
     args.insert(args.begin() + 1, {"--headless", "--server-list-url", "http://127.0.0.1:1/server.txt"});
-    ASSERT_EQ(run(args), 0);
+    ASSERT_EQ(vk2test::runToEnd(args), 0);
     const gdx::Pixmap shot = gdx::Pixmap::fromFile(dir_ / "notice.png");
     ASSERT_EQ(shot.getWidth(), 720);
 
@@ -222,12 +198,12 @@ TEST_F(ClientRunTest, NoticeAndCommandBarTextHaveContrast) {
 // window's real size with a whole zoom, so the text stays crisp. The notice's line holds only the
 // font's own colours and the panel's: no colour blended between them, as a fractional scale makes.
 TEST_F(ClientRunTest, SmallerWindowDrawsCrispText) {
-    if (run({"sh", "-c", "command -v xvfb-run >/dev/null"}) != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (vk2test::runToEnd({"sh", "-c", "command -v xvfb-run >/dev/null"}) != 0) GTEST_SKIP() << "xvfb-run is not installed";
     // Frames pass in real time in a window; the list's failed fetch needs a few seconds of them.
     std::vector<std::string> args = client("desktop.png", "900");
     args.insert(args.begin() + 1, {"--server-list-url", "http://127.0.0.1:1/server.txt"});
     args.insert(args.begin(), {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"});
-    ASSERT_EQ(run(args, {"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"}), 0);
+    ASSERT_EQ(vk2test::runToEnd(args, {"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"}), 0);
     const gdx::Pixmap shot = gdx::Pixmap::fromFile(dir_ / "desktop.png");
     ASSERT_LT(shot.getHeight(), 1024);
     ASSERT_GT(shot.getWidth(), 0);
@@ -278,7 +254,7 @@ TEST_F(ClientRunTest, PowerPresetDialogOpensOnMAndClosesOnOkAndOnClose) {
     args.insert(args.begin() + 1, {"--headless", "--server-list-url", "http://127.0.0.1:1/server.txt", "--script",
                                    (dir_ / "script.txt").string()});
     const fs::path out = dir_ / "out.txt";
-    ASSERT_EQ(run(args, {}, {}, out), 0);
+    ASSERT_EQ(vk2test::runToEnd(args, {}, {}, out), 0);
     // The terminal stays quiet; the dialog's lines are in the log.
     std::ifstream in(logFile());
     std::string line;

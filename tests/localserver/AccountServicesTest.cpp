@@ -8,8 +8,8 @@
 #include <string>
 
 #include "GameServer.h"
-#include "QuietServer.h"
-#include "ScriptedClient.h"
+#include "support/QuietServer.h"
+#include "support/ScriptedClient.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "Battle.h"
 #include "BossMaps.h"
 #include "GameServer.h"
-#include "QuietServer.h"
-#include "ScriptedClient.h"
 #include "codec/DataInputStream.h"
+#include "support/QuietServer.h"
+#include "support/ScriptedClient.h"
 
 namespace {
 

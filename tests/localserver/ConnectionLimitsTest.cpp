@@ -22,9 +22,9 @@
 
 #include "GameServer.h"
 #include "LocalServer.h"
-#include "ScriptedClient.h"
 #include "ServerConnection.h"
 #include "codec/FrameWriter.h"
+#include "support/ScriptedClient.h"
 
 namespace {
 

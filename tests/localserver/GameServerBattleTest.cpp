@@ -10,8 +10,9 @@
 
 #include "Battle.h"
 #include "GameServer.h"
-#include "ScriptedClient.h"
 #include "network/ShotPath.h"
+#include "support/QuietServer.h"
+#include "support/ScriptedClient.h"
 
 namespace {
 
@@ -32,15 +33,10 @@ protected:
 
     void startServer(int pathMode, bool hp64) {
         localserver::ServerConfig config;
-        config.port = 0;
-        config.httpPort = -1;
-        config.quiet = true;
         config.pathMode = pathMode;
         config.hp64 = hp64;
         config.botDelayMs = 0;
-        game = std::make_unique<GameServer>(config);
-        game->server().setLogSink([](const std::string&) {});
-        game->start();
+        game = testing_client::startQuietServer(config);
     }
 
     std::unique_ptr<ScriptedClient> enter(const std::string& name) {

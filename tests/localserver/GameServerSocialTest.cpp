@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "GameServer.h"
-#include "ScriptedClient.h"
 #include "SocialStore.h"
+#include "support/QuietServer.h"
+#include "support/ScriptedClient.h"
 #include "support/ThreadWait.h"
 
 namespace {
@@ -44,11 +45,8 @@ protected:
     void startServer() {
         game.reset();
         localserver::ServerConfig config;
-        config.port = 0;
-        config.httpPort = -1;
         config.dataDir = dataDir.string();
-        game = std::make_unique<GameServer>(config);
-        game->start();
+        game = testing_client::startQuietServer(config);
     }
 
     std::unique_ptr<ScriptedClient> connect() { return std::make_unique<ScriptedClient>(game->server().port()); }

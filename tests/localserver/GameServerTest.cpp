@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "GameServer.h"
-#include "ScriptedClient.h"
+#include "support/QuietServer.h"
+#include "support/ScriptedClient.h"
 
 namespace {
 
@@ -26,10 +27,8 @@ protected:
     void startServer(int row) {
         if (game) game->stop();
         localserver::ServerConfig config;
-        config.port = 0;
-        config.httpPort = -1;
         config.serverRow = row;
-        game = std::make_unique<GameServer>(config);
+        game = testing_client::makeTestServer(config);
         game->server().setLogSink([this](const std::string& line) {
             std::lock_guard lock(logMutex);
             log.push_back(line);

@@ -13,12 +13,13 @@
 
 #include "GameServer.h"
 #include "LocalServer.h"
-#include "ScriptedClient.h"
 #include "ServerConfig.h"
 #include "ServerListHttp.h"
 #include "TcpListener.h"
 #include "app/ServerList.h"
 #include "screen/ServerListScreen.h"
+#include "support/QuietServer.h"
+#include "support/ScriptedClient.h"
 
 namespace {
 
@@ -256,13 +257,8 @@ TEST(ServerRowsTest, EachPortGetsTheLoginAnswerOfItsRow) {
                           Case{1, 1, false}}) {
         SCOPED_TRACE("configured row " + std::to_string(c.configuredRow) + ", row " + std::to_string(c.row));
         ServerConfig config;
-        config.port = 0;
-        config.httpPort = -1;
-        config.quiet = true;
         config.serverRow = c.configuredRow;
-        auto game = std::make_unique<localserver::GameServer>(config);
-        game->server().setLogSink([](const std::string&) {});
-        game->start();
+        auto game = testing_client::startQuietServer(config);
         const int port = game->server().portOfRow(c.row);
         ASSERT_GT(port, 0);
         if (c.configuredRow >= 0) {

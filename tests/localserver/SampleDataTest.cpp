@@ -9,9 +9,9 @@
 #include <string>
 
 #include "GameServer.h"
-#include "QuietServer.h"
-#include "ScriptedClient.h"
 #include "gdx/Pixmap.h"
+#include "support/QuietServer.h"
+#include "support/ScriptedClient.h"
 
 namespace {
 

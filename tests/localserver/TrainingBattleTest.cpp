@@ -14,12 +14,12 @@
 #include "Battle.h"
 #include "DataPackStore.h"
 #include "GameServer.h"
-#include "ScriptedClient.h"
 #include "TrainingBattle.h"
 #include "codec/DataInputStream.h"
 #include "model/QuickShotSim.h"
 #include "model/TerrainWorld.h"
 #include "network/ShotPath.h"
+#include "support/ScriptedClient.h"
 
 namespace {
 

@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "GameServer.h"
-#include "ScriptedClient.h"
 #include "codec/DataInputStream.h"
+#include "support/QuietServer.h"
+#include "support/ScriptedClient.h"
 
 namespace testing_client {
 
@@ -88,12 +89,10 @@ protected:
     // A server on free ports over the folder, its clock at `now`, and a client connected to it.
     void start() {
         localserver::ServerConfig config;
-        config.port = 0;
         config.httpPort = 0;
         config.quiet = true;
         config.dataDir = dir.string();
-        game = std::make_unique<localserver::GameServer>(config);
-        game->server().setLogSink([](const std::string&) {});
+        game = makeTestServer(config);
         game->setClock([this] { return now; });
         game->start();
         client = std::make_unique<ScriptedClient>(game->server().port());

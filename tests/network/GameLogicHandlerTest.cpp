@@ -3,13 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 #include "HandlerFixture.h"
 #include "coreLG/CCanvas.h"
-#include "model/ChatPopup.h"
 #include "model/CRes.h"
+#include "model/ChatPopup.h"
 #include "model/InputDlg.h"
 #include "model/MsgInfo.h"
 #include "model/MsgPopup.h"
@@ -36,17 +34,6 @@ protected:
         auto other = std::make_shared<PlayerInfo>();
         other->IDDB = 11;
         PrepareScr::instance->setPlayers(10, 0, {me, other});
-    }
-
-    // Every byte of every record file.
-    std::string allRecords() const {
-        std::string all;
-        for (const auto& e : fs::recursive_directory_iterator(root / "local")) {
-            if (!e.is_regular_file()) continue;
-            std::ifstream in(e.path(), std::ios::binary);
-            all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        return all;
     }
 
     GameLogicHandler& logic() { return *GameLogicHandler::gI(); }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +21,8 @@
 #include "Equipment/EquipGlass.h"
 #include "Equipment/PlayerEquip.h"
 #include "Equipment/TypeEquip.h"
-#include "app/GameStatics.h"
 #include "app/GameMidlet.h"
+#include "app/GameStatics.h"
 #include "app/ServerList.h"
 #include "codec/DataOutputStream.h"
 #include "codec/OutputStream.h"
@@ -143,6 +144,17 @@ protected:
     const fs::path& root = storage.root();
     std::shared_ptr<gdx::VirtualClock> clock;
     CapturingSession session;
+
+    // Every byte of every record file (a secret must be in none).
+    std::string allRecords() const {
+        std::string all;
+        for (const auto& e : fs::recursive_directory_iterator(root / "local")) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return all;
+    }
 
     // The failures the crash report recorded, oldest first: the first line of each entry of its
     // file ("context: kind - message").

@@ -33,8 +33,8 @@
 #include <thread>
 #include <vector>
 
-#include "ScriptedClient.h"
 #include "TcpListener.h"
+#include "support/ScriptedClient.h"
 
 namespace {
 

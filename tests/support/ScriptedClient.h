@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/ThreadWait.h"
 #include "SocketStream.h"
 #include "codec/DataInputStream.h"
 #include "codec/Frame.h"
@@ -24,6 +23,7 @@
 #include "codec/FrameWriter.h"
 #include "codec/Scrambler.h"
 #include "network/Message.h"
+#include "support/ThreadWait.h"
 
 namespace testing_client {
 

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <mutex>
 
-#include "../localserver/ScriptedClient.h"
 #include "GameServer.h"
 #include "LoopbackFixture.h"
 #include "model/BoardInfo.h"
@@ -21,6 +20,7 @@
 #include "screen/ListScr.h"
 #include "screen/RoomListScr.h"
 #include "screen/RoomListScr2.h"
+#include "support/ScriptedClient.h"
 
 namespace handlertest {
 namespace {
@@ -50,18 +50,9 @@ protected:
         loginToMenu("lan", "pw-lan");
         me = TerrainMidlet::myInfo->IDDB;
 
-        // The first board of the first area.
-        GameService::gI()->requestRoomList();
-        ASSERT_TRUE(
-            pumpUntil([] { return CCanvas::roomListScr2 && !CCanvas::roomListScr2->roomList.empty(); }));
-        for (const auto& r : CCanvas::roomListScr2->roomList)
-            if (r->id != -1 && area == -1) area = r->id;
-        GameService::gI()->requestBoardList(area);
-        ASSERT_TRUE(pumpUntil([] { return BoardListScr::boardList && !BoardListScr::boardList->empty(); }));
-        board = (*BoardListScr::boardList)[0]->boardID;
-        GameService::gI()->joinBoard(area, board, "");
-        ASSERT_TRUE(
-            pumpUntil([] { return PrepareScr::instance && CCanvas::curScr == PrepareScr::instance; }));
+        ASSERT_NO_FATAL_FAILURE(joinFirstBoard());
+        area = joinedArea;
+        board = joinedBoard;
 
         other = std::make_unique<ScriptedClient>(game->server().port());
         otherId = other->logIn("vorq", "pw-vorq", GameMidlet::version);

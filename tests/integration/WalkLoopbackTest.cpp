@@ -10,14 +10,14 @@
 #include <optional>
 
 #include "GameServer.h"
+#include "LoopbackFixture.h"
 #include "codec/DataInputStream.h"
-#include "network/Message.h"
 #include "coreLG/CCanvas.h"
 #include "map/CMap.h"
 #include "map/MM.h"
 #include "model/BoardInfo.h"
 #include "model/RoomInfo.h"
-#include "network/LoopbackFixture.h"
+#include "network/Message.h"
 #include "network/MessageHandler.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"

@@ -12,24 +12,24 @@
 #include <utility>
 #include <vector>
 
-#include "../localserver/QuietServer.h"
-#include "../localserver/ScriptedClient.h"
 #include "GameServer.h"
-#include "HandlerFixture.h"
 #include "app/GameMidlet.h"
 #include "coreLG/CCanvas.h"
-#include "network/Session_ME.h"
 #include "item/BM.h"
 #include "map/CMap.h"
 #include "map/MM.h"
 #include "model/BoardInfo.h"
 #include "model/RoomInfo.h"
+#include "network/HandlerFixture.h"
+#include "network/Session_ME.h"
 #include "player/PM.h"
 #include "screen/BoardListScr.h"
 #include "screen/GameScr.h"
 #include "screen/MenuScr.h"
 #include "screen/PrepareScr.h"
 #include "screen/RoomListScr2.h"
+#include "support/QuietServer.h"
+#include "support/ScriptedClient.h"
 #include "support/ThreadWait.h"
 
 namespace handlertest {
@@ -103,8 +103,13 @@ protected:
         gameServer = testing_client::startQuietServer(serverConfig, std::move(observe));
         for (const auto& [name, password] : accounts)
             ASSERT_FALSE(gameServer->accounts().registerAccount(name, "", password)) << name;
+        connectClient();
+    }
+    // Connects the client's session to `gameServer`, its messages going to `handler`, and waits
+    // for the key exchange.
+    void connectClient(IMessageHandler* handler = MessageHandler::gI()) {
         routePostsHere();
-        Session_ME::gI()->setHandler(MessageHandler::gI());
+        Session_ME::gI()->setHandler(handler);
         GameService::gI()->setSession(Session_ME::gI());
         Session_ME::gI()->connect("127.0.0.1", gameServer->server().port());
         ASSERT_TRUE(pumpUntil([] { return Session_ME::gI()->getKeyComplete.load(); }));
@@ -114,16 +119,19 @@ protected:
         GameService::gI()->login(name, password, GameMidlet::version);
         ASSERT_TRUE(pumpUntil([] { return CCanvas::menuScr && CCanvas::curScr == CCanvas::menuScr; }));
     }
-    // From the main menu: the first area's first board is joined; waits for the room.
+    // From the main menu: the first area's first board is joined (kept in joinedArea and
+    // joinedBoard); waits for the room.
     void joinFirstBoard() {
         GameService::gI()->requestRoomList();
         ASSERT_TRUE(pumpUntil([] { return CCanvas::roomListScr2 && !CCanvas::roomListScr2->roomList.empty(); }));
-        int8_t area = -1;
+        joinedArea = -1;
         for (const auto& r : CCanvas::roomListScr2->roomList)
-            if (r->id != -1 && area == -1) area = r->id;
-        GameService::gI()->requestBoardList(area);
+            if (r->id != -1 && joinedArea == -1) joinedArea = r->id;
+        ASSERT_NE(joinedArea, -1);
+        GameService::gI()->requestBoardList(joinedArea);
         ASSERT_TRUE(pumpUntil([] { return BoardListScr::boardList && !BoardListScr::boardList->empty(); }));
-        GameService::gI()->joinBoard(area, (*BoardListScr::boardList)[0]->boardID, "");
+        joinedBoard = (*BoardListScr::boardList)[0]->boardID;
+        GameService::gI()->joinBoard(joinedArea, joinedBoard, "");
         ASSERT_TRUE(pumpUntil([] { return PrepareScr::instance && CCanvas::curScr == PrepareScr::instance; }));
     }
     // Another player, logged in by a scripted client, sits at `board` of `area` and locks it with
@@ -155,6 +163,9 @@ protected:
     }
 
     std::unique_ptr<localserver::GameServer> gameServer;
+    // The area and board joinFirstBoard joined.
+    int8_t joinedArea = -1;
+    int8_t joinedBoard = -1;
     // The server's settings for startLocalServer, which puts it on free ports, quiet, with no list.
     localserver::ServerConfig serverConfig;
     std::chrono::seconds pumpLimit{vk2test::kThreadWait};

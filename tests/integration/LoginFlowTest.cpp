@@ -20,7 +20,6 @@
 #include "gdx/Credentials.h"
 #include "gdx/OrthographicCamera.h"
 #include "gdx/SpriteBatch.h"
-#include "localserver/QuietServer.h"
 #include "model/CRes.h"
 #include "model/IAction.h"
 #include "model/InputDlg.h"
@@ -36,6 +35,7 @@
 #include "screen/MenuScr.h"
 #include "screen/ServerListBench.h"
 #include "screen/ServerListScreen.h"
+#include "support/QuietServer.h"
 #include "support/ThreadWait.h"
 
 namespace {

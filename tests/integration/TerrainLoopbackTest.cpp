@@ -7,9 +7,9 @@
 
 #include <memory>
 
+#include "CLib/mGraphics.h"
 #include "GameServer.h"
 #include "LoopbackFixture.h"
-#include "CLib/mGraphics.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Gl.h"
 #include "gdx/OrthographicCamera.h"

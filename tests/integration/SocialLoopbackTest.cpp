@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "../localserver/ScriptedClient.h"
 #include "GameServer.h"
 #include "LoopbackFixture.h"
 #include "coreLG/CCanvas.h"
@@ -27,6 +26,7 @@
 #include "screen/MenuScr.h"
 #include "screen/MsgScreen.h"
 #include "screen/PrepareScr.h"
+#include "support/ScriptedClient.h"
 
 namespace handlertest {
 namespace {

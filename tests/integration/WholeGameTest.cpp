@@ -10,11 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +23,7 @@
 #include <vector>
 
 #include "support/CanvasShot.h"
+#include "support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -41,68 +37,7 @@ std::string readFile(const fs::path& file) {
     return text.str();
 }
 
-// A program started with its standard output and error in files.
-class Process {
-public:
-    // Everything the child needs is made before the fork: other threads of this process may hold
-    // the allocator's lock at that moment.
-    Process(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const std::string outFile = out.string(), errFile = err.string();
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int o = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int e = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (o < 0 || e < 0) _exit(126);
-            dup2(o, 1);
-            dup2(e, 2);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~Process() {
-        if (running()) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-
-    bool running() const { return pid_ > 0 && !status_; }
-
-    // The exit status (a signal as 128 + its number) once the program ended within `limit`; the
-    // program is killed and nothing is returned past it.
-    std::optional<int> wait(std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!status_) {
-            int raw = 0;
-            const pid_t r = waitpid(pid_, &raw, WNOHANG);
-            if (r == pid_) {
-                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-                break;
-            }
-            if (r < 0 || std::chrono::steady_clock::now() > deadline) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-                status_ = -1;
-                return std::nullopt;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return status_;
-    }
-
-    void terminate() {
-        if (running()) kill(pid_, SIGTERM);
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
+using vk2test::ChildProcess;
 
 // The input script, written as a player's steps. Every step is timed from the one before it
 // (`after`), every network answer is a `wait` on what the screen shows.
@@ -379,8 +314,8 @@ protected:
     Run play(const std::string& scriptText, const std::string& scriptName) {
         Run run;
         const fs::path serverLog = shots / "server.log";
-        Process server({VK2_SERVER_EXE, "--port", "0", "--http-port", "0", "--data-dir", (work / "server").string()},
-                       work / "server.out", serverLog);
+        ChildProcess server({VK2_SERVER_EXE, "--port", "0", "--http-port", "0", "--data-dir", (work / "server").string()},
+                            {}, work / "server.out", serverLog);
         int listPort = 0;
         const std::regex listening("server list on http://127\\.0\\.0\\.1:([0-9]+)/server\\.txt");
         for (auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -397,10 +332,10 @@ protected:
         std::ofstream(script) << scriptText;
         // The client's diagnostic log goes beside its output, not into the user's state folder.
         setenv("XDG_STATE_HOME", shots.c_str(), 1);
-        Process client({VK2_CLIENT_EXE, "--headless", "--size", "720x1280", "--script", script.string(), "--data-dir",
-                        (work / "client").string(), "--res-dir", VK2_RES_DIR_BUILD, "--server-list-url",
-                        "http://127.0.0.1:" + std::to_string(listPort) + "/server.txt"},
-                       shots / "client.out", shots / "client.err");
+        ChildProcess client({VK2_CLIENT_EXE, "--headless", "--size", "720x1280", "--script", script.string(),
+                             "--data-dir", (work / "client").string(), "--res-dir", VK2_RES_DIR_BUILD,
+                             "--server-list-url", "http://127.0.0.1:" + std::to_string(listPort) + "/server.txt"},
+                            {}, shots / "client.out", shots / "client.err");
         const std::optional<int> clientExit = client.wait(600s);
         server.terminate();
         const std::optional<int> serverExit = server.wait(60s);

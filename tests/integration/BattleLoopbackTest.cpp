@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "../localserver/ScriptedClient.h"
 #include "GameServer.h"
 #include "LoopbackFixture.h"
 #include "coreLG/CCanvas.h"
@@ -29,6 +28,7 @@
 #include "screen/GameScr.h"
 #include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
+#include "support/ScriptedClient.h"
 
 namespace handlertest {
 namespace {
@@ -67,16 +67,8 @@ TEST_F(BattleLoopbackTest, TwoClientsAndABotPlayToTheResultThenReturnToTheRoom) 
     loginToMenu("lan", "mật-khẩu-9");
     const int32_t me = TerrainMidlet::myInfo->IDDB;
 
-    GameService::gI()->requestRoomList();
-    ASSERT_TRUE(pumpUntil([] { return CCanvas::roomListScr2 && !CCanvas::roomListScr2->roomList.empty(); }));
-    int8_t area = -1;
-    for (const auto& r : CCanvas::roomListScr2->roomList)
-        if (r->id != -1 && area == -1) area = r->id;
-    GameService::gI()->requestBoardList(area);
-    ASSERT_TRUE(pumpUntil([] { return BoardListScr::boardList && !BoardListScr::boardList->empty(); }));
-    const int8_t board = (*BoardListScr::boardList)[0]->boardID;
-    GameService::gI()->joinBoard(area, board, "");
-    ASSERT_TRUE(pumpUntil([] { return PrepareScr::instance && CCanvas::curScr == PrepareScr::instance; }));
+    ASSERT_NO_FATAL_FAILURE(joinFirstBoard());
+    const int8_t area = joinedArea, board = joinedBoard;
     auto& room = *PrepareScr::instance;
 
     ScriptedClient other(gameServer->server().port());

@@ -6,12 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <thread>
 
-#include "../localserver/ScriptedClient.h"
 #include "Equipment/PlayerEquip.h"
 #include "GameServer.h"
 #include "LoopbackFixture.h"
@@ -21,6 +18,7 @@
 #include "model/RoomInfo.h"
 #include "screen/LoginScr.h"
 #include "screen/MenuScr.h"
+#include "support/ScriptedClient.h"
 
 namespace handlertest {
 namespace {
@@ -74,24 +72,17 @@ class LoginLoopbackTest : public LoopbackFixture {
 protected:
     void SetUp() override {
         LoopbackFixture::SetUp();
-        localserver::ServerConfig config;
-        config.port = 0;
-        config.httpPort = -1;
-        config.quiet = true;
-        game = std::make_unique<localserver::GameServer>(config);
-        game->server().setLogSink([](const std::string&) {});
-        game->server().setObserver([this](int, const codec::Frame& f) {
+        gameServer = testing_client::startQuietServer({}, [this](int, const codec::Frame& f) {
             std::lock_guard lock(sentMutex);
             sentByClient.push_back({f.command, f.payload});
         });
-        game->start();
+        game = gameServer.get();
         ASSERT_FALSE(game->accounts().registerAccount("lan", "", "mật-khẩu-9"));  // no refusal
         ASSERT_FALSE(game->accounts().registerAccount("vorq", "", "pw-vorq"));
         startClient();
     }
     void TearDown() override {
-        Session_ME::reset();
-        game.reset();
+        stopLocalServer();
         LoopbackFixture::TearDown();
     }
 
@@ -102,12 +93,8 @@ protected:
         CCanvas::width = 240;
         CCanvas::hieght = 320;
         tap = std::make_unique<Tap>();
-        routePostsHere();
-        Session_ME::gI()->setHandler(tap.get());
-        GameService::gI()->setSession(Session_ME::gI());
         MessageHandler::gI()->setGameLogicHandler(GameLogicHandler::gI());
-        Session_ME::gI()->connect("127.0.0.1", game->server().port());
-        ASSERT_TRUE(pumpUntil([] { return Session_ME::gI()->getKeyComplete.load(); }));
+        ASSERT_NO_FATAL_FAILURE(connectClient(tap.get()));
         {
             std::lock_guard lock(sentMutex);
             sentByClient.clear();
@@ -122,17 +109,6 @@ protected:
     }
 
     fs::path record(const std::string& name) const { return root / "local" / "rms" / name; }
-
-    // Every byte of every record file.
-    std::string allRecords() const {
-        std::string all;
-        for (const auto& e : fs::recursive_directory_iterator(root / "local")) {
-            if (!e.is_regular_file()) continue;
-            std::ifstream in(e.path(), std::ios::binary);
-            all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        return all;
-    }
 
     bool loggedIn() const { return CCanvas::menuScr && CCanvas::curScr == CCanvas::menuScr; }
 
@@ -151,7 +127,7 @@ protected:
         return sentByClient;
     }
 
-    std::unique_ptr<localserver::GameServer> game;
+    localserver::GameServer* game = nullptr;
     std::unique_ptr<Tap> tap;
     std::mutex sentMutex;
     std::vector<std::pair<int8_t, std::vector<uint8_t>>> sentByClient;
@@ -256,17 +232,8 @@ TEST_F(LoginLoopbackTest, TwoClientsAtOneBoardSeeEachOtherJoinReadyAndLeave) {
     ASSERT_TRUE(pumpUntil([this] { return loginEnded(); }));
     const int32_t me = TerrainMidlet::myInfo->IDDB;
 
-    GameService::gI()->requestRoomList();
-    ASSERT_TRUE(pumpUntil([] { return CCanvas::roomListScr2 && !CCanvas::roomListScr2->roomList.empty(); }));
-    int8_t area = -1;
-    for (const auto& r : CCanvas::roomListScr2->roomList)
-        if (r->id != -1 && area == -1) area = r->id;
-    ASSERT_NE(area, -1);
-    GameService::gI()->requestBoardList(area);
-    ASSERT_TRUE(pumpUntil([] { return BoardListScr::boardList && !BoardListScr::boardList->empty(); }));
-    const int8_t board = (*BoardListScr::boardList)[0]->boardID;
-    GameService::gI()->joinBoard(area, board, "");
-    ASSERT_TRUE(pumpUntil([] { return PrepareScr::instance && CCanvas::curScr == PrepareScr::instance; }));
+    ASSERT_NO_FATAL_FAILURE(joinFirstBoard());
+    const int8_t area = joinedArea, board = joinedBoard;
     auto& room = *PrepareScr::instance;
     EXPECT_EQ(room.ownerID, me);
 

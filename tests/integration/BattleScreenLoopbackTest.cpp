@@ -13,6 +13,7 @@
 #include <string>
 
 #include "CLib/mGraphics.h"
+#include "LoopbackFixture.h"
 #include "coreLG/CCanvas.h"
 #include "effect/Camera.h"
 #include "effect/Explosion.h"
@@ -25,7 +26,6 @@
 #include "map/MM.h"
 #include "model/BoardInfo.h"
 #include "model/RoomInfo.h"
-#include "network/LoopbackFixture.h"
 #include "screen/BoardListScr.h"
 #include "screen/GameScr.h"
 #include "screen/LoginScr.h"
