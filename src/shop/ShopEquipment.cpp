@@ -240,7 +240,10 @@ void ShopEquipment::onPointerPressed(int32_t x, int32_t y, int32_t pointer) {
 void ShopEquipment::onPointerReleased(int32_t x, int32_t y, int32_t pointer) {
     TabScreen::onPointerReleased(x, y, pointer);
     trans = false;
-    if (CRes::inRect(x, y, xExpand, yExpand, 150, 150)) {
+    // The arrow's zone counts only while the selected piece shows detail lines (before its first
+    // drawing the zone would lie over the grid's first cells).
+    const bool hasLines = eSelect && !eSelect->shopDetailNunStrs.empty() && yExpand > 0;
+    if (hasLines && CRes::inRect(x, y, xExpand, yExpand, 150, 150)) {
         expandDetail = !expandDetail;
         layout();
         return;
