@@ -61,6 +61,7 @@
 #include "screen/ClanScreen.h"
 #include "screen/ConfigScr.h"
 #include "screen/EquipScreen.h"
+#include "screen/Inventory.h"
 #include "screen/LevelScreen.h"
 #include "screen/GameScr.h"
 #include "screen/ListScr.h"
@@ -101,6 +102,7 @@ void GameStatics::resetAll() {
     BoardListScr::reset();
     ChangePlayerCSr::reset();
     EquipScreen::reset();
+    Inventory::reset();
     LevelScreen::reset();
     GameScr::reset();
     ListScr::reset();

@@ -475,12 +475,14 @@ void MessageHandler::onInventoryUpdate(int8_t, DataInputStream& in, IGameLogicHa
             const auto attrs = readAttributes(in);
             const int8_t slot = in.readByte();
             const int8_t date = in.readByte();
-            auto p = findOwned(key);
+            const bool bagShown = CCanvas::inventory && CCanvas::curScr == CCanvas::inventory;
+            auto p = bagShown ? CCanvas::inventory->getEquip(key) : findOwned(key);
             if (!p) throw std::logic_error("updated piece not found");
             p->getInvAtribute(attrs);
             p->slot = slot;
             p->date = date;
             if (CCanvas::equipScreen) CCanvas::equipScreen->getDetail();
+            if (bagShown) CCanvas::inventory->getDetail();
             if (auto& info = TerrainMidlet::myInfo; info && info->myEquip && p->type >= 0 && p->type < 5) {
                 auto& worn = info->myEquip->equips[static_cast<size_t>(p->type)];
                 if (worn && worn->dbKey == key) {
@@ -495,7 +497,10 @@ void MessageHandler::onInventoryUpdate(int8_t, DataInputStream& in, IGameLogicHa
             break;
         }
     }
-    if (CCanvas::inventory) CCanvas::inventory->unSelectEquip();
+    if (CCanvas::inventory) {
+        CCanvas::inventory->unSelectEquip();
+        CCanvas::inventory->endSaleWait();
+    }
 }
 
 void MessageHandler::onCharacterInfo(int8_t, DataInputStream& in, IGameLogicHandler&) {

@@ -325,7 +325,9 @@ void MessageHandler::onFomulas(int8_t, DataInputStream& in, IGameLogicHandler&) 
                 requiredLevel != 0 ? requiredName + " " + str(requiredLevel) : requiredName;
         screen.setFomula(f);
     }
-    // The formulas open over the bag or the special shop, whichever asked for them.
+    // The formulas open over the bag or the special shop, whichever asked for them; an empty
+    // list shows nothing.
+    if (screen.fomulas.empty()) return;
     if (isCurrent(CCanvas::inventory))
         screen.show(CCanvas::curScr);
     else if (isCurrent(CCanvas::shopLinhtinh))

@@ -279,13 +279,14 @@ void EquipScreen::getMyEquip() {
     }
 }
 
-void EquipScreen::removeEquip(int32_t key, int32_t n) {
+void EquipScreen::removeEquip(int32_t key, int32_t) {
     for (auto it = myEquips.begin(); it != myEquips.end(); ++it) {
         const auto& e = *it;
         if (!e || (e->isMaterial ? e->id != key : e->dbKey != key)) continue;
-        e->num -= n;
-        if (e->num > 0) return;
-        e->num = 0;
+        // The entry is shared with the inventory, whose update has already taken the count: the
+        // shown list only lets go of an entry that left the inventory.
+        if (e->num > 0 && std::find(inventory.begin(), inventory.end(), e) != inventory.end()) return;
+        e->num = std::max(0, e->num);
         myEquips.erase(it);
         // The slot icons follow the worn outfit, wherever the piece stood in the list.
         setCurrEquip();
@@ -295,9 +296,13 @@ void EquipScreen::removeEquip(int32_t key, int32_t n) {
 
 void EquipScreen::addEquip(const std::shared_ptr<Equip>& material, bool addCount) {
     if (!material) return;
-    for (const auto& e : inventory) {
+    for (auto it = inventory.begin(); it != inventory.end(); ++it) {
+        const auto e = *it;
         if (!e || !e->isMaterial || e->id != material->id) continue;
         e->num += addCount ? material->num : 1;
+        // The material just gained comes first, as a new one would.
+        inventory.erase(it);
+        inventory.insert(inventory.begin(), e);
         return;
     }
     if (MaterialIconMn::isExistIcon(material->id))

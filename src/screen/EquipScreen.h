@@ -75,9 +75,11 @@ public:
     void getEquip(List list);
     // The owned pieces of the own class, in inventory order; asks for missing material icons.
     void getMyEquip();
-    // Lowers the count of a shown entry (a material by id, a piece by key) and drops it at 0.
+    // An inventory update took `n` of the entry `key` (a material by id, a piece by key) from the
+    // shared inventory, lowering its count there once: the shown list drops it when it left.
     void removeEquip(int32_t key, int32_t n);
-    // A material merged into the inventory (its count grows when one of that id is there).
+    // A material merged into the inventory (its count grows when one of that id is there) and put
+    // first.
     static void addEquip(const std::shared_ptr<Equip>& material, bool addCount);
     // A bought piece at the front of the inventory (and of the shown list, for the own class).
     void addEquip(const std::shared_ptr<Equip>& piece);

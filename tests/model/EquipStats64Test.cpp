@@ -172,7 +172,9 @@ TEST_F(EquipStats64Test, ApplyAllReachesEveryHeldPieceAndRefreshesTheScreens) {
     EXPECT_EQ(inInventory->inv_ability[0], 1000);
     EXPECT_EQ(onScreen->inv_ability[0], 1000);
     EXPECT_EQ(worn->inv_ability[0], 1000);
-    EXPECT_EQ(CCanvas::inventory->detailRefreshes, 1);
+    // The bag is current: its detail names the selected entry with its new values.
+    EXPECT_EQ(CCanvas::inventory->eSelect, inInventory);
+    EXPECT_EQ(CCanvas::inventory->equipName, inInventory->name);
     // The equipment screen is not current: its attributes take the worn piece's new bonus (health
     // 1000 points and 5 percent on a base of 0: 5 × 1000 / 100 + 1000 + 1000 × 10), its detail
     // text stays.
@@ -180,8 +182,9 @@ TEST_F(EquipStats64Test, ApplyAllReachesEveryHeldPieceAndRefreshesTheScreens) {
     EXPECT_EQ(CCanvas::equipScreen->attribute, "");
 
     CCanvas::curScr = CCanvas::equipScreen;
+    CCanvas::inventory->eSelect.reset();
     EquipStats64::applyAll();
-    EXPECT_EQ(CCanvas::inventory->detailRefreshes, 1);
+    EXPECT_FALSE(CCanvas::inventory->eSelect);
     EXPECT_EQ(CCanvas::equipScreen->attribute, onScreen->getStrInvDetail());
 }
 

@@ -430,6 +430,8 @@ TEST_F(PlayerMessagesTest, InventoryPurchasesAndUpdates) {
     EXPECT_EQ(EquipScreen::inventory[0]->slot, 3);
 
     CCanvas::inventory = std::make_shared<Inventory>();
+    for (const auto& e : EquipScreen::inventory) e->isSelect = true, e->numSelected = 1;
+    const auto sold = EquipScreen::inventory[1];
     feed(27, [](Out& o) {
         o.writeByte(3);
         o.writeByte(3), o.writeByte(4), o.writeByte(2), o.writeUTF("Đá"), o.writeUTF("vật liệu");
@@ -445,9 +447,17 @@ TEST_F(PlayerMessagesTest, InventoryPurchasesAndUpdates) {
     ASSERT_FALSE(session.sent.empty());
     EXPECT_EQ(session.sent.back()->command, 126);
     EXPECT_EQ(session.sent.back()->getData(), (std::vector<uint8_t>{0, 4}));
-    // The bag hears of the removal, then its marks are cleared once for the whole update.
-    EXPECT_EQ(CCanvas::inventory->removed, (std::vector<std::pair<int32_t, int32_t>>{{900, 1}}));
-    EXPECT_EQ(CCanvas::inventory->unselects, 1);
+    // The removed piece's count went down once (to 0, not below); the marks are cleared.
+    EXPECT_EQ(sold->dbKey, 900);
+    EXPECT_EQ(sold->num, 0);
+    for (const auto& e : EquipScreen::inventory) EXPECT_FALSE(e->isSelect) << e->name;
+    // A second gain of the same material joins its entry and puts it first.
+    feed(27, [](Out& o) {
+        o.writeByte(1);
+        o.writeByte(1), o.writeByte(4), o.writeUTF("Đá"), o.writeUTF("vật liệu");
+    });
+    ASSERT_EQ(EquipScreen::inventory.size(), 2u);
+    EXPECT_EQ(EquipScreen::inventory[0]->num, 3);
 
     feed(125, [](Out& o) {
         o.writeByte(0), o.writeByte(1), o.writeByte(8), o.writeInt(12), o.writeUTF("Gỗ"), o.writeUTF("");

@@ -481,12 +481,16 @@ TEST_F(EquipScreenTest, RemovingAPiecePastTheFifthRebuildsTheSlotIcons) {
     open(list, 900);
     ASSERT_EQ(screen->myEquips.size(), 8u);
     const auto icons = screen->currEq;
+    // The inventory update took piece 907 out of the shared inventory and lowered its count.
+    EquipScreen::inventory.back()->num = 0;
+    EquipScreen::inventory.pop_back();
     screen->removeEquip(907, 1);
     EXPECT_EQ(screen->myEquips.size(), 7u);
     EXPECT_EQ(screen->currEq, icons);
     EXPECT_EQ(screen->currEq[2]->id, 20);
-    // A count that stays above 0 keeps the entry.
-    screen->myEquips[6]->num = 3;
+    // An entry still in the inventory with a count left stays, its count lowered only once (by
+    // the update, not again here).
+    screen->myEquips[6]->num = 1;
     screen->removeEquip(906, 2);
     EXPECT_EQ(screen->myEquips.size(), 7u);
     EXPECT_EQ(screen->myEquips[6]->num, 1);
@@ -537,6 +541,12 @@ TEST_F(EquipScreenTest, MaterialIconsAreLookedUpByIdAndAskedForEachOpening) {
     EXPECT_EQ(cached->num, 3);
     EquipScreen::addEquip(more, true);
     EXPECT_EQ(cached->num, 8);
+    // The material gained comes first, not a second entry of it.
+    EXPECT_EQ(EquipScreen::inventory, (EquipScreen::List{cached, unknown}));
+    unknown->num = 1;
+    EquipScreen::addEquip(std::make_shared<Equip>(*unknown), false);
+    EXPECT_EQ(EquipScreen::inventory, (EquipScreen::List{unknown, cached}));
+    EXPECT_EQ(unknown->num, 2);
     EXPECT_TRUE(session.sent.empty());
     auto fresh = std::make_shared<Equip>();
     fresh->isMaterial = true, fresh->id = 7;
