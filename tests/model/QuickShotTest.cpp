@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "ShotFixture.h"
 #include "coreLG/CCanvas.h"
+#include "item/ShotFixture.h"
 #include "model/QuickShot.h"
 #include "network/ShotPath.h"
 #include "screen/GameScr.h"
