@@ -79,6 +79,7 @@
 #include "shop/ShopItem.h"
 #include "shop/ShopEquipment.h"
 #include "shop/ShopLinhTinh.h"
+#include "vipfx/SkinFx.h"
 #include "vipfx/VipFx.h"
 
 void GameStatics::resetAll() {
@@ -151,6 +152,7 @@ void GameStatics::resetAll() {
     KeGoc::resetAll();
     AimAssist::resetAll();
     VipFx::reset();
+    SkinFx::reset();
 
     // Widgets, text and input.
     Font::reset();

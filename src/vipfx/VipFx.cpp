@@ -245,6 +245,10 @@ void VipFx::evict(int32_t keep) {
 
 void VipFx::free(const std::shared_ptr<Atlas>& atlas) {
     if (!atlas) return;
+    if (atlas->skin) {
+        SkinFx::free(atlas->skin);
+        atlas->skin.reset();
+    }
     try {
         if (atlas->tex) atlas->tex->dispose();
         if (atlas->cosImg && atlas->cosImg->image && atlas->cosImg->image->texture)

@@ -27,6 +27,7 @@
 
 #include "gdx/JsonValue.h"
 #include "gdx/TextureRegion.h"
+#include "vipfx/SkinFx.h"
 
 namespace codec {
 class DataInputStream;
@@ -120,6 +121,9 @@ public:
         std::string boom = "fire";
         std::string foot = "dot";
         bool smoke = false;
+
+        // A skin pack stands in for everything above when the set's pack is one.
+        std::shared_ptr<SkinFx::Pack> skin;
     };
     // The completion of a pack load, called on the render thread with the finished pack.
     using Done = std::function<void(std::shared_ptr<Atlas>)>;

@@ -64,6 +64,14 @@ void disposeAll(VipFx::Atlas& a) {
 }  // namespace
 
 void VipFx::loadAtlas(const std::vector<uint8_t>& bytes, Done done) {
+    if (SkinFx::isSkr(bytes)) {
+        SkinFx::load(bytes, [done = std::move(done)](std::shared_ptr<SkinFx::Pack> pack) {
+            auto atlas = std::make_shared<Atlas>();
+            atlas->skin = std::move(pack);
+            done(std::move(atlas));
+        });
+        return;
+    }
     std::optional<Parsed> parsed;
     try {
         parsed = parse(bytes);

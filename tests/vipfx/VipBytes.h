@@ -81,4 +81,40 @@ inline Bytes index(const Bytes& base, const Bytes& icons, const std::vector<Entr
 inline const std::string kFourFrames =
     R"({"el":{"e":{"f":[[0,0,4,4,2,2],[4,0,4,4,2,2],[8,0,4,4,2,2],[12,0,4,4,2,2]]}}})";
 
+// A skin pack: "SKR3", two free bytes, the chunk table and the bodies in its order.
+struct Chunk {
+    int id;
+    Bytes body;
+    std::optional<int32_t> length = std::nullopt;  // the length the table claims, when not the body's
+};
+inline Bytes skr(const std::vector<Chunk>& chunks) {
+    Bytes b = {'S', 'K', 'R', '3', 0x12, 0x34, uint8_t(chunks.size())};
+    for (const Chunk& c : chunks) {
+        b.push_back(uint8_t(c.id));
+        be32(b, c.length.value_or(int32_t(c.body.size())));
+    }
+    for (const Chunk& c : chunks) append(b, c.body);
+    return b;
+}
+// Chunk 0: the count and the signed 16-bit values.
+inline Bytes partTable(const std::vector<int16_t>& values) {
+    Bytes b;
+    be16(b, int32_t(values.size()));
+    for (int16_t v : values) be16(b, v);
+    return b;
+}
+// One 27-byte layer record: kind, image, flags and the twelve parameters [3] to [14].
+inline Bytes layerRow(int kind, int image, int flags, std::vector<int16_t> params) {
+    params.resize(12);
+    Bytes b = {uint8_t(kind), uint8_t(image), uint8_t(flags)};
+    for (int16_t v : params) be16(b, v);
+    return b;
+}
+// Chunk 6: 'F', 3, the row count and the rows.
+inline Bytes layerTable(const std::vector<Bytes>& rows) {
+    Bytes b = {0x46, 3, uint8_t(rows.size())};
+    for (const Bytes& r : rows) append(b, r);
+    return b;
+}
+
 }  // namespace viptest
