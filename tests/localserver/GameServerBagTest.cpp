@@ -78,7 +78,8 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
          104,
          Wire().b(0).s(25).b(0).i(2),
          {exact(104, boughtPiece(16, 5, 0, 501, "Súng bạc 6", 30)),
-          exact(104, boughtPiece(17, 5, 0, 501, "Súng bạc 6", 30)), exact(105, Wire().i(6000).i(100))},
+          exact(104, boughtPiece(17, 5, 0, 501, "Súng bạc 6", 30)), exact(105, Wire().i(6000).i(100)),
+          says("Đã mua 2 Súng bạc 6 với giá 4000 xu.")},
          [](const Account& a) {
              ASSERT_TRUE(a.world.piece(17));
              EXPECT_EQ(a.world.piece(17)->expiry, kNow + 30 * kDay);
@@ -86,7 +87,8 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
         {"a hat in lượng",
          104,
          Wire().b(0).s(1).b(1).i(1),
-         {exact(104, boughtPiece(18, 0, 1, 11, "Mũ bạc 1", 30)), exact(105, Wire().i(6000).i(75))}},
+         {exact(104, boughtPiece(18, 0, 1, 11, "Mũ bạc 1", 30)), exact(105, Wire().i(6000).i(75)),
+          says("Đã mua 1 Mũ bạc 1 với giá 25 lượng.")}},
         {"an index outside the list", 104, Wire().b(0).s(50).b(0).i(1), {says("Món đồ không tồn tại.")}},
         {"eleven at once", 104, Wire().b(0).s(0).b(0).i(11), {says("Mỗi lần chỉ mua được từ 1 đến 10 món.")}},
         {"too dear in lượng",
@@ -180,7 +182,8 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
         {"five blue stones bought in xu",
          -3,
          Wire().b(1).b(0).b(1).b(5).i(5),
-         {exact(105, Wire().i(8000 - 2500).i(75)), bag(16), materials({{1, 5}, {2, 3}, {10, 1}})}},
+         {exact(105, Wire().i(8000 - 2500).i(75)), bag(16), materials({{1, 5}, {2, 3}, {10, 1}}),
+          says("Đã mua 5 Đá xanh với giá 2500 xu.")}},
         {"the gun made: the plain one and the stones used up",
          -18,
          Wire().b(10).b(2).b(0),

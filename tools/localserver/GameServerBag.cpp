@@ -84,6 +84,13 @@ std::string amountText(int64_t xu, int64_t luong) {
     return std::to_string(xu) + " xu và " + std::to_string(luong) + " lượng";
 }
 
+// What a shop says of a purchase of `quantity` at `unit` each in `currency`.
+std::string boughtText(int32_t quantity, const std::string& name, int8_t currency, int32_t unit) {
+    const int64_t paid = int64_t(unit) * quantity;
+    return "Đã mua " + std::to_string(quantity) + " " + name + " với giá " +
+           amountText(currency == 0 ? paid : 0, currency == 1 ? paid : 0) + ".";
+}
+
 // The formula of a formula item: the plain class-0 piece of its type into the better one.
 struct Formula {
     int8_t type;
@@ -139,6 +146,10 @@ void GameServer::installBag() {
                 out.push_back(
                     {clientId, kEquipment, WorldMessages::boughtPiece(*c.account->world.piece(key), t)});
             append(out, WorldMessages::money(clientId, *c.account));
+            // The text replaces the shop's wait box.
+            const WorldRules::ShopPiece s = WorldRules::shopPiece(index);
+            out.push_back(text(clientId, boughtText(quantity, WorldRules::pieceName(s.id), currency,
+                                                    currency == 0 ? s.xu : s.luong)));
             return out;
         }
         if (action == 1) {
@@ -378,6 +389,10 @@ void GameServer::installBag() {
         if (!c.done()) return refusedOr(clientId, c, {});
         Outbox out = WorldMessages::money(clientId, *c.account);
         append(out, bagOf(clientId, *c.account));
+        // Last, so that it stands after the bag's answer has closed the shop's wait box.
+        const WorldRules::Good* g = WorldRules::good(id);
+        out.push_back(
+            text(clientId, boughtText(quantity, g->name, currency, currency == 0 ? g->xu : g->luong)));
         return out;
     });
 
