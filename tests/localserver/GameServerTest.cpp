@@ -249,6 +249,29 @@ TEST_F(GameServerTest, TwoPlayersAtOneBoardSeeEachOtherJoinReadyAndLeave) {
 }
 
 // Signing out (-4) ends the connection, so that the client's next login starts afresh.
+// -74 after the game configuration: [aura level][cups towards the next][cups a level takes][step].
+TEST_F(GameServerTest, LoginTellsThePlayerHisAura) {
+    game->addSampleAccounts();
+    struct Case {
+        std::string name, password;
+        std::vector<int> bytes;
+    };
+    const Case cases[] = {{"vip", "vip123", {GameServer::kVipSampleAura, 3, 50, 12}},
+                          {"Vorq", "", {0, 0, 50, 12}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto c = connect();
+        if (k.password.empty()) {
+            enter(*c, k.name);
+        } else {
+            login(*c, k.name, k.password);
+        }
+        c->waitFor(64);
+        const codec::Frame aura = c->waitFor(-74);
+        EXPECT_EQ(std::vector<int>(aura.payload.begin(), aura.payload.end()), k.bytes);
+    }
+}
+
 TEST_F(GameServerTest, SigningOutEndsTheConnection) {
     auto c = connect();
     enter(*c, "Vorq");
@@ -268,8 +291,8 @@ TEST_F(GameServerTest, ASecondLoginEndsTheFirstConnection) {
     login(*second, "Vorq", "pw-Vorq");
     second->waitFor(3);
     // The first connection is closed by the server (after what was already on its way: 64, the
-    // character information and the worn keys).
-    const std::set<int8_t> onTheirWay{64, 99, -7};
+    // aura, the character information and the worn keys).
+    const std::set<int8_t> onTheirWay{64, -74, 99, -7};
     while (auto f = first->next()) EXPECT_TRUE(onTheirWay.count(f->command)) << int(f->command);
     EXPECT_TRUE(first->closedByServer());
 }

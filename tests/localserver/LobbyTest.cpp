@@ -177,6 +177,41 @@ TEST_F(LobbyTest, JoiningShowsTheRoomToTheNewcomerAndTheNewcomerToTheRoom) {
     EXPECT_EQ(room.available(), 0u);
 }
 
+// Slot 4 of a seated player's outfit carries his aura: 16384 + (level - 1) * 2000 + id + 1 from
+// level 1 on, the plain id without one. Bots show the levels in turn.
+TEST_F(LobbyTest, TheRoomMessagesCarryEachPlayersAuraInTheWingsSlot) {
+    a.aura = 3;
+    lobby.join(a, 1, 0, "");
+    const Outbox second = lobby.join(b, 1, 0, "");
+    const auto wingsOf = [](codec::DataInputStream& in) {
+        in.skipBytes(8);
+        return in.readShort();
+    };
+    codec::DataInputStream joined(payloadTo(second, 1, 12));
+    joined.skipBytes(1 + 4 + 2);
+    joined.readUTF();
+    joined.skipBytes(2);
+    EXPECT_EQ(wingsOf(joined), 240) << "no aura: the plain id";
+    codec::DataInputStream room(payloadTo(second, 2, 8));
+    room.skipBytes(4 + 4 + 1 + 1 + 4 + 2);
+    room.readUTF();
+    room.skipBytes(4 + 1 + 1);
+    EXPECT_EQ(wingsOf(room), 16384 + 2 * 2000 + 241);
+
+    const auto bots = lobby.botRequest(1, "bot 2");
+    ASSERT_TRUE(bots.has_value());
+    std::vector<int> wings;
+    for (const auto& o : *bots) {
+        if (o.clientId != 1 || o.command != 12) continue;
+        codec::DataInputStream in(o.payload);
+        in.skipBytes(1 + 4 + 2);
+        in.readUTF();
+        in.skipBytes(2);
+        wings.push_back(wingsOf(in));
+    }
+    EXPECT_EQ(wings, (std::vector<int>{16384 + 0 * 2000 + 1001 + 1, 16384 + 1 * 2000 + 1001 + 1}));
+}
+
 TEST_F(LobbyTest, RefusedJoins) {
     lobby.join(a, 1, 0, "");
     lobby.setPassword(1, "kín");
@@ -379,7 +414,8 @@ TEST_F(LobbyTest, RefusedTeamChangeAndMapSayWhy) {
     lobby.setMaxPlayer(1, 2);
     EXPECT_EQ(noticesTo(lobby.changeTeam(2), 2), (std::vector<std::string>{"Đội bên kia đã đủ người."}));
     EXPECT_EQ(lobby.placeOf(2)->seat, 1);
-    EXPECT_EQ(noticesTo(lobby.selectMap(1, 77), 1), (std::vector<std::string>{"Bản đồ này không có ở khu vực này."}));
+    EXPECT_EQ(noticesTo(lobby.selectMap(1, 77), 1),
+              (std::vector<std::string>{"Bản đồ này không có ở khu vực này."}));
 }
 
 TEST_F(LobbyTest, ABattleStartsOnlyFromTheOwnerWithEveryoneReadyAndTwoTeams) {
@@ -437,8 +473,10 @@ TEST_F(LobbyTest, TheOwnerSetsPasswordNameAndPlayerCountAndAFullBoardRefuses) {
     EXPECT_TRUE(lobby.setMaxPlayer(1, 2).empty());
 
     // One against one is full: a third player hears so; the password is asked first.
-    EXPECT_EQ(codec::DataInputStream(payloadTo(lobby.join(c, 1, 3, ""), 3, 45)).readUTF(), "Sai mật khẩu phòng.");
-    EXPECT_EQ(codec::DataInputStream(payloadTo(lobby.join(c, 1, 3, "kin"), 3, 45)).readUTF(), "Phòng đã đầy.");
+    EXPECT_EQ(codec::DataInputStream(payloadTo(lobby.join(c, 1, 3, ""), 3, 45)).readUTF(),
+              "Sai mật khẩu phòng.");
+    EXPECT_EQ(codec::DataInputStream(payloadTo(lobby.join(c, 1, 3, "kin"), 3, 45)).readUTF(),
+              "Phòng đã đầy.");
     EXPECT_TRUE(lobby.setMaxPlayer(1, 8).empty());
     EXPECT_EQ(commandsTo(lobby.join(c, 1, 3, "kin"), 3), (std::vector<int>{8}));
 }

@@ -24,6 +24,9 @@ constexpr int8_t kDataPack = 90;
 constexpr int8_t kBigImage = 120;
 constexpr int8_t kVipPack = -67;
 constexpr int8_t kSignOut = -4;
+// The own aura level and its progress in cups (the last byte, the aura step, is the client's
+// default).
+constexpr int8_t kAura = -74;
 constexpr int kPackExchangeEnd = 6;
 
 // Battle items of the login answer: 36 kinds, (count held, price in coins, price in gold).
@@ -54,6 +57,12 @@ int32_t GameServer::vipSetOf(const Account& a) const {
     if (a.name != kVipSampleName) return -1;
     const auto sets = packs_.vipSets();
     return std::find(sets.begin(), sets.end(), kVipSampleSet) != sets.end() ? kVipSampleSet : -1;
+}
+
+WorldRules::Aura GameServer::auraOf(const Account& a) const {
+    // The VIP sample account shows a golden aura from the start; others earn theirs with cups.
+    if (a.name == kVipSampleName) return {kVipSampleAura, 3, WorldRules::kCupsPerAura};
+    return WorldRules::auraOfCups(a.world.cup);
 }
 
 int64_t GameServer::now() const {
@@ -164,6 +173,7 @@ std::optional<PlayerCard> GameServer::playerOf(int clientId) {
     p.gun = a.gun;
     p.equip = a.world.outfitIds(a.gun);
     if (const int32_t set = vipSetOf(a); set >= 0) p.equip[4] = int16_t(1000 + set);
+    p.aura = auraOf(a).level;
     return p;
 }
 
@@ -208,6 +218,10 @@ void GameServer::onLogin(ServerConnection& c, Message& m) {
     const ItemShop::Stock stock = shop_.stockOf(account->id);
     c.send(kLoginOk, loginAnswer(*account, c.row() == 2, &stock, vipSetOf(*account)));
     c.send(kGameConfiguration, gameConfiguration());
+    {
+        const WorldRules::Aura aura = auraOf(*account);
+        c.send(kAura, PayloadWriter().byte(aura.level).byte(aura.have).byte(aura.need).byte(12).bytes());
+    }
     // The player's level, so that the menu and the room show it, and his worn keys.
     for (const Outgoing& o : WorldMessages::login(c.id(), *account)) c.send(o.command, o.payload);
     // Private messages sent while the player was away.

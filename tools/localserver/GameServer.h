@@ -41,6 +41,7 @@
 #include "ServerConfig.h"
 #include "SocialStore.h"
 #include "TrainingBattle.h"
+#include "WorldRules.h"
 
 namespace localserver {
 
@@ -80,6 +81,10 @@ public:
     static constexpr int32_t kVipSampleSet = 2;
     // The VIP set an account wears (-1: none, or the server has no pack of it).
     int32_t vipSetOf(const Account& account) const;
+    // The aura an account shows (sent to its player as -74, carried to the others in the room
+    // messages); the sample VIP account's is kVipSampleAura.
+    static constexpr int32_t kVipSampleAura = 5;
+    WorldRules::Aura auraOf(const Account& account) const;
     void addSampleAccounts();
     // The server messages (45) that answer a forgotten password, a hotline request and a password
     // change.

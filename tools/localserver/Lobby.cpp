@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "PayloadWriter.h"
+#include "WorldRules.h"
 
 namespace localserver {
 
@@ -53,7 +54,8 @@ void writePlayerHead(PayloadWriter& w, const PlayerCard& p) {
 }
 
 void writeEquip(PayloadWriter& w, const PlayerCard& p) {
-    for (int16_t e : p.equip) w.shortValue(e);
+    for (size_t s = 0; s < p.equip.size(); ++s)
+        w.shortValue(s == 4 ? WorldRules::auraCode(p.equip[s], p.aura) : p.equip[s]);
 }
 
 }  // namespace
@@ -456,8 +458,10 @@ std::optional<Outbox> Lobby::botRequest(int clientId, const std::string& text) {
         bot.gun = 0;
         bot.level = 1;
         bot.name = "Bot " + std::to_string(bot.id - kFirstBotId + 1);
-        // Bots wear VIP set 1's wings, so that rooms and battles show a set.
+        // Bots wear VIP set 1's wings and auras of every level in turn, so that rooms and battles
+        // show a set and the auras of others.
         bot.equip = {0, 10, 20, 30, 1001};
+        bot.aura = 1 + (bot.id - kFirstBotId) % WorldRules::kMaxAura;
         int free = -1;
         for (int s = 0; s < b->maxPlayer && free < 0; ++s)
             if (!b->seats[size_t(s)]) free = s;

@@ -40,6 +40,8 @@ struct PlayerCard {
     uint8_t level = 1;
     int8_t gun = 0;
     std::array<int16_t, 5> equip{};
+    // The aura level (0: none), carried in slot 4 of the outfit the room messages show.
+    int32_t aura = 0;
     bool ready = false;
 };
 

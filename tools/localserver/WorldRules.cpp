@@ -61,6 +61,18 @@ const WorldRules::Good* WorldRules::good(int8_t id) {
     return nullptr;
 }
 
+WorldRules::Aura WorldRules::auraOfCups(int32_t cups) {
+    cups = std::max(cups, 0);
+    const int32_t level = std::min(cups / kCupsPerAura, kMaxAura);
+    return {level, level == kMaxAura ? kCupsPerAura : cups % kCupsPerAura, kCupsPerAura};
+}
+
+int16_t WorldRules::auraCode(int16_t id, int32_t level) {
+    constexpr int32_t kBase = 16384, kStep = 2000;
+    if (level < 1 || level > kMaxAura || id < -1 || id + 1 >= kStep) return id;
+    return int16_t(kBase + (level - 1) * kStep + id + 1);
+}
+
 std::vector<std::pair<int8_t, int32_t>> WorldRules::starterMaterials() {
     return {{1, 10}, {2, 1}, {kFirstFormula, 1}};
 }

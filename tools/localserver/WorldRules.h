@@ -32,6 +32,20 @@ public:
     // What a new account holds: (good id, count).
     static std::vector<std::pair<int8_t, int32_t>> starterMaterials();
 
+    // ---- aura ----
+    // An account's aura: a level per kCupsPerAura cups (up to 7), the cups towards the next level
+    // and the cups a level takes.
+    static constexpr int32_t kCupsPerAura = 50;
+    static constexpr int32_t kMaxAura = 7;
+    struct Aura {
+        int32_t level, have, need;
+    };
+    static Aura auraOfCups(int32_t cups);
+    // The slot-4 value of the room messages: below 16384 a plain id; from 16384 on the aura level
+    // and the id packed as 16384 + (level - 1) * 2000 + id + 1. A level outside 1..7, or an id the
+    // packing cannot hold, leaves the plain id.
+    static int16_t auraCode(int16_t id, int32_t level);
+
     // ---- characters ----
     // Prices of a bought class (3..9): in xu, and in lượng.
     static int64_t classXu(int cls) { return int64_t(5 + cls) * 1000; }
