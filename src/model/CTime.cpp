@@ -12,6 +12,7 @@
 #include "player/PM.h"
 #include "screen/CScreen.h"
 #include "screen/GameScr.h"
+#include "screen/LuckyGifrScreen.h"
 
 int32_t CTime::seconds = 0;
 
@@ -68,8 +69,11 @@ void CTime::paint(mGraphics& g) {
     if (!visible) return;
     const std::string text = std::to_string(seconds);
     if (battleCurrent()) {
-        Font::bigFont.drawString(g, text, Camera::x + CScreen::w - 16, Camera::y + 2 + (CCanvas::isTouch ? 25 : 0),
-                                 2);
+        // Near the top-right corner of the view, clear of the camera button.
+        const auto [x, y] = GameScr::countdownSpot();
+        Font::bigFont.drawString(g, text, Camera::x + x, Camera::y + y, Font::CENTER);
+    } else if (CCanvas::luckyGifrScreen && CCanvas::curScr == CCanvas::luckyGifrScreen) {
+        Font::bigFont.drawString(g, text, CScreen::w - 16, 2, Font::CENTER);
     }
 }
 

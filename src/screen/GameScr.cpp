@@ -7,7 +7,6 @@
 #include "CLib/mImage.h"
 #include "CLib/mSystem.h"
 #include "app/MainGame.h"
-#include "codec/Utf.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/CONFIG.h"
 #include "coreLG/TerrainMidlet.h"
@@ -36,7 +35,6 @@
 #include "model/PlayerInfo.h"
 #include "model/TField.h"
 #include "network/GameService.h"
-#include "player/Boss.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/PrepareScr.h"
@@ -398,13 +396,6 @@ void GameScr::paint(mGraphics& g) {
     // 30-31: chat lines, and the soft keys under an open dialog.
     paintChatLines(g);
     if (CCanvas::currentDialog) paintCommand(g);
-}
-
-void GameScr::drawCurrentName(mGraphics& g) {
-    const auto cur = PM::getCurPlayer();
-    if (!cur || cur->name.empty() || dynamic_cast<const Boss*>(cur.get()) != nullptr) return;
-    Font& f = cur->team ? Font::smallFontRed : Font::smallFontYellow;
-    f.drawString(g, codec::upperCase(cur->name), CScreen::w - 16, CCanvas::isTouch ? 47 : 22, Font::CENTER);
 }
 
 // ---- Server messages ----------------------------------------------------------------------------------

@@ -247,6 +247,9 @@ public:
     // The x of the last-power marker line, and the wind arrow's centre (screen coordinates).
     static int32_t lastForceX(int32_t cx, int32_t lastForce);
     static std::pair<int32_t, int32_t> windArrow(int32_t w, int32_t angle);
+    // Where the turn countdown is centred (the top of its text), in screen pixels. On a touch
+    // device it stands under the camera button, which holds the top-right corner.
+    static std::pair<int32_t, int32_t> countdownSpot();
     // The angle the dial shows: measured from the horizontal.
     static int32_t dialAngle(int32_t angle);
     // A chat line cut to `maxWidth` with "..", or as it is when it fits.

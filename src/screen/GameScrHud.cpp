@@ -18,6 +18,7 @@
 #include "model/Font.h"
 #include "model/FrameImage.h"
 #include "model/Language.h"
+#include "player/Boss.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/GameScr.h"
@@ -184,6 +185,32 @@ void GameScr::drawMenuCameraIcon(mGraphics& g) {
         g.drawImage(CRes::imgCam, camX, top, 0, false);
     }
     g.translate(tx, ty);
+}
+
+// ---- Turn countdown and the current player's name ------------------------------------------------------
+
+// On a touch device the camera button holds the top-right corner, where the countdown and the name
+// were meant to stand: they would be drawn under it (the countdown hidden whenever the button shows,
+// the name cut at the screen's edge). Both go just below the button, the countdown centred under it
+// and the name under the countdown, kept inside the screen. Without touch the button sits at the
+// bottom and the corner is theirs.
+std::pair<int32_t, int32_t> GameScr::countdownSpot() {
+    const int32_t w = CScreen::w;
+    if (!CCanvas::isTouch) return {w - 16, 2};
+    const int32_t camW = widthOf(CRes::imgCam), camH = heightOf(CRes::imgCam);
+    return {w - 5 - camW / 2, heightOf(CRes::imgMenu) + 5 + camH + 2};
+}
+
+void GameScr::drawCurrentName(mGraphics& g) {
+    const auto cur = PM::getCurPlayer();
+    if (!cur || cur->name.empty() || dynamic_cast<const Boss*>(cur.get()) != nullptr) return;
+    Font& f = cur->team ? Font::smallFontRed : Font::smallFontYellow;
+    const std::string name = codec::upperCase(cur->name);
+    const int32_t w = CScreen::w;
+    const int32_t y = CCanvas::isTouch ? countdownSpot().second + Font::bigFont.getHeight() + 2 : 22;
+    // Centred under the countdown, or right-aligned 3 pixels from the edge when that would cut it.
+    const int32_t half = f.getWidth(name) / 2;
+    f.drawString(g, name, std::min(countdownSpot().first, w - 3 - half), y, Font::CENTER);
 }
 
 void GameScr::paintChatLines(mGraphics& g) {

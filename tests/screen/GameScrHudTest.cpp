@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "CLib/Image.h"
 #include "CLib/mGraphics.h"
+#include "CLib/mImage.h"
 #include "app/GameMidlet.h"
 #include "app/GameStatics.h"
+#include "codec/Utf.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "effect/Camera.h"
@@ -26,16 +30,18 @@
 #include "gdx/VirtualClock.h"
 #include "map/MM.h"
 #include "model/CRes.h"
+#include "model/CTime.h"
 #include "model/Font.h"
 #include "model/FrameImage.h"
 #include "model/Language.h"
+#include "model/PauseMenu.h"
 #include "model/PlayerInfo.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/GameScr.h"
-#include "vipfx/VipFx.h"
 #include "screen/PrepareScr.h"
 #include "support/HeadlessFixture.h"
+#include "vipfx/VipFx.h"
 
 namespace fs = std::filesystem;
 
@@ -365,6 +371,155 @@ TEST_F(GameScrHudTest, AWholeBattleFrame) {
     };
     EXPECT_GT(inked(5, 5 + Font::borderFont.getWidth(Language::use())), 10) << "Dùng, bottom left";
     EXPECT_GT(inked(W - 5 - Font::borderFont.getWidth(Language::close()), W - 5), 10) << "Đóng, bottom right";
+}
+
+}  // namespace
+
+namespace {
+
+// The turn countdown and the current player's name on the game area of a 720x1280 phone held
+// upright (360x489 at zoom 2 above the keypad) and of a 480x320 screen (480x192 at zoom 1): the
+// countdown is seen, clear of the camera button, with nothing open, under the pause menu's frame
+// and with the item panel open; the whole name stays on the screen. Pictures:
+// <build>/battle-timer-<size>[-menu|-items].png.
+TEST(GameScrTurnTimerTest, TheCountdownAndTheNameAreSeenAtBothScreenSizes) {
+    struct Size {
+        const char* window;
+        int w, h;
+    };
+    for (const Size s : {Size{"720x1280", 360, 489}, Size{"480x320", 480, 192}}) {
+        SCOPED_TRACE(s.window);
+        GameStatics::resetAll();
+        GameMidlet::DEVICE = GameMidlet::DEVICE_IOS;
+        mGraphics::zoomLevel = 1;
+        vk2test::HeadlessFixture backend(s.w, s.h);
+        CCanvas::width = CScreen::w = s.w;
+        CCanvas::hieght = CScreen::h = s.h;
+        CCanvas::hw = s.w / 2;
+        CCanvas::hh = s.h / 2;
+        CRes::init();
+        GameScr::loadImages();
+        for (int i = 0; i < 4; ++i) backend.frame();
+        ASSERT_TRUE(CCanvas::isTouch);
+        ASSERT_TRUE(CRes::imgCam && CRes::imgCam->image);
+        PM::MAX_PLAYER = 8;
+        TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
+        TerrainMidlet::myInfo->IDDB = 100;
+        CCanvas::prepareScr = std::make_shared<PrepareScr>();
+        for (int i = 0; i < 2; ++i) {
+            auto rec = std::make_shared<PlayerInfo>();
+            rec->IDDB = 100 + i;
+            rec->name = i == 0 ? "Long Lanh Nguyen Van" : "Hùng";
+            CCanvas::prepareScr->playerInfos.push_back(rec);
+        }
+        auto screen = std::make_shared<GameScr>();
+        CCanvas::gameScr = screen;
+        CCanvas::pausemenu = std::make_shared<PauseMenu>();
+        screen->initGame(0, 30, {400, 900, -1, -1, -1, -1, -1, -1}, {300, 300, 0, 0, 0, 0, 0, 0},
+                         {1000, 1000, 0, 0, 0, 0, 0, 0});
+        screen->show();
+        PM::setNextPlayer(0);
+        Camera::mode = Camera::PLAYER_MODE;
+        Camera::x = 100;
+        Camera::y = 100;
+
+        gdx::OrthographicCamera view;
+        view.setToOrtho(true, float(s.w), float(s.h));
+        gdx::SpriteBatch batch;
+        mGraphics g(batch);
+        // A frame as the canvas draws it: the screen, then the pause menu over it.
+        auto frame = [&](int seconds, const std::string& name) {
+            CTime::seconds = seconds;
+            gdx::Pixmap shot;
+            for (int i = 0; i < 2; ++i) {
+                backend.frame([&] {
+                    batch.setProjectionMatrix(view.combined);
+                    g.begin();
+                    g.setColor(0x000000);
+                    g.fillRect(0, 0, s.w, s.h, false);
+                    screen->paint(g);
+                    if (CCanvas::pausemenu->isShow) CCanvas::pausemenu->paint(g);
+                    g.end();
+                    shot = backend.capture();
+                });
+            }
+            if (!name.empty())
+                shot.writePng(
+                    (buildDir() / ("battle-timer-" + std::string(s.window) + name + ".png")).string());
+            return shot;
+        };
+        auto draw1 = [&](const std::function<void()>& paint) {
+            gdx::Pixmap shot;
+            backend.frame([&] {
+                batch.setProjectionMatrix(view.combined);
+                g.begin();
+                g.setColor(0x000000);
+                g.fillRect(0, 0, s.w, s.h, false);
+                paint();
+                g.end();
+                shot = backend.capture();
+            });
+            return shot;
+        };
+        // The camera button's box.
+        const int camX = s.w - CRes::imgCam->image->getWidth() - 5;
+        const int camY = CRes::imgMenu->image->getHeight() + 5;
+        const int camBottom = camY + CRes::imgCam->image->getHeight();
+        // Pixels that change with the count: all of them right of the screen's middle and none in
+        // the camera button's box.
+        auto countdownSeen = [&](const std::string& name) {
+            const gdx::Pixmap a = frame(17, name), b = frame(88, "");
+            int changed = 0, underButton = 0;
+            for (int y = 0; y < s.h; ++y)
+                for (int x = s.w / 2; x < s.w; ++x) {
+                    if (a.getPixel(x, y) == b.getPixel(x, y)) continue;
+                    ++changed;
+                    underButton += x >= camX && y >= camY && y < camBottom;
+                }
+            EXPECT_EQ(underButton, 0) << name;
+            return changed;
+        };
+        EXPECT_GT(countdownSeen(""), 20);
+        EXPECT_GE(GameScr::countdownSpot().second, camBottom);
+
+        // The name: centred under the countdown, or pulled in from the edge; every inked column
+        // of its row lies inside the screen, clear of the last column.
+        const auto withName = frame(17, "");
+        PM::getCurPlayer()->name.clear();
+        const auto without = frame(17, "");
+        PM::getCurPlayer()->name = "Long Lanh Nguyen Van";
+        auto extent = [&](const gdx::Pixmap& a, const gdx::Pixmap& b) {
+            int left = s.w, right = -1;
+            for (int y = 0; y < s.h; ++y)
+                for (int x = 0; x < s.w; ++x)
+                    if (a.getPixel(x, y) != b.getPixel(x, y)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            return std::pair{left, right};
+        };
+        const auto [left, right] = extent(withName, without);
+        // The same text drawn alone in the middle of the screen, uncut.
+        PM::getCurPlayer()->name.clear();
+        const std::string upper = codec::upperCase("Long Lanh Nguyen Van");
+        Font& font = PM::getCurPlayer()->team ? Font::smallFontRed : Font::smallFontYellow;
+        const auto alone = draw1([&] { font.drawString(g, upper, s.w / 2, s.h / 2, Font::CENTER); });
+        const auto blank = draw1([] {});
+        const auto [aloneLeft, aloneRight] = extent(alone, blank);
+        PM::getCurPlayer()->name = "Long Lanh Nguyen Van";
+        EXPECT_EQ(right - left, aloneRight - aloneLeft) << "the whole name is drawn";
+        EXPECT_LT(right, s.w - 1);
+
+        // The pause menu and the item panel leave the countdown in sight.
+        screen->doShowPauseMenu();
+        ASSERT_TRUE(CCanvas::pausemenu->isShow);
+        EXPECT_GT(countdownSeen("-menu"), 20) << "under the pause menu";
+        CCanvas::pausemenu->isShow = false;
+        screen->isSelectItem = true;
+        EXPECT_GT(countdownSeen("-items"), 20) << "with the item panel open";
+        screen->isSelectItem = false;
+        GameStatics::resetAll();
+    }
 }
 
 }  // namespace
