@@ -293,4 +293,9 @@ void VipFx::reset() {
     for (auto& g : gen_) ++g;
     ++baseGen_;
     ++iconGen_;
+    // The world particles and the effect clock start afresh.
+    clearWorld();
+    lastT = -1;
+    halo = -1;
+    t0_ = -1;
 }

@@ -11,6 +11,8 @@
 // - the "VPK" pack decoder (a JSON description and an atlas of named animated elements, optionally
 //   a costume image) and the drawing primitives the effects are built from: an element's frame, and
 //   base-pack sprites drawn at a size, stretched or as a glow;
+// - the world particles of battles (muzzle bursts, ribbons and trails, explosions, footprints) in
+//   one pool that the battle screen advances and draws once per rendered frame;
 // - the hooks the projectiles, combatants, outfits, item icons and the battle screen call.
 //
 // Everything runs on the render thread. A pack is parsed on the calling thread; its textures are
@@ -23,8 +25,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "codec/JavaRandom.h"
 #include "gdx/JsonValue.h"
 #include "gdx/TextureRegion.h"
 #include "vipfx/SkinFx.h"
@@ -195,6 +199,40 @@ public:
     // The frame of an element's `frames` that index k shows (wraps both ways).
     static int32_t frameIndex(int32_t k, int32_t frames);
 
+    // ---- World particles (VipFxParticles.cpp) --------------------------------------------------
+    // One pool of parallel arrays shared by every battle of the run, live entries packed at 0..np-1
+    // in the order they were added. Battle-world units; seconds; degrees; 0xRRGGBB colours.
+    static constexpr int32_t MAXP = 900;
+    static constexpr int8_t K_EMBER = 1, K_SPARK = 2, K_FLASH = 3, K_RING = 4, K_SMOKE = 5, K_PUFF = 6,
+                            K_SHARD = 7, K_STAR = 8, K_RAYS = 9, K_SPIKE = 10, K_SPRITE = 11, K_FOOT = 12,
+                            K_BOLT = 13;
+    static std::array<int8_t, MAXP> kind;
+    static std::array<float, MAXP> px, py, vx, vy, life, age, size, grow, rot, vr, grav;
+    // Colour and halo colour (-1 for none).
+    static std::array<int32_t, MAXP> pc, pc2;
+    // Base-pack sprite of kinds 11 and 12; empty for none.
+    static std::array<std::string, MAXP> SPR;
+    static int32_t np;
+    // Effect-clock time of the previous frame, -1 before the first.
+    static float lastT;
+    // The halo colour stamped on every particle added from now on.
+    static int32_t halo;
+    // The random source of the effects; tests seed it.
+    static java::Random rng;
+
+    // Adds one particle; silently dropped while the pool is full.
+    static void add(int32_t k, float x, float y, float dx, float dy, float lifetime, float sz, int32_t colour,
+                    float gravity = 0, float growth = 0, float rotation = 0, float spin = 0,
+                    std::string_view sprite = {});
+    // Draws particle i (inside an effect block).
+    static void drawP(mGraphics& g, int32_t i);
+    // Empties the pool. Nothing in the game calls it: particles die of age only.
+    static void clearWorld();
+    // a + (b - a) x a uniform value in [0, 1).
+    static float rnd(float a, float b);
+    // A uniformly chosen colour of the list, white for an empty list.
+    static int32_t pick(const std::vector<int32_t>& list);
+
     // ---- Numbers -----------------------------------------------------------------------------
     static constexpr float TAU = 6.28318530717958647692f;
     // The effect clock in seconds.
@@ -242,12 +280,12 @@ public:
     // A per-outfit byte that puts avatars of one skin out of phase.
     static int32_t h8(const PlayerEquip& outfit);
     // A filled rectangle in a colour (the aura's pixels).
-    static void px(mGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour);
+    static void fillPx(mGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour);
     // The effect clock of one avatar: now() offset by less than 3 s by the outfit's identity.
     static float clockOf(const PlayerEquip& outfit);
-    // Projectile hooks. The shooter's set is looked up once per projectile (vipSet -2 becomes -1,
-    // none, or the set).
-    static void shooter(Bullet& b);
+    // Projectile hooks (VipFxBullet.cpp). The shooter's set is looked up once per projectile
+    // (vipSet -2 becomes -1, none, or the set); the answer is the set's loaded pack, never fetched.
+    static Atlas* shooter(Bullet& b);
     static void bulletStep(Bullet& b);
     static void bulletUnder(mGraphics& g, Bullet& b);
     static void bulletOver(mGraphics& g, Bullet& b);

@@ -111,7 +111,7 @@ float VipFx::headX(const PlayerEquip& outfit, int32_t frame, int32_t x, int32_t 
     return look == 2 ? float(x + half - 18 - hat->dx) - w2 : float(x - half + 18 + hat->dx) + w2;
 }
 
-void VipFx::px(mGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
+void VipFx::fillPx(mGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
     g.setColor(colour);
     g.fillRect(x, y, w, h, false);
 }
@@ -326,7 +326,7 @@ void VipFx::aura(mGraphics& g, const PlayerEquip& outfit, int32_t frame, int32_t
                 const float ang = float(i) * TAU / 14 + 1.6f * t;
                 const int32_t qx = java::round(fx + 13 * cos(ang));
                 const int32_t qy = java::round(fy - 1 + 3 * sin(ang));
-                px(g, qx - 1, qy, 2, 1, i % 3 == 0 ? light : main);
+                fillPx(g, qx - 1, qy, 2, 1, i % 3 == 0 ? light : main);
             }
         }
         // A double spiral climbing the body; each pass draws the points on its side.
@@ -343,9 +343,9 @@ void VipFx::aura(mGraphics& g, const PlayerEquip& outfit, int32_t frame, int32_t
                                   (sin(TAU * 1.6f * t - 9 * u + float(k) * (TAU / 2)) > 0.3f ? 1 : 0);
                 if (z < 1) continue;
                 const int32_t f = s >= 0 ? 1 : 0;
-                px(g, qx - 1 - f, qy - 1, 3 + f, 3, deep);
-                px(g, qx - 1, z > 1 ? qy - 1 : qy, 2 + f, z > 1 ? 2 : 1, main);
-                if (z >= 2) px(g, qx, qy, 1, 1, light);
+                fillPx(g, qx - 1 - f, qy - 1, 3 + f, 3, deep);
+                fillPx(g, qx - 1, z > 1 ? qy - 1 : qy, 2 + f, z > 1 ? 2 : 1, main);
+                if (z >= 2) fillPx(g, qx, qy, 1, 1, light);
             }
         }
         if (front) {
@@ -354,8 +354,8 @@ void VipFx::aura(mGraphics& g, const PlayerEquip& outfit, int32_t frame, int32_t
                 const float o = fraction(0.9f * t + hash(k, 17));
                 const int32_t qx = java::round(fx + (2 * hash(k, 3) - 1) * 12);
                 const int32_t qy = java::round(fy - 2 - o * (H + 10));
-                px(g, qx, qy, 1, o < 0.6f ? 2 : 1, o < 0.7f ? main : deep);
-                if (o < 0.4f) px(g, qx, qy, 1, 1, light);
+                fillPx(g, qx, qy, 1, o < 0.6f ? 2 : 1, o < 0.7f ? main : deep);
+                if (o < 0.4f) fillPx(g, qx, qy, 1, 1, light);
             }
         }
     } catch (const std::exception& e) {

@@ -1,14 +1,9 @@
-// VipFx: the drawing primitives, the effect clock and hash, and the hooks the projectiles,
-// combatants, outfits and the battle screen call.
+// VipFx: the drawing primitives, the effect clock and the hash.
 
 #include <cmath>
 
 #include "CLib/mGraphics.h"
-#include "Equipment/PlayerEquip.h"
 #include "gdx/Clock.h"
-#include "item/Bullet.h"
-#include "player/CPlayer.h"
-#include "player/PM.h"
 #include "vipfx/VipFx.h"
 
 int64_t VipFx::t0_ = -1;
@@ -86,42 +81,4 @@ float VipFx::sin(float radians) {
 
 float VipFx::cos(float radians) {
     return float(std::cos(double(radians)));
-}
-
-// ---- Hooks ----
-
-void VipFx::step(CPlayer& who, int32_t x, int32_t, bool) {
-    count(Hook::Step);
-    if (setOf(who.getEquip().get()) < 0) return;
-    who.vipLastX = x;
-}
-
-void VipFx::shooter(Bullet& b) {
-    if (b.vipSet != -2) return;
-    const auto who = PM::at(b.whoShot);
-    b.vipSet = who ? setOf(who->getEquip().get()) : -1;
-}
-
-void VipFx::bulletStep(Bullet& b) {
-    count(Hook::BulletStep);
-    shooter(b);
-}
-
-void VipFx::bulletUnder(mGraphics&, Bullet& b) {
-    count(Hook::BulletUnder);
-    shooter(b);
-}
-
-void VipFx::bulletOver(mGraphics&, Bullet& b) {
-    count(Hook::BulletOver);
-    shooter(b);
-}
-
-void VipFx::bulletBoom(Bullet& b) {
-    count(Hook::BulletBoom);
-    shooter(b);
-}
-
-void VipFx::paintWorld(mGraphics&) {
-    count(Hook::PaintWorld);
 }

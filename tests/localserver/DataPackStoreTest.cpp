@@ -118,7 +118,9 @@ TEST_F(DataPackStoreTest, EquipmentPackHasTenClassesTenBulletsAndTheVipIndexOfTh
     const auto sets = vipEntries(in);
     EXPECT_EQ(in.available(), 0u);
     EXPECT_EQ(store.bigImageCount(), 10u);
-    ASSERT_EQ(sets.size(), 2u);
+    // The sample sets 1 to 7 at least: wings, knight and one per explosion style.
+    ASSERT_GE(sets.size(), 7u);
+    for (size_t k = 0; k < 7; ++k) EXPECT_EQ(sets[k].first, int16_t(k + 1));
     for (const auto& [set, crc] : sets) {
         SCOPED_TRACE(set);
         // The answer to -67: [S set][I length][the pack], whose CRC-32 the index announces.
@@ -132,7 +134,7 @@ TEST_F(DataPackStoreTest, EquipmentPackHasTenClassesTenBulletsAndTheVipIndexOfTh
         EXPECT_EQ(int32_t(crc32(0, pack.data(), uInt(pack.size()))), crc);
         EXPECT_EQ(std::string(pack.begin(), pack.begin() + 3), "VPK");
     }
-    for (int32_t unknown : {0, 3, -1, 999, 1001}) EXPECT_FALSE(store.vipPackAnswer(unknown)) << unknown;
+    for (int32_t unknown : {0, -1, 999, 1001}) EXPECT_FALSE(store.vipPackAnswer(unknown)) << unknown;
 }
 
 TEST_F(DataPackStoreTest, TheVipSettingServesSetTwosOtherPackUnderANewCrcAndVersion) {
@@ -142,9 +144,12 @@ TEST_F(DataPackStoreTest, TheVipSettingServesSetTwosOtherPackUnderANewCrcAndVers
     readCatalogue(a);
     readCatalogue(b);
     const auto altSets = vipEntries(a), sets = vipEntries(b);
-    ASSERT_EQ(altSets.size(), 2u);
-    ASSERT_EQ(sets.size(), 2u);
-    EXPECT_EQ(altSets[0], sets[0]) << "set 1 has no other pack";
+    ASSERT_EQ(altSets.size(), sets.size());
+    ASSERT_GE(sets.size(), 2u);
+    for (size_t k = 0; k < sets.size(); ++k) {
+        if (sets[k].first == 2) continue;
+        EXPECT_EQ(altSets[k], sets[k]) << "only set 2 has another pack";
+    }
     EXPECT_EQ(altSets[1].first, 2);
     EXPECT_NE(altSets[1].second, sets[1].second);
     EXPECT_NE(alt.vipPackAnswer(2), store.vipPackAnswer(2));

@@ -99,7 +99,7 @@ TEST_F(VipHookTest, AnAvatarOfASetAsksForItsPackThroughEveryOutfitHook) {
     EXPECT_EQ(sentCommands(), std::vector<int>{-67});
 }
 
-TEST_F(VipHookTest, TheFootprintHookKeepsTheLastXOfACombatantWithASet) {
+TEST_F(VipHookTest, EveryDrawOfACombatantReachesTheFootprintHook) {
     for (int16_t set : {int16_t(-1), int16_t(2)}) {
         SCOPED_TRACE(set);
         auto c = std::make_shared<CPlayer>(0, int8_t(0), 120, 50, false, CPlayer::RIGHT, 0,
@@ -107,7 +107,8 @@ TEST_F(VipHookTest, TheFootprintHookKeepsTheLastXOfACombatantWithASet) {
         VipFx::reached.fill(0);
         draw([&](mGraphics& g) { c->paint(g); });
         EXPECT_EQ(reached(VipFx::Hook::Step), 1u);
-        EXPECT_EQ(c->vipLastX, set < 0 ? INT32_MIN : 120);
+        // Footprints start only once the set's pack is loaded; the hook itself fetches nothing.
+        EXPECT_EQ(c->vipLastX, INT32_MIN);
     }
 }
 

@@ -259,6 +259,9 @@ void writeServerData(const fs::path& serverDir) {
     writeBytes(serverDir / "vip" / ("set" + std::to_string(kVipWingsSet) + ".vpk"), vip.wings);
     writeBytes(serverDir / "vip" / ("set" + std::to_string(kVipKnightSet) + ".vpk"), vip.knight);
     writeBytes(serverDir / "vip" / ("set" + std::to_string(kVipKnightSet) + "-alt.vpk"), vip.knightAlt);
+    for (size_t k = 0; k < vip.booms.size(); ++k)
+        writeBytes(serverDir / "vip" / ("set" + std::to_string(kVipFirstBoomSet + int(k)) + ".vpk"),
+                   vip.booms[k]);
     const auto images = bigImages();
     for (size_t id = 0; id < images.size(); ++id)
         writeBytes(serverDir / ("bigImage" + std::to_string(id) + ".png"), images[id]);

@@ -195,7 +195,8 @@ std::vector<uint8_t> basePack() {
     };
     std::vector<Element> els = {
         centred("dot", softDot(16)),
-        centred("line", lineSprite()),
+        // A line is drawn from a point towards a direction: its pivot is its start.
+        Element{"line", {lineSprite()}, 0, 2},
         Element{"bar", {barSprite()}, 4, 32},
         centred("ring", ringSprite()),
         centred("smoke", cloud(24, {{9, 13, 8}, {15, 10, 8}, {14, 16, 7}})),
@@ -255,22 +256,24 @@ Raster wingFrame(double lift) {
     return r;
 }
 
-Raster circleFrame(int k) {
+// A magic circle under the feet in three colours (outer ring, inner ring, runes); the runes turn
+// from frame to frame.
+Raster circleFrame(int k, uint32_t outer = 0x9FEAFF, uint32_t inner = 0x6FD0FF, uint32_t rune = 0xE8FBFF) {
     Raster r(64, 24);
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 64; ++x) {
             const double d = std::hypot((x - 31.5) / 30.0, (y - 11.5) / 10.0);
             if (std::abs(d - 0.92) < 0.07)
-                r.set(x, y, kit::alpha(0x9FEAFF, 230));
+                r.set(x, y, kit::alpha(outer, 230));
             else if (std::abs(d - 0.62) < 0.07)
-                r.set(x, y, kit::alpha(0x6FD0FF, 170));
+                r.set(x, y, kit::alpha(inner, 170));
         }
     // Runes between the rings, turning from frame to frame.
     for (int i = 0; i < 8; ++i) {
         const double t = (i + k * 0.5) * kPi / 4;
         const int x = int(std::lround(31.5 + 23 * std::cos(t))),
                   y = int(std::lround(11.5 + 7.7 * std::sin(t)));
-        r.fillRect(x - 1, y - 1, 2, 2, opaque(0xE8FBFF));
+        r.fillRect(x - 1, y - 1, 2, 2, opaque(rune));
     }
     return r;
 }
@@ -288,7 +291,8 @@ std::vector<uint8_t> wingsPack() {
         "\"rise\":{\"k\":\"ember\",\"c\":[\"BFF1FF\",\"7FD8FF\",\"FFFFFF\"],\"n\":12,\"h\":30,\"w\":14},"
         "\"wing\":{\"ox\":3,\"oy\":0.56,\"amp\":10,\"freq\":1.2,\"far\":0.8,\"scale\":1,\"tint\":\"8CA0B4\"},"
         "\"battle\":{\"glow\":\"66CCFF\",\"core\":\"FFFFFF\",\"ring\":\"AEE8FF\","
-        "\"tc\":[\"BFF1FF\",\"66CCFF\"],\"spark\":[\"FFFFFF\",\"9FEAFF\"],\"trail\":\"ember\","
+        "\"rib\":[\"FFFFFF\",\"BFF1FF\",\"66CCFF\",\"2A6AA0\"],\"tc\":[\"BFF1FF\",\"66CCFF\"],\"spark\":["
+        "\"FFFFFF\",\"9FEAFF\"],\"trail\":\"ember\","
         "\"boom\":\"fire\",\"foot\":\"paw\"}}}";
     return vk2vip::writePack(json, a.image.encodePng());
 }
@@ -413,6 +417,60 @@ std::vector<uint8_t> knightPack(bool alt) {
     return vk2vip::writePack(json, a.image.encodePng(), costumeImage().encodePng());
 }
 
+// ---- Sets 3 to 7: one explosion style each ----
+
+// A set that shows a magic circle and an aura on the avatar and, in battle, the given colours and
+// explosion style. Colours are RRGGBB texts; `rib` is the ribbon from core to rim.
+struct BoomStyle {
+    const char* boom;
+    uint32_t outer, inner, rune;
+    const char* aura;
+    const char* glow;
+    const char* core;
+    const char* ring;
+    const char* rib;
+    const char* tc;
+    const char* spark;
+    const char* trail;
+    const char* foot;
+    bool smoke;
+};
+
+const BoomStyle kBoomStyles[] = {
+    {"ice", 0xBFF1FF, 0x8FE3FF, 0xFFFFFF, "8FE3FF", "8FE3FF", "FFFFFF", "DFF6FF",
+     R"(["FFFFFF","BFF1FF","5FC8F0","2A7FC0"])", R"(["DFF6FF","8FE3FF"])", R"(["FFFFFF","AEE8FF"])", "flake",
+     "flake", false},
+    {"dark", 0x8A4CD8, 0x5A2AA0, 0xE0C8FF, "7A3CC8", "7A3CC8", "E0C8FF", "3A1A66",
+     R"(["E0C8FF","A070F0","5A2AA0","240C40"])", R"(["A070F0","5A2AA0"])", R"(["C8A0FF","7A3CC8"])", "ember",
+     "dot", true},
+    {"tech", 0x3CFFB4, 0x00C8FF, 0xFFFFFF, "3CFFB4", "3CFFB4", "FFFFFF", "00C8FF",
+     R"(["FFFFFF","9CFFE0","2CD4A0","0A6A70"])", R"(["9CFFE0","00C8FF"])", R"(["FFFFFF","3CFFB4","00C8FF"])",
+     "shard", "dot", false},
+    {"cosmic", 0xC070FF, 0x6A8CFF, 0xFFE6FF, "C070FF", "C070FF", "FFE6FF", "6A8CFF",
+     R"(["FFFFFF","FFB0F0","B070FF","3A2A9A"])", R"(["FFB0F0","8CA8FF"])", R"(["FFFFFF","FFB0F0","8CA8FF"])",
+     "star", "star", false},
+    {"holy", 0xFFE08A, 0xFFF4C0, 0xFFFFFF, "FFE08A", "FFE08A", "FFFFFF", "FFF4C0",
+     R"(["FFFFFF","FFF4C0","FFD36B","C89A30"])", R"(["FFF4C0","FFE08A"])", R"(["FFFFFF","FFF4C0"])", "heart",
+     "heart", false},
+};
+
+std::vector<uint8_t> boomPack(const BoomStyle& b) {
+    std::vector<Element> els = {
+        Element{"circle",
+                {circleFrame(0, b.outer, b.inner, b.rune), circleFrame(1, b.outer, b.inner, b.rune)},
+                32,
+                12,
+                4},
+    };
+    const Atlas a = packAtlas(els);
+    const std::string json =
+        "{\"A\":3,\"el\":" + a.json + ",\"p\":{\"aura\":\"" + b.aura + "\",\"battle\":{\"glow\":\"" + b.glow +
+        "\",\"core\":\"" + b.core + "\",\"ring\":\"" + b.ring + "\",\"rib\":" + b.rib + ",\"tc\":" + b.tc +
+        ",\"spark\":" + b.spark + ",\"trail\":\"" + b.trail + "\",\"boom\":\"" + b.boom + "\",\"foot\":\"" +
+        b.foot + "\",\"smoke\":" + (b.smoke ? "true" : "false") + "}}}";
+    return vk2vip::writePack(json, a.image.encodePng());
+}
+
 // ---- Icons ----
 
 std::vector<uint8_t> iconStrip() {
@@ -436,7 +494,9 @@ std::vector<uint8_t> iconStrip() {
 }  // namespace
 
 VipPacks vipPacks() {
-    return {basePack(), iconStrip(), wingsPack(), knightPack(false), knightPack(true)};
+    VipPacks p{basePack(), iconStrip(), wingsPack(), knightPack(false), knightPack(true), {}};
+    for (const BoomStyle& b : kBoomStyles) p.booms.push_back(boomPack(b));
+    return p;
 }
 
 }  // namespace assetgen
