@@ -63,6 +63,12 @@ protected:
         return shot;
     }
     static uint32_t rgb(const gdx::Pixmap& p, int x, int y) { return p.getPixel(x, y) >> 8; }
+    static int litPixels(const gdx::Pixmap& p) {
+        int lit = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) lit += rgb(p, x, y) != kPaper;
+        return lit;
+    }
     // A still particle of the given kind, colour and lifetime at (x, y).
     static void still(int8_t kind, float x, float y, float life, int32_t colour, float size = 4) {
         VipFx::add(kind, x, y, 0, 0, life, size, colour);
@@ -157,10 +163,19 @@ TEST_F(VipParticlesTest, EveryKindDrawsAndUnknownKindsDoNot) {
             VipFx::drawP(g, 0);
             g.fxEnd(begun);
         });
-        int lit = 0;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) lit += rgb(shot, x, y) != kPaper;
+        const int lit = litPixels(shot);
         EXPECT_EQ(lit > 0, k >= 1 && k <= 13) << lit << " pixels";
+        // Sprites of one colour show it (a puff too: a fire puff is orange).
+        const bool ownColour = k == VipFx::K_PUFF || k == VipFx::K_SMOKE || k == VipFx::K_SHARD ||
+                               k == VipFx::K_SPRITE || k == VipFx::K_FOOT;
+        if (!ownColour) continue;
+        bool orange = false;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const uint32_t c = rgb(shot, x, y);
+                orange = orange || (c >> 16) > (c & 0xFF) + 0x18;
+            }
+        EXPECT_TRUE(orange);
     }
 }
 
@@ -175,9 +190,7 @@ TEST_F(VipParticlesTest, ABoltFlickersOffOneThirtiethOfASecondInThree) {
             VipFx::drawP(g, 0);
             g.fxEnd(begun);
         });
-        int lit = 0;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) lit += rgb(shot, x, y) != kPaper;
+        const int lit = litPixels(shot);
         EXPECT_EQ(lit == 0, int(30 * a) % 3 == 2) << lit << " pixels";
     }
 }
