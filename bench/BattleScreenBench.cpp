@@ -13,6 +13,9 @@
 // pixels, reported beside the game's frame (limit_ms, ratio). Counters per frame: the render
 // thread's processor time (thread_ms), the whole process's (process_ms, which includes a GL
 // driver's own threads) and the page faults (faults), each for the game and for the replay.
+//
+// The VIP variant (null and software) puts a VIP set on every combatant: the missiles draw their
+// ribbons and shed their trails, and the world layer's 900 particles are kept alive.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -30,6 +33,9 @@
 
 #include "CLib/mGraphics.h"
 #include "CLib/mImage.h"
+#include "Equipment/Equip.h"
+#include "Equipment/PlayerEquip.h"
+#include "VipWorldLoad.h"
 #include "app/GameStatics.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
@@ -58,6 +64,7 @@
 #include "screen/CScreen.h"
 #include "screen/GameScr.h"
 #include "screen/PrepareScr.h"
+#include "vipfx/VipFx.h"
 
 namespace {
 
@@ -114,6 +121,7 @@ public:
         CCanvas::gameScr = screen;
         screen->initGame(0, 30, xs, ys, hps);
         screen->show();
+        if (vip) wearVipSet();
         MM::background = std::make_shared<Background>(Background::BACKGR_NIGHT_FORREST);
         GameScr::snow = std::make_shared<Snow>();
         GameScr::snow->startSnow(Snow::RAIN);
@@ -150,8 +158,23 @@ public:
         }
     }
 
+    // The VIP variant: every combatant wears the knight's set, so the missiles (shot from seat 0)
+    // draw its ribbon and shed its trail, and the world layer's pool is kept full.
+    void wearVipSet() {
+        vipbench::loadPacks();
+        for (const auto& c : PM::p) {
+            if (!c) continue;
+            if (!c->equip) c->equip = vipbench::outfit();
+            const auto& worn = c->equip->equips[4];
+            auto wings = worn ? std::make_shared<Equip>(*worn) : std::make_shared<Equip>();
+            wings->id = int16_t(VipFx::MARKER + vipbench::kSet);
+            c->equip->equips[4] = wings;
+        }
+    }
+
     void render() override {
         topUp();
+        if (vip) vipbench::fillPool(float(Camera::x), float(Camera::y), LW, LH);
         BM::active = true;
         screen->update();
         // The frame of the own turn's HUD: the camera follows nobody, the bars draw as in player mode.
@@ -175,6 +198,7 @@ public:
         GameStatics::resetAll();
     }
 
+    bool vip = false;
     std::shared_ptr<GameScr> screen;
     std::shared_ptr<Explosion> blasts[3];
     int next = 0;
@@ -301,14 +325,17 @@ bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, cons
 }
 
 template <typename App>
-void battleFrames(benchmark::State& state, bool vsync = false, const std::string& renderer = {}) {
+void battleFrames(benchmark::State& state, bool vsync = false, const std::string& renderer = {},
+                  bool vip = false) {
     BattleFrame listener;
+    listener.vip = vip;
     if (!runFrames<App>(state, listener, "battle", vsync, renderer,
                         std::is_same_v<App, gdx::WindowApplication>))
         return;
     state.counters["combatants"] = listener.seated;
     state.counters["missiles"] = listener.missiles;
     state.counters["particles"] = listener.particles;
+    if (vip) state.counters["vip_particles"] = VipFx::np;
 }
 
 // Whether a display is there for a window; skips the benchmark otherwise.
@@ -337,6 +364,13 @@ void BM_BattleScreenFrame_Null(benchmark::State& state) {
 void BM_BattleScreenFrame_Software(benchmark::State& state) {
     battleFrames<gdx::HeadlessApplication>(state);
 }
+// The same frame with the VIP effects of a set on every combatant and missile.
+void BM_BattleScreenFrameVip_Null(benchmark::State& state) {
+    battleFrames<gdx::NullApplication>(state, false, {}, true);
+}
+void BM_BattleScreenFrameVip_Software(benchmark::State& state) {
+    battleFrames<gdx::HeadlessApplication>(state, false, {}, true);
+}
 // The renderers of the window runs: the window's own choice, then each by name.
 const char* const kRenderers[] = {"", "opengl", "software"};
 
@@ -349,6 +383,8 @@ void BM_BattleScreenFrame_Window(benchmark::State& state) {
 
 BENCHMARK(BM_BattleScreenFrame_Null)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleScreenFrame_Software)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleScreenFrameVip_Null)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleScreenFrameVip_Software)->Unit(benchmark::kMillisecond);
 // The window runs with vsync off (0: the frame's own cost) and on (1: whether the display caps it),
 // through the renderer the window chooses (0), "opengl" (1) and "software" (2).
 BENCHMARK(BM_BattleScreenFrame_Window)
