@@ -12,6 +12,7 @@
 #include "item/Bullet.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
+#include "vipfx/SkinFx.h"
 #include "vipfx/VipFx.h"
 
 namespace {
@@ -93,6 +94,14 @@ void burst(const VipFx::Atlas& a, float x, float y) {
     }
 }
 
+// Records the bullet's position in its ring of the last 48.
+void record(Bullet& b) {
+    const auto slot = size_t(uint32_t(b.vipN) % kRing);
+    b.vipHx[slot] = float(b.x);
+    b.vipHy[slot] = float(b.y);
+    b.vipN = java::add(b.vipN, 1);
+}
+
 }  // namespace
 
 VipFx::Atlas* VipFx::shooter(Bullet& b) {
@@ -114,6 +123,12 @@ void VipFx::bulletStep(Bullet& b) {
     Atlas* a = shooter(b);
     if (!a || b.notPaint) return;
     const float x = float(b.x), y = float(b.y);
+    if (a->skin) {
+        // A skin pack: its own muzzle flash in the skin world list; the positions feed its trail.
+        if (b.vipN == 0) SkinFx::muzzle(a->skin, b.x, b.y);
+        record(b);
+        return;
+    }
     halo = a->glowCol;
     if (b.vipN == 0) {
         // The muzzle burst.
@@ -129,10 +144,7 @@ void VipFx::bulletStep(Bullet& b) {
         ox = b.vipHx[last];
         oy = b.vipHy[last];
     }
-    const auto slot = size_t(uint32_t(b.vipN) % kRing);
-    b.vipHx[slot] = x;
-    b.vipHy[slot] = y;
-    b.vipN = java::add(b.vipN, 1);
+    record(b);
     const float dx = x - ox, dy = y - oy;
     const bool shardTrail = a->trailK == "shard", emberTrail = a->trailK == "ember";
     // Five spawn points along the step; their velocities point backwards along the flight, so the
@@ -158,7 +170,7 @@ void VipFx::bulletStep(Bullet& b) {
 void VipFx::bulletUnder(mGraphics& g, Bullet& b) {
     count(Hook::BulletUnder);
     const Atlas* a = shooter(b);
-    if (!a || b.notPaint) return;
+    if (!a || b.notPaint || a->skin) return;
     const bool begun = g.fxBegin();
     try {
         const int32_t n = std::min<int32_t>(b.vipN, int32_t(kRing));
@@ -198,6 +210,10 @@ void VipFx::bulletOver(mGraphics& g, Bullet& b) {
     count(Hook::BulletOver);
     const Atlas* a = loaded(b.vipSet);
     if (!a || b.notPaint) return;
+    if (a->skin) {
+        SkinFx::trail(g, a->skin.get(), b);
+        return;
+    }
     const bool begun = g.fxBegin();
     const float t = now();
     dot(g, "dot", float(b.x), float(b.y), 3.2f, 0, a->coreCol, 0.9f);
@@ -209,6 +225,10 @@ void VipFx::bulletBoom(Bullet& b) {
     count(Hook::BulletBoom);
     const Atlas* a = shooter(b);
     if (!a) return;
+    if (a->skin) {
+        SkinFx::boom(a->skin, b.x, b.y);
+        return;
+    }
     const float x = float(b.x), y = float(b.y);
     halo = a->glowCol;
     add(K_FLASH, x, y, 0, 0, 0.3f, 16, a->glowCol);
@@ -230,7 +250,16 @@ void VipFx::step(CPlayer& who, int32_t x, int32_t y, bool onGround) {
         who.vipLastX = x;
         return;
     }
-    if (std::abs(int64_t(x) - int64_t(who.vipLastX)) < 7) return;
+    const int64_t moved = std::abs(int64_t(x) - int64_t(who.vipLastX));
+    if (a->skin) {
+        // A skin pack prints at its own stride, into the skin world list.
+        const int32_t stride = SkinFx::footStep(a->skin.get());
+        if (stride < 1 || moved < stride) return;
+        who.vipLastX = x;
+        SkinFx::foot(a->skin, x, y);
+        return;
+    }
+    if (moved < 7) return;
     who.vipLastX = x;
     halo = a->glowCol;
     const float fx = float(x), fy = float(y);

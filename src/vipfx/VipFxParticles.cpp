@@ -11,6 +11,7 @@
 
 #include "CLib/mGraphics.h"
 #include "codec/Java.h"
+#include "vipfx/SkinFx.h"
 #include "vipfx/VipFx.h"
 
 std::array<int8_t, VipFx::MAXP> VipFx::kind{};
@@ -106,6 +107,7 @@ void VipFx::add(int32_t k, float x, float y, float dx, float dy, float lifetime,
 
 void VipFx::clearWorld() {
     truncateTo(0);
+    SkinFx::clearWorld();
 }
 
 float VipFx::rnd(float a, float b) {
@@ -119,6 +121,8 @@ int32_t VipFx::pick(const std::vector<int32_t>& list) {
 
 void VipFx::paintWorld(mGraphics& g) {
     count(Hook::PaintWorld);
+    // The skin packs' world effects lie beneath the particles.
+    SkinFx::paintWorld(g);
     const float t = now();
     // The first frame takes a fixed step; later ones the time since the last, at most 0.1 s, so that
     // a stall or a time away from the battle does not throw particles far.

@@ -18,6 +18,7 @@
 #include "player/CPlayer.h"
 #include "player/PM.h"
 #include "support/HeadlessFixture.h"
+#include "vipfx/SkinFx.h"
 #include "vipfx/VipBytes.h"
 #include "vipfx/VipFx.h"
 
@@ -241,6 +242,37 @@ TEST_F(VipBulletTest, FootprintsEverySevenUnitsOnTheGroundAndAJumpRestartsTheCou
     VipFx::packs[kSet].reset();
     VipFx::step(who, 200, 200, true);
     EXPECT_EQ(who.vipLastX, 127);
+}
+
+TEST_F(VipBulletTest, ASkinPackTakesTheMuzzleTheBoomAndTheFootprintsIntoItsOwnWorldList) {
+    // A skin pack with one layer image and a muzzle (8), an explosion (9) and a footprint row (10,
+    // stride 9).
+    auto skin = std::make_shared<SkinFx::Pack>();
+    skin->anh.push_back(nullptr);
+    for (int32_t kind : {8, 9, 10}) {
+        SkinFx::Row row{};
+        row[0] = kind;
+        row[7] = 9;
+        skin->lop.push_back(row);
+    }
+    pack->skin = skin;
+    Bullet b = bullet(1, 100, 100);
+    VipFx::bulletStep(b);
+    b.x = 110;
+    VipFx::bulletStep(b);
+    EXPECT_EQ(SkinFx::nw, 1) << "one muzzle flash, at the first step";
+    EXPECT_EQ(b.vipN, 2) << "the positions feed the skin's trail";
+    EXPECT_EQ(b.vipHx[1], 110.0f);
+    VipFx::bulletBoom(b);
+    EXPECT_EQ(SkinFx::nw, 2);
+    EXPECT_EQ(SkinFx::wx[1], 110);
+
+    CPlayer& who = *PM::p[1];
+    for (const int32_t x : {100, 108, 109, 117}) VipFx::step(who, x, 200, true);
+    EXPECT_EQ(SkinFx::nw, 3) << "one footprint, 9 units on";
+    EXPECT_EQ(SkinFx::wx[2], 109);
+    EXPECT_EQ(who.vipLastX, 109);
+    EXPECT_EQ(VipFx::np, 0) << "no particles of the pool";
 }
 
 TEST_F(VipBulletTest, ACombatantIsOnTheGroundUnlessItFliesOrJumps) {
