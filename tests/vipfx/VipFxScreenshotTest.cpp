@@ -28,6 +28,7 @@ using Bytes = std::vector<uint8_t>;
 constexpr int kZoom = 3;
 constexpr int kCell = 48;
 constexpr int kColumns = 8;
+constexpr int kRows = 6;
 constexpr int32_t kBackground = 0x283040;
 
 Bytes generated(const std::string& name) {
@@ -44,7 +45,7 @@ struct Cell {
 TEST(VipFxScreenshotTest, EveryElementAndBaseSpriteOfTheSamplePacks) {
     GameStatics::resetAll();
     base::DeviceFacts::kind = base::DeviceFacts::IOS;  // as the launcher sets it: fonts from the resources
-    vk2test::HeadlessFixture screen(kColumns * kCell * kZoom, 5 * kCell * kZoom);
+    vk2test::HeadlessFixture screen(kColumns * kCell * kZoom, kRows * kCell * kZoom);
     mGraphics::zoomLevel = kZoom;
     std::map<std::string, std::shared_ptr<VipFx::Atlas>> packs;
     for (const char* name : {"base", "set1", "set2"})
@@ -90,7 +91,7 @@ TEST(VipFxScreenshotTest, EveryElementAndBaseSpriteOfTheSamplePacks) {
                                      mGraphics::LEFT | mGraphics::VCENTER, false);
                      }});
 
-    vk2test::CanvasShot shots(screen, kColumns * kCell, 5 * kCell, kZoom);
+    vk2test::CanvasShot shots(screen, kColumns * kCell, kRows * kCell, kZoom);
     const auto paint = [&](mGraphics& g) {
         for (size_t i = 0; i < cells.size(); ++i) {
             const int x = int(i % kColumns) * kCell, y = int(i / kColumns) * kCell;
@@ -113,7 +114,7 @@ TEST(VipFxScreenshotTest, EveryElementAndBaseSpriteOfTheSamplePacks) {
 
     // Every cell shows something beyond its frame and label: a pixel of another colour in the
     // middle of the cell.
-    ASSERT_LE(cells.size(), size_t(5 * kColumns));
+    ASSERT_LE(cells.size(), size_t(kRows * kColumns));
     for (size_t i = 0; i < cells.size(); ++i) {
         const int x0 = int(i % kColumns) * kCell, y0 = int(i / kColumns) * kCell;
         bool drawn = false;

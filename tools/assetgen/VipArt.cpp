@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -217,8 +218,17 @@ std::vector<uint8_t> basePack() {
 
 // ---- Set 1: feathered wings ----
 
+// The raster turned left for right.
+Raster mirrored(const Raster& r) {
+    Raster m(r.width(), r.height());
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x) m.set(r.width() - 1 - x, y, r.at(x, y));
+    return m;
+}
+
 // A wing seen from the side, reaching left and up from its root (the shoulder) at the right edge.
-// `lift` turns the whole wing (degrees, up positive) to animate the flap.
+// `lift` turns the whole wing (degrees, up positive) to animate the flap. The pack holds it
+// mirrored: an avatar facing left (unmirrored) has its back to the right.
 Raster wingFrame(double lift) {
     constexpr int W = 64, H = 56;
     Raster r(W, H);
@@ -278,9 +288,36 @@ Raster circleFrame(int k, uint32_t outer = 0x9FEAFF, uint32_t inner = 0x6FD0FF, 
     return r;
 }
 
+// A little winged light that keeps the avatar company: a glowing body with a halo and two small
+// wings, flapping over three frames.
+Raster petFrame(int k) {
+    Raster r(24, 24);
+    const int lift = k == 0 ? -4 : k == 1 ? 0 : 3;
+    for (int side : {-1, 1}) {
+        const int root = 12 + side * 3;
+        r.fillPolygon(
+            {{root, 13}, {root + side * 9, 8 + lift}, {root + side * 10, 12 + lift}, {root + side * 4, 16}},
+            opaque(0xE8F6FF));
+        r.line(root, 14, root + side * 8, 10 + lift, opaque(0xA9D4F5));
+    }
+    r.fillDisc(12, 14, 4, opaque(0xFFF6C8));
+    r.fillDisc(11, 13, 2, opaque(0xFFFFFF));
+    r.fillRect(9, 5, 7, 1, opaque(0xFFD860));  // halo
+    r.fillRect(8, 6, 1, 1, opaque(0xFFD860));
+    r.fillRect(16, 6, 1, 1, opaque(0xFFD860));
+    r.outline(opaque(0x2F5D8C));
+    return r;
+}
+
 std::vector<uint8_t> wingsPack() {
     std::vector<Element> els = {
-        Element{"wing", {wingFrame(28), wingFrame(12), wingFrame(-6), wingFrame(12)}, 58, 30, 8},
+        Element{"wing",
+                {mirrored(wingFrame(28)), mirrored(wingFrame(12)), mirrored(wingFrame(-6)),
+                 mirrored(wingFrame(12))},
+                5,
+                30,
+                8},
+        Element{"pet", {petFrame(0), petFrame(1), petFrame(2), petFrame(1)}, 12, 12, 6},
         Element{"circle", {circleFrame(0), circleFrame(1)}, 32, 12, 4},
     };
     const Atlas a = packAtlas(els);
@@ -289,7 +326,9 @@ std::vector<uint8_t> wingsPack() {
         ",\"p\":{\"aura\":\"66CCFF\",\"pill\":\"8FDFFF\",\"orb\":[\"FFFFFF\",\"AEE8FF\",\"66CCFF\"],"
         "\"orbK\":\"star\",\"orbN\":5,"
         "\"rise\":{\"k\":\"ember\",\"c\":[\"BFF1FF\",\"7FD8FF\",\"FFFFFF\"],\"n\":12,\"h\":30,\"w\":14},"
-        "\"wing\":{\"ox\":3,\"oy\":0.56,\"amp\":10,\"freq\":1.2,\"far\":0.8,\"scale\":1,\"tint\":\"8CA0B4\"},"
+        "\"wing\":{\"ox\":2,\"oy\":0.62,\"amp\":10,\"freq\":1.2,\"far\":0.85,\"scale\":1.45,\"tint\":"
+        "\"8CA0B4\"},"
+        "\"pet\":{\"ox\":-15,\"oy\":-4,\"bob\":1.8,\"freq\":0.9},"
         "\"battle\":{\"glow\":\"66CCFF\",\"core\":\"FFFFFF\",\"ring\":\"AEE8FF\","
         "\"rib\":[\"FFFFFF\",\"BFF1FF\",\"66CCFF\",\"2A6AA0\"],\"tc\":[\"BFF1FF\",\"66CCFF\"],\"spark\":["
         "\"FFFFFF\",\"9FEAFF\"],\"trail\":\"ember\","
@@ -299,101 +338,144 @@ std::vector<uint8_t> wingsPack() {
 
 // ---- Set 2: the knight ----
 
+// Sprites are drawn at three atlas pixels per game unit, at the size they show on a 24-unit avatar:
+// the helm covers the whole head, the breastplate the torso. Facing left (unmirrored) the back is to
+// the right: the cape sweeps right, the sword hangs on the right.
+
+constexpr uint32_t kSteel = 0xC4CFDA, kSteelDark = 0x7E8A98, kSteelLight = 0xF0F4F8, kEdge = 0x1E2530;
+constexpr uint32_t kGold = 0xE8B830, kGoldDark = 0xA87818;
+
 Raster helmSprite() {
-    Raster r(30, 32);
-    r.fillPolygon({{14, 0}, {17, 0}, {22, 6}, {15, 9}}, opaque(0xD03030));  // plume
-    r.fillEllipse(15, 17, 11, 12, opaque(0xB8C4D0));
-    r.fillRect(4, 17, 23, 13, opaque(0xB8C4D0));
-    r.fillRect(7, 18, 17, 3, opaque(0x1E232B));  // visor slit
-    r.fillRect(14, 22, 3, 7, opaque(0x8C98A6));
-    r.line(5, 10, 13, 6, opaque(0xE8EEF4), 2);  // shine
-    r.outline(opaque(0x2D3440));
+    Raster r(42, 42);
+    r.fillEllipse(21, 18, 17, 17, opaque(kSteel));                             // dome
+    r.fillRect(4, 18, 35, 20, opaque(kSteel));                                 // sides
+    r.fillRect(8, 36, 27, 5, opaque(kSteelDark));                              // neck guard
+    r.fillRect(20, 2, 3, 34, opaque(kGold));                                   // crest ridge
+    r.fillRect(4, 16, 35, 3, opaque(kGold));                                   // brow band
+    r.fillRect(7, 22, 29, 4, opaque(kEdge));                                   // visor slit
+    for (int x = 12; x <= 30; x += 4) r.fillRect(x, 30, 2, 2, opaque(kEdge));  // breaths
+    r.line(8, 8, 15, 4, opaque(kSteelLight), 3);                               // shine
+    r.fillRect(6, 27, 2, 8, opaque(kSteelLight));
+    r.outline(opaque(kEdge));
     return r;
 }
 
 Raster armorSprite() {
-    Raster r(26, 24);
-    r.fillPolygon({{2, 2}, {23, 2}, {21, 18}, {13, 23}, {4, 18}}, opaque(0xAAB6C4));
-    r.line(2, 2, 23, 2, opaque(0xE0B040), 2);
-    r.line(13, 4, 13, 21, opaque(0xE0B040));
-    r.fillDisc(13, 10, 3, opaque(0xE0B040));
-    r.outline(opaque(0x2D3440));
+    Raster r(42, 36);
+    r.fillEllipse(6, 7, 6, 6, opaque(kSteelDark));  // pauldrons
+    r.fillEllipse(35, 7, 6, 6, opaque(kSteelDark));
+    r.fillPolygon({{5, 3}, {36, 3}, {34, 26}, {21, 35}, {7, 26}}, opaque(kSteel));
+    r.line(5, 3, 36, 3, opaque(kGold), 3);
+    r.line(7, 26, 21, 34, opaque(kGold), 2);
+    r.line(34, 26, 21, 34, opaque(kGold), 2);
+    r.fillRect(20, 6, 3, 24, opaque(kGoldDark));
+    r.fillRect(14, 12, 15, 3, opaque(kGoldDark));
+    r.fillDisc(21, 13, 4, opaque(kGold));  // emblem
+    r.fillDisc(21, 13, 1, opaque(0xD03030));
+    r.line(9, 7, 11, 20, opaque(kSteelLight), 2);
+    r.outline(opaque(kEdge));
     return r;
 }
 
+// The cape hangs from the neck (top left) and sweeps back and down, its hem waving over the frames;
+// its pivot lies a third of the way down, at the body anchor of the chest.
 Raster capeFrame(int k) {
-    Raster r(28, 38);
-    std::vector<std::pair<int, int>> pts = {{6, 0}, {21, 0}};
-    for (int x = 26; x >= 1; x -= 5)
-        pts.push_back({x, 34 + int(std::lround(2.5 * std::sin(x * 0.5 + k * 2.1)))});
+    Raster r(48, 48);
+    std::vector<std::pair<int, int>> pts = {{3, 1}, {16, 1}};
+    for (int i = 0; i <= 6; ++i) {
+        const int x = 44 - i * 6;
+        pts.push_back({x, 44 - i / 2 + int(std::lround(2.2 * std::sin(i * 1.1 + k * 2.1)))});
+    }
+    pts.push_back({2, 40});
     r.fillPolygon(pts, opaque(0xB42828));
-    r.line(8, 3, 5, 30, opaque(0x8E1C1C));
-    r.line(19, 3, 22, 30, opaque(0x8E1C1C));
-    r.fillRect(6, 0, 16, 3, opaque(0xE0B040));
+    r.line(10, 4, 22, 40, opaque(0x8E1C1C), 2);
+    r.line(14, 3, 36, 40, opaque(0x8E1C1C), 2);
+    r.line(6, 4, 8, 38, opaque(0xD84848));
+    r.fillRect(2, 0, 16, 4, opaque(kGold));
     r.outline(opaque(0x3A0E0E));
     return r;
 }
 
 Raster swordSprite() {
-    Raster r(12, 46);
-    r.fillPolygon({{6, 0}, {8, 3}, {8, 30}, {4, 30}, {4, 3}}, opaque(0xDCE4EC));
-    r.line(6, 3, 6, 29, opaque(0xFFFFFF));
-    r.fillRect(0, 31, 12, 3, opaque(0xE0B040));  // guard
-    r.fillRect(5, 34, 3, 8, opaque(0x6B4423));   // grip
-    r.fillDisc(6, 43, 2, opaque(0xE0B040));      // pommel
-    r.outline(opaque(0x2D3440));
+    Raster r(16, 56);
+    r.fillPolygon({{8, 0}, {11, 4}, {11, 38}, {5, 38}, {5, 4}}, opaque(0xDCE4EC));
+    r.line(8, 3, 8, 37, opaque(0xFFFFFF));
+    r.fillRect(0, 39, 16, 4, opaque(kGold));    // guard
+    r.fillRect(6, 43, 4, 9, opaque(0x6B4423));  // grip
+    r.fillDisc(8, 53, 2, opaque(kGold));        // pommel
+    r.outline(opaque(kEdge));
     return r;
 }
 
-// The costume image: per animation frame a golden gun (row 0) and a crown (row 1), 24 pixels wide.
+// The plume on top of the helm, swaying.
+Raster plumeFrame(int k) {
+    Raster r(20, 26);
+    const int sway = k - 1;
+    r.fillPolygon(
+        {{9, 25}, {12, 25}, {14 + 2 * sway, 10}, {13 + 3 * sway, 1}, {7 + 3 * sway, 3}, {6 + sway, 12}},
+        opaque(0xD03030));
+    r.line(10, 24, 10 + 3 * sway, 4, opaque(0xFF7A5A), 2);
+    r.fillRect(7, 22, 7, 4, opaque(kGold));
+    r.outline(opaque(0x3A0E0E));
+    return r;
+}
+
+// The costume image: per animation frame a golden gun pointing left (the unmirrored facing), 24 x 10.
 Raster costumeImage() {
-    Raster r(6 * 24, 28);
+    Raster r(6 * 24, 10);
     for (int f = 0; f < 6; ++f) {
         const int x = f * 24, bob = f % 2;
-        r.fillRect(x + 3, 3 + bob, 16, 5, opaque(0xE0B040));
-        r.fillRect(x + 19, 4 + bob, 4, 3, opaque(0xC08A20));
-        r.fillRect(x + 5, 8 + bob, 4, 3, opaque(0x8A5A20));
-        r.fillPolygon(
-            {{x + 3, 27}, {x + 3, 16}, {x + 8, 21}, {x + 12, 14}, {x + 16, 21}, {x + 21, 16}, {x + 21, 27}},
-            opaque(0xF2C230));
-        r.fillDisc(x + 12, 23, 1, opaque(0xD03030));
+        r.fillRect(x + 1, 2 + bob, 15, 4, opaque(kGold));     // barrel
+        r.fillRect(x + 0, 1 + bob, 3, 6, opaque(kGoldDark));  // muzzle
+        r.fillRect(x + 14, 1 + bob, 9, 6, opaque(kGold));     // body
+        r.fillRect(x + 16, 6 + bob, 3, 3, opaque(0x6B4423));  // grip
+        r.fillRect(x + 4, 3 + bob, 10, 1, opaque(0xFFF0A0));  // shine
+        r.frameRect(x + 0, 1 + bob, 23, 6, opaque(0x5A3A08));
     }
     return r;
 }
 
+constexpr int kCw[10] = {24, 24, 24, 30, 24, 24, 29, 32, 24, 24};
+constexpr int kCh[10] = {24, 24, 24, 32, 24, 24, 24, 32, 24, 24};
+constexpr int kHeadTop[10] = {25, 25, 25, 27, 25, 26, 25, 27, 26, 25};
+
 std::string knightJson(const std::string& elements, const char* glow, const char* ribbon) {
-    // Pose rows: helm x, y, rotation, scale; body x, y, scale; weapon x, y, rotation, scale.
+    // Pose rows: helm x, y, rotation, scale; body x, y, scale; weapon x, y, rotation, scale. The
+    // helm sits on the class's head (its bottom 14 units under the head top), the breastplate on the
+    // torso; the larger classes wear them larger. Walking frames (odd) bob a unit.
     std::string pose = "[";
     for (int c = 0; c < 10; ++c) {
         pose += c ? ",[" : "[";
+        const bool big = kCh[c] > 24;
+        const double scale = big ? 1.2 : 1.0;
         for (int f = 0; f < 6; ++f) {
             const int bob = f % 2;
-            pose += (f ? "," : "") + std::string("[0,") + std::to_string(-27 - bob) + ",0,1,0," +
-                    std::to_string(-13 - bob) + ",1,9," + std::to_string(-11 - bob) + ",-25,1]";
+            char row[160];
+            std::snprintf(row, sizeof row, "%s[0,%d,0,%.2f,0,%d,%.2f,9,%d,-25,1.1]", f ? "," : "",
+                          -(kHeadTop[c] - 14) - bob, scale, (big ? -10 : -8) - bob, scale, -11 - bob);
+            pose += row;
         }
         pose += "]";
     }
     pose += "]";
-    // Costume rows: gun and hat pictures per class and frame; the other parts keep theirs.
+    // Costume rows: the golden gun at hand height in front of the body; the empty rows of the other
+    // parts hide the outfit's own hat, armour, glasses and wings under the knight's.
     std::string cos = "[";
     for (int c = 0; c < 10; ++c) {
-        cos += c ? ",[" : "[";
-        for (int part = 0; part < 5; ++part) {
-            cos += part ? ",[" : "[";
-            for (int f = 0; part < 2 && f < 6; ++f) {
-                const int sy = part == 0 ? 0 : 12, h = part == 0 ? 12 : 16;
-                const int dy = part == 0 ? -14 : -36;
-                cos += (f ? "," : "") + std::string("[") + std::to_string(f * 24) + "," + std::to_string(sy) +
-                       ",24," + std::to_string(h) + ",-12," + std::to_string(dy) + "]";
-            }
-            cos += "]";
+        cos += c ? ",[[" : "[[";
+        for (int f = 0; f < 6; ++f) {
+            char entry[64];
+            std::snprintf(entry, sizeof entry, "%s[%d,0,24,10,%d,%d]", f ? "," : "", f * 24, kCw[c] / 2 - 35,
+                          kCh[c] - 52);
+            cos += entry;
         }
-        cos += "]";
+        cos += "],[],[],[],[]]";
     }
     cos += "]";
     return "{\"A\":3,\"el\":" + elements + ",\"cos\":" + cos +
            ",\"p\":{\"aura\":\"FFD36B\",\"pose\":" + pose +
-           ",\"head\":{\"oy\":-2,\"worn\":true},"
+           ",\"head\":{\"oy\":1,\"worn\":true},"
+           "\"rise\":{\"k\":\"star\",\"c\":[\"FFE9A8\",\"FFD36B\"],\"n\":6,\"h\":28,\"w\":12},"
            "\"battle\":{\"glow\":\"" +
            glow +
            "\",\"core\":\"FFF6D8\",\"ring\":\"FF5A3C\","
@@ -405,10 +487,11 @@ std::string knightJson(const std::string& elements, const char* glow, const char
 
 std::vector<uint8_t> knightPack(bool alt) {
     std::vector<Element> els = {
-        Element{"helm", {helmSprite()}, 15, 30},
-        Element{"armor", {armorSprite()}, 13, 12},
-        Element{"cape", {capeFrame(0), capeFrame(1), capeFrame(2)}, 14, 1, 6},
-        Element{"weapon", {swordSprite()}, 6, 38},
+        Element{"helm", {helmSprite()}, 21, 41},
+        Element{"armor", {armorSprite()}, 21, 18},
+        Element{"cape", {capeFrame(0), capeFrame(1), capeFrame(2)}, 9, 20, 6},
+        Element{"weapon", {swordSprite()}, 8, 46},
+        Element{"head", {plumeFrame(0), plumeFrame(1), plumeFrame(2), plumeFrame(1)}, 10, 25, 5},
     };
     const Atlas a = packAtlas(els);
     const std::string json =

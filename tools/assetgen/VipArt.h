@@ -1,8 +1,9 @@
 #pragma once
 // The VIP effect packs of the local server: the base pack of generic sprites (drawn white, tinted
 // by the game), the two sample sets and the strip of VIP item icons. Set 1 is a pair of feathered
-// wings with a magic circle, aura, bars, orbs and rising embers; set 2 a knight's pose (helm,
-// armour, cape, sword), a costume image, battle colours, a ribbon, shard trails and thunder. Set 2
+// wings with a magic circle, aura, bars, orbs, rising embers and a little winged light for a pet;
+// set 2 a knight's pose (helm with a plume, breastplate, cape, sword), a costume (a golden gun, the
+// other pieces hidden), rising stars, battle colours, a ribbon, shard trails and thunder. Set 2
 // also comes in a second colouring, which the server may serve instead to make a set change. Sets 3
 // to 7 each show a magic circle and one explosion style (ice, dark, tech, cosmic, holy), so that with
 // set 1 (fire) and set 2 (thunder) the samples show every style.
