@@ -18,6 +18,7 @@
 #include "Equipment/PlayerEquip.h"
 #include "codec/Java.h"
 #include "model/CRes.h"
+#include "vipfx/SkinFx.h"
 #include "vipfx/VipFx.h"
 
 namespace {
@@ -127,6 +128,12 @@ void VipFx::paintBack(mGraphics& g, const PlayerEquip& outfit, int32_t look, int
     // Drawing an avatar of a set is what asks for the set's pack.
     const std::shared_ptr<Atlas> atlas = pack(set);
     if (!atlas) return;
+    // A skin pack draws its own layers.
+    if (atlas->skin) {
+        SkinFx::layers(g, atlas->skin.get(), outfit.equips[4]->glass, x, y, SkinFx::tick(), look, false,
+                       h8(outfit), 0);
+        return;
+    }
     const float t = clockOf(outfit);
     const float dir = look == 2 ? -1.0f : 1.0f;
     const bool flip = dir < 0;
@@ -177,6 +184,12 @@ void VipFx::paintFront(mGraphics& g, const PlayerEquip& outfit, int32_t look, in
     const std::shared_ptr<Atlas> atlas = packs[size_t(set)];
     if (!atlas) return;
     usedAt[size_t(set)] = mSystem::currentTimeMillis();
+    // A skin pack draws its own layers.
+    if (atlas->skin) {
+        SkinFx::layers(g, atlas->skin.get(), outfit.equips[4]->glass, x, y, SkinFx::tick(), look, true,
+                       h8(outfit), 0);
+        return;
+    }
     const float t = clockOf(outfit);
     const float dir = look == 2 ? -1.0f : 1.0f;
     const bool flip = dir < 0;
@@ -218,6 +231,12 @@ bool VipFx::part(mGraphics& g, const PlayerEquip& outfit, int32_t slot, int32_t 
     // No fetch and no use time here: the back layers of the same avatar do both.
     const std::shared_ptr<Atlas> atlas = packs[size_t(set)];
     if (!atlas) return false;
+    // A skin pack draws its own picture of every part.
+    if (atlas->skin) {
+        SkinFx::part(g, atlas->skin.get(), outfit.equips[4]->glass, slot, frame, SkinFx::tick(), h8(outfit),
+                     x, y, look);
+        return true;
+    }
     if (!atlas->cosImg || !atlas->cos) return false;
     const CosTable& cos = *atlas->cos;
     const int32_t c = outfit.equips[4]->glass;

@@ -312,6 +312,38 @@ TEST_F(VipAvatarTest, CostumeRowsReplaceHideOrLeaveEachOutfitPiece) {
     }
 }
 
+// ---- Skin packs ----
+
+TEST_F(VipAvatarTest, ASkinSetDrawsEveryPartItselfAndNoneOfTheEffectLayers) {
+    // Class 0's gun, frame 0: the whole red 8 x 8 atlas; every other entry empty.
+    std::vector<int16_t> table(10 * 252, 0);
+    const std::array<int16_t, 6> gun = {0, 0, 8, 8, 0, 0};
+    std::copy(gun.begin(), gun.end(), table.begin());
+    install(4, skr({{0, partTable(table)}, {1, png(8, 8, 0xFF0000)}}));
+    ASSERT_TRUE(VipFx::packs[4]->skin);
+    const auto o = outfit(4);
+    const auto reds = [](const gdx::Pixmap& p) {
+        int n = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) n += near(p.getPixel(x, y) >> 8, 0xFF0000) ? 1 : 0;
+        return n;
+    };
+    for (int slot = 0; slot < 5; ++slot) {
+        SCOPED_TRACE(slot);
+        bool replaced = false;
+        const gdx::Pixmap p =
+            shot([&](mGraphics& g) { replaced = VipFx::part(g, *o, slot, 0, 0, kFootX, kFootY); });
+        EXPECT_TRUE(replaced) << "the outfit's own picture is not drawn";
+        EXPECT_EQ(reds(p) > 0, slot == 0);
+    }
+    // A skin without layers draws nothing around the avatar.
+    const gdx::Pixmap around = shot([&](mGraphics& g) {
+        VipFx::paintBack(g, *o, 0, 0, kFootX, kFootY);
+        VipFx::paintFront(g, *o, 0, 0, kFootX, kFootY);
+    });
+    EXPECT_EQ(reds(around), 0);
+}
+
 // ---- Fetching ----
 
 TEST_F(VipAvatarTest, OnlyTheLayersBehindTheBodyAskForTheSetsPack) {
