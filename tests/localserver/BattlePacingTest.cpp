@@ -83,17 +83,79 @@ TEST(BattlePacingTest, TheNextTurnWaitsForEveryPlayersEndOfPlayback) {
 }
 
 TEST(BattlePacingTest, ASilentClientIsWaitedForOnlyUntilTheShotsTimeOut) {
+    // The only player watching: the whole time-out, as long as the shot may take.
     Clock clock;
-    Battle b(setup(clock, false), {});
+    const BattleSetup s = setup(clock, true);
+    Battle b(s, {});
     b.start();
-    const Outbox shot = b.fire(11, aimOf(b, 0), kShot);
+    b.skip(11);
+    clock.advance(s.botDelay);
+    const Outbox shot = b.expireTurn();
+    ASSERT_TRUE(b.awaitingPlayback());
     const auto timeout = Battle::playbackTimeout(shotIn(shot), 10);
-    b.playbackOver(11);
     clock.advance(timeout - 1ms);
     EXPECT_TRUE(b.expireTurn().empty());
     clock.advance(1ms);
-    EXPECT_TRUE(sent(b.expireTurn(), 12, kTurn));
-    EXPECT_EQ(b.turn(), 1);
+    EXPECT_TRUE(sent(b.expireTurn(), 11, kTurn));
+    EXPECT_EQ(b.turn(), 0);
+}
+
+// After a shot of a long time-out, with two players watching: the one who reports first took
+// `first`; the other, `second` (-1: never). A machine up to twice as slow as the other finishes
+// watching; one that never reports holds the battle only as long again as the other took (at least
+// 2 s), and from then on, having missed a report, only 2 s after the other is done.
+TEST(BattlePacingTest, APlayerWhoFallsBehindOrNeverReportsIsWaitedForOnlyShortly) {
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds first, second;
+        std::chrono::milliseconds nextTurnAt;    // after the shot
+        std::chrono::milliseconds secondShotAt;  // the next, the first done at 3 s, the second silent
+    };
+    const Case cases[] = {
+        {"half as fast", 3000ms, 5900ms, 5900ms, 6000ms},
+        {"never", 3000ms, -1ms, 6000ms, 5000ms},
+        {"never, the other quick", 500ms, -1ms, 2500ms, 5000ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clock clock;
+        BattleSetup s = setup(clock, false);
+        Battle b(s, {});
+        b.start();
+        // Shots of a long time-out: the cap.
+        auto fireAndWait = [&](int shooter, std::chrono::milliseconds first,
+                               std::chrono::milliseconds second) {
+            const auto start = *clock.now;
+            const Outbox shot = b.fire(shooter, aimOf(b, shooter == 11 ? 0 : 1), kShot);
+            EXPECT_TRUE(b.awaitingPlayback());
+            // Long enough that the time-out is not what ends the waits here.
+            EXPECT_GT(Battle::playbackTimeout(shotIn(shot), 10), 6000ms);
+            clock.advance(first);
+            b.playbackOver(11);
+            for (;;) {
+                if (second >= 0ms && *clock.now - start >= second) {
+                    b.playbackOver(12);
+                    second = -1ms;
+                }
+                if (!b.awaitingPlayback() || *clock.now - start > 30s) break;
+                b.expireTurn();
+                if (!b.awaitingPlayback()) break;
+                clock.advance(100ms);
+            }
+            return std::chrono::duration_cast<std::chrono::milliseconds>(*clock.now - start);
+        };
+        EXPECT_EQ(fireAndWait(11, c.first, c.second), c.nextTurnAt);
+        ASSERT_EQ(b.turn(), 1);
+        // The second player's turn: he skips it; then the first fires again and the second stays silent.
+        b.skip(12);
+        ASSERT_EQ(b.turn(), 0);
+        EXPECT_EQ(fireAndWait(11, 3000ms, -1ms), c.secondShotAt);
+        EXPECT_EQ(b.turn(), 1);
+        // A report, late as it is, puts him back among those waited for in full.
+        b.playbackOver(12);
+        b.skip(12);
+        EXPECT_EQ(fireAndWait(11, 3000ms, 5500ms), 5500ms);
+    }
 }
 
 TEST(BattlePacingTest, ABotActsAMomentAfterItsTurnAndItsShotIsWatchedToo) {

@@ -182,6 +182,10 @@ public:
     // client still playing then finds the next turn queued behind its shot).
     static std::chrono::milliseconds playbackTimeout(const ShotPath& shot, int32_t speedTenths);
     static constexpr std::chrono::milliseconds kMaxPlayback{20000};
+    // Once a player has reported the end of a shot, the others have as long again as he took (a
+    // machine half as fast finishes watching), and at least this; a player who missed the last
+    // report has only this after the others are done.
+    static constexpr std::chrono::milliseconds kLaggardWait{2000};
     // A shot fired from farther than this from where the server has the shooter is refused.
     static constexpr int32_t kFireReach = 24;
     bool awaitingPlayback() const { return waiting_; }
@@ -244,6 +248,9 @@ private:
         // The server put the player back this turn (53): his later accepted moves go to him too, so
         // the last position he hears is the newest.
         bool putBack = false;
+        // The player's client did not report the end of the last shot it was waited for: the next
+        // shots wait for it only a short while (its client plays them behind, the turns queued).
+        bool missedAck = false;
         bool bot() const { return card.clientId <= 0; }
         // A player who left: out of the battle and sent nothing, but the result still counts him.
         bool left = false;
@@ -342,6 +349,10 @@ private:
     bool waiting_ = false;
     std::vector<int> pending_;
     std::chrono::steady_clock::time_point playbackDue_{};
+    std::chrono::steady_clock::time_point waitStart_{};
+    std::optional<std::chrono::steady_clock::time_point> lastAckAt_;
+    // When the wait for the players still watching ends (the rules of kLaggardWait).
+    std::chrono::steady_clock::time_point playbackDeadline() const;
     std::chrono::milliseconds lastShotTimeout_{0};
     bool botPending_ = false;
     std::chrono::steady_clock::time_point botAt_{};

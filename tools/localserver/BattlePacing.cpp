@@ -1,5 +1,6 @@
 // Battle: the pace of turns. After a shot the next turn waits until every player still in the
-// battle has played it to its end, or until its time-out; a bot acts a moment after its turn
+// battle has played it to its end, or until its time-out (shorter for a player who falls behind
+// the others or missed the last report); a bot acts a moment after its turn
 // began, so the players see whose turn it is before its shot flies.
 
 #include <algorithm>
@@ -41,7 +42,20 @@ void Battle::awaitPlayback(Outbox& out) {
         return;
     }
     waiting_ = true;
-    playbackDue_ = setup_.clock() + lastShotTimeout_;
+    waitStart_ = setup_.clock();
+    lastAckAt_.reset();
+    playbackDue_ = waitStart_ + lastShotTimeout_;
+}
+
+std::chrono::steady_clock::time_point Battle::playbackDeadline() const {
+    const bool onlyLaggards = std::all_of(pending_.begin(), pending_.end(), [this](int id) {
+        const int slot = slotOf(id);
+        return slot >= 0 && seats_[size_t(slot)]->missedAck;
+    });
+    if (onlyLaggards) return std::min(playbackDue_, lastAckAt_.value_or(waitStart_) + kLaggardWait);
+    if (!lastAckAt_) return playbackDue_;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(*lastAckAt_ - waitStart_);
+    return std::min(playbackDue_, *lastAckAt_ + std::max(kLaggardWait, took));
 }
 
 bool Battle::closable() const {
@@ -54,8 +68,12 @@ bool Battle::closable() const {
 
 Outbox Battle::playbackOver(int clientId) {
     Outbox out;
+    // A report, even a late one, shows the client is watching again.
+    if (const int slot = slotOf(clientId); slot >= 0) seats_[size_t(slot)]->missedAck = false;
     if (!waiting_ || over_) return out;
+    const auto before = pending_.size();
     pending_.erase(std::remove(pending_.begin(), pending_.end(), clientId), pending_.end());
+    if (pending_.size() != before) lastAckAt_ = setup_.clock();
     if (pending_.empty()) advance(out);
     return out;
 }
@@ -71,7 +89,11 @@ bool Battle::pace(Outbox& out) {
                                           return slot < 0 || !seats_[size_t(slot)]->present();
                                       }),
                        pending_.end());
-        if (pending_.empty() || now >= playbackDue_) advance(out);
+        if (!pending_.empty() && now >= playbackDeadline()) {
+            for (const int id : pending_) seats_[size_t(slotOf(id))]->missedAck = true;
+            pending_.clear();
+        }
+        if (pending_.empty()) advance(out);
         return true;
     }
     if (botPending_) {
