@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -427,6 +428,154 @@ TEST_F(WholeGameTest, RewardAndSocialScreensFromTheMenu) {
     for (int command : {116, 117, 118}) EXPECT_EQ(count(command), 1) << "command " << command;
     EXPECT_GE(count(-23), 2);
     EXPECT_EQ(count(122), 2);
+}
+
+// ---- Shops ------------------------------------------------------------------------------------
+
+// From the menu: the second class chosen, then in the equipment shop the third piece of that class
+// (entry 7 of the server's list: class 1, the armour) bought for lượng, then twelve blue stones
+// bought for xu in the special shop, the quantity typed into the question.
+std::string shopsScript(const fs::path& shots, const std::string& name, const std::string& password) {
+    Script s(shots);
+    registerAndReachTheMenu(s, name, password);
+    // "BẮT ĐẦU", its second row "CHỌN NHÂN VẬT": the next class, chosen.
+    s.key("Enter").wait("text \"CHỌN NHÂN VẬT\"").pause(10).key("Down").key("Enter");
+    s.wait("screen ChangePlayerCSr").pause(30).key("Right").pause(30).stage("class").key("Enter");
+    s.wait("nodialog").pause(10).key("F2").wait("screen MenuScr").pause(30);
+    // "CỬA HÀNG", its second row "TRANG BỊ": the third piece, its "Menu", "Mua bằng lượng", one.
+    s.key("Down").key("Enter").wait("text \"ĐỒ ĐẶC BIỆT\"").pause(10).key("Down").key("Enter");
+    s.wait("screen ShopEquipment").pause(20).stage("equip-shop");
+    s.key("Right").key("Right").pause(5).key("Enter").pause(10).key("Down").key("Enter");
+    s.wait("text \"Mua nhiều Áo bạc 2 (tối đa 3)\"").pause(5).stage("equip-quantity").key("Enter");
+    s.wait("text \"Bạn có chắc muốn mua với giá 30 lượng\"").pause(5).stage("equip-confirm").key("Enter");
+    s.wait("text \"Đã mua 1 Áo bạc 2 với giá 30 lượng.\"").pause(10).stage("equip-bought").key("Enter");
+    s.wait("nodialog").key("F2").wait("screen MenuScr").pause(30);
+    // The next row, "ĐỒ ĐẶC BIỆT": the first good, its "Menu", "Mua bằng xu", 12 typed.
+    s.key("Down").key("Enter").wait("screen ShopLinhTinh").pause(20).stage("special-shop");
+    s.key("Enter").pause(10).key("Down").key("Enter").wait("text \"Mua nhiều Đá xanh (tối đa 20)\"");
+    // The question's field opens the text input, whose Enter gives the field 12; Enter again is OK.
+    s.pause(10).tap(360, 840).wait("input", 30).key("Delete").typeInto(360, 840, 0, "12").pause(5).key("Enter");
+    s.wait("text \"xu (12 Đá xanh)\"").pause(5).stage("special-confirm");
+    s.key("Enter").wait("text \"Đã mua 12 Đá xanh với giá 6000 xu.\"").pause(10).stage("special-bought");
+    s.key("Enter").wait("nodialog").pause(10).stage("special-after").exit();
+    return s.text();
+}
+
+// From the menu: the clan shop's first item for lượng, its question answered "yes" twice at once.
+std::string clanShopScript(const fs::path& shots, const std::string& name, const std::string& password) {
+    Script s(shots);
+    registerAndReachTheMenu(s, name, password);
+    // "CỬA HÀNG", its fourth row "ITEM ĐỘI"; the list closes the menu's wait box.
+    s.key("Down").key("Enter").wait("text \"ĐỒ ĐẶC BIỆT\"").pause(10).key("Down").key("Down").key("Down").key("Enter");
+    s.wait("screen ShopBietDoi").wait("nodialog").pause(20).stage("clan-shop");
+    s.key("Enter").pause(10).key("Down").key("Enter");
+    s.wait("text \"Bạn có chắc không ?\"").pause(5).stage("clan-question");
+    s.key("Enter", 1).key("Enter", 1).now().stage("clan-yes-twice");
+    s.wait("text \"Đã mua Cờ đội cho đội với giá 100 lượng.\"").pause(10).stage("clan-bought");
+    s.key("Enter").wait("nodialog").pause(10).stage("clan-after").exit();
+    return s.text();
+}
+
+// The payload sizes of the commands `command` one client sent, in order, from the server's log.
+std::vector<int> payloadSizes(const std::string& log, int client, int command) {
+    std::vector<int> sizes;
+    const std::regex received("client " + std::to_string(client) + " -> cmd " + std::to_string(command) +
+                              " \\(([0-9]+) bytes\\)");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), received); it != std::sregex_iterator(); ++it)
+        sizes.push_back(std::stoi((*it)[1]));
+    return sizes;
+}
+
+// The lines the server keeps of account `name` in its accounts file: its own line (id, name,
+// contact, hash, xu, lượng, class) and the "+" lines after it.
+std::vector<std::vector<std::string>> storedLines(const fs::path& file, const std::string& name) {
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(readFile(file));
+    bool mine = false;
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream cut(line);
+        for (std::string f; std::getline(cut, f, '\t');) fields.push_back(f);
+        if (fields.empty()) continue;
+        if (fields[0] != "+") mine = fields.size() > 1 && fields[1] == name;
+        if (mine) lines.push_back(fields);
+    }
+    return lines;
+}
+
+bool holds(const std::vector<std::vector<std::string>>& lines, const std::vector<std::string>& prefix) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::vector<std::string>& l) {
+        return l.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), l.begin());
+    });
+}
+
+int clientOf(const std::string& log) {
+    std::smatch registered;
+    if (!std::regex_search(log, registered, std::regex("client ([0-9]+) -> cmd 121(?![0-9])"))) return -1;
+    return std::stoi(registered[1]);
+}
+
+TEST_F(WholeGameTest, ShopsSellAPieceOfTheChosenClassByItsListIndexAndStonesInAnyQuantity) {
+    const Run run = play(shopsScript(shots, "mai", "Mat-khau-9"), "shops.txt");
+    const std::map<std::string, Status> seen = statusLines(run.out);
+    expectStages(seen, {
+        {"class", "ChangePlayerCSr"},         {"equip-shop", "ShopEquipment"},
+        {"equip-quantity", "ShopEquipment"},  {"equip-confirm", "ShopEquipment"},
+        {"equip-bought", "ShopEquipment"},    {"special-shop", "ShopLinhTinh"},
+        {"special-confirm", "ShopLinhTinh"},  {"special-bought", "ShopLinhTinh"},
+        {"special-after", "ShopLinhTinh"},
+    }, shots, run.out);
+    if (HasFatalFailure()) return;
+    // The server's texts replaced the wait boxes; closing them left the shop with no box.
+    EXPECT_EQ(seen.at("equip-bought")["dialog"], "1");
+    EXPECT_EQ(seen.at("special-after")["dialog"], "0");
+    ASSERT_TRUE(seen.count("exit"));
+
+    // One purchase of each: 104 [B 0][S index][B currency][I count], -3 [B 1][B currency][B id][B n][I n].
+    const int client = clientOf(run.log);
+    ASSERT_NE(client, -1);
+    EXPECT_EQ(payloadSizes(run.log, client, 69), std::vector<int>{1});
+    EXPECT_EQ(payloadSizes(run.log, client, 103), std::vector<int>{0});
+    EXPECT_EQ(payloadSizes(run.log, client, 104), std::vector<int>{8});
+    EXPECT_EQ(payloadSizes(run.log, client, -3), (std::vector<int>{1, 8}));
+
+    // The server's account: 30 lượng and 6000 xu spent of 100 and 10000, class 1's armour (id 121,
+    // entry 7 of the list) bought for 30 days, and 12 blue stones beside the starting 10.
+    const auto lines = storedLines(work / "server" / "accounts.txt", "mai");
+    ASSERT_FALSE(lines.empty());
+    ASSERT_GE(lines[0].size(), 7u);
+    EXPECT_EQ(lines[0][4], "4000");
+    EXPECT_EQ(lines[0][5], "70");
+    EXPECT_EQ(lines[0][6], "1") << "the class in use";
+    const bool armour = std::any_of(lines.begin(), lines.end(), [](const std::vector<std::string>& l) {
+        return l.size() == 8 && l[1] == "piece" && l[3] == "1" && l[4] == "2" && l[5] == "121" && l[6] != "-1";
+    });
+    EXPECT_TRUE(armour) << readFile(work / "server" / "accounts.txt");
+    EXPECT_TRUE(holds(lines, {"+", "material", "1", "22"}));
+}
+
+TEST_F(WholeGameTest, ClanShopSendsOnePurchaseForAQuestionAnsweredYesTwice) {
+    const Run run = play(clanShopScript(shots, "tuan", "Mat-khau-9"), "clan-shop.txt");
+    const std::map<std::string, Status> seen = statusLines(run.out);
+    expectStages(seen, {
+        {"clan-shop", "ShopBietDoi"}, {"clan-question", "ShopBietDoi"}, {"clan-yes-twice", "ShopBietDoi"},
+        {"clan-bought", "ShopBietDoi"}, {"clan-after", "ShopBietDoi"},
+    }, shots, run.out);
+    if (HasFatalFailure()) return;
+    // The list closed the menu's wait box; the second yes met the wait box, not the question.
+    EXPECT_EQ(seen.at("clan-shop")["dialog"], "0");
+    EXPECT_EQ(seen.at("clan-after")["dialog"], "0");
+
+    // The list asked for once and one purchase: -12 [B 1][B 1 lượng][B item 1].
+    const int client = clientOf(run.log);
+    ASSERT_NE(client, -1);
+    EXPECT_EQ(payloadSizes(run.log, client, -12), (std::vector<int>{1, 3}));
+    const auto lines = storedLines(work / "server" / "accounts.txt", "tuan");
+    ASSERT_FALSE(lines.empty());
+    ASSERT_GE(lines[0].size(), 6u);
+    EXPECT_EQ(lines[0][4], "10000");
+    EXPECT_EQ(lines[0][5], "0") << "the flag's 100 lượng, paid once";
+    EXPECT_TRUE(holds(lines, {"+", "clangood", "1"}));
 }
 
 }  // namespace
