@@ -187,6 +187,7 @@ public:
         seated = 0;
         for (const auto& c : PM::p) seated += c != nullptr;
         missiles = static_cast<int>(GameScr::bm->bullets.size());
+        vipParticles = VipFx::np;
         particles = static_cast<int>(GameScr::sm->smokes.size());
     }
 
@@ -203,7 +204,7 @@ public:
     std::shared_ptr<Explosion> blasts[3];
     int next = 0;
     // What the last frame drew.
-    int seated = 0, missiles = 0, particles = 0;
+    int seated = 0, missiles = 0, particles = 0, vipParticles = 0;
     std::unique_ptr<gdx::SpriteBatch> batch;
     std::unique_ptr<mGraphics> g;
     gdx::OrthographicCamera camera;
@@ -335,7 +336,7 @@ void battleFrames(benchmark::State& state, bool vsync = false, const std::string
     state.counters["combatants"] = listener.seated;
     state.counters["missiles"] = listener.missiles;
     state.counters["particles"] = listener.particles;
-    if (vip) state.counters["vip_particles"] = VipFx::np;
+    if (vip) state.counters["vip_particles"] = listener.vipParticles;
 }
 
 // Whether a display is there for a window; skips the benchmark otherwise.
