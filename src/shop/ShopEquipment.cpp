@@ -35,20 +35,11 @@ constexpr int32_t BAR_COLOR = 0x24496D;
 constexpr int32_t DETAIL_H = 77;
 constexpr int32_t DETAIL_H_EXPANDED = 97;
 
-int64_t balance(int32_t currency) {
-    const auto& me = TerrainMidlet::myInfo;
-    if (!me) return 0;
-    return currency == 0 ? me->xu : me->luong;
-}
-
 }  // namespace
 
 ShopEquipment::ShopEquipment() {
     title = Language::shoptrangbi();
-    hTabScreen = 180;
-    n = 4;
-    xPaint = CCanvas::width / 2 - 85;
-    yPaint = (CCanvas::hieght - cmdH) / 2 - 85;
+    ShopGrid::placePanel(*this);
     W = CCanvas::width;
     wXp = wBlank / 4;
     right = std::make_shared<Command>(Language::back(), IAction::of([this] { doClose(); }));
@@ -63,12 +54,7 @@ void ShopEquipment::show(std::shared_ptr<CScreen> back) {
 }
 
 void ShopEquipment::layout() {
-    n = WideLayout::frameN();
-    getW();
-    hTabScreen = WideLayout::frameH(180);
-    yPaint = WideLayout::frameY(hTabScreen);
-    boxW = wTabScreen - 14;
-    xPaint = CCanvas::width / 2 - boxW / 2;
+    boxW = ShopGrid::fitPanel(*this);
     W = CCanvas::width;
     gridH = std::max(40, hTabScreen - 29 - (expandDetail ? DETAIL_H_EXPANDED : DETAIL_H) - 3);
     detailY = yPaint + gridH + 32;
@@ -146,8 +132,8 @@ void ShopEquipment::askNumThenBuy(int32_t currency) {
     const auto e = eSelect;
     if (!e) return;
     const int64_t unit = currency == 0 ? e->xu : e->luong;
-    const int64_t most =
-        std::min<int64_t>({MAX_PIECES, ShopItem::maxBuy, QtyInput::affordable(balance(currency), unit)});
+    const int64_t most = std::min<int64_t>(
+        {MAX_PIECES, ShopItem::maxBuy, QtyInput::affordable(ShopGrid::balance(currency), unit)});
     class Chosen : public QtyInput::Done {
     public:
         Chosen(ShopEquipment* shop, int32_t currency) : shop_(shop), currency_(currency) {}
@@ -202,14 +188,7 @@ void ShopEquipment::paintEquip(mGraphics& g, int32_t x, int32_t y,
 }
 
 void ShopEquipment::paintDetail(mGraphics& g, int32_t x, int32_t y) {
-    const auto& me = TerrainMidlet::myInfo;
-    const std::string money = Language::money() + ": " + CRes::getMoneys(me ? me->xu : 0) + Language::xu() +
-                              " - " + CRes::getMoneys(me ? me->luong : 0) + Language::luong();
-    Font::normalFont.drawString(g, money, W / 2, y - 1, Font::CENTER);
-    g.setColor(BAR_COLOR);
-    for (int32_t bar = 0; bar < 3; ++bar) g.fillRect(x, y + 14 + bar * 20, boxW, 16, false);
-    Font::normalGFont.drawString(g, equipName, x + 6, y + 15, Font::LEFT);
-    Font::normalYFont.drawString(g, price, x + 6, y + 35, Font::LEFT);
+    ShopGrid::paintDetailHead(g, x, y, boxW, W / 2, " - ", equipName, price);
     if (!eSelect || eSelect->shopDetailNunStrs.empty()) return;
     const auto& lines = eSelect->shopDetailNunStrs;
     xExpand = x + boxW - 20;

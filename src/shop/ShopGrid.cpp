@@ -4,15 +4,23 @@
 
 #include "CLib/mGraphics.h"
 #include "Equipment/Equip.h"
+#include "coreLG/CCanvas.h"
+#include "coreLG/TerrainMidlet.h"
+#include "model/CRes.h"
+#include "model/Font.h"
 #include "model/IAction.h"
 #include "model/Language.h"
+#include "model/PlayerInfo.h"
 #include "network/Command.h"
 #include "screen/KeypadNav.h"
+#include "screen/TabScreen.h"
+#include "screen/WideLayout.h"
 
 namespace {
 
 constexpr int32_t SELECT_COLOR = 0xFFDB49;
 constexpr int32_t MARK_COLOR = 0x55A4F2;
+constexpr int32_t BAR_COLOR = 0x24496D;
 
 }  // namespace
 
@@ -35,6 +43,41 @@ std::shared_ptr<Command> ShopGrid::buyKey(const Equip* good, const std::function
     const int32_t currency = good->xu == -1 && good->luong != -1 ? 1 : 0;
     return std::make_shared<Command>(currency == 1 ? Language::muaLuong() : Language::muaXu(),
                                      IAction::of([buy, currency] { buy(currency); }));
+}
+
+int64_t ShopGrid::balance(int32_t currency) {
+    const auto& me = TerrainMidlet::myInfo;
+    if (!me) return 0;
+    return currency == 0 ? me->xu : me->luong;
+}
+
+void ShopGrid::placePanel(TabScreen& panel) {
+    panel.hTabScreen = 180;
+    panel.n = 4;
+    panel.xPaint = CCanvas::width / 2 - 85;
+    panel.yPaint = (CCanvas::hieght - CScreen::cmdH) / 2 - 85;
+}
+
+int32_t ShopGrid::fitPanel(TabScreen& panel) {
+    panel.n = WideLayout::frameN();
+    panel.getW();
+    panel.hTabScreen = WideLayout::frameH(180);
+    panel.yPaint = WideLayout::frameY(panel.hTabScreen);
+    const int32_t boxW = panel.wTabScreen - 14;
+    panel.xPaint = CCanvas::width / 2 - boxW / 2;
+    return boxW;
+}
+
+void ShopGrid::paintDetailHead(mGraphics& g, int32_t x, int32_t y, int32_t width, int32_t centreX,
+                               const std::string& separator, const std::string& name,
+                               const std::string& price) {
+    const std::string money = Language::money() + ": " + CRes::getMoneys(balance(0)) + Language::xu() +
+                              separator + CRes::getMoneys(balance(1)) + Language::luong();
+    Font::normalFont.drawString(g, money, centreX, y - 1, Font::CENTER);
+    g.setColor(BAR_COLOR);
+    for (int32_t bar = 0; bar < 3; ++bar) g.fillRect(x, y + 14 + bar * 20, width, 16, false);
+    Font::normalGFont.drawString(g, name, x + 6, y + 15, Font::LEFT);
+    Font::normalYFont.drawString(g, price, x + 6, y + 35, Font::LEFT);
 }
 
 int32_t ShopGrid::rowsFor(int32_t count, int32_t columns) {

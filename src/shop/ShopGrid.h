@@ -12,6 +12,7 @@
 
 class Command;
 class Equip;
+class TabScreen;
 class mGraphics;
 
 class ShopGrid {
@@ -30,6 +31,19 @@ public:
                                            const std::function<void()>& menu);
     // The two buy commands of a "Menu", xu first.
     static std::vector<std::shared_ptr<Command>> buyCommands(const std::function<void(int32_t)>& buy);
+
+    // The own balance in `currency` (0 xu, 1 lượng); 0 before login.
+    static int64_t balance(int32_t currency);
+    // The panel's provisional place before its first layout: 180 high, four cells, centred.
+    static void placePanel(TabScreen& panel);
+    // Fits the panel to the screen (cells across, height, top) and returns the box width, the box
+    // centred under it.
+    static int32_t fitPanel(TabScreen& panel);
+    // The top of the detail panel at (x, y): the balances centred at (centreX, y - 1) with
+    // `separator` between them, three bars `width` wide, the good's name and its price.
+    static void paintDetailHead(mGraphics& g, int32_t x, int32_t y, int32_t width, int32_t centreX,
+                                const std::string& separator, const std::string& name,
+                                const std::string& price);
 
     // Rows of `columns` cells that hold `count` goods (none for an empty list).
     static int32_t rowsFor(int32_t count, int32_t columns);

@@ -7,14 +7,12 @@
 #include "CLib/mImage.h"
 #include "Equipment/Equip.h"
 #include "coreLG/CCanvas.h"
-#include "coreLG/TerrainMidlet.h"
 #include "model/CRes.h"
 #include "model/Font.h"
 #include "model/IAction.h"
 #include "model/InputDlg.h"
 #include "model/Language.h"
 #include "model/Menu.h"
-#include "model/PlayerInfo.h"
 #include "model/QtyInput.h"
 #include "model/TField.h"
 #include "network/Command.h"
@@ -43,26 +41,16 @@ bool ShopLinhTinh::trans = false;
 namespace {
 
 constexpr int32_t BOX_COLOR = 0x3A7AB8;
-constexpr int32_t BAR_COLOR = 0x24496D;
 constexpr int32_t POPUP_W = 150;
 constexpr int32_t POPUP_H = 60;
 // Ten typed digits or more read as this, before the cap.
 constexpr int64_t TOO_MANY_DIGITS = 999999999;
 
-int64_t balance(int32_t currency) {
-    const auto& me = TerrainMidlet::myInfo;
-    if (!me) return 0;
-    return currency == 0 ? me->xu : me->luong;
-}
-
 }  // namespace
 
 ShopLinhTinh::ShopLinhTinh() {
     title = Language::shoDacBiet();
-    hTabScreen = 180;
-    n = 4;
-    xPaint = CCanvas::width / 2 - 85;
-    yPaint = (CCanvas::hieght - cmdH) / 2 - 85;
+    ShopGrid::placePanel(*this);
     W = CCanvas::width;
     // The screens always use their touch layout.
     nLine = 4;
@@ -80,12 +68,7 @@ void ShopLinhTinh::show(std::shared_ptr<CScreen> back) {
 }
 
 void ShopLinhTinh::layout() {
-    n = WideLayout::frameN();
-    getW();
-    hTabScreen = WideLayout::frameH(180);
-    yPaint = WideLayout::frameY(hTabScreen);
-    boxW = wTabScreen - 14;
-    xPaint = CCanvas::width / 2 - boxW / 2;
+    boxW = ShopGrid::fitPanel(*this);
     W = CCanvas::width;
     gridH = std::max(40, hTabScreen - 109);
     detailY = yPaint + gridH + 32;
@@ -177,7 +160,8 @@ void ShopLinhTinh::askNumThenBuy(int32_t currency) {
     const auto good = eSelect;
     if (!good) return;
     const int64_t unit = currency == 0 ? good->xu : good->luong;
-    const int64_t most = std::min<int64_t>(ShopItem::maxBuy, QtyInput::affordable(balance(currency), unit));
+    const int64_t most =
+        std::min<int64_t>(ShopItem::maxBuy, QtyInput::affordable(ShopGrid::balance(currency), unit));
     const int64_t preset = numForId == good->id ? std::max(1, num) : 1;
     class Chosen : public QtyInput::Done {
     public:
@@ -281,16 +265,9 @@ void ShopLinhTinh::paintEquip(mGraphics& g, int32_t x, int32_t y,
 }
 
 void ShopLinhTinh::paintDetail(mGraphics& g, int32_t x, int32_t y) {
-    const auto& me = TerrainMidlet::myInfo;
-    const std::string money = Language::money() + ": " + CRes::getMoneys(me ? me->xu : 0) + Language::xu() +
-                              "-" + CRes::getMoneys(me ? me->luong : 0) + Language::luong();
-    Font::normalFont.drawString(g, money, W / 2, y - 1, Font::CENTER);
     const int32_t textW = Font::normalYFont.getWidth(equipDetail);
     if (textW > boxW - 15) CRes::transTextLimit(transText1, textW - (boxW - 20));
-    g.setColor(BAR_COLOR);
-    for (int32_t bar = 0; bar < 3; ++bar) g.fillRect(x, y + 14 + bar * 20, boxW, 16, false);
-    Font::normalGFont.drawString(g, equipName, x + 6, y + 15, Font::LEFT);
-    Font::normalYFont.drawString(g, price, x + 6, y + 35, Font::LEFT);
+    ShopGrid::paintDetailHead(g, x, y, boxW, W / 2, "-", equipName, price);
     g.setClip(x, y + 54, boxW, 16);
     Font::normalYFont.drawString(g, equipDetail, x + 6 + transText1.x, y + 55, Font::LEFT, true);
     g.setClip(0, 0, 10000, 10000);
