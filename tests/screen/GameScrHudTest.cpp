@@ -344,6 +344,38 @@ TEST_F(GameScrHudTest, AWholeBattleFrame) {
     EXPECT_NE(shot.getPixel(GameScr::xF + 5, GameScr::yF + 28), rgba(0x000000));
     EXPECT_EQ(GameScr::xL, 35);
     EXPECT_EQ(GameScr::xR, 140);
+    // Each piece stands where it belongs: pixels in its box that are neither the black under the
+    // frame nor the sky.
+    auto drawn = [&](int x0, int y0, int w, int h) {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(H, y0 + h); ++y)
+            for (int x = std::max(0, x0); x < std::min(W, x0 + w); ++x) {
+                const uint32_t px = shot.getPixel(x, y);
+                n += px != rgba(0x000000) && px != rgba(0x62EDF2);
+            }
+        return n;
+    };
+    const int menuW = CRes::imgMenu->image->getWidth(), menuH = CRes::imgMenu->image->getHeight();
+    const int camW = CRes::imgCam->image->getWidth(), camH = CRes::imgCam->image->getHeight();
+    struct Piece {
+        const char* what;
+        int x, y, w, h, atLeast;
+    };
+    const Piece pieces[] = {
+        {"menu button", 20, menuH + 5, menuW, menuH, menuW * menuH / 2},
+        {"camera button", W - camW - 5, menuH + 5, camW, camH, camW * camH / 2},
+        {"wind dial", W / 2 - 12, 10, 24, 24, 200},
+        {"power bar", W / 2 + 12, H - 15, 53, 12, 300},
+        {"angle dial", W / 2 - 10, H - 15, 20, 10, 50},
+        // No sprites are loaded here: the own combatant shows its hit-point bar and line.
+        {"own hit points", 400 - 100 - 40, 500 - 100 - 60, 80, 30, 100},
+        {"the other, off the view", W - 1, 0, 1, H / 2 - 60, 0},
+        {"the chat line", 5, 66, 60, 12, 60},
+    };
+    for (const Piece& piece : pieces)
+        EXPECT_GE(drawn(piece.x, piece.y, piece.w, piece.h), piece.atLeast) << piece.what;
+    // Where nothing stands, nothing is drawn.
+    EXPECT_EQ(drawn(W / 2 - 60, H / 2 - 150, 40, 40), 0) << "open sky";
     // In free camera mode the wind dial, bars and buttons go and the overlay comes.
     Camera::mode = Camera::FREE_MODE;
     GameScr::xF = -1;
