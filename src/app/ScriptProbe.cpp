@@ -2,12 +2,15 @@
 
 #include <cxxabi.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <typeinfo>
 
 #include "coreLG/CCanvas.h"
+#include "coreLG/TerrainMidlet.h"
+#include "model/Clan.h"
 #include "model/Dialog.h"
 #include "model/Font.h"
 #include "model/Language.h"
@@ -15,15 +18,19 @@
 #include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/CScreen.h"
+#include "screen/ChangePlayerCSr.h"
+#include "screen/ClanScreen.h"
 #include "screen/GameScr.h"
 #include "screen/PrepareScr.h"
+#include "vipfx/VipFx.h"
 
 std::string ScriptProbe::screenName() {
     const CScreen* screen = CCanvas::curScr.get();
     if (screen == nullptr) return "-";
     const char* mangled = typeid(*screen).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 
@@ -62,8 +69,8 @@ ScriptProbe::~ScriptProbe() {
 void ScriptProbe::frame() {
     textWasDrawn_ = textDrawn_;
     textDrawn_ = false;
-    const bool mine = CCanvas::gameScr && CCanvas::curScr == CCanvas::gameScr && GameScr::res.empty() &&
-                      PM::isYourTurn();
+    const bool mine =
+        CCanvas::gameScr && CCanvas::curScr == CCanvas::gameScr && GameScr::res.empty() && PM::isYourTurn();
     if (mine && !turnWasMine_) ++ownTurns_;
     turnWasMine_ = mine;
     const std::string result = shownResult();
@@ -86,7 +93,8 @@ gdx::ScriptWait ScriptProbe::wait(const std::string& condition, const std::vecto
         // Installed again after a game reset dropped it.
         if (!Font::drawnText) {
             Font::drawnText = [this](std::string_view text) {
-                if (!wantedText_.empty() && text.find(wantedText_) != std::string_view::npos) textDrawn_ = true;
+                if (!wantedText_.empty() && text.find(wantedText_) != std::string_view::npos)
+                    textDrawn_ = true;
             };
             hookInstalled_ = true;
         }
@@ -124,5 +132,37 @@ std::string ScriptProbe::statusLine() const {
         if (const std::shared_ptr<CPlayer> me = PM::getMyPlayer()) hp = std::to_string(me->hp);
     }
     return "screen=" + screenName() + " dialog=" + (CCanvas::currentDialog ? "1" : "0") + " hp=" + hp +
-           " result=" + lastResult_ + " turns=" + std::to_string(ownTurns_);
+           " result=" + lastResult_ + " turns=" + std::to_string(ownTurns_) + accountFields();
+}
+
+std::string ScriptProbe::accountFields() {
+    std::string out;
+    auto joined = [](const auto& values) {
+        std::string text;
+        for (const auto& v : values) text += (text.empty() ? "" : ",") + std::to_string(v);
+        return text;
+    };
+    if (const std::shared_ptr<PlayerInfo>& me = TerrainMidlet::myInfo) {
+        std::string owned;
+        for (int8_t u : ChangePlayerCSr::isUnlock) owned += u == ChangePlayerCSr::IS_UNLOCK ? '1' : '0';
+        const size_t gun = static_cast<size_t>(me->gun);
+        std::array<int64_t, 5> abilities{};
+        for (size_t i = 0; i < abilities.size(); ++i)
+            abilities[i] = me->abilityBig ? (*me->abilityBig)[i] : me->ability[i];
+        out += " xu=" + std::to_string(me->xu) + " luong=" + std::to_string(me->luong) +
+               " gun=" + std::to_string(me->gun) + " owned=" + owned +
+               " points=" + std::to_string(me->pointBig >= 0 ? me->pointBig : me->point) +
+               " ab=" + joined(abilities) + " worn=" + joined(me->dbKey) +
+               " vip=" + (gun < TerrainMidlet::isVip.size() && TerrainMidlet::isVip[gun] ? "1" : "0");
+    }
+    if (const auto& page = CCanvas::clanScreen; page && page->clan)
+        out += " clan=" + std::to_string(page->clan->id) + " clanxu=" + std::to_string(page->clan->money) +
+               " clanluong=" + std::to_string(page->clan->money2);
+    std::string packs;
+    for (size_t set = 0; set < VipFx::packs.size(); ++set)
+        if (VipFx::packs[set])
+            packs +=
+                (packs.empty() ? "" : ",") + std::to_string(set) + ":" + std::to_string(VipFx::crcOf[set]);
+    if (!packs.empty()) out += " vippacks=" + packs;
+    return out;
 }

@@ -14,7 +14,11 @@
 //   text TEXT    the last frame drew a text containing TEXT
 //   ready N      the room on show seats at least N other players, and every one of them is ready
 // Status fields: screen=<class or -> dialog=<0|1> hp=<own hit points in a battle, or -> result=<the
-// last battle's: win|lose|draw, or none> turns=<own turns begun>.
+// last battle's: win|lose|draw, or none> turns=<own turns begun>; once logged in, the own account as
+// the client holds it: xu=<n> luong=<n> gun=<class in use> owned=<ten 0|1, one per class>
+// points=<free ability points> ab=<the five abilities, comma-separated> worn=<the five worn keys>
+// vip=<0|1, the VIP outfit of the class in use>; with a clan page loaded, clan=<id> clanxu=<funds>
+// clanluong=<funds>; with VIP packs loaded, vippacks=<set:CRC of the index, comma-separated>.
 //
 // One instance, owned by the application listener; render thread only.
 
@@ -46,6 +50,8 @@ private:
     static bool othersReady(int wanted);
     // The result the battle on show displays: "win", "lose", "draw", or empty while it runs.
     static std::string shownResult();
+    // The account, clan and VIP fields of the status line (empty before login).
+    static std::string accountFields();
 
     int ownTurns_ = 0;
     int turnsWaited_ = 0;

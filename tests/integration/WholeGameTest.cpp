@@ -1,17 +1,21 @@
 // A whole game from outside, through the built programs only: the local server (vk2server) on free
 // ports with a fresh data folder, and the headless client (vukovorq2) driven by an input script of
-// taps and keys. The player registers, logs in, goes from the menu to an area, a board and a room,
-// types "bot 2" in the room chat, puts an item in a slot, starts, fires (aims, charges and lets go)
-// on each own turn until the battle shows its result, opens one of the gift boxes offered after
-// every battle, sees them all revealed and is back in the room. Each stage leaves a
-// screenshot in the build tree (blackbox/NN-stage.png, beside the two programs' output and the
-// script) and a status line; the test reads those lines,
-// the server's log of the commands it received, the crash and freeze reports and the sanitizers' output.
+// taps and keys. Each test plays one part of the game from registration (or a sign-in) on:
+// - a battle against two computer players to its result, a gift box opened and the room again;
+// - a character bought with lượng and chosen, ability points spent, the equipment screen, then a
+//   sign-out and a sign-in that find the account as it was left;
+// - the lucky wheel, the clan ranking and the own clan with a contribution, a mission's reward,
+//   the own achievements, a phone card topped up and the web top-up row that leaves the game;
+// - the sample VIP account in a room and a battle with computer players wearing VIP set 1: the
+//   sets' packs are fetched once and kept, and fetched again when the server's pack changes.
+// Each stage leaves a screenshot in the build tree (blackbox[-TEST]/RUN/NN-stage.png, beside the
+// two programs' output and the script) and a status line with the account as the client holds it;
+// the tests read those lines, the server's log of the commands it received, the accounts file it
+// keeps, the client's records, the crash and freeze reports and the sanitizers' output.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,116 +24,18 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "PlayThrough.h"
 #include "support/CanvasShot.h"
 #include "support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-namespace {
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
+using namespace playthrough;
 using vk2test::ChildProcess;
 
-// The input script, written as a player's steps. Every step is timed from the one before it
-// (`after`), every network answer is a `wait` on what the screen shows.
-class Script {
-public:
-    explicit Script(fs::path shots) : shots_(std::move(shots)) {}
-
-    // The steps after a wait count from the frame it ended in.
-    Script& wait(const std::string& condition, int seconds = 60) {
-        text_ += "wait " + condition + " " + std::to_string(seconds) + "s\n";
-        gap_ = 2;
-        return *this;
-    }
-    // The next step in the frame the last wait ended in (a stage that does not last).
-    Script& now() {
-        gap_ = 0;
-        return *this;
-    }
-    Script& pause(int frames) {
-        gap_ += frames;
-        return *this;
-    }
-    Script& key(const std::string& name, int holdFrames = 2) {
-        step("keyDown " + name);
-        gap_ = holdFrames;
-        step("keyUp " + name);
-        gap_ = 5;
-        return *this;
-    }
-    Script& tap(int x, int y) {
-        const std::string at = std::to_string(x) + " " + std::to_string(y);
-        step("touchDown " + at);
-        gap_ = 2;
-        step("touchUp " + at);
-        gap_ = 5;
-        return *this;
-    }
-    // A finger held `frames` frames before it lifts.
-    Script& touchHold(int x, int y, int frames) {
-        const std::string at = std::to_string(x) + " " + std::to_string(y);
-        step("touchDown " + at);
-        gap_ = frames;
-        step("touchUp " + at);
-        gap_ = 5;
-        return *this;
-    }
-    // A second tap soon after the first: the double tap of the lists and the item grids.
-    Script& doubleTap(int x, int y) {
-        tap(x, y);
-        gap_ = 4;
-        return tap(x, y);
-    }
-    // Opens a text field with `taps` taps (a field takes the focus first) and types into the dialog.
-    Script& typeInto(int x, int y, int taps, const std::string& text) {
-        for (int i = 0; i < taps; ++i) {
-            tap(x, y);
-            gap_ = 20;
-        }
-        wait("input", 30);
-        gap_ = 2;
-        step("type \"" + text + "\"");
-        gap_ = 2;
-        return key("Enter", 1);
-    }
-    // A screenshot and a status line, both tagged with the stage's number and name.
-    Script& stage(const std::string& name) {
-        char tag[64];
-        std::snprintf(tag, sizeof tag, "%02d-%s", ++stages_, name.c_str());
-        step("screenshot " + (shots_ / (std::string(tag) + ".png")).string());
-        gap_ = 0;
-        step(std::string("status ") + tag);
-        gap_ = 5;
-        return *this;
-    }
-    Script& exit() {
-        step("exit");
-        return *this;
-    }
-    const std::string& text() const { return text_; }
-
-private:
-    void step(const std::string& command) {
-        text_ += "after " + std::to_string(gap_) + " " + command + "\n";
-        gap_ = 0;
-    }
-
-    fs::path shots_;
-    std::string text_;
-    int gap_ = 5;
-    int stages_ = 0;
-};
+namespace {
 
 // Window pixels of a 720x1280 run (zoom 2, the keypad below the game area).
 struct Layout {
@@ -138,25 +44,51 @@ struct Layout {
     static constexpr int kNameField[2] = {418, 730};
     static constexpr int kEmailField[2] = {418, 786};
     static constexpr int kPasswordField[2] = {418, 842};
+    static constexpr int kLoginName[2] = {418, 726};
+    static constexpr int kLoginPassword[2] = {418, 781};
+    // The text field of the game's own input dialog (amounts, card numbers).
+    static constexpr int kDialogField[2] = {360, 830};
     static constexpr int kRoomChat[2] = {110, 50};
     static constexpr int kItemSlot4[2] = {586, 892};
     static constexpr int kChooserItem3[2] = {392, 390};
     static constexpr int kGiftBox1[2] = {310, 190};
     static constexpr int kWheel[2] = {360, 640};
     static constexpr int kMission1[2] = {360, 300};
+    // Rows of the top-up list: the first at y 108, 60 pixels apart.
+    static constexpr int topUpRow(int row) { return 108 + 60 * row; }
 };
 
 constexpr int kOwnTurns = 40;
+// The class bought, its price in lượng on the local server, and what a new account has.
+constexpr int kBoughtClass = 5;
+constexpr int64_t kClassLuong = 20 + 5 * kBoughtClass;
+constexpr int64_t kStartXu = 10000;
+constexpr int64_t kStartLuong = 100;
+constexpr int64_t kStartPoints = 5;
+constexpr int64_t kWheelXu = 1000;
+constexpr int64_t kContribution = 1000;
+// The funds in xu of the sample clan a new account joins.
+constexpr int64_t kSampleClanXu = 520000;
+constexpr int64_t kCardLuong = 100;
+
+// The server list, row 2 (where the game registers) and the login screen. The first run of a
+// client meets the update notice, the graphics question and the intro on the way.
+void reachTheLoginScreen(Script& s, bool firstRun = true) {
+    if (firstRun)
+        s.wait("text \"Bản cập nhật mới nhất\"").key("Enter").wait("nodialog");
+    else
+        s.wait("screen ServerListScreen").pause(30);
+    s.tap(Layout::kServerRow2[0], Layout::kServerRow2[1]).stage("servers").key("Enter");
+    if (firstRun) {
+        s.wait("text \"Cấu hình đồ họa\"").wait("nodialog").key("Enter");
+        s.wait("text \"Qua nhanh\"").key("F2");
+    }
+    s.wait("text \"Đăng nhập\"").stage("sign-in");
+}
 
 // The server list, registration and its login, up to the main menu (stage "menu").
 void registerAndReachTheMenu(Script& s, const std::string& name, const std::string& password) {
-    // The server list: the update notice, then the local server's row (row 2 registers in the game).
-    s.wait("text \"Bản cập nhật mới nhất\"").key("Enter").wait("nodialog");
-    s.tap(Layout::kServerRow2[0], Layout::kServerRow2[1]).stage("servers").key("Enter");
-    // The login screen: the graphics question once the connection is made, the intro sped up.
-    s.wait("text \"Cấu hình đồ họa\"").wait("nodialog").key("Enter");
-    s.wait("text \"Qua nhanh\"").key("F2");
-    s.wait("text \"Đăng nhập\"").stage("sign-in");
+    reachTheLoginScreen(s);
     // Registration: name, e-mail (letters and digits only) and password, then its login.
     s.pause(10).tap(Layout::kRegisterLink[0], Layout::kRegisterLink[1]).wait("text \"Email\"");
     s.pause(60).typeInto(Layout::kNameField[0], Layout::kNameField[1], 1, name);
@@ -168,26 +100,52 @@ void registerAndReachTheMenu(Script& s, const std::string& name, const std::stri
     s.wait("screen MenuScr", 120).pause(20).stage("menu");
 }
 
-std::string wholeGameScript(const fs::path& shots, const std::string& name, const std::string& password) {
-    Script s(shots);
-    registerAndReachTheMenu(s, name, password);
-    // Play, the first area, the first board.
+// The login form filled (what it held erased) and sent, up to the main menu (stage `menuStage`).
+void signIn(Script& s, const std::string& name, const std::string& password, const std::string& menuStage) {
+    constexpr int kErase = 24;
+    s.pause(30).typeInto(Layout::kLoginName[0], Layout::kLoginName[1], 1, name, kErase);
+    s.pause(30).typeInto(Layout::kLoginPassword[0], Layout::kLoginPassword[1], 2, password, kErase);
+    s.pause(10).key("Enter");
+    s.wait("screen MenuScr", 120).pause(20).stage(menuStage);
+}
+
+// Types `text` into the game's own input dialog and confirms it.
+void answerGameDialog(Script& s, const std::string& text) {
+    s.wait("dialog").pause(10).typeInto(Layout::kDialogField[0], Layout::kDialogField[1], 1, text);
+    s.pause(10).key("Enter");
+}
+
+// From the main menu to a room of the first board with two computer players seated and ready
+// (stages "room" and "bots").
+void toARoomWithTwoBots(Script& s) {
     s.key("Enter");
     s.wait("text \"ĐẾN KHU VỰC\"").pause(10).stage("play").key("Enter");
     s.wait("screen RoomListScr2").wait("text \"Khu tân binh\"").pause(10).stage("areas").key("Enter");
     s.wait("screen BoardListScr").wait("text \"Phòng 1\"").pause(20).stage("boards").key("Enter");
     s.wait("screen PrepareScr").pause(30).stage("room");
-    // Two computer players from the room chat, an item in the fifth slot.
     s.typeInto(Layout::kRoomChat[0], Layout::kRoomChat[1], 1, "bot 2");
     s.wait("ready 2").pause(30).stage("bots");
-    s.doubleTap(Layout::kItemSlot4[0], Layout::kItemSlot4[1]).wait("text \"Chọn item\"").pause(10).stage("items");
+}
+
+std::string wholeGameScript(const fs::path& shots, const std::string& name, const std::string& password) {
+    Script s(shots);
+    registerAndReachTheMenu(s, name, password);
+    toARoomWithTwoBots(s);
+    // An item in the fifth slot.
+    s.doubleTap(Layout::kItemSlot4[0], Layout::kItemSlot4[1])
+        .wait("text \"Chọn item\"")
+        .pause(10)
+        .stage("items");
     s.doubleTap(Layout::kChooserItem3[0], Layout::kChooserItem3[1]).pause(30).stage("items-set");
     // Start once both bots are seated and ready and nothing stands over the room.
     s.wait("ready 2").wait("nodialog").key("F2").wait("screen GameScr").pause(30).stage("battle");
     // Each own turn: aim up a little, charge, let go; turns after the result are left out.
     for (int turn = 1; turn <= kOwnTurns; ++turn) {
         s.wait("turn", 180).pause(5).stage("turn-" + std::to_string(turn));
-        s.key("Up", 12 + turn % 3 * 6).key("Enter", 40 + turn % 4 * 5).pause(20).stage("shot-" + std::to_string(turn));
+        s.key("Up", 12 + turn % 3 * 6)
+            .key("Enter", 40 + turn % 4 * 5)
+            .pause(20)
+            .stage("shot-" + std::to_string(turn));
     }
     // The result stands a moment, then the room again, which asks for the gift boxes at once: the
     // player opens the second box ("Chọn"), is done ("Xong"), sees every box revealed and leaves
@@ -201,9 +159,45 @@ std::string wholeGameScript(const fs::path& shots, const std::string& name, cons
     return s.text();
 }
 
+// "BẮT ĐẦU" and its character rows: class 5 bought with lượng and chosen, five points into the
+// first ability, the equipment screen; then "Thoát" at the top menu signs out, and the player
+// signs in again from the server list.
+std::string characterScript(const fs::path& shots, const std::string& name, const std::string& password) {
+    Script s(shots);
+    registerAndReachTheMenu(s, name, password);
+    // "CHỌN NHÂN VẬT" (second row): five steps right to class 5, "Chọn", "Mua bằng lượng", yes.
+    s.key("Enter").wait("text \"CHỌN NHÂN VẬT\"").pause(10).key("Down").key("Enter");
+    s.wait("screen ChangePlayerCSr").pause(30).stage("characters");
+    for (int i = 0; i < kBoughtClass; ++i) s.key("Right").pause(10);
+    s.pause(30).stage("locked-class").key("Enter").pause(10).key("Down").key("Enter");
+    s.wait("dialog").pause(10).stage("buy-question").key("Enter");
+    // Owned, the class shows its stats; the new balance comes with the answer.
+    s.pause(30).wait("nodialog").wait("text \"Số đạn\"").pause(30).stage("class-bought");
+    // The owned class chosen: the selector closes once the server agrees.
+    s.key("Enter").wait("screen MenuScr").pause(30).stage("class-chosen");
+    // "NÂNG CẤP" (third row): "Nhập số điểm" from its menu, 5, confirm, yes.
+    s.key("Down").key("Enter").wait("screen LevelScreen").pause(30).stage("level");
+    s.key("F1").pause(10).key("Enter");
+    answerGameDialog(s, std::to_string(kStartPoints));
+    s.pause(10).stage("points-pending").key("Enter").wait("dialog").pause(10).key("Enter");
+    s.wait("nodialog").pause(40).stage("points-spent").key("F2");
+    // "TRANG BỊ" (fourth row): the own outfit of the new class; closed unchanged.
+    s.wait("screen MenuScr").pause(20).key("Down").key("Enter").wait("screen EquipScreen").pause(40);
+    s.stage("equipment").key("F2").wait("screen MenuScr").pause(30);
+    // Back to the top menu, whose "Thoát" asks and signs out (-4); the server list again.
+    s.key("F2").pause(20).key("F2").wait("dialog").pause(10).stage("sign-out-question").key("Enter");
+    s.wait("screen ServerListScreen").pause(30).stage("signed-out");
+    s.tap(Layout::kServerRow2[0], Layout::kServerRow2[1]).pause(10).key("Enter");
+    s.wait("text \"Đăng nhập\"").pause(20).stage("sign-in-again");
+    signIn(s, name, password, "signed-in-again");
+    s.pause(5).exit();
+    return s.text();
+}
+
 // From the menu: the lucky wheel charged by a held finger until it stops on the drawn prize; the
-// clan ranking, a clan's page and its members; the missions with a claim; the top-up list and its
-// first row.
+// clan ranking, a clan's page and its members, a contribution of xu to the own clan; the missions
+// with a claim; the own achievements; the top-up list with a phone card, then its web row that
+// leaves the game through the page's link.
 std::string rewardScreensScript(const fs::path& shots, const std::string& name, const std::string& password) {
     Script s(shots);
     registerAndReachTheMenu(s, name, password);
@@ -222,69 +216,66 @@ std::string rewardScreensScript(const fs::path& shots, const std::string& name, 
     s.wait("text \"Ngày thành lập\"").pause(20).stage("clan-page");
     // Its menu's second row, "Thành viên"; the list's "Đóng" comes back to the page.
     s.key("F1").pause(10).key("Down").key("Enter").wait("screen ListScr").pause(20).stage("clan-members");
-    s.key("F2").wait("screen ClanScreen").pause(10).stage("clan-again").key("F2").pause(10).key("F2");
+    s.key("F2").wait("screen ClanScreen").pause(10).stage("clan-again");
+    // The third row, "Góp tiền xu": 1000 xu to the own clan's funds.
+    s.key("F1").pause(10).key("Down").key("Down").key("Enter");
+    answerGameDialog(s, std::to_string(kContribution));
+    s.wait("text \"Ngân sách: " + std::to_string(kSampleClanXu + kContribution) + " xu\"")
+        .pause(30)
+        .stage("contributed")
+        .key("F2")
+        .pause(10)
+        .key("F2");
     // "NHIỆM VỤ": the completed second mission claimed.
     s.wait("screen MenuScr").pause(30).key("Down").key("Enter").wait("screen MissionScreen").pause(20);
     s.stage("missions").tap(Layout::kMission1[0], Layout::kMission1[1]).pause(10).key("Enter");
-    s.pause(5).wait("nodialog").pause(30).stage("mission-claimed").key("F2");
-    // "NẠP TIỀN" at the top menu, its first row chosen.
+    s.pause(5).wait("nodialog").wait("text \"Đã nhận thưởng\"").pause(30).stage("mission-claimed").key("F2");
+    // "BẢN THÂN": the own achievements.
+    s.wait("screen MenuScr").pause(30).key("Down").key("Enter").wait("screen ArchivementScr").pause(30);
+    s.stage("achievements").key("F2");
+    // "NẠP TIỀN" at the top menu: the phone card row, its serial and PIN.
     s.wait("screen MenuScr").pause(30).key("F2").pause(30).key("Up").key("Up").key("Enter");
-    s.wait("screen MoneyScr").pause(30).stage("topup").key("Enter").wait("dialog").pause(20).stage("topup-chosen");
+    s.wait("screen MoneyScr").pause(30).stage("topup").tap(360, Layout::topUpRow(1)).pause(10).key("Enter");
+    answerGameDialog(s, "1234567890");
+    s.pause(10).stage("card-serial");
+    answerGameDialog(s, "123456789012");
+    s.wait("text \"Nạp thẻ thành công\"").pause(10).stage("card-taken").key("Enter").wait("nodialog");
+    // The last row names the web page in its text: leaving asks, sends the page's address and ends
+    // the game.
+    s.tap(360, Layout::topUpRow(4)).pause(10).key("Enter").wait("dialog").pause(10).stage("topup-leave");
+    s.key("Enter").pause(600).stage("not-left").exit();
+    return s.text();
+}
+
+// The sample VIP account signs in, seats two computer players (they wear VIP set 1, it wears set
+// 2) and, in the client's first run, starts a battle and fires its first own turns.
+std::string vipScript(const fs::path& shots, bool firstRun) {
+    Script s(shots);
+    reachTheLoginScreen(s, firstRun);
+    signIn(s, "vip", "vip123", "menu");
+    toARoomWithTwoBots(s);
+    if (firstRun) {
+        s.wait("nodialog").key("F2").wait("screen GameScr").pause(30).stage("battle");
+        for (int turn = 1; turn <= 2; ++turn) {
+            s.wait("turn", 180).pause(5).stage("turn-" + std::to_string(turn));
+            s.key("Up", 12).key("Enter", 40).pause(8).stage("flying-" + std::to_string(turn));
+            s.pause(12).stage("shot-" + std::to_string(turn));
+        }
+    }
     s.pause(5).exit();
     return s.text();
 }
 
-struct Status {
-    std::map<std::string, std::string> fields;
-    const std::string& operator[](const std::string& key) const {
-        static const std::string none;
-        const auto it = fields.find(key);
-        return it == fields.end() ? none : it->second;
-    }
-};
-
-// The status lines of the client's output by stage tag (the number cut off: "menu", "shot-3", "exit").
-std::map<std::string, Status> statusLines(const std::string& output) {
-    std::map<std::string, Status> byStage;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("VK2STATUS ", 0) != 0) continue;
-        Status s;
-        std::istringstream words(line.substr(10));
-        for (std::string word; words >> word;) {
-            const size_t eq = word.find('=');
-            if (eq != std::string::npos) s.fields[word.substr(0, eq)] = word.substr(eq + 1);
-        }
-        std::string stage = s["stage"];
-        if (stage.size() > 3 && stage[2] == '-') stage = stage.substr(3);
-        byStage[stage] = s;
-    }
-    return byStage;
-}
-
 // Each stage left its status on `screen` and its screenshot.
-void expectStages(const std::map<std::string, Status>& seen, const std::vector<std::pair<const char*, const char*>>& screens,
-                  const fs::path& shots, const std::string& out) {
+void expectStages(const std::map<std::string, Status>& seen,
+                  const std::vector<std::pair<const char*, const char*>>& screens, const fs::path& shots,
+                  const std::string& out) {
     for (const auto& [stage, screen] : screens) {
         ASSERT_TRUE(seen.count(stage)) << "no status of stage " << stage << "\n"
                                        << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
         EXPECT_EQ(seen.at(stage)["screen"], screen) << stage;
         EXPECT_TRUE(fs::file_size(shots / (seen.at(stage)["stage"] + ".png")) > 0) << stage;
     }
-}
-
-// The commands one client sent, in order, from the server's log ("client N -> cmd C (...)").
-std::vector<int> commandsOf(const std::string& log, int client) {
-    std::vector<int> commands;
-    const std::regex received("client " + std::to_string(client) + " -> cmd (-?[0-9]+)(?![0-9])");
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), received); it != std::sregex_iterator(); ++it)
-        commands.push_back(std::stoi((*it)[1]));
-    return commands;
-}
-
-bool sanitizerSpoke(const std::string& text) {
-    return text.find("AddressSanitizer") != std::string::npos || text.find("LeakSanitizer") != std::string::npos ||
-           text.find("runtime error:") != std::string::npos;
 }
 
 constexpr const char* kWholeGame = "RegisterPlayABattleAgainstBotsToItsResultAndReturnToTheRoom";
@@ -296,7 +287,7 @@ protected:
         work = fs::temp_directory_path() / ("vk2-blackbox-" + std::to_string(random()));
         fs::create_directories(work / "server");
         fs::create_directories(work / "client");
-        // Each test's stages go to a folder of its own: the whole game's to "blackbox".
+        // Each test's runs go to a folder of its own: the whole game's to "blackbox".
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         shots = vk2test::CanvasShot::buildTreeFile(test == kWholeGame ? "blackbox" : "blackbox-" + test);
         fs::remove_all(shots);
@@ -306,43 +297,56 @@ protected:
         if (!HasFailure()) fs::remove_all(work);
     }
 
-    // Runs the server on free ports (logging every command it receives; its own list names it on
-    // three rows, row 2, where the game registers, on a port of its own) and the headless client
-    // with `scriptText`, and checks that both ended cleanly.
+    // What one run left: the client's output and error, the server's log, and its folder.
     struct Run {
         std::string out, err, log;
+        fs::path folder;
     };
-    Run play(const std::string& scriptText, const std::string& scriptName) {
+    // The folder of run `name`'s screenshots, output and script.
+    fs::path runFolder(const std::string& name) const { return shots / name; }
+
+    // Runs the server on free ports (logging every command it receives; its own list names it on
+    // three rows, row 2, where the game registers, on a port of its own) with `serverOptions`, and
+    // the headless client with `scriptText`, and checks that both ended cleanly. The server's and
+    // the client's data folders stay from run to run of one test.
+    Run play(const std::string& name, const std::string& scriptText,
+             const std::vector<std::string>& serverOptions = {}) {
         Run run;
-        const fs::path serverLog = shots / "server.log";
-        ChildProcess server({VK2_SERVER_EXE, "--port", "0", "--http-port", "0", "--data-dir", (work / "server").string()},
-                            {}, work / "server.out", serverLog);
+        run.folder = runFolder(name);
+        fs::create_directories(run.folder);
+        const fs::path serverLog = run.folder / "server.log";
+        std::vector<std::string> serverArgs = {
+            VK2_SERVER_EXE, "--port", "0", "--http-port", "0", "--data-dir", (work / "server").string()};
+        serverArgs.insert(serverArgs.end(), serverOptions.begin(), serverOptions.end());
+        ChildProcess server(serverArgs, {}, run.folder / "server.out", serverLog);
         int listPort = 0;
         const std::regex listening("server list on http://127\\.0\\.0\\.1:([0-9]+)/server\\.txt");
         for (auto deadline = std::chrono::steady_clock::now() + 60s;
              listPort == 0 && std::chrono::steady_clock::now() < deadline;) {
             std::smatch m;
             const std::string log = readFile(serverLog);
-            if (std::regex_search(log, m, listening)) listPort = std::stoi(m[1]);
-            else std::this_thread::sleep_for(50ms);
+            if (std::regex_search(log, m, listening))
+                listPort = std::stoi(m[1]);
+            else
+                std::this_thread::sleep_for(50ms);
         }
         EXPECT_NE(listPort, 0) << readFile(serverLog);
         if (listPort == 0) return run;
 
-        const fs::path script = shots / scriptName;
+        const fs::path script = run.folder / "script.txt";
         std::ofstream(script) << scriptText;
         // The client's diagnostic log goes beside its output, not into the user's state folder.
-        setenv("XDG_STATE_HOME", shots.c_str(), 1);
-        ChildProcess client({VK2_CLIENT_EXE, "--headless", "--size", "720x1280", "--script", script.string(),
-                             "--data-dir", (work / "client").string(), "--res-dir", VK2_RES_DIR_BUILD,
-                             "--server-list-url", "http://127.0.0.1:" + std::to_string(listPort) + "/server.txt"},
-                            {}, shots / "client.out", shots / "client.err");
+        ChildProcess client(
+            {VK2_CLIENT_EXE, "--headless", "--size", "720x1280", "--script", script.string(), "--data-dir",
+             (work / "client").string(), "--res-dir", VK2_RES_DIR_BUILD, "--server-list-url",
+             "http://127.0.0.1:" + std::to_string(listPort) + "/server.txt"},
+            {"XDG_STATE_HOME=" + run.folder.string()}, run.folder / "client.out", run.folder / "client.err");
         const std::optional<int> clientExit = client.wait(600s);
         server.terminate();
         const std::optional<int> serverExit = server.wait(60s);
 
-        run.out = readFile(shots / "client.out");
-        run.err = readFile(shots / "client.err");
+        run.out = readFile(run.folder / "client.out");
+        run.err = readFile(run.folder / "client.err");
         run.log = readFile(serverLog);
         EXPECT_TRUE(clientExit) << "the client did not finish in time\n" << run.err;
         if (!clientExit) return run;
@@ -351,30 +355,53 @@ protected:
         EXPECT_FALSE(sanitizerSpoke(run.err)) << run.err;
         EXPECT_FALSE(sanitizerSpoke(run.log)) << run.log;
         for (const char* report : {"crash.txt", "crash_last.txt", "freeze.txt", "freeze_last.txt"})
-            EXPECT_FALSE(fs::exists(work / "client" / report)) << report << ":\n" << readFile(work / "client" / report);
+            EXPECT_FALSE(fs::exists(work / "client" / report)) << report << ":\n"
+                                                               << readFile(work / "client" / report);
         return run;
+    }
+
+    // The account as the server stored it.
+    std::optional<StoredAccount> stored(const std::string& name) const {
+        return storedAccount(work / "server" / "accounts.txt", name);
     }
 
     fs::path work;
     fs::path shots;
 };
 
+int64_t count(const std::vector<int>& sent, int command) {
+    return std::count(sent.begin(), sent.end(), command);
+}
+
 TEST_F(WholeGameTest, RegisterPlayABattleAgainstBotsToItsResultAndReturnToTheRoom) {
-    const Run run = play(wholeGameScript(shots, "hoa", "Mat-khau-9"), "whole-game.txt");
+    const Run run = play("whole-game", wholeGameScript(runFolder("whole-game"), "hoa", "Mat-khau-9"));
     const std::string& out = run.out;
     const std::string& log = run.log;
 
     // What the player saw at each stage.
     const std::map<std::string, Status> seen = statusLines(out);
-    expectStages(seen, {
-        {"servers", "ServerListScreen"}, {"sign-in", "LoginScr"},   {"register", "LoginScr"},
-        {"registered", "LoginScr"},      {"menu", "MenuScr"},       {"play", "MenuScr"},
-        {"areas", "RoomListScr2"},       {"boards", "BoardListScr"}, {"room", "PrepareScr"},
-        {"bots", "PrepareScr"},          {"items", "PrepareScr"},   {"items-set", "PrepareScr"},
-        {"battle", "GameScr"},           {"result", "GameScr"},     {"lucky-gift", "LuckyGifrScreen"},
-        {"gift-opened", "LuckyGifrScreen"}, {"gifts-revealed", "LuckyGifrScreen"},
-        {"back-in-room", "PrepareScr"},
-    }, shots, out);
+    expectStages(seen,
+                 {
+                     {"servers", "ServerListScreen"},
+                     {"sign-in", "LoginScr"},
+                     {"register", "LoginScr"},
+                     {"registered", "LoginScr"},
+                     {"menu", "MenuScr"},
+                     {"play", "MenuScr"},
+                     {"areas", "RoomListScr2"},
+                     {"boards", "BoardListScr"},
+                     {"room", "PrepareScr"},
+                     {"bots", "PrepareScr"},
+                     {"items", "PrepareScr"},
+                     {"items-set", "PrepareScr"},
+                     {"battle", "GameScr"},
+                     {"result", "GameScr"},
+                     {"lucky-gift", "LuckyGifrScreen"},
+                     {"gift-opened", "LuckyGifrScreen"},
+                     {"gifts-revealed", "LuckyGifrScreen"},
+                     {"back-in-room", "PrepareScr"},
+                 },
+                 run.folder, out);
     if (HasFatalFailure()) return;
     EXPECT_EQ(seen.at("registered")["dialog"], "1");
     EXPECT_NE(seen.at("battle")["hp"], "-");
@@ -398,36 +425,231 @@ TEST_F(WholeGameTest, RegisterPlayABattleAgainstBotsToItsResultAndReturnToTheRoo
     EXPECT_NE(log.find("client " + std::to_string(clientId) + " connected (row 2)"), std::string::npos)
         << "the player's connection came in on row 2's port";
     const std::vector<int> sent = commandsOf(log, clientId);
-    auto count = [&](int command) { return std::count(sent.begin(), sent.end(), command); };
-    for (int command : {121, 1, 6, 7, 8, 9, 68, 20}) EXPECT_GE(count(command), 1) << "command " << command;
-    EXPECT_GE(count(22), 3) << "shots the server received";
-    EXPECT_LE(count(22), shotsFired) << "shots the server received";
-    EXPECT_EQ(count(-17), 3) << "the gift boxes asked for, one opened, done";
+    for (int command : {121, 1, 6, 7, 8, 9, 68, 20})
+        EXPECT_GE(count(sent, command), 1) << "command " << command;
+    EXPECT_GE(count(sent, 22), 3) << "shots the server received";
+    EXPECT_LE(count(sent, 22), shotsFired) << "shots the server received";
+    EXPECT_EQ(count(sent, -17), 3) << "the gift boxes asked for, one opened, done";
+}
+
+TEST_F(WholeGameTest, CharacterBoughtPointsSpentAndTheAccountAsLeftAfterSigningOutAndIn) {
+    const Run run = play("character", characterScript(runFolder("character"), "minh", "Mat-khau-9"));
+    const std::map<std::string, Status> seen = statusLines(run.out);
+    expectStages(seen,
+                 {
+                     {"menu", "MenuScr"},
+                     {"characters", "ChangePlayerCSr"},
+                     {"locked-class", "ChangePlayerCSr"},
+                     {"buy-question", "ChangePlayerCSr"},
+                     {"class-bought", "ChangePlayerCSr"},
+                     {"class-chosen", "MenuScr"},
+                     {"level", "LevelScreen"},
+                     {"points-pending", "LevelScreen"},
+                     {"points-spent", "LevelScreen"},
+                     {"equipment", "EquipScreen"},
+                     {"sign-out-question", "MenuScr"},
+                     {"signed-out", "ServerListScreen"},
+                     {"sign-in-again", "LoginScr"},
+                     {"signed-in-again", "MenuScr"},
+                 },
+                 run.folder, run.out);
+    if (HasFatalFailure()) return;
+    auto owns = [](const Status& s, int cls) {
+        return s["owned"].size() == 10 && s["owned"][size_t(cls)] == '1';
+    };
+
+    // Class 5: locked, then owned for its price in lượng, then the class in use with its own outfit.
+    const Status& menu = seen.at("menu");
+    EXPECT_EQ(menu.number("xu"), kStartXu);
+    EXPECT_EQ(menu.number("luong"), kStartLuong);
+    EXPECT_EQ(menu["owned"], "1110000000") << "the three free classes";
+    EXPECT_FALSE(owns(seen.at("locked-class"), kBoughtClass));
+    EXPECT_TRUE(owns(seen.at("class-bought"), kBoughtClass));
+    EXPECT_EQ(seen.at("class-bought").number("luong"), kStartLuong - kClassLuong);
+    EXPECT_EQ(seen.at("class-bought").number("xu"), kStartXu);
+    EXPECT_EQ(seen.at("class-chosen").number("gun"), kBoughtClass);
+    EXPECT_NE(seen.at("class-chosen")["worn"], menu["worn"]) << "the new class wears its own pieces";
+
+    // Five points into the first ability: pending on the screen, then spent.
+    EXPECT_EQ(seen.at("level").number("points"), kStartPoints);
+    const std::vector<int64_t> before = seen.at("level").numbers("ab");
+    ASSERT_EQ(before.size(), 5u);
+    const Status& spent = seen.at("sign-out-question");
+    EXPECT_EQ(spent.number("points"), 0);
+    std::vector<int64_t> expected = before;
+    expected[0] += kStartPoints;
+    EXPECT_EQ(spent.numbers("ab"), expected);
+
+    // Signed in again: the class, the points, the abilities, the outfit and the money as left.
+    const Status& again = seen.at("signed-in-again");
+    for (const char* field : {"gun", "owned", "points", "ab", "worn", "xu", "luong"})
+        EXPECT_EQ(again[field], spent[field]) << field;
+
+    // The server's stored world says the same.
+    const std::optional<StoredAccount> account = stored("minh");
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->luong, kStartLuong - kClassLuong);
+    EXPECT_EQ(account->xu, kStartXu);
+    EXPECT_EQ(account->gun, kBoughtClass);
+    EXPECT_EQ(account->classes, 0b100111u);
+    EXPECT_EQ(account->points, 0);
+    EXPECT_EQ(account->abilities, expected);
+    EXPECT_EQ(account->worn.at(kBoughtClass), again.numbers("worn"));
+
+    // Every request was answered: bought (74), chosen (69), points (98), signed out (-4) and a
+    // second login on a new connection.
+    const std::vector<int> sent = commandsOf(run.log);
+    for (int command : {74, 69, 98, -4}) EXPECT_EQ(count(sent, command), 1) << "command " << command;
+    EXPECT_EQ(count(sent, 1), 2) << "two logins";
+    EXPECT_NE(run.log.find("signed out"), std::string::npos);
+    EXPECT_EQ(std::regex_search(run.log, std::regex("logged in as minh[\\s\\S]*logged in as minh")), true);
 }
 
 TEST_F(WholeGameTest, RewardAndSocialScreensFromTheMenu) {
-    const Run run = play(rewardScreensScript(shots, "lan", "Mat-khau-9"), "reward-screens.txt");
+    HttpCatcher web;
+    const std::string page = "http://127.0.0.1:" + std::to_string(web.port()) + "/nap";
+    const Run run = play("rewards", rewardScreensScript(runFolder("rewards"), "lan", "Mat-khau-9"),
+                         {"--web-topup", page});
     const std::map<std::string, Status> seen = statusLines(run.out);
-    expectStages(seen, {
-        {"menu", "MenuScr"},           {"wheel", "LuckyGame"},         {"wheel-result", "LuckyGame"},
-        {"clan-ranking", "ClanScreen"}, {"clan-page", "ClanScreen"},   {"clan-members", "ListScr"},
-        {"clan-again", "ClanScreen"},   {"missions", "MissionScreen"}, {"mission-claimed", "MissionScreen"},
-        {"topup", "MoneyScr"},          {"topup-chosen", "MoneyScr"},
-    }, shots, run.out);
+    expectStages(seen,
+                 {
+                     {"menu", "MenuScr"},
+                     {"wheel", "LuckyGame"},
+                     {"wheel-result", "LuckyGame"},
+                     {"clan-ranking", "ClanScreen"},
+                     {"clan-page", "ClanScreen"},
+                     {"clan-members", "ListScr"},
+                     {"clan-again", "ClanScreen"},
+                     {"contributed", "ClanScreen"},
+                     {"missions", "MissionScreen"},
+                     {"mission-claimed", "MissionScreen"},
+                     {"achievements", "ArchivementScr"},
+                     {"topup", "MoneyScr"},
+                     {"card-serial", "MoneyScr"},
+                     {"card-taken", "MoneyScr"},
+                     {"topup-leave", "MoneyScr"},
+                 },
+                 run.folder, run.out);
     if (HasFatalFailure()) return;
-    // The spin ended in its result, shown over the wheel.
-    EXPECT_EQ(seen.at("wheel-result")["dialog"], "1");
-    ASSERT_TRUE(seen.count("exit"));
+    const std::vector<int> sent = commandsOf(run.log);
 
-    std::smatch registered;
-    ASSERT_TRUE(std::regex_search(run.log, registered, std::regex("client ([0-9]+) -> cmd 121(?![0-9])")));
-    const std::vector<int> sent = commandsOf(run.log, std::stoi(registered[1]));
-    auto count = [&](int command) { return std::count(sent.begin(), sent.end(), command); };
-    // One draw; ranking, details and members; the list and a claim; the options and the chosen one.
-    EXPECT_EQ(count(110), 1);
-    for (int command : {116, 117, 118}) EXPECT_EQ(count(command), 1) << "command " << command;
-    EXPECT_GE(count(-23), 2);
-    EXPECT_EQ(count(122), 2);
+    // The spin ended in its result, shown over the wheel: the stake taken, the drawn prize paid.
+    EXPECT_EQ(seen.at("wheel-result")["dialog"], "1");
+    std::smatch drawn;
+    ASSERT_TRUE(
+        std::regex_search(run.log, drawn, std::regex("wheel sector ([0-9]) \\(type ([0-9]), ([0-9]+)\\)")));
+    const int64_t prizeXu = drawn[2] == "1" ? std::stoll(drawn[3]) : 0;
+    const int64_t xuBefore = *seen.at("wheel").number("xu");
+    EXPECT_EQ(xuBefore, kStartXu);
+    EXPECT_EQ(seen.at("wheel-result").number("xu"), xuBefore - kWheelXu + prizeXu) << "sector " << drawn[1];
+    EXPECT_EQ(count(sent, 110), 1);
+
+    // The clan page of the own clan, then its funds and the own purse after a contribution.
+    for (int command : {116, 117, 118}) EXPECT_EQ(count(sent, command), 1) << "command " << command;
+    const Status& page1 = seen.at("clan-again");
+    const Status& paid = seen.at("contributed");
+    EXPECT_EQ(paid.number("clanxu"), *page1.number("clanxu") + kContribution);
+    EXPECT_EQ(paid.number("xu"), *page1.number("xu") - kContribution);
+    EXPECT_EQ(count(sent, -21), 1);
+
+    // The mission's reward raised the money; the achievements page came from the own record (34).
+    EXPECT_GT(*seen.at("mission-claimed").number("xu"), *seen.at("missions").number("xu"));
+    EXPECT_GE(count(sent, -23), 2);
+    EXPECT_GE(count(sent, 34), 1);
+
+    // The card through 77 paid its lượng; the web row's page was asked for with the own name before
+    // the game ended.
+    EXPECT_EQ(seen.at("card-taken").number("luong"), *seen.at("topup").number("luong") + kCardLuong);
+    EXPECT_EQ(count(sent, 77), 1);
+    EXPECT_NE(run.log.find("card taken"), std::string::npos);
+    EXPECT_EQ(count(sent, 122), 1);
+    EXPECT_FALSE(seen.count("not-left")) << "the web row's link ends the game";
+    const std::vector<std::string> asked = web.requests();
+    EXPECT_EQ(asked, std::vector<std::string>{"GET /nap?user=lan HTTP/1.1"});
+
+    // The server's stored world: the purse, the clan contribution, the claimed mission.
+    const std::optional<StoredAccount> account = stored("lan");
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->xu, seen.at("exit").number("xu"));
+    EXPECT_EQ(account->luong, seen.at("exit").number("luong"));
+    EXPECT_EQ(account->clanXu, kContribution);
+    EXPECT_EQ(std::count_if(account->missionTaken.begin(), account->missionTaken.end(),
+                            [](const auto& m) { return m.second; }),
+              1);
+}
+
+// The record the client keeps a set's pack in, and the CRC of the set the client's index holds.
+std::string vipRecord(const fs::path& clientData, int set) {
+    return readFile(clientData / "rms" / ("vip_" + std::to_string(set)));
+}
+
+std::map<int, int32_t> indexCrcs(const Status& s) {
+    std::map<int, int32_t> crcs;
+    std::istringstream in(s["vippacks"]);
+    for (std::string part; std::getline(in, part, ',');) {
+        const size_t colon = part.find(':');
+        if (colon != std::string::npos)
+            crcs[std::stoi(part.substr(0, colon))] = int32_t(std::stoll(part.substr(colon + 1)));
+    }
+    return crcs;
+}
+
+int vipFetches(const std::string& log) {
+    const std::vector<int> sent = commandsOf(log);
+    return int(count(sent, -67));
+}
+
+TEST_F(WholeGameTest, VipSetsOfTheRoomAreFetchedOnceKeptAndFetchedAgainWhenChanged) {
+    // The client keeps the server list of its last run: every run finds the server on the same ports.
+    const FreePorts ports = freePorts();
+    const std::vector<std::string> fixed = {"--port", std::to_string(ports.game), "--http-port",
+                                            std::to_string(ports.http)};
+    std::vector<std::string> changedPack = fixed;
+    changedPack.push_back("--vip-alt");
+
+    // First run: the own set 2 and the bots' set 1 are fetched and kept, and a battle is fought.
+    const Run first = play("vip-first", vipScript(runFolder("vip-first"), true), fixed);
+    std::map<std::string, Status> seen = statusLines(first.out);
+    expectStages(seen,
+                 {{"menu", "MenuScr"},
+                  {"room", "PrepareScr"},
+                  {"bots", "PrepareScr"},
+                  {"battle", "GameScr"},
+                  {"flying-1", "GameScr"},
+                  {"shot-1", "GameScr"}},
+                 runFolder("vip-first"), first.out);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(seen.at("menu")["vip"], "1") << "the sample account wears its set";
+    EXPECT_EQ(vipFetches(first.log), 2) << "one fetch per set";
+    const std::map<int, int32_t> crcs = indexCrcs(seen.at("bots"));
+    ASSERT_TRUE(crcs.count(1) && crcs.count(2)) << seen.at("bots")["vippacks"];
+    for (int set : {1, 2}) {
+        const std::string record = vipRecord(work / "client", set);
+        ASSERT_FALSE(record.empty()) << "vip_" << set;
+        EXPECT_EQ(crc32(record), crcs.at(set))
+            << "the record of set " << set << " is the pack the index names";
+    }
+    const std::string set2 = vipRecord(work / "client", 2);
+
+    // Second run: both packs come from the records, nothing is asked for.
+    const Run second = play("vip-second", vipScript(runFolder("vip-second"), false), fixed);
+    seen = statusLines(second.out);
+    ASSERT_TRUE(seen.count("bots"));
+    EXPECT_EQ(indexCrcs(seen.at("bots")), crcs);
+    EXPECT_EQ(vipFetches(second.log), 0);
+
+    // Third run, the server's set 2 in its other colours: set 2 alone is fetched again and kept.
+    const Run third = play("vip-changed", vipScript(runFolder("vip-changed"), false), changedPack);
+    seen = statusLines(third.out);
+    ASSERT_TRUE(seen.count("bots"));
+    const std::map<int, int32_t> changed = indexCrcs(seen.at("bots"));
+    EXPECT_EQ(vipFetches(third.log), 1);
+    ASSERT_TRUE(changed.count(1) && changed.count(2));
+    EXPECT_EQ(changed.at(1), crcs.at(1));
+    EXPECT_NE(changed.at(2), crcs.at(2));
+    const std::string refetched = vipRecord(work / "client", 2);
+    EXPECT_NE(refetched, set2);
+    EXPECT_EQ(crc32(refetched), changed.at(2));
 }
 
 // ---- Shops ------------------------------------------------------------------------------------
@@ -454,7 +676,13 @@ std::string shopsScript(const fs::path& shots, const std::string& name, const st
     s.key("Down").key("Enter").wait("screen ShopLinhTinh").pause(20).stage("special-shop");
     s.key("Enter").pause(10).key("Down").key("Enter").wait("text \"Mua nhiều Đá xanh (tối đa 20)\"");
     // The question's field opens the text input, whose Enter gives the field 12; Enter again is OK.
-    s.pause(10).tap(360, 840).wait("input", 30).key("Delete").typeInto(360, 840, 0, "12").pause(5).key("Enter");
+    s.pause(10)
+        .tap(360, 840)
+        .wait("input", 30)
+        .key("Delete")
+        .typeInto(360, 840, 0, "12")
+        .pause(5)
+        .key("Enter");
     s.wait("text \"xu (12 Đá xanh)\"").pause(5).stage("special-confirm");
     s.key("Enter").wait("text \"Đã mua 12 Đá xanh với giá 6000 xu.\"").pause(10).stage("special-bought");
     s.key("Enter").wait("nodialog").pause(10).stage("special-after").exit();
@@ -466,7 +694,14 @@ std::string clanShopScript(const fs::path& shots, const std::string& name, const
     Script s(shots);
     registerAndReachTheMenu(s, name, password);
     // "CỬA HÀNG", its fourth row "ITEM ĐỘI"; the list closes the menu's wait box.
-    s.key("Down").key("Enter").wait("text \"ĐỒ ĐẶC BIỆT\"").pause(10).key("Down").key("Down").key("Down").key("Enter");
+    s.key("Down")
+        .key("Enter")
+        .wait("text \"ĐỒ ĐẶC BIỆT\"")
+        .pause(10)
+        .key("Down")
+        .key("Down")
+        .key("Down")
+        .key("Enter");
     s.wait("screen ShopBietDoi").wait("nodialog").pause(20).stage("clan-shop");
     s.key("Enter").pause(10).key("Down").key("Enter");
     s.wait("text \"Bạn có chắc không ?\"").pause(5).stage("clan-question");
@@ -516,15 +751,21 @@ int clientOf(const std::string& log) {
 }
 
 TEST_F(WholeGameTest, ShopsSellAPieceOfTheChosenClassByItsListIndexAndStonesInAnyQuantity) {
-    const Run run = play(shopsScript(shots, "mai", "Mat-khau-9"), "shops.txt");
+    const Run run = play("shops", shopsScript(runFolder("shops"), "mai", "Mat-khau-9"));
     const std::map<std::string, Status> seen = statusLines(run.out);
-    expectStages(seen, {
-        {"class", "ChangePlayerCSr"},         {"equip-shop", "ShopEquipment"},
-        {"equip-quantity", "ShopEquipment"},  {"equip-confirm", "ShopEquipment"},
-        {"equip-bought", "ShopEquipment"},    {"special-shop", "ShopLinhTinh"},
-        {"special-confirm", "ShopLinhTinh"},  {"special-bought", "ShopLinhTinh"},
-        {"special-after", "ShopLinhTinh"},
-    }, shots, run.out);
+    expectStages(seen,
+                 {
+                     {"class", "ChangePlayerCSr"},
+                     {"equip-shop", "ShopEquipment"},
+                     {"equip-quantity", "ShopEquipment"},
+                     {"equip-confirm", "ShopEquipment"},
+                     {"equip-bought", "ShopEquipment"},
+                     {"special-shop", "ShopLinhTinh"},
+                     {"special-confirm", "ShopLinhTinh"},
+                     {"special-bought", "ShopLinhTinh"},
+                     {"special-after", "ShopLinhTinh"},
+                 },
+                 run.folder, run.out);
     if (HasFatalFailure()) return;
     // The server's texts replaced the wait boxes; closing them left the shop with no box.
     EXPECT_EQ(seen.at("equip-bought")["dialog"], "1");
@@ -548,19 +789,25 @@ TEST_F(WholeGameTest, ShopsSellAPieceOfTheChosenClassByItsListIndexAndStonesInAn
     EXPECT_EQ(lines[0][5], "70");
     EXPECT_EQ(lines[0][6], "1") << "the class in use";
     const bool armour = std::any_of(lines.begin(), lines.end(), [](const std::vector<std::string>& l) {
-        return l.size() == 8 && l[1] == "piece" && l[3] == "1" && l[4] == "2" && l[5] == "121" && l[6] != "-1";
+        return l.size() == 8 && l[1] == "piece" && l[3] == "1" && l[4] == "2" && l[5] == "121" &&
+               l[6] != "-1";
     });
     EXPECT_TRUE(armour) << readFile(work / "server" / "accounts.txt");
     EXPECT_TRUE(holds(lines, {"+", "material", "1", "22"}));
 }
 
 TEST_F(WholeGameTest, ClanShopSendsOnePurchaseForAQuestionAnsweredYesTwice) {
-    const Run run = play(clanShopScript(shots, "tuan", "Mat-khau-9"), "clan-shop.txt");
+    const Run run = play("clan-shop", clanShopScript(runFolder("clan-shop"), "tuan", "Mat-khau-9"));
     const std::map<std::string, Status> seen = statusLines(run.out);
-    expectStages(seen, {
-        {"clan-shop", "ShopBietDoi"}, {"clan-question", "ShopBietDoi"}, {"clan-yes-twice", "ShopBietDoi"},
-        {"clan-bought", "ShopBietDoi"}, {"clan-after", "ShopBietDoi"},
-    }, shots, run.out);
+    expectStages(seen,
+                 {
+                     {"clan-shop", "ShopBietDoi"},
+                     {"clan-question", "ShopBietDoi"},
+                     {"clan-yes-twice", "ShopBietDoi"},
+                     {"clan-bought", "ShopBietDoi"},
+                     {"clan-after", "ShopBietDoi"},
+                 },
+                 run.folder, run.out);
     if (HasFatalFailure()) return;
     // The list closed the menu's wait box; the second yes met the wait box, not the question.
     EXPECT_EQ(seen.at("clan-shop")["dialog"], "0");

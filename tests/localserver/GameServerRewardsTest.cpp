@@ -186,7 +186,10 @@ TEST_F(GameServerRewardsTest, ClansMissionsCardsAndTopUpKeepTheAccount) {
                          .u("napthe:giftcode")
                          .u("web")
                          .u("Nạp qua trang web")
-                         .u("http://127.0.0.1:" + std::to_string(http) + "/napweb?user=@username"))}},
+                         .u("http://127.0.0.1:" + std::to_string(http) + "/napweb?user=@username")
+                         .u("webtin")
+                         .u("Nạp trên web rồi thoát game")
+                         .u("Trang nạp: http://127.0.0.1:" + std::to_string(http) + "/napweb?user=@username"))}},
         {"the SMS row followed up",
          122,
          Wire().b(1).u("sms"),

@@ -49,6 +49,8 @@ TEST(ServerConfigTest, OptionsOverrideTheEnvironmentWhichOverridesDefaults) {
     EXPECT_EQ(battle.pathMode, 1);
     EXPECT_FALSE(battle.hp64);
     EXPECT_EQ(ServerConfig::fromArgs({"--path-mode", "auto"}, env).pathMode, -1);
+    EXPECT_EQ(ServerConfig::fromArgs({"--web-topup", "http://127.0.0.1:9/nap"}, env).webTopUp, "http://127.0.0.1:9/nap");
+    EXPECT_EQ(ServerConfig().webTopUp, "");  // the server's own page
     EXPECT_TRUE(ServerConfig().hp64);
     EXPECT_EQ(ServerConfig().dataDir, "");  // accounts in memory unless asked
     EXPECT_EQ(ServerConfig().port, 8120);  // row 2 on 8122
@@ -68,6 +70,9 @@ TEST(ServerConfigTest, BadOptionsAreRefused) {
         {"--server-row", "two"},
         {"--data-dir"},
         {"--path-mode", "2"},
+        {"--web-topup", "https://nap.example"},
+        {"--web-topup", "http://a b"},
+        {"--web-topup", "http://"},
     };
     for (const auto& args : bad)
         EXPECT_THROW(ServerConfig::fromArgs(args, ServerConfig()), std::invalid_argument);

@@ -149,6 +149,8 @@ void GameServer::installRewards() {
             return std::nullopt;
         });
         if (!c.done()) return refusedOr(clientId, c, {});
+        server_.log("client " + std::to_string(clientId) + ": wheel sector " + std::to_string(sector) + " (type " +
+                    std::to_string(prize.type) + ", " + std::to_string(prize.n) + ")");
         PayloadWriter w;
         for (const WorldRules::Prize& p : prizes) w.byte(p.type).byte(p.id).intValue(p.n);
         w.byte(int32_t(sector));
@@ -166,10 +168,13 @@ void GameServer::installRewards() {
     lobbyHandler(kTopUp, [this](int clientId, Message& m) -> Outbox {
         const int8_t type = m.reader()->readByte();
         const std::string id = type == 1 ? m.reader()->readUTF() : std::string();
-        // The web row's page is this server's own; the client puts the player's name in.
-        const std::string link = "http://" +
-                                 (config_.hostName.empty() ? config_.bindHost : config_.hostName) + ":" +
-                                 std::to_string(server_.httpPort()) + "/napweb?user=@username";
+        // The web rows' page is this server's own unless one is configured; the client puts the
+        // player's name in.
+        const std::string page = !config_.webTopUp.empty()
+                                     ? config_.webTopUp
+                                     : "http://" + config_.advertisedHost() + ":" +
+                                           std::to_string(server_.httpPort()) + "/napweb";
+        const std::string link = page + "?user=@username";
         return {{clientId, kTopUp, SampleData::topUp(type, id, link)}};
     });
 

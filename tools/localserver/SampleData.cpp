@@ -67,15 +67,17 @@ constexpr Prize kPrizes[] = {
 struct TopUp {
     const char* id;
     const char* info;
-    const char* action;  // the row's action text; none for the web row
+    const char* action;  // the row's action text, followed by the web page's link when `link`
+    bool link = false;
 };
-// The rows of the top-up list: an SMS option, a phone card, a gift code and the web top-up (its
-// address is the server's own).
+// The rows of the top-up list: an SMS option, a phone card, a gift code, the web top-up page, and
+// the message row that names the page in its text (the client leaves the game through that link).
 constexpr TopUp kTopUps[] = {
     {"sms", "Tin nhắn 15.000đ: 120 lượng", "VK2 NAP"},
     {"the", "Thẻ cào điện thoại: 100 lượng mỗi thẻ", "napthe:Viettel"},
     {"code", "Nhập mã quà tặng", "napthe:giftcode"},
-    {"web", "Nạp qua trang web", nullptr},
+    {"web", "Nạp qua trang web", "", true},
+    {"webtin", "Nạp trên web rồi thoát game", "Trang nạp: ", true},
 };
 constexpr const char* kSmsNumber = "8100";
 
@@ -256,12 +258,12 @@ Bytes SampleData::topUp(int8_t type, const std::string& id, const std::string& w
     PayloadWriter w;
     if (type != 1) {
         w.byte(0);
-        for (const TopUp& t : kTopUps) w.text(t.id).text(t.info).text(t.action ? t.action : webLink);
+        for (const TopUp& t : kTopUps) w.text(t.id).text(t.info).text(t.action + (t.link ? webLink : ""));
         return w.bytes();
     }
     // The follow-up of an SMS option: the message text, the number it goes to, the question.
     for (const TopUp& t : kTopUps)
-        if (id == t.id && t.action && std::string(t.action).find(':') == std::string::npos)
+        if (id == t.id && !t.link && std::string(t.action).find(':') == std::string::npos)
             return w.byte(2)
                 .text(t.action)
                 .text(kSmsNumber)

@@ -47,6 +47,15 @@ int parsePathMode(const std::string& text) {
     throw std::invalid_argument("--path-mode: not 0, 1 or auto: \"" + text + "\"");
 }
 
+// A web page's address: "http://" and a host, without spaces or quotes (the client finds the link
+// in the row's text by its "http://").
+std::string parseWebAddress(const std::string& text) {
+    const bool plain = text.find_first_of(" \t\r\n\"'") == std::string::npos;
+    if (text.rfind("http://", 0) != 0 || text.size() <= 7 || !plain)
+        throw std::invalid_argument("--web-topup: not an http:// address: \"" + text + "\"");
+    return text;
+}
+
 }  // namespace
 
 ServerConfig ServerConfig::fromEnvironment() {
@@ -94,6 +103,8 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
             c.hostName = value;
         else if (opt == "--name")
             c.serverName = value;
+        else if (opt == "--web-topup")
+            c.webTopUp = parseWebAddress(value);
         else if (opt == "--data-dir")
             c.dataDir = value;
         else if (opt == "--packs-dir")
@@ -117,7 +128,8 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
 const char* ServerConfig::usage() {
     return "usage: vk2server [--bind HOST] [--port N] [--http-port N|-1] [--host-name HOST] [--name TEXT] "
            "[--data-dir DIR] [--packs-dir DIR] [--server-row N] [--path-mode 0|1|auto] "
-           "[--boards-per-area N] [--bot-delay-ms N] [--result-ms N] [--no-hp64] [--vip-alt] [--quiet] [--help]\n"
+           "[--boards-per-area N] [--bot-delay-ms N] [--result-ms N] [--web-topup URL] [--no-hp64] [--vip-alt] "
+           "[--quiet] [--help]\n"
            "  --data-dir keeps the accounts in DIR/accounts.txt (default: in memory only)\n"
            "  --packs-dir reads the data packs from DIR (default: the build's generated server folder)\n"
            "  --port N is the game port of the list's row 0 (default 8120); rows 1 and 2 are on N+1 and "
@@ -132,6 +144,7 @@ const char* ServerConfig::usage() {
            "  --result-ms is how long a battle's result stays before the room returns (0 to 60000, default "
            "5000)\n"
            "  --no-hp64 leaves the 64-bit hit-point block out of battle starts and hit points\n"
+           "  --web-topup URL is the page the web top-up rows open (default: this server's /napweb)\n"
            "  --vip-alt serves VIP set 2 in its other colours (a new CRC: clients fetch it again)\n"
            "  environment: VK2_SERVER_BIND, VK2_SERVER_PORT, VK2_SERVER_HTTP_PORT, VK2_SERVER_HOST_NAME,\n"
            "  VK2_SERVER_NAME, VK2_SERVER_DATA_DIR, VK2_SERVER_PACKS_DIR, VK2_SERVER_VIP_ALT (options override them)\n";

@@ -29,6 +29,9 @@ struct ServerConfig {
     // Serves the second colouring of VIP set 2 (its "-alt" pack), so that the set's CRC in the
     // equipment pack changes and clients fetch the set again.
     bool vipAlt = false;
+    // The page of the web top-up rows (an "http://" address, the player's name added after
+    // "?user="); empty means this server's own "/napweb".
+    std::string webTopUp;
     // The row this server has in the client's server list. Clients put an extra name field first
     // in the login answer of row 2 (and offer registration in the game only there), so the server
     // does too. -1: the list names this server three times, rows 0 to 2, each row on a game port of
