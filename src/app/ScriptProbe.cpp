@@ -103,6 +103,11 @@ gdx::ScriptWait ScriptProbe::wait(const std::string& condition, const std::vecto
         textWasDrawn_ = false;
         return W::Done;
     }
+    if ((condition == "xu" || condition == "luong") && args.size() == 1) {
+        const std::shared_ptr<PlayerInfo>& me = TerrainMidlet::myInfo;
+        const int64_t wanted = std::atoll(args[0].c_str());
+        return done(me && (condition == "xu" ? me->xu : me->luong) == wanted);
+    }
     if (condition == "ready" && args.size() == 1) {
         const int wanted = std::atoi(args[0].c_str());
         return wanted > 0 ? done(othersReady(wanted)) : W::Unknown;

@@ -18,6 +18,7 @@
 #include "network/GameService.h"
 #include "screen/Inventory.h"
 #include "screen/MenuScr.h"
+#include "vipfx/VipFx.h"
 
 EquipScreen::List EquipScreen::inventory;
 std::array<std::shared_ptr<mImage>, 7> EquipScreen::imgIconEQ;
@@ -115,7 +116,7 @@ void EquipScreen::init() {
     PlayerInfo* info = me();
     const int32_t gun = ownGun();
     if (info && gun >= 0) {
-        PlayerInfo::vipID = info->equipVipID[static_cast<size_t>(gun)][1];
+        PlayerInfo::vipID = classVipId(*info, gun);
         info->getMyEquip(3);
     }
     syncEquipped();
@@ -491,6 +492,12 @@ void EquipScreen::getDetail() {
     xName = W / 2 - 4;
     name = sel->name;
     attribute = sel->isMaterial ? sel->strDetail : sel->getStrInvDetail();
+}
+
+int32_t EquipScreen::classVipId(const PlayerInfo& info, int32_t gun) {
+    if (gun < 0 || gun >= static_cast<int32_t>(info.equipVipID.size())) return 0;
+    const auto& row = info.equipVipID[static_cast<size_t>(gun)];
+    return row[4] >= VipFx::MARKER ? row[4] : row[1];
 }
 
 std::shared_ptr<Equip> EquipScreen::vipPiece() const {

@@ -23,6 +23,7 @@
 
 class Command;
 class Equip;
+class PlayerInfo;
 class mGraphics;
 class mImage;
 class PlayerEquip;
@@ -184,6 +185,10 @@ private:
     static bool isWorn(const Equip& piece);
     // The shown piece whose id is the class's VIP piece, or null.
     std::shared_ptr<Equip> vipPiece() const;
+    // The id of the class's VIP piece in the own VIP outfit: entry 1 of its row, or the wings of
+    // slot 4 when they are a VIP set's (an id of VipFx::MARKER or more), which the set is drawn
+    // from; so that the worn wings are recognised and can be taken off.
+    static int32_t classVipId(const PlayerInfo& info, int32_t gun);
     void askExtension(int32_t dbKey);
     void openMenu();
 

@@ -78,7 +78,7 @@ void EquipScreen::update() {
     itemCamera();
     const int32_t gun = ownGun();
     if (gun >= 0 && TerrainMidlet::myInfo)
-        PlayerInfo::vipID = TerrainMidlet::myInfo->equipVipID[static_cast<size_t>(gun)][1];
+        PlayerInfo::vipID = classVipId(*TerrainMidlet::myInfo, gun);
     cc = marquee(transText1, Font::normalFont.getWidth(moneyLine()));
     ee = marquee(transText2, Font::normalFont.getWidth(name));
 }

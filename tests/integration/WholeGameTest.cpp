@@ -172,7 +172,8 @@ std::string characterScript(const fs::path& shots, const std::string& name, cons
     s.pause(30).stage("locked-class").key("Enter").pause(10).key("Down").key("Enter");
     s.wait("dialog").pause(10).stage("buy-question").key("Enter");
     // Owned, the class shows its stats; the new balance comes with the answer.
-    s.pause(30).wait("nodialog").wait("text \"Số đạn\"").pause(30).stage("class-bought");
+    s.pause(30).wait("nodialog").wait("text \"Số đạn\"");
+    s.wait("luong " + std::to_string(kStartLuong - kClassLuong)).pause(10).stage("class-bought");
     // The owned class chosen: the selector closes once the server agrees.
     s.key("Enter").wait("screen MenuScr").pause(30).stage("class-chosen");
     // "NÂNG CẤP" (third row): "Nhập số điểm" from its menu, 5, confirm, yes.
@@ -239,7 +240,8 @@ std::string rewardScreensScript(const fs::path& shots, const std::string& name, 
     answerGameDialog(s, "1234567890");
     s.pause(10).stage("card-serial");
     answerGameDialog(s, "123456789012");
-    s.wait("text \"Nạp thẻ thành công\"").pause(10).stage("card-taken").key("Enter").wait("nodialog");
+    s.wait("text \"Nạp thẻ thành công\"").wait("luong " + std::to_string(kStartLuong + kCardLuong));
+    s.pause(10).stage("card-taken").key("Enter").wait("nodialog");
     // The last row names the web page in its text: leaving asks, sends the page's address and ends
     // the game.
     s.tap(360, Layout::topUpRow(4)).pause(10).key("Enter").wait("dialog").pause(10).stage("topup-leave");
@@ -553,7 +555,8 @@ TEST_F(WholeGameTest, RewardAndSocialScreensFromTheMenu) {
     EXPECT_EQ(count(sent, -21), 1);
 
     // The mission's reward raised the money; the achievements page came from the own record (34).
-    EXPECT_GT(*seen.at("mission-claimed").number("xu"), *seen.at("missions").number("xu"));
+    // (The money follows the list: it is read after the next request's answer.)
+    EXPECT_GT(*seen.at("achievements").number("xu"), *seen.at("missions").number("xu"));
     EXPECT_GE(count(sent, -23), 2);
     EXPECT_GE(count(sent, 34), 1);
 

@@ -154,6 +154,37 @@ TEST_F(GameServerCharacterTest, ClassesPointsAndOutfitsAreKept) {
 }
 
 // A rented piece's extension: the price asked, then paid, the days counted from its expiry.
+// A VIP set's wings (a VIP piece of type 4, id 1000 + set) taken off and put on again: the answer
+// to "on" is the worn outfit with the wings in slot 4, where the set is read from.
+TEST_F(GameServerCharacterTest, VipWingsGoOffAndOnInTheirOwnSlot) {
+    int32_t wings = -1;
+    game->accounts().change(id, [&](Account& a) -> std::optional<std::string> {
+        wings = a.world.addPiece(0, 4, 1002, localserver::PlayerWorld::kPermanent)->key;
+        a.world.pieces.back().vip = true;
+        a.world.vipKey[0] = wings;
+        return std::nullopt;
+    });
+    run({
+        {"the wings off",
+         -2,
+         Wire().b(0).i(wings),
+         {exact(-2, Wire().b(0))},
+         [](const Account& a) { EXPECT_EQ(a.world.vipKey[0], -1); }},
+        {"the wings on",
+         -2,
+         Wire().b(1).i(wings),
+         {exact(-2, Wire().b(1).s(0).s(10).s(20).s(30).s(1002))},
+         [wings](const Account& a) { EXPECT_EQ(a.world.vipKey[0], wings); }},
+        {"a piece that is no VIP piece",
+         -2,
+         Wire().b(1).i(1),
+         {says("Món này không phải trang bị VIP của nhân vật.")},
+         [wings](const Account& a) { EXPECT_EQ(a.world.vipKey[0], wings); }},
+    });
+    EXPECT_EQ(restart().command, 3);
+    EXPECT_EQ(account().world.vipKey[0], wings) << "kept across a restart";
+}
+
 TEST_F(GameServerCharacterTest, ARentedPieceIsExtended) {
     const int64_t day = 24 * 3600;
     client->send(104, [](codec::DataOutputStream& o) {

@@ -272,6 +272,41 @@ TEST_F(GameServerTest, LoginTellsThePlayerHisAura) {
     }
 }
 
+// The sample VIP account owns its set's wings for each of its classes, switched on; a second start
+// adds none. Its login answer carries the VIP outfit with the wings in slot 4 for those classes.
+TEST_F(GameServerTest, TheSampleVipAccountWearsItsSetsWings) {
+    game->addSampleAccounts();
+    game->addSampleAccounts();
+    std::optional<localserver::Account> vip;
+    for (const auto& a : game->accounts().all())
+        if (a.name == GameServer::kVipSampleName) vip = a;
+    ASSERT_TRUE(vip);
+    const int16_t wings = int16_t(GameServer::kVipMarker + GameServer::kVipSampleSet);
+    int owned = 0;
+    for (const auto& p : vip->world.pieces) owned += p.vip && p.id == wings && p.type == 4;
+    EXPECT_EQ(owned, 3) << "one pair per free class";
+    for (int c = 0; c < 3; ++c) {
+        const auto outfit = vip->world.vipOutfitIds(c);
+        ASSERT_TRUE(outfit) << c;
+        EXPECT_EQ((*outfit)[4], wings) << c;
+        EXPECT_EQ((*outfit)[1], vip->world.outfitIds(c)[1]) << "the rest as worn";
+    }
+    EXPECT_FALSE(vip->world.vipOutfitIds(3)) << "a class not owned";
+
+    auto c = connect();
+    login(*c, GameServer::kVipSampleName, GameServer::kVipSamplePassword);
+    codec::DataInputStream in(c->waitFor(3).payload);
+    in.skipBytes(4 + 4 + 4 + 1 + 2 + 1);  // server row 0: no name field first
+    for (int cls = 0; cls < 10; ++cls) {
+        const bool on = in.readBoolean();
+        EXPECT_EQ(on, cls < 3) << cls;
+        std::vector<int16_t> ids;
+        for (int k = 0; k < (on ? 10 : 5); ++k) ids.push_back(in.readShort());
+        if (on) EXPECT_EQ(ids[4], wings) << cls;
+        EXPECT_LT(ids.back(), 1000) << "the worn outfit keeps its own wings";
+    }
+}
+
 TEST_F(GameServerTest, SigningOutEndsTheConnection) {
     auto c = connect();
     enter(*c, "Vorq");

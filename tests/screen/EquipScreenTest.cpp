@@ -382,6 +382,21 @@ TEST_F(EquipScreenTest, VipPiecesSwitchTheVipOutfitAtOnce) {
     EXPECT_FALSE(screen->equipPending());
 }
 
+// A VIP set's wings are the VIP piece of the VIP outfit's slot 4: worn, a double tap takes them off.
+TEST_F(EquipScreenTest, VipSetWingsAreTheClassVipPiece) {
+    auto wings = owned(930, 4, 1002);
+    wings->vip = 1;
+    TerrainMidlet::myInfo->equipVipID[GUN] = {0, 11, 0, 0, 1002};
+    open({wings});
+    EXPECT_EQ(PlayerInfo::vipID, 1002);
+    TerrainMidlet::isVip[GUN] = true;
+    session.sent.clear();
+    screen->select = 0;
+    screen->doFire();
+    ASSERT_EQ(session.sent.size(), 1u);
+    EXPECT_EQ(session.sent[0]->getData(), actionKey(0, 930));
+}
+
 // ---- The grid, its taps and the keypad --------------------------------------------------------
 
 TEST_F(EquipScreenTest, SingleTapSelectsDoubleTapWears) {

@@ -48,16 +48,32 @@ GameServer::GameServer(ServerConfig config)
 }
 
 void GameServer::addSampleAccounts() {
+    std::optional<Account> vip;
     for (const Account& a : accounts_.all())
-        if (a.name == kVipSampleName) return;
-    accounts_.registerAccount(kVipSampleName, "", kVipSamplePassword);
+        if (a.name == kVipSampleName) vip = a;
+    if (!vip) {
+        accounts_.registerAccount(kVipSampleName, "", kVipSamplePassword);
+        vip = accounts_.login(kVipSampleName, kVipSamplePassword);
+    }
+    const auto sets = packs_.vipSets();
+    if (!vip || std::find(sets.begin(), sets.end(), kVipSampleSet) == sets.end()) return;
+    // The set's wings in the bag of every class the account owns, switched on; an account that
+    // has VIP pieces already keeps them as they are.
+    accounts_.change(vip->id, [](Account& a) -> std::optional<std::string> {
+        for (const OwnedPiece& p : a.world.pieces)
+            if (p.vip) return "has its pieces";
+        for (int c = 0; c < kClasses; ++c) {
+            if (!a.world.owns(c)) continue;
+            const OwnedPiece* wings =
+                a.world.addPiece(int8_t(c), 4, int16_t(kVipMarker + kVipSampleSet), PlayerWorld::kPermanent);
+            if (!wings) break;
+            a.world.vipKey[size_t(c)] = wings->key;
+            a.world.pieces.back().vip = true;
+        }
+        return std::nullopt;
+    });
 }
 
-int32_t GameServer::vipSetOf(const Account& a) const {
-    if (a.name != kVipSampleName) return -1;
-    const auto sets = packs_.vipSets();
-    return std::find(sets.begin(), sets.end(), kVipSampleSet) != sets.end() ? kVipSampleSet : -1;
-}
 
 WorldRules::Aura GameServer::auraOf(const Account& a) const {
     // The VIP sample account shows a golden aura from the start; others earn theirs with cups.
@@ -101,25 +117,17 @@ std::array<int16_t, 5> GameServer::starterEquip(int8_t gun) {
     return e;
 }
 
-std::vector<uint8_t> GameServer::loginAnswer(const Account& a, bool withName, const ItemShop::Stock* stock,
-                                             int32_t vipSet) {
+std::vector<uint8_t> GameServer::loginAnswer(const Account& a, bool withName, const ItemShop::Stock* stock) {
     PayloadWriter w;
     if (withName) w.text(a.name);
     w.intValue(a.id).saturatedInt(a.xu).saturatedInt(a.luong).byte(a.gun).shortValue(a.clanId).byte(0);
     for (int c = 0; c < kClasses; ++c) {
-        // The VIP outfit: the VIP sample account's set wings on every class; else the worn outfit
-        // with the VIP piece switched on in slot 1.
-        const auto ids = a.world.outfitIds(c);
-        const OwnedPiece* vipPiece = a.world.piece(a.world.vipKey[size_t(c)]);
-        w.boolean(vipSet >= 0 || vipPiece);
-        if (vipSet >= 0) {
-            auto vip = ids;
-            vip[4] = int16_t(1000 + vipSet);
-            for (int16_t e : vip) w.shortValue(e);
-        } else if (vipPiece) {
-            for (size_t t = 0; t < ids.size(); ++t) w.shortValue(t == 1 ? vipPiece->id : ids[t]);
-        }
-        for (int16_t e : ids) w.shortValue(e);
+        // The VIP outfit, when a VIP piece is switched on, then the worn one.
+        const auto vip = a.world.vipOutfitIds(c);
+        w.boolean(vip.has_value());
+        if (vip)
+            for (int16_t e : *vip) w.shortValue(e);
+        for (int16_t e : a.world.outfitIds(c)) w.shortValue(e);
     }
     for (int t = 0; t < kItemKinds; ++t) {
         // One byte per stock: a larger stock follows in the stock message (-70).
@@ -171,8 +179,7 @@ std::optional<PlayerCard> GameServer::playerOf(int clientId) {
     p.xu = a.xu;
     p.level = a.level;
     p.gun = a.gun;
-    p.equip = a.world.outfitIds(a.gun);
-    if (const int32_t set = vipSetOf(a); set >= 0) p.equip[4] = int16_t(1000 + set);
+    p.equip = a.world.vipOutfitIds(a.gun).value_or(a.world.outfitIds(a.gun));
     p.aura = auraOf(a).level;
     return p;
 }
@@ -216,7 +223,7 @@ void GameServer::onLogin(ServerConnection& c, Message& m) {
         send(lobby_.leave(c.id()));
     }
     const ItemShop::Stock stock = shop_.stockOf(account->id);
-    c.send(kLoginOk, loginAnswer(*account, c.row() == 2, &stock, vipSetOf(*account)));
+    c.send(kLoginOk, loginAnswer(*account, c.row() == 2, &stock));
     c.send(kGameConfiguration, gameConfiguration());
     {
         const WorldRules::Aura aura = auraOf(*account);

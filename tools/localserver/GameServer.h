@@ -66,21 +66,20 @@ public:
     // The login answer (3) for an account; `withName` puts the display name first, as clients of
     // server row 2 expect.
     // `stock`: the player's battle items (a sample stock without one).
-    // `vipSet`: the VIP set the account wears (its wings slot holds 1000 + set in every class's
-    // VIP outfit), or -1.
+    // Each class's VIP outfit is sent when a VIP piece of the class is switched on.
     static std::vector<uint8_t> loginAnswer(const Account& account, bool withName,
-                                            const ItemShop::Stock* stock = nullptr, int32_t vipSet = -1);
+                                            const ItemShop::Stock* stock = nullptr);
     // The game configuration (64): per-character tables, roster sizes, boss maps.
     static std::vector<uint8_t> gameConfiguration();
     // The outfit a character class starts with: the first piece of each equipment type.
     static std::array<int16_t, 5> starterEquip(int8_t gun);
-    // The sample VIP account: it owns and wears VIP set 2. The server program makes it at start
-    // when missing (addSampleAccounts); any account of that name wears the set.
+    // The sample VIP account: it owns the wings of VIP set 2 (equipment id kVipMarker + set, a VIP
+    // piece) for each of its classes and wears them. The server program makes it at start when
+    // missing, and gives it the wings when it has no VIP piece (addSampleAccounts).
     static constexpr const char* kVipSampleName = "vip";
     static constexpr const char* kVipSamplePassword = "vip123";
     static constexpr int32_t kVipSampleSet = 2;
-    // The VIP set an account wears (-1: none, or the server has no pack of it).
-    int32_t vipSetOf(const Account& account) const;
+    static constexpr int32_t kVipMarker = 1000;
     // The aura an account shows (sent to its player as -74, carried to the others in the room
     // messages); the sample VIP account's is kVipSampleAura.
     static constexpr int32_t kVipSampleAura = 5;

@@ -146,8 +146,8 @@ void GameServer::installCharacter() {
             {clientId, kSaveOutfit, PayloadWriter().byte(c.refusal ? kOutfitRefused : kOutfitSaved).bytes()}};
     });
 
-    // [B on][I key]: on, the answer carries the VIP outfit (the worn one with the VIP piece in slot
-    // 1); off, nothing more.
+    // [B on][I key]: on, the answer carries the VIP outfit (the worn one with the VIP piece in its
+    // own slot: a set's wings in slot 4); off, nothing more.
     lobbyHandler(kVipPiece, [this](int clientId, Message& m) -> Outbox {
         const int8_t on = m.reader()->readByte();
         const int32_t key = m.reader()->readInt();
@@ -164,11 +164,8 @@ void GameServer::installCharacter() {
         if (!c.done()) return refusedOr(clientId, c, {});
         PayloadWriter w;
         w.byte(on != 0 ? 1 : 0);
-        if (on != 0) {
-            const auto ids = c.account->world.outfitIds(c.account->gun);
-            const OwnedPiece* vip = c.account->world.piece(key);
-            for (size_t t = 0; t < ids.size(); ++t) w.shortValue(t == 1 ? vip->id : ids[t]);
-        }
+        if (const auto outfit = c.account->world.vipOutfitIds(c.account->gun); on != 0 && outfit)
+            for (int16_t id : *outfit) w.shortValue(id);
         return {{clientId, kVipPiece, w.bytes()}};
     });
 

@@ -106,6 +106,15 @@ std::array<int16_t, PlayerWorld::kSlots> PlayerWorld::outfitIds(int cls) const {
     return ids;
 }
 
+std::optional<std::array<int16_t, PlayerWorld::kSlots>> PlayerWorld::vipOutfitIds(int cls) const {
+    if (cls < 0 || cls >= kClasses) return std::nullopt;
+    const OwnedPiece* vip = piece(vipKey[size_t(cls)]);
+    if (!vip || !vip->vip || vip->cls != cls || vip->type < 0 || vip->type >= kSlots) return std::nullopt;
+    auto ids = outfitIds(cls);
+    ids[size_t(vip->type)] = vip->id;
+    return ids;
+}
+
 int32_t PlayerWorld::material(int8_t id) const {
     const auto it = materials.find(id);
     return it == materials.end() ? 0 : it->second;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -98,6 +99,9 @@ public:
     void forgetUnknownKeys();
     // The catalogue ids a class wears, slot by slot (the starter piece where a slot is empty).
     std::array<int16_t, kSlots> outfitIds(int cls) const;
+    // The VIP outfit of a class: what it wears with the VIP piece switched on in that piece's own
+    // slot (a VIP set's wings, 1000 + set, in slot 4); nullopt when no VIP piece is on.
+    std::optional<std::array<int16_t, kSlots>> vipOutfitIds(int cls) const;
 
     int32_t material(int8_t id) const;
     // Adds `n` (> 0) of a material, up to kMaxMaterial; false when that limit would be passed.
