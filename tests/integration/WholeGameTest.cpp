@@ -8,6 +8,7 @@
 //   the own achievements, a phone card topped up and the web top-up row that leaves the game;
 // - the sample VIP account in a room and a battle with computer players wearing VIP set 1: the
 //   sets' packs are fetched once and kept, and fetched again when the server's pack changes.
+// - a piece and stones bought in the equipment and special shops, and the clan shop's purchase.
 // Each stage leaves a screenshot in the build tree (blackbox[-TEST]/RUN/NN-stage.png, beside the
 // two programs' output and the script) and a status line with the account as the client holds it;
 // the tests read those lines, the server's log of the commands it received, the accounts file it
