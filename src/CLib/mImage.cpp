@@ -69,3 +69,11 @@ void mImage::getRGB(std::vector<int32_t>& out, int32_t offset, int32_t scanLengt
     if (image == nullptr) throw std::runtime_error("mImage.getRGB: no image");
     image->getRGB(out, offset, scanLength, x, y, w, h);
 }
+
+int32_t mImage::widthOf(const std::shared_ptr<mImage>& img) {
+    return img && img->image ? img->image->getWidth() : 0;
+}
+
+int32_t mImage::heightOf(const std::shared_ptr<mImage>& img) {
+    return img && img->image ? img->image->getHeight() : 0;
+}

@@ -49,6 +49,10 @@ public:
     void getRGB(std::vector<int32_t>& out, int32_t offset, int32_t scanLength, int32_t x, int32_t y,
                 int32_t w, int32_t h) const;
 
+    // The size of a handle's image; 0 for an absent handle or image.
+    static int32_t widthOf(const std::shared_ptr<mImage>& img);
+    static int32_t heightOf(const std::shared_ptr<mImage>& img);
+
     // ".img" replaced by ".png" everywhere in `path`.
     static std::string pngPath(std::string path);
 };

@@ -31,14 +31,6 @@ const std::string& attributeName(int i) {
     }
 }
 
-int32_t widthOf(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getWidth() : 0;
-}
-
-int32_t heightOf(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getHeight() : 0;
-}
-
 }  // namespace
 
 void Equip::setInvAtribute() {
@@ -222,7 +214,7 @@ int32_t Equip::getUpgradeLevel() {
 }
 
 void Equip::drawMaterialIcon(mGraphics& g, const std::shared_ptr<mImage>& img, int32_t px, int32_t py, bool clip) {
-    const int32_t iw = widthOf(img), ih = heightOf(img);
+    const int32_t iw = mImage::widthOf(img), ih = mImage::heightOf(img);
     if (ih >= 1 && iw >= 2 * ih && iw % ih == 0) {
         const int32_t frames = iw / ih;
         const int32_t frame = (CCanvas::gameTick / 3) % frames;

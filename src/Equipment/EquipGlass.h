@@ -1,6 +1,7 @@
 #pragma once
-// The equipment catalogue of one character class: its maximum damage and its equipment types.
-// It keeps the state the catalogue needs and draws nothing yet. Render thread.
+// The equipment catalogue of one character class: its maximum damage and its equipment types,
+// read from the equipment pack. Data only: the equipment screen and the outfits draw the pieces.
+// Owned by the catalogue (PlayerEquip); render thread.
 
 #include <cstdint>
 #include <memory>

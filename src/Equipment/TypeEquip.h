@@ -1,6 +1,7 @@
 #pragma once
-// The catalogue node of one equipment type of a character class, holding its pieces. It keeps
-// the state the catalogue needs and draws nothing yet. Render thread.
+// The catalogue node of one equipment type of a character class, holding its pieces. Data only:
+// the equipment screen and the outfits draw the pieces. Owned by its class's EquipGlass; render
+// thread.
 
 #include <cstdint>
 #include <memory>

@@ -23,10 +23,6 @@ bool Cloud::ready_ = false;
 namespace {
 
 // An image's width once its texture exists, else 0.
-int32_t widthOf(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getWidth() : 0;
-}
-
 }  // namespace
 
 void Cloud::init() {
@@ -61,12 +57,12 @@ void Cloud::updateCloud() {
     const int32_t w = CCanvas::width;
     for (size_t i = 0; i < 2; ++i) {
         xCloud[i] += dxCloud[i];
-        if (xCloud[i] > w) xCloud[i] = -widthOf(imgCloud[i]);
+        if (xCloud[i] > w) xCloud[i] = -mImage::widthOf(imgCloud[i]);
     }
     xCloud[3] += dxCloud[3];
     // Cloud 3 is drawn with image 2.
-    if (xCloud[2] > w) xCloud[2] = -widthOf(imgCloud[2]);
-    if (xCloud[3] > w) xCloud[3] = -widthOf(imgCloud[2]);
+    if (xCloud[2] > w) xCloud[2] = -mImage::widthOf(imgCloud[2]);
+    if (xCloud[3] > w) xCloud[3] = -mImage::widthOf(imgCloud[2]);
     if (CCanvas::gameTick % 2 == 0) xCloud[2] += dxCloud[2];
 }
 
@@ -75,7 +71,7 @@ void Cloud::balloonUpdate() {
     if (CCanvas::gameTick % 2 == 0) xB2 += 1;
     if (CCanvas::gameTick % 3 == 0) xB1 += 1;
     const int32_t w = CCanvas::width;
-    const int32_t back = -widthOf(Background::balloon);
+    const int32_t back = -mImage::widthOf(Background::balloon);
     if (xB1 > w) xB1 = back;
     if (xB2 > w) xB2 = back;
 }

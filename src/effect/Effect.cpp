@@ -7,8 +7,8 @@
 
 void Effect::FillTransparentRect(mGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h) {
     const auto& tile = GameScr::s_imgTransparent;
-    const int32_t tw = tile && tile->image ? tile->image->getWidth() : 0;
-    const int32_t th = tile && tile->image ? tile->image->getHeight() : 0;
+    const int32_t tw = mImage::widthOf(tile);
+    const int32_t th = mImage::heightOf(tile);
     if (tw <= 0 || th <= 0) {
         g.setColor(0x000000, 0.5f);
         g.fillRect(x, y, w, h, false);

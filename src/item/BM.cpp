@@ -55,14 +55,6 @@ std::function<void(int32_t, const std::array<int32_t, BM::nArray>&, const std::a
 
 namespace {
 
-int32_t imageWidth(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getWidth() : 0;
-}
-
-int32_t imageHeight(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getHeight() : 0;
-}
-
 bool battleScreenCurrent() {
     return CCanvas::gameScr != nullptr && CCanvas::curScr.get() == CCanvas::gameScr.get();
 }
@@ -552,7 +544,7 @@ void BM::prepareSpecial() {
     };
     auto cut = [&](size_t sheet, int32_t n) -> std::shared_ptr<mImage> {
         const auto& s = PlayerEquip::bullets[sheet];
-        if (!ready(s) || n < 0 || (n + 1) * imageWidth(s) > imageHeight(s)) return nullptr;
+        if (!ready(s) || n < 0 || (n + 1) * mImage::widthOf(s) > mImage::heightOf(s)) return nullptr;
         try {
             auto img = CCanvas::cutImage(s, n);
             return img ? std::make_shared<mImage>(img) : nullptr;

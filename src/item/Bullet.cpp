@@ -45,14 +45,6 @@ std::shared_ptr<mImage> Bullet::stone, Bullet::balloonBull, Bullet::pingBall;
 
 namespace {
 
-int32_t imageWidth(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getWidth() : 0;
-}
-
-int32_t imageHeight(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getHeight() : 0;
-}
-
 bool imagesLoaded = false;
 constexpr int32_t CENTRED = mGraphics::HCENTER | mGraphics::VCENTER;
 
@@ -84,8 +76,8 @@ std::shared_ptr<mImage> sheet(size_t n) {
 
 // A square frame of a vertical strip as an image of its own, or none.
 std::shared_ptr<mImage> cutFrame(const std::shared_ptr<mImage>& sheetImage, int32_t n) {
-    if (!sheetImage || imageWidth(sheetImage) <= 0 || n < 0) return nullptr;
-    if ((n + 1) * imageWidth(sheetImage) > imageHeight(sheetImage)) return nullptr;
+    if (!sheetImage || mImage::widthOf(sheetImage) <= 0 || n < 0) return nullptr;
+    if ((n + 1) * mImage::widthOf(sheetImage) > mImage::heightOf(sheetImage)) return nullptr;
     try {
         auto img = CCanvas::cutImage(sheetImage, n);
         return img ? std::make_shared<mImage>(img) : nullptr;
@@ -442,9 +434,9 @@ void Bullet::initBulletType(int8_t kind) {
 int32_t Bullet::getColor(const std::shared_ptr<mImage>& image) {
     constexpr int32_t FALLBACK = 0xFF2C2C;
     try {
-        if (!image || imageWidth(image) * imageHeight(image) < 6) return FALLBACK;
-        std::vector<int32_t> px(size_t(imageWidth(image)) * size_t(imageHeight(image)));
-        image->getRGB(px, 0, imageWidth(image), 0, 0, imageWidth(image), imageHeight(image));
+        if (!image || mImage::widthOf(image) * mImage::heightOf(image) < 6) return FALLBACK;
+        std::vector<int32_t> px(size_t(mImage::widthOf(image)) * size_t(mImage::heightOf(image)));
+        image->getRGB(px, 0, mImage::widthOf(image), 0, 0, mImage::widthOf(image), mImage::heightOf(image));
         return px[5] & 0xFFFFFF;
     } catch (const std::exception&) {
         return FALLBACK;
@@ -1035,7 +1027,7 @@ void Bullet::paint(mGraphics& g) {
         }
     } else if (img) {
         if ((type >= 0 && type <= 8) || type == BULL_LAZER_GIRL) {
-            const int32_t w = imageWidth(img);
+            const int32_t w = mImage::widthOf(img);
             g.drawRegion(img, 0, idBullet * w, w, w, 0, x, drawY, CENTRED, false);
         } else {
             g.drawImage(img, x, drawY, CENTRED, false);

@@ -74,10 +74,6 @@ std::shared_ptr<mImage> Background::back17;
 
 namespace {
 
-int32_t heightOf(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getHeight() : 0;
-}
-
 // Tree offsets from the screen centre and from the bottom of a 320-high screen.
 constexpr std::array<int32_t, 7> kTreeDx{-150, -110, -80, -10, 90, 110, 140};
 constexpr std::array<int32_t, 7> kTreeY{221, 201, 240, 271, 223, 265, 243};
@@ -168,7 +164,7 @@ Background::Background(int8_t type) {
     skyLine = CScreen::h - 135;
     curBGType = type;
     waterSp.emplace(water, 24, 24);
-    glassY = MM::mapHeight - heightOf(co);
+    glassY = MM::mapHeight - mImage::heightOf(co);
     sunX = w - 60;
     sunY = skyLine - 75;
     switch (type) {
@@ -461,7 +457,7 @@ void Background::drawWater(int8_t type, mGraphics& g) {
         case 0: {
             if (!waterSp) waterSp.emplace(water, 24, 24);
             refreshStrip(waterSp);
-            const int32_t hw = heightOf(inWater);
+            const int32_t hw = mImage::heightOf(inWater);
             const int32_t f = CCanvas::gameTick % 8 < 5 ? 1 : 0;
             for (int32_t k = cx / 24; k <= (cx + w) / 24; ++k) {
                 waterSp->drawFrame(f, 24 * k, waterY + hw / 2 - 12, mGraphics::TRANS_NONE, 0, g);
@@ -483,7 +479,7 @@ void Background::paintTree(mGraphics& g) {
     loadSharedImages();
     const int32_t W = CCanvas::width;
     const int32_t H = CCanvas::hieght;
-    const int32_t hb = heightOf(b);
+    const int32_t hb = mImage::heightOf(b);
     for (size_t i = 0; i < xT.size(); ++i) {
         if (xT[i] >= 0 && xT[i] <= W) g.drawImage(b, xT[i], yT[i], mGraphics::HCENTER | mGraphics::VCENTER, false);
         const int32_t n = (H - yT[i]) / 21 + 1;

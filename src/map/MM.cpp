@@ -260,9 +260,8 @@ void MM::addMap(std::shared_ptr<CMap> tile) {
 }
 
 void MM::createBackGround() {
-    auto heightOf = [](const std::shared_ptr<mImage>& img) { return img && img->image ? img->image->getHeight() : 0; };
     Background::loadSharedImages();
-    Background::waterY = mapHeight + 37 - heightOf(Background::water) - heightOf(Background::inWater);
+    Background::waterY = mapHeight + 37 - mImage::heightOf(Background::water) - mImage::heightOf(Background::inWater);
     CRes::out("MM createBackGround have mapID = " + std::to_string(mapID));
     if (GameScr::curGRAPHIC_LEVEL == 2) return;
     const auto entry = std::find_if(mapFiles.begin(), mapFiles.end(),

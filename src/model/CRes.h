@@ -44,7 +44,7 @@ public:
     // The shared generator; the effects also draw from it directly. Seeded from the clock.
     static java::Random r;
 
-    // Shared images, loaded by init(): the battle's menu and camera icons, the stand-in for a clan
+    // Shared images, loaded by init(): the battle's menu and camera icons, the substitute for a clan
     // icon that does not decode, and the picture of a missing icon. Absent until loaded.
     static std::shared_ptr<mImage> imgMenu;
     static std::shared_ptr<mImage> imgCam;

@@ -7,21 +7,9 @@
 #include "gdx/SpriteBatch.h"
 #include "model/IAction2.h"
 
-namespace {
-
-int32_t heightOf(const std::shared_ptr<mImage>& image) {
-    return image && image->image ? image->image->getHeight() : 0;
-}
-
-int32_t widthOf(const std::shared_ptr<mImage>& image) {
-    return image && image->image ? image->image->getWidth() : 0;
-}
-
-}  // namespace
-
 FrameImage::FrameImage(std::shared_ptr<mImage> image, int32_t frameWidth, int32_t frameHeight)
     : imgFrame(std::move(image)), frameHeight(frameHeight), frameWidth(frameWidth) {
-    totalHeight = heightOf(imgFrame);
+    totalHeight = mImage::heightOf(imgFrame);
     // A zero frame height would divide by zero; such a strip simply has no frames.
     nFrame = frameHeight > 0 ? totalHeight / frameHeight : 0;
     pos.resize(size_t(nFrame));
@@ -32,8 +20,8 @@ FrameImage::FrameImage(std::shared_ptr<mImage> image, int32_t frameWidth, int32_
     : FrameImage(std::move(image), frameWidth, frameHeight) {}
 
 FrameImage::FrameImage(std::shared_ptr<mImage> image, int32_t n) : imgFrame(std::move(image)) {
-    frameWidth = widthOf(imgFrame);
-    frameHeight = heightOf(imgFrame);
+    frameWidth = mImage::widthOf(imgFrame);
+    frameHeight = mImage::heightOf(imgFrame);
     isRotate = true;
     // No turn can be split into zero frames; such an image has none.
     nFrame = n > 0 ? n : 0;
@@ -73,7 +61,7 @@ void FrameImage::drawFrame(int32_t index, int32_t x, int32_t y, int32_t transfor
             g.drawImage(imgFrame, x, y, mGraphics::HCENTER | mGraphics::VCENTER, clip);
             break;
         case 90:
-            g.drawRegion(imgFrame, 0, 0, widthOf(imgFrame), heightOf(imgFrame), mGraphics::TRANS_MIRROR_ROT270, x, y,
+            g.drawRegion(imgFrame, 0, 0, mImage::widthOf(imgFrame), mImage::heightOf(imgFrame), mGraphics::TRANS_MIRROR_ROT270, x, y,
                          anchor, clip);
             break;
         case 180:
@@ -92,9 +80,9 @@ void FrameImage::drawFrame(int32_t index, int32_t x, int32_t y, int32_t transfor
 void FrameImage::drawRegionFrame(int32_t frame, int32_t x, int32_t y, int32_t transform, int32_t anchor,
                                  mGraphics& g, int32_t a, int32_t b) {
     if (isRotate || !imgFrame) return;
-    const int64_t side = widthOf(imgFrame);
+    const int64_t side = mImage::widthOf(imgFrame);
     const int64_t index = int64_t(frame) + int64_t(a) * b;
-    if (side <= 0 || index < 0 || (index + 1) * side > heightOf(imgFrame)) return;
+    if (side <= 0 || index < 0 || (index + 1) * side > mImage::heightOf(imgFrame)) return;
     g.drawRegion(imgFrame, 0, int32_t(index * side), int32_t(side), int32_t(side), transform, x, y, anchor, true);
 }
 

@@ -28,7 +28,7 @@
 namespace {
 
 // The battle's terrain through the map manager.
-class MapLand : public LandTest {
+class MapLand : public Land {
 public:
     bool isLand(int32_t x, int32_t y) const override { return MM::isLand(x, y); }
     int32_t landHeight() const override { return MM::mapHeight; }
@@ -59,7 +59,7 @@ bool CPlayer::isStopFire = false;
 int32_t CPlayer::xM = 0;
 int32_t CPlayer::yM = 0;
 
-const LandTest& CPlayer::land() {
+const Land& CPlayer::land() {
     static const MapLand mapLand;
     return mapLand;
 }

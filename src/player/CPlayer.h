@@ -275,7 +275,7 @@ public:
     static int32_t tCl;
 
     // The battle's terrain as the walking rules see it.
-    static const LandTest& land();
+    static const Land& land();
 
     // The character sprite pack: the cached one at the first login, or the one the server just sent.
     static std::optional<std::vector<uint8_t>> fileData;

@@ -56,23 +56,15 @@ bool inside(int32_t px, int32_t py, int32_t x, int32_t y, int32_t w, int32_t h) 
     return px >= x && int64_t{px} <= int64_t{x} + w && py >= y && int64_t{py} <= int64_t{y} + h;
 }
 
-int32_t widthOf(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getWidth() : 0;
-}
-
-int32_t heightOf(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getHeight() : 0;
-}
-
 // A walk arrow's touch area: the image's size and 15 more on every side, centred on (cx, cy).
 bool inArrow(int32_t pointer, int32_t cx, int32_t cy, const std::shared_ptr<mImage>& img) {
-    const int32_t w = widthOf(img), h = heightOf(img);
+    const int32_t w = mImage::widthOf(img), h = mImage::heightOf(img);
     return CCanvas::isPointer(cx - w / 2 - 15, cy - h / 2 - 15, w + 30, h + 30, pointer);
 }
 
 bool inFireArea(int32_t pointer) {
-    return CCanvas::isPointer(GameScr::xF - 15, GameScr::yF - 15, widthOf(GameScr::crossHair2) + 30,
-                              heightOf(GameScr::crossHair2) + 30, pointer);
+    return CCanvas::isPointer(GameScr::xF - 15, GameScr::yF - 15, mImage::widthOf(GameScr::crossHair2) + 30,
+                              mImage::heightOf(GameScr::crossHair2) + 30, pointer);
 }
 
 bool inFireButton(int32_t pointer) {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-CombatantBody::Step CombatantBody::step(int32_t dir, const LandTest& land) {
+CombatantBody::Step CombatantBody::step(int32_t dir, const Land& land) {
     const int32_t width = isRunSpeed ? 2 : runSpeed;
     if (!isCom) {
         if (movePoint > MAX_MOVE_POINT) return Step::Refused;
@@ -30,7 +30,7 @@ CombatantBody::Step CombatantBody::step(int32_t dir, const LandTest& land) {
     return Step::Moved;
 }
 
-CombatantBody::Fall CombatantBody::fall(const LandTest& land, bool& wasActive) {
+CombatantBody::Fall CombatantBody::fall(const Land& land, bool& wasActive) {
     wasActive = false;
     if (y > land.landHeight() + OUT_BELOW) {
         if (isActiveFall) {
@@ -57,7 +57,7 @@ CombatantBody::Fall CombatantBody::fall(const LandTest& land, bool& wasActive) {
     return Fall::Falling;
 }
 
-void CombatantBody::walkTick(const LandTest& land) {
+void CombatantBody::walkTick(const Land& land) {
     for (int i = 0; i < 3 && !falling; ++i) {
         if (nextx < x)
             step(LEFT, land);
@@ -72,7 +72,7 @@ void CombatantBody::walkTick(const LandTest& land) {
     }
 }
 
-bool CombatantBody::settle(const LandTest& land, int32_t ticks) {
+bool CombatantBody::settle(const Land& land, int32_t ticks) {
     falling = true;
     for (int32_t t = 0; t < ticks; ++t) {
         bool active = false;
@@ -83,7 +83,7 @@ bool CombatantBody::settle(const LandTest& land, int32_t ticks) {
     return false;
 }
 
-void CombatantBody::walkTo(int32_t target, const LandTest& land, int32_t ticks) {
+void CombatantBody::walkTo(int32_t target, const Land& land, int32_t ticks) {
     nextx = target;
     for (int32_t t = 0; t < ticks; ++t) {
         const int32_t oldX = x;

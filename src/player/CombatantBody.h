@@ -9,9 +9,9 @@
 #include <cstdint>
 
 // The terrain as the walking rules see it: a pixel is land or air, and the map has a height.
-class LandTest {
+class Land {
 public:
-    virtual ~LandTest() = default;
+    virtual ~Land() = default;
     virtual bool isLand(int32_t x, int32_t y) const = 0;
     virtual int32_t landHeight() const = 0;
 };
@@ -51,22 +51,22 @@ public:
     // combatant only), moves by the step width, and then either stops at a wall (the step is undone
     // and costs nothing), climbs onto the first land pixel of the five at and above the feet, or
     // leaves the combatant falling over a gap.
-    Step step(int32_t dir, const LandTest& land);
+    Step step(int32_t dir, const Land& land);
 
     enum class Fall { Falling, Landed, OutOfMap };
     // One tick of gravity: at most |vy| + 1 single-pixel drops, landing on the first land pixel at
     // the feet. Below the map's bottom by more than OUT_BELOW nothing moves: an active fall ends
     // there (falling cleared), any other stays falling. `wasActive` tells whether the fall that
     // ended (landed or left the map) was an active one; the body has cleared it.
-    Fall fall(const LandTest& land, bool& wasActive);
+    Fall fall(const Land& land, bool& wasActive);
 
     // A remote walker's tick: up to three steps toward nextx while not falling, then a tick of
     // gravity while falling. What the client's remote walker does in one logic tick, without the
     // animation.
-    void walkTick(const LandTest& land);
+    void walkTick(const Land& land);
     // Falls until landed or out of the map, at most `ticks` ticks; true when it came to rest.
-    bool settle(const LandTest& land, int32_t ticks = 2000);
+    bool settle(const Land& land, int32_t ticks = 2000);
     // Walks toward x as a remote walker would, until it stands still at x or makes no more progress
     // (a wall, the allowance, or `ticks` ticks); where it ends is where a client walker ends.
-    void walkTo(int32_t x, const LandTest& land, int32_t ticks = 2000);
+    void walkTo(int32_t x, const Land& land, int32_t ticks = 2000);
 };

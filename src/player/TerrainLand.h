@@ -5,7 +5,7 @@
 #include "map/Terrain.h"
 #include "player/CombatantBody.h"
 
-class TerrainLand : public LandTest {
+class TerrainLand : public Land {
 public:
     explicit TerrainLand(const Terrain& terrain) : terrain_(terrain) {}
     bool isLand(int32_t x, int32_t y) const override { return terrain_.isLand(x, y); }

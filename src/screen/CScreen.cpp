@@ -312,12 +312,6 @@ void CScreen::paintBorderRect(mGraphics& g, int32_t y, int32_t cells, int32_t he
     const int32_t W = 32 * cells + 56;
     const int32_t X = CCanvas::width / 2 - W / 2;
     const int32_t anchor = mGraphics::TOP | mGraphics::LEFT;
-    auto imageH = [](const std::shared_ptr<mImage>& img) {
-        return img && img->image ? img->image->getHeight() : 0;
-    };
-    auto imageW = [](const std::shared_ptr<mImage>& img) {
-        return img && img->image ? img->image->getWidth() : 0;
-    };
 
     g.setColor(PANEL_FILL);
     g.fillRect(X, y + 20, W - 1, height - 25, true);
@@ -327,8 +321,8 @@ void CScreen::paintBorderRect(mGraphics& g, int32_t y, int32_t cells, int32_t he
     g.drawImage(tab_1, X, y, anchor, true);
     for (int32_t i = 0; i < cells; ++i) g.drawImage(tab_2, X + 23 + 32 * i, y, anchor, true);
     g.drawImage(tab_3, X + 23 + 32 * cells, y, anchor, true);
-    g.drawImage(tab_4, X, y + height - imageH(tab_4), anchor, true);
-    g.drawImage(tab_5, X + W - imageW(tab_5), y + height - imageH(tab_5), anchor, true);
+    g.drawImage(tab_4, X, y + height - mImage::heightOf(tab_4), anchor, true);
+    g.drawImage(tab_5, X + W - mImage::widthOf(tab_5), y + height - mImage::heightOf(tab_5), anchor, true);
 
     g.setColor(PANEL_FILL);
     g.fillRect(X + 23, y + height - 5, W - 46, 5, true);

@@ -26,14 +26,6 @@
 
 namespace {
 
-int32_t widthOf(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getWidth() : 0;
-}
-
-int32_t heightOf(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getHeight() : 0;
-}
-
 void resetTranslation(mGraphics& g) {
     g.translate(-g.getTranslateX(), -g.getTranslateY());
 }
@@ -151,7 +143,7 @@ void GameScr::drawWhenFreeCam(mGraphics& g) {
     const int32_t w = CScreen::w, h = CScreen::h;
     Font::borderFont.drawString(g, Language::cameraMode(), CCanvas::hw, CCanvas::hh - 15, Font::CENTER);
     const int32_t d = CCanvas::gameTick % 10 >= 5 ? 2 : 0;
-    const int32_t aw = widthOf(imgArrow), ah = heightOf(imgArrow);
+    const int32_t aw = mImage::widthOf(imgArrow), ah = mImage::heightOf(imgArrow);
     if (aw > 0 && ah > 0) {
         g.drawRegion(imgArrow, 0, 0, aw, ah, mGraphics::TRANS_NONE, d, CCanvas::hh,
                      mGraphics::LEFT | mGraphics::VCENTER, false);
@@ -175,8 +167,8 @@ void GameScr::drawMenuCameraIcon(mGraphics& g) {
     }
     const int32_t tx = g.getTranslateX(), ty = g.getTranslateY();
     resetTranslation(g);
-    const int32_t top = heightOf(CRes::imgMenu) + 5;
-    const int32_t camX = w - widthOf(CRes::imgCam) - 5;
+    const int32_t top = mImage::heightOf(CRes::imgMenu) + 5;
+    const int32_t camX = w - mImage::widthOf(CRes::imgCam) - 5;
     if (!free) {
         g.drawImage(CRes::imgMenu, 20, top, 0, false);
         g.drawImage(PrepareScr::iconChat, 70, top, 0, false);
@@ -240,8 +232,8 @@ void GameScr::paintTouch(mGraphics& g) {
     const int32_t w = CScreen::w, h = CCanvas::hieght;
     xL = 35;
     xR = 140;
-    yL = yR = h - heightOf(phai) - 10;
-    const int32_t W = widthOf(crossHair2), H = heightOf(crossHair2);
+    yL = yR = h - mImage::heightOf(phai) - 10;
+    const int32_t W = mImage::widthOf(crossHair2), H = mImage::heightOf(crossHair2);
     xF = w - (W + W / 2);
     yF = h - (H + H / 2);
     const int32_t centre = mGraphics::HCENTER | mGraphics::VCENTER;

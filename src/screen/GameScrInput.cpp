@@ -42,17 +42,9 @@
 
 namespace {
 
-int32_t widthOf(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getWidth() : 0;
-}
-
-int32_t heightOf(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getHeight() : 0;
-}
-
 // The box of a button of `img` centred on (x, y), grown by 15 pixels on every side.
 bool inCentredBox(const std::shared_ptr<mImage>& img, int32_t x, int32_t y, int32_t pointer) {
-    const int32_t w = widthOf(img), h = heightOf(img);
+    const int32_t w = mImage::widthOf(img), h = mImage::heightOf(img);
     return CCanvas::isPointer(x - w / 2 - 15, y - h / 2 - 15, w + 30, h + 30, pointer);
 }
 
@@ -80,7 +72,7 @@ bool GameScr::inRightBox(int32_t pointer) const {
 }
 
 bool GameScr::inFireBox(int32_t pointer) const {
-    return CCanvas::isPointer(xF - 15, yF - 15, widthOf(crossHair2) + 30, heightOf(crossHair2) + 30, pointer);
+    return CCanvas::isPointer(xF - 15, yF - 15, mImage::widthOf(crossHair2) + 30, mImage::heightOf(crossHair2) + 30, pointer);
 }
 
 // ---- Touches -------------------------------------------------------------------------------------------

@@ -323,7 +323,7 @@ void LoginScr::paintField(mGraphics& g, TField& field, int32_t y, const std::str
 void LoginScr::paintMenuLogin(mGraphics& g) {
     const int32_t d = narrowShift();
     paintFormScenery(g);
-    const int32_t logoW = lgGame && lgGame->image ? lgGame->image->getWidth() : 0;
+    const int32_t logoW = mImage::widthOf(lgGame);
     g.drawImage(lgGame, lX, lY, mGraphics::HCENTER | mGraphics::VCENTER, false);
     g.drawImage(GameScr::logoII, lX + logoW, tUser->y - 50, mGraphics::HCENTER | mGraphics::VCENTER, false);
     paintLeavesAndBlasts(g);

@@ -19,14 +19,6 @@
 #include "screen/GameScr.h"
 #include "screen/LoginScr.h"
 
-namespace {
-
-int32_t widthOf(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getWidth() : 0;
-}
-
-}  // namespace
-
 void LoginScr::rocks(int32_t x, int32_t y, int8_t type, bool left) {
     if (!GameScr::sm) return;
     for (int32_t i = 1; i <= 6; ++i) {
@@ -41,7 +33,7 @@ void LoginScr::updateCloud() {
         const int32_t weight = 2 - static_cast<int32_t>(i % 2);
         cloudX[i] += weight * cloudVX[i] - speed;
         cloudY[i] += weight * cloudVY[i];
-        if (cloudX[i] + widthOf(Cloud::imgCloud[i % 2]) < 0) cloudX[i] = w + 50;
+        if (cloudX[i] + mImage::widthOf(Cloud::imgCloud[i % 2]) < 0) cloudX[i] = w + 50;
     }
 }
 

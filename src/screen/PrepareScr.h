@@ -61,7 +61,7 @@ public:
     // Set by the main menu's play-now choice.
     static bool isBossRoom;
 
-    // Images: map thumbnails by map index and their frame (icon pack), the stand-in of a thumbnail
+    // Images: map thumbnails by map index and their frame (icon pack), the substitute of a thumbnail
     // that fails, the stage tiles, the chat button, the rank sheet, the menu ground strip, the small
     // icons the shops and lists share, and the sky pictures the menu background fills.
     static std::vector<std::shared_ptr<mImage>> imgMap;

@@ -51,14 +51,6 @@ std::string typedText() {
     return dlg && dlg->tfInput ? dlg->tfInput->getText() : std::string();
 }
 
-int32_t imageHeight(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getHeight() : 0;
-}
-
-int32_t imageWidth(const std::shared_ptr<mImage>& img) {
-    return img && img->image ? img->image->getWidth() : 0;
-}
-
 // The lists share the menu background: the sky, the clouds and the ground strip along the bottom.
 void paintLobbyBackground(mGraphics& g) {
     CScreen::paintDefaultBg(g);
@@ -248,8 +240,8 @@ void RoomListScr2::paint(mGraphics& g) {
     for (int32_t i = 0; static_cast<size_t>(i) < roomList.size(); ++i) {
         const RoomInfo& row = *roomList[static_cast<size_t>(i)];
         if (isCaption(i)) {
-            const int32_t tw = std::max(1, imageWidth(imgTrs));
-            const int32_t th = std::max(1, imageHeight(imgTrs));
+            const int32_t tw = std::max(1, mImage::widthOf(imgTrs));
+            const int32_t th = std::max(1, mImage::heightOf(imgTrs));
             if (imgTrs && imgTrs->image) {
                 g.setClip(0, top - 6, CCanvas::width, 34);
                 for (int32_t ty = top - 6; ty < top + 28; ty += th)
@@ -268,7 +260,7 @@ void RoomListScr2::paint(mGraphics& g) {
             if (imgIcon) {
                 // The last frame is type 0's, the one before type 1's, and so on; a type beyond the
                 // strip takes frame 0.
-                const int32_t frames = imageHeight(imgIcon) / 14;
+                const int32_t frames = mImage::heightOf(imgIcon) / 14;
                 const int32_t frame = frames > 0 ? std::clamp(frames - 1 - row.lv, 0, frames - 1) : 0;
                 g.drawRegion(imgIcon, 0, frame * 14, 12, 14, 0, 10, top + 6, 0, false);
             }

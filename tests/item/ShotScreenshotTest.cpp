@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,10 +14,9 @@
 #include "coreLG/CCanvas.h"
 #include "effect/Explosion.h"
 #include "effect/SmokeManager.h"
-#include "gdx/Gl.h"
-#include "gdx/OrthographicCamera.h"
 #include "gdx/Pixmap.h"
 #include "item/ShotFixture.h"
+#include "support/CanvasShot.h"
 
 namespace fs = std::filesystem;
 
@@ -69,27 +69,24 @@ protected:
         Camera::x = cx;
         Camera::y = cy;
         MM::update();
-        if (!batch) batch = std::make_unique<gdx::SpriteBatch>();
-        gdx::OrthographicCamera view;
-        view.setToOrtho(true, 480.0f, 320.0f);
-        gdx::Pixmap shot;
-        fx.backend.frame([&] {
-            gdx::gl::glClearColor(float(0x9F) / 255, float(0xD3) / 255, float(0xF5) / 255, 1);
-            gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
-            batch->setProjectionMatrix(view.combined);
-            mGraphics g(*batch);
-            g.begin();
+        const gdx::Pixmap shot = overSky([&](mGraphics& g) {
             g.translate(-cx, -cy);
             MM::paint(g);
             GameScr::sm->paint(g);
             bm->paint(g);
             Explosion::paintAll(g);
-            g.end();
-            shot = fx.backend.capture();
         });
         shot.writePng(buildDir() / name);
         return shot;
     }
+
+    // One 480 x 320 frame of `draw` over the sky colour.
+    gdx::Pixmap overSky(const vk2test::CanvasShot::Scene& draw) {
+        if (!view) view.emplace(fx.backend, 480, 320, 1);
+        return view->capture(draw, int32_t(kSky >> 8));
+    }
+
+    std::optional<vk2test::CanvasShot> view;
 };
 
 TEST_F(ShotScreenshotTest, PlainShotMidFlight) {
@@ -168,19 +165,8 @@ TEST_F(ShotSpriteSheetTest, EverySpriteIdOfEveryKindIsVisible) {
             }
         }
         settle();
-        if (!batch) batch = std::make_unique<gdx::SpriteBatch>();
-        gdx::OrthographicCamera view;
-        view.setToOrtho(true, 480.0f, 320.0f);
-        gdx::Pixmap shot;
-        fx.backend.frame([&] {
-            gdx::gl::glClearColor(float(0x9F) / 255, float(0xD3) / 255, float(0xF5) / 255, 1);
-            gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
-            batch->setProjectionMatrix(view.combined);
-            mGraphics g(*batch);
-            g.begin();
+        const gdx::Pixmap shot = overSky([&](mGraphics& g) {
             for (const auto& b : built) b->paint(g);
-            g.end();
-            shot = fx.backend.capture();
         });
         shot.writePng(buildDir() / ("shot-sprites-" + std::to_string(page) + ".png"));
         for (const auto& [kind, col, row] : cells) {

@@ -23,32 +23,6 @@ Wire boughtPiece(int32_t key, int cls, int type, int16_t id, const std::string& 
     return w.b(days).b(0).b(0);
 }
 
-Answer bag(size_t pieces) {
-    return checked(101, [pieces](DataInputStream& in) {
-        const size_t n = in.readUnsignedByte();
-        EXPECT_EQ(n, pieces);
-        for (size_t i = 0; i < n; ++i) {
-            in.skipBytes(4 + 1 + 1 + 2);
-            in.readUTF();
-            in.skipBytes(in.readByte() + 4);
-        }
-        in.skipBytes(5 * 4);
-    });
-}
-
-Answer materials(std::vector<std::pair<int, int32_t>> expected) {
-    return checked(125, [expected](DataInputStream& in) {
-        EXPECT_EQ(in.readByte(), 0);
-        ASSERT_EQ(in.readByte(), int(expected.size()));
-        for (const auto& [id, n] : expected) {
-            EXPECT_EQ(in.readByte(), id);
-            EXPECT_EQ(in.readInt(), n);
-            in.readUTF();
-            in.readUTF();
-        }
-    });
-}
-
 class GameServerBagTest : public WorldFixture {};
 
 TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
@@ -78,7 +52,7 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
          104,
          Wire().b(0).s(25).b(0).i(2),
          {exact(104, boughtPiece(16, 5, 0, 501, "Súng bạc 6", 30)),
-          exact(104, boughtPiece(17, 5, 0, 501, "Súng bạc 6", 30)), exact(105, Wire().i(6000).i(100)),
+          exact(104, boughtPiece(17, 5, 0, 501, "Súng bạc 6", 30)), money(6000, 100),
           says("Đã mua 2 Súng bạc 6 với giá 4000 xu.")},
          [](const Account& a) {
              ASSERT_TRUE(a.world.piece(17));
@@ -87,7 +61,7 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
         {"a hat in lượng",
          104,
          Wire().b(0).s(1).b(1).i(1),
-         {exact(104, boughtPiece(18, 0, 1, 11, "Mũ bạc 1", 30)), exact(105, Wire().i(6000).i(75)),
+         {exact(104, boughtPiece(18, 0, 1, 11, "Mũ bạc 1", 30)), money(6000, 75),
           says("Đã mua 1 Mũ bạc 1 với giá 25 lượng.")}},
         {"an index outside the list", 104, Wire().b(0).s(50).b(0).i(1), {says("Món đồ không tồn tại.")}},
         {"eleven at once", 104, Wire().b(0).s(0).b(0).i(11), {says("Mỗi lần chỉ mua được từ 1 đến 10 món.")}},
@@ -107,7 +81,7 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
         {"the sale made",
          104,
          Wire().b(2),
-         {exact(27, Wire().b(2).b(0).i(16).b(1).b(0).i(17).b(1)), exact(105, Wire().i(8000).i(75))},
+         {exact(27, Wire().b(2).b(0).i(16).b(1).b(0).i(17).b(1)), money(8000, 75)},
          [](const Account& a) { EXPECT_FALSE(a.world.piece(16)); }},
         {"a worn piece is not sold", 104, Wire().b(1).b(1).i(1), {says("Không bán được món đồ đang mặc.")}},
         {"a piece not owned is not sold",
@@ -182,7 +156,7 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
         {"five blue stones bought in xu",
          -3,
          Wire().b(1).b(0).b(1).b(5).i(5),
-         {exact(105, Wire().i(8000 - 2500).i(75)), bag(16), materials({{1, 5}, {2, 3}, {10, 1}}),
+         {money(8000 - 2500, 75), bag(16), materials({{1, 5}, {2, 3}, {10, 1}}),
           says("Đã mua 5 Đá xanh với giá 2500 xu.")}},
         {"the gun made: the plain one and the stones used up",
          -18,
@@ -276,7 +250,7 @@ TEST_F(GameServerBagTest, ClanGoodsAreBoughtForTheClan) {
         {"a flag in lượng",
          -12,
          Wire().b(1).b(1).b(1),
-         {says("Đã mua Cờ đội cho đội với giá 100 lượng."), exact(105, Wire().i(10000).i(0))},
+         {says("Đã mua Cờ đội cho đội với giá 100 lượng."), money(10000, 0)},
          [](const Account& a) {
              ASSERT_EQ(a.world.clanPurchases.size(), 1u);
              EXPECT_EQ(a.world.clanPurchases[0].until, kNow + 24 * 3600);

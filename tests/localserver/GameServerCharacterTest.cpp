@@ -44,24 +44,6 @@ Wire keys(std::array<int32_t, 5> k) {
     return w;
 }
 
-// The bag (101): n pieces, then the worn keys.
-Answer bag(size_t pieces) {
-    return checked(101, [pieces](DataInputStream& in) {
-        const size_t n = in.readUnsignedByte();
-        EXPECT_EQ(n, pieces);
-        for (size_t i = 0; i < n; ++i) {
-            in.skipBytes(4 + 1 + 1 + 2);
-            in.readUTF();
-            in.skipBytes(in.readByte() + 4);
-        }
-        in.skipBytes(5 * 4);
-    });
-}
-
-Answer anyMaterials() {
-    return checked(125, [](DataInputStream& in) { in.skipBytes(in.available()); });
-}
-
 class GameServerCharacterTest : public WorldFixture {};
 
 TEST_F(GameServerCharacterTest, ClassesPointsAndOutfitsAreKept) {
@@ -77,7 +59,7 @@ TEST_F(GameServerCharacterTest, ClassesPointsAndOutfitsAreKept) {
         {"class 5 bought with lượng",
          74,
          Wire().b(2).b(1),
-         {exact(74, Wire().b(2)), exact(105, Wire().i(10000).i(100 - 45)), bag(20), anyMaterials()},
+         {exact(74, Wire().b(2)), money(10000, 100 - 45), bag(20), anyMaterials()},
          [](const Account& a) {
              EXPECT_TRUE(a.world.owns(5));
              EXPECT_EQ(a.luong, 55);
@@ -205,7 +187,7 @@ TEST_F(GameServerCharacterTest, ARentedPieceIsExtended) {
          Wire().b(1).i(16),
          {exact(27,
                 Wire().b(1).b(2).i(16).b(10).b(1).b(0).b(8).b(0).b(1).b(0).b(1).b(0).b(1).b(0).b(0).b(30)),
-          exact(105, Wire().i(10000 - 2500 - 2500).i(100))},
+          money(10000 - 2500 - 2500, 100)},
          [&](const Account& a) { EXPECT_EQ(a.world.piece(16)->expiry, now + 30 * day); }},
         {"a piece not in the bag",
          -25,

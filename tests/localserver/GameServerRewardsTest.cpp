@@ -81,11 +81,11 @@ TEST_F(GameServerRewardsTest, ClansMissionsCardsAndTopUpKeepTheAccount) {
         {"xu given to the clan",
          -21,
          Wire().b(0).i(1000),
-         {exact(105, Wire().i(9000).i(100)), exact(-22, Wire().i(521000).i(1200))}},
+         {money(9000, 100), exact(-22, Wire().i(521000).i(1200))}},
         {"lượng given to the clan",
          -21,
          Wire().b(1).i(100),
-         {exact(105, Wire().i(9000).i(0)), exact(-22, Wire().i(521000).i(1300))},
+         {money(9000, 0), exact(-22, Wire().i(521000).i(1300))},
          [](const Account& a) {
              EXPECT_EQ(a.world.clanXu, 1000);
              EXPECT_EQ(a.world.clanLuong, 100);
@@ -142,7 +142,7 @@ TEST_F(GameServerRewardsTest, ClansMissionsCardsAndTopUpKeepTheAccount) {
          -23,
          Wire().b(1).b(2),
          {exact(-23, missions({kWins, {2, 1, "Nhận quà tân thủ", "Đã nhận thưởng", 1, 1}, kBattles, kLevel})),
-          exact(105, Wire().i(11000).i(0))},
+          money(11000, 0)},
          [](const Account& a) { EXPECT_TRUE(a.world.missions.at(2).taken); }},
         {"claimed twice",
          -23,
@@ -198,7 +198,7 @@ TEST_F(GameServerRewardsTest, ClansMissionsCardsAndTopUpKeepTheAccount) {
         {"a gift code",
          77,
          Wire().u("giftcode").u("vk2tanthu").u(""),
-         {says("Bạn nhận được 5000 xu."), exact(105, Wire().i(16000).i(0))}},
+         {says("Bạn nhận được 5000 xu."), money(16000, 0)}},
         {"the gift code again",
          77,
          Wire().u("giftcode").u("VK2TANTHU").u(""),
@@ -210,7 +210,7 @@ TEST_F(GameServerRewardsTest, ClansMissionsCardsAndTopUpKeepTheAccount) {
         {"a phone card",
          77,
          Wire().u("Viettel").u("1234567890").u("123456789012"),
-         {says("Nạp thẻ thành công: bạn nhận được 100 lượng."), exact(105, Wire().i(16000).i(100))}},
+         {says("Nạp thẻ thành công: bạn nhận được 100 lượng."), money(16000, 100)}},
         {"the card again",
          77,
          Wire().u("Viettel").u("1234567890").u("123456789012"),
@@ -271,8 +271,8 @@ TEST_F(GameServerRewardsTest, TheLuckyWheelTakesTheStakeAndPaysThePrize) {
         EXPECT_EQ(wheel.available(), 0);
         const Prize p = prizes[size_t(sector)];
         xu += -1000 + (p.type == 1 ? p.n : 0);
-        DataInputStream money(client->next()->payload);
-        EXPECT_EQ(money.readInt(), xu);
+        DataInputStream wallet(client->next()->payload);
+        EXPECT_EQ(wallet.readInt(), xu);
         if (p.type == 0) {
             EXPECT_EQ(client->next()->command, -70);
         } else if (p.type == 2) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -333,3 +334,18 @@ TEST_F(GameServerTest, ASecondLoginEndsTheFirstConnection) {
 }
 
 }  // namespace
+
+TEST_F(GameServerTest, ACommandNoClientSendsIsIgnoredWithALogLineAndTheConnectionGoesOn) {
+    auto c = connect();
+    enter(*c, "Lina");
+    c->send(100, [](codec::DataOutputStream& o) { o.writeInt(7); });
+    c->send(42);
+    // The keep-alive sent after it is still answered.
+    c->waitFor(42);
+    const auto lines = logLines();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) {
+                               return l.find("cmd 100 is no request of this server, ignored") != std::string::npos;
+                           }),
+              lines.end());
+}

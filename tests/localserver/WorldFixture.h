@@ -59,6 +59,41 @@ inline Answer says(const std::string& text) {
     return exact(45, Wire().u(text));
 }
 
+// The money (105): xu, then lượng.
+inline Answer money(int32_t xu, int32_t luong) {
+    return exact(105, Wire().i(xu).i(luong));
+}
+// The bag (101): n pieces, then the worn keys.
+inline Answer bag(size_t pieces) {
+    return checked(101, [pieces](codec::DataInputStream& in) {
+        const size_t n = in.readUnsignedByte();
+        EXPECT_EQ(n, pieces);
+        for (size_t i = 0; i < n; ++i) {
+            in.skipBytes(4 + 1 + 1 + 2);
+            in.readUTF();
+            in.skipBytes(in.readByte() + 4);
+        }
+        in.skipBytes(5 * 4);
+    });
+}
+// The materials (125): each id with its count, in order.
+inline Answer materials(std::vector<std::pair<int, int32_t>> expected) {
+    return checked(125, [expected](codec::DataInputStream& in) {
+        EXPECT_EQ(in.readByte(), 0);
+        ASSERT_EQ(in.readByte(), int(expected.size()));
+        for (const auto& [id, n] : expected) {
+            EXPECT_EQ(in.readByte(), id);
+            EXPECT_EQ(in.readInt(), n);
+            in.readUTF();
+            in.readUTF();
+        }
+    });
+}
+// The materials (125), whatever they hold.
+inline Answer anyMaterials() {
+    return checked(125, [](codec::DataInputStream& in) { in.skipBytes(in.available()); });
+}
+
 struct Step {
     const char* what;
     int8_t request;

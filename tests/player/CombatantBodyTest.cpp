@@ -15,7 +15,7 @@
 namespace {
 
 // A terrain drawn as rows of text, x to the right and y downward.
-class Sketch : public LandTest {
+class Sketch : public Land {
 public:
     explicit Sketch(std::vector<std::string> rows) : rows_(std::move(rows)) {}
     bool isLand(int32_t x, int32_t y) const override {

@@ -31,11 +31,11 @@
 #include "screen/LevelScreen.h"
 #include "screen/MenuScr.h"
 #include "screen/PrepareScr.h"
+#include "screen/ScreenCamera.h"
 #include "screen/ServerArt.h"
 #include "screen/UiTestCanvas.h"
 #include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
-#include "support/PixelColour.h"
 
 namespace fs = std::filesystem;
 
@@ -45,16 +45,10 @@ constexpr int kZoom = 2;
 constexpr int kW = 360;
 constexpr int kH = 640;
 
-// The colour (0xRRGGBB) drawn at a logical pixel of the shot is `rgb`.
-bool near(const gdx::Pixmap& shot, int x, int y, uint32_t rgb) {
-    return vk2test::nearColour(shot.getPixel(x * kZoom, y * kZoom) >> 8, rgb);
-}
-
 class CharacterScreensScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
         const fs::path packs = localserver::DataPackStore::defaultDir();
-        build = CanvasShotDir();
         Font::reset();
         mGraphics::reset();
         screen = std::make_unique<vk2test::HeadlessFixture>(kW * kZoom, kH * kZoom);
@@ -85,21 +79,13 @@ protected:
         CCanvas::menuScr->show();
     }
 
-    static fs::path CanvasShotDir() { return vk2test::CanvasShot::buildTreeFile("x").parent_path(); }
-
     // Steps the canvas (slides settle, avatars glide), then takes the frame and saves it.
     gdx::Pixmap shoot(const std::string& file, int steps = 30) {
-        for (int i = 0; i < steps; ++i) {
-            ui->canvas->update();
-            ui->canvas->mainLoop();
-        }
-        vk2test::CanvasShot camera(*screen, kW, kH, kZoom);
-        gdx::Pixmap shot = camera.take(*ui->canvas);
-        shot.writePng(build / file);
-        return shot;
+        return camera().shoot(*ui->canvas, file, steps, true);
     }
+    bool near(const gdx::Pixmap& shot, int x, int y, uint32_t rgb) const { return camera().near(shot, x, y, rgb); }
+    vk2test::ScreenCamera camera() const { return {*screen, kW, kH, kZoom}; }
 
-    fs::path build;
     std::unique_ptr<vk2test::HeadlessFixture> screen;
     std::unique_ptr<vk2test::UiTestCanvas> ui;
 };

@@ -32,6 +32,7 @@
 #include "screen/MissionScreen.h"
 #include "screen/MoneyScr.h"
 #include "screen/ProgressBar.h"
+#include "screen/ScreenCamera.h"
 #include "screen/UiTestCanvas.h"
 #include "support/CanvasShot.h"
 #include "support/GoldenImage.h"
@@ -97,18 +98,14 @@ protected:
     }
     ~RewardScreensScreenshotTest() override { GameService::gI()->setSession(nullptr); }
 
-    gdx::Pixmap shoot(const std::string& name) {
-        for (int i = 0; i < 12; ++i) ui.canvas->mainLoop();
-        gdx::Pixmap shot = vk2test::CanvasShot(screen, kWidth, kHeight, kZoom).take(*ui.canvas);
-        shot.writePng(vk2test::CanvasShot::buildTreeFile(name));
-        return shot;
-    }
-    static int at(int logical) { return logical * kZoom; }
+    gdx::Pixmap shoot(const std::string& name) { return camera.shoot(*ui.canvas, name, 12); }
+    int at(int logical) const { return camera.at(logical); }
     static std::string where(const std::string& name) {
         return vk2test::CanvasShot::buildTreeFile(name).string();
     }
 
     vk2test::HeadlessFixture screen;
+    vk2test::ScreenCamera camera{screen, kWidth, kHeight, kZoom};
     vk2test::UiTestCanvas ui;
     vk2test::RecordingSession session;
 };

@@ -39,7 +39,7 @@ constexpr int kWindMax = 30;
 
 Battle::Battle(BattleSetup setup, Settle settle)
     : setup_(std::move(setup)), settle_(std::move(settle)), random_(setup_.seed) {
-    const Ground ground(setup_);
+    const FieldLand ground(setup_);
     for (int s = 0; s < Lobby::kSeats; ++s) {
         if (!setup_.seats[size_t(s)]) continue;
         Seat seat;
@@ -58,7 +58,7 @@ Battle::Battle(BattleSetup setup, Settle settle)
     placeBosses();
 }
 
-std::optional<std::pair<int16_t, int16_t>> standingPlace(const LandTest& ground, int32_t width, int32_t x,
+std::optional<std::pair<int16_t, int16_t>> standingPlace(const Land& ground, int32_t width, int32_t x,
                                                          int32_t margin) {
     const int32_t lo = std::min(margin, width / 2), hi = std::max(lo, width - 1 - margin);
     x = std::clamp(x, lo, hi);
@@ -77,15 +77,15 @@ std::optional<std::pair<int16_t, int16_t>> standingPlace(const LandTest& ground,
     return std::nullopt;
 }
 
-bool Battle::Ground::isLand(int32_t x, int32_t y) const {
+bool Battle::FieldLand::isLand(int32_t x, int32_t y) const {
     return setup_.terrain.tiles.empty() ? setup_.field.land(x, y) : setup_.terrain.isLand(x, y);
 }
 
-int32_t Battle::Ground::landHeight() const {
+int32_t Battle::FieldLand::landHeight() const {
     return setup_.terrain.tiles.empty() ? setup_.field.height : setup_.terrain.height;
 }
 
-int32_t Battle::Ground::width() const {
+int32_t Battle::FieldLand::width() const {
     return setup_.terrain.tiles.empty() ? setup_.field.width : setup_.terrain.width;
 }
 
@@ -97,7 +97,7 @@ CombatantBody Battle::walk(const Seat& seat, int16_t x) const {
     body.isCom = false;
     body.movePoint = seat.movePoint;
     body.isRunSpeed = seat.runSpeed;
-    body.walkTo(x, Ground(setup_));
+    body.walkTo(x, FieldLand(setup_));
     return body;
 }
 
@@ -207,7 +207,7 @@ Outbox Battle::move(int clientId, int16_t x, int16_t y, bool fix) {
     // A walk or a landing report is taken only as far as the turn's walking allowance and the
     // ground let the walker go; he stands where the walking rules put him (a report made while he
     // was still falling lands him). One that ends elsewhere puts him back where the server has him.
-    const Ground ground(setup_);
+    const FieldLand ground(setup_);
     const CombatantBody body = walk(s, x);
     const bool fellOut = body.y > ground.landHeight() + CombatantBody::OUT_BELOW;
     if (body.x != x || (body.falling && !fellOut)) {

@@ -111,7 +111,7 @@ FireRule allowedFire(int8_t gun, int32_t itemUsed);
 // Where a combatant dropped from the top of the map at the column nearest `x` comes to rest on land
 // (searching outward, `margin` pixels clear of either edge of a map `width` wide); nullopt when no
 // column holds one.
-std::optional<std::pair<int16_t, int16_t>> standingPlace(const LandTest& ground, int32_t width, int32_t x,
+std::optional<std::pair<int16_t, int16_t>> standingPlace(const Land& ground, int32_t width, int32_t x,
                                                          int32_t margin);
 
 // The shot message's head for `request` fired by `shooter`: where and how it was fired, with the
@@ -270,9 +270,9 @@ private:
     // The ground the combatants walk on: the map's terrain, or the level field of a map without
     // one. Combatants walk and fall by the client's own rules (CombatantBody), so a walk ends
     // where the client draws it.
-    class Ground : public LandTest {
+    class FieldLand : public Land {
     public:
-        explicit Ground(const BattleSetup& setup) : setup_(setup) {}
+        explicit FieldLand(const BattleSetup& setup) : setup_(setup) {}
         bool isLand(int32_t x, int32_t y) const override;
         int32_t landHeight() const override;
         int32_t width() const;

@@ -92,7 +92,7 @@ void Battle::placeBosses() {
             CombatantBody body;
             body.x = seat.x;
             body.y = 0;
-            seat.y = int16_t(body.settle(Ground(setup_)) ? body.y : setup_.field.groundY);
+            seat.y = int16_t(body.settle(FieldLand(setup_)) ? body.y : setup_.field.groundY);
         }
         seats_[size_t(slot)] = seat;
     }
@@ -160,7 +160,7 @@ bool Battle::bossShot(int slot, int8_t kind, int paths, int32_t tx, int32_t ty, 
     Seat& me = *seats_[size_t(slot)];
     const int32_t width = setup_.terrain.tiles.empty() ? setup_.field.width : setup_.terrain.width;
     const int32_t height = setup_.terrain.tiles.empty() ? setup_.field.height : setup_.terrain.height;
-    const Ground ground(setup_);
+    const FieldLand ground(setup_);
     auto solid = [&](int32_t x, int32_t y) { return x >= 0 && x < width && ground.isLand(x, y); };
     Computed c;
     ShotPath& shot = c.shot;
@@ -356,7 +356,7 @@ void Battle::bringGift(Outbox& out) {
     CombatantBody body;
     body.x = box.x;
     body.y = 0;
-    box.y = int16_t(body.settle(Ground(setup_)) ? body.y : setup_.field.groundY);
+    box.y = int16_t(body.settle(FieldLand(setup_)) ? body.y : setup_.field.groundY);
     // The bubble floats a little above the ground.
     if (box.boss == 24) box.y = int16_t(box.y - 30);
     seats_[size_t(slot)] = box;

@@ -230,10 +230,7 @@ Outbox Lobby::join(const PlayerCard& player, int8_t areaId, int8_t boardId, cons
             if (level != searchLevel_.end() && a.level != level->second) continue;
             for (Board& b : a.boards) {
                 if (b.players() > 0 || !b.password.empty() || b.playing) continue;
-                out.push_back(to(player.clientId, kBoardChosen,
-                                 PayloadWriter().byte(a.id).byte(b.id).text(b.name).byte(a.level)));
-                Outbox joined = joinLocked(player, a, b, "");
-                out.insert(out.end(), joined.begin(), joined.end());
+                chooseLocked(player, a, b, out);
                 return out;
             }
         }
@@ -256,14 +253,18 @@ Outbox Lobby::joinAny(const PlayerCard& player) {
     for (Area& a : areas_)
         for (Board& b : a.boards) {
             if (b.players() >= b.maxPlayer || !b.password.empty() || b.playing) continue;
-            out.push_back(to(player.clientId, kBoardChosen,
-                             PayloadWriter().byte(a.id).byte(b.id).text(b.name).byte(a.level)));
-            Outbox joined = joinLocked(player, a, b, "");
-            out.insert(out.end(), joined.begin(), joined.end());
+            chooseLocked(player, a, b, out);
             return out;
         }
     out.push_back(to(player.clientId, kServerMessage, PayloadWriter().text("Không còn phòng trống.")));
     return out;
+}
+
+void Lobby::chooseLocked(const PlayerCard& player, Area& area, Board& board, Outbox& out) {
+    out.push_back(to(player.clientId, kBoardChosen,
+                     PayloadWriter().byte(area.id).byte(board.id).text(board.name).byte(area.level)));
+    Outbox joined = joinLocked(player, area, board, "");
+    out.insert(out.end(), joined.begin(), joined.end());
 }
 
 Outbox Lobby::joinLocked(const PlayerCard& player, Area& area, Board& b, const std::string& password) {

@@ -141,6 +141,9 @@ private:
     Board* boardOf(int clientId, int* seat = nullptr);
     void resetBoard(Board& b) const;
     Outbox joinLocked(const PlayerCard& player, Area& area, Board& board, const std::string& password);
+    // A board picked for the player (quick play, the search's "create" row): the choice (kBoardChosen)
+    // and the join, added to `out`.
+    void chooseLocked(const PlayerCard& player, Area& area, Board& board, Outbox& out);
     Outbox leaveLocked(int clientId);
     static Outgoing ownerOnly(int clientId);
     // The free boards of an area after its caption (`onlyBoard` >= 0: that board alone).

@@ -345,7 +345,13 @@ void LocalServer::dispatch(ServerConnection& client, const codec::Frame& frame) 
         log(line);
     }
     const auto it = handlers_.find(frame.command);
-    if (it == handlers_.end()) return;
+    if (it == handlers_.end()) {
+        // Every request the game client sends has a handler; anything else is left unanswered on
+        // purpose, and said so even when quiet.
+        log("client " + std::to_string(client.id()) + ": cmd " + std::to_string(frame.command) +
+            " is no request of this server, ignored");
+        return;
+    }
     Message message(frame.command, frame.payload);
     try {
         it->second(client, message);

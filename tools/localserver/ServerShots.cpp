@@ -200,7 +200,7 @@ void Battle::land(const Computed& shot, Outbox& out, int32_t maxDamage) {
         CombatantBody body;
         body.x = body.nextx = seat->x;
         body.y = body.nexty = seat->y;
-        if (body.settle(Ground(setup_)))
+        if (body.settle(FieldLand(setup_)))
             seat->y = int16_t(body.y);
         else
             fellOut[size_t(s)] = true;

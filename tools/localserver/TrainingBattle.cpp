@@ -16,9 +16,9 @@ constexpr int32_t kBoxSize = 24;
 
 // The terrain as the simulator and the walking rules see it; the level field when the map has no
 // terrain tiles.
-class TrainingGround : public TerrainWorld, public LandTest {
+class TrainingLand : public TerrainWorld, public Land {
 public:
-    TrainingGround(const std::optional<Terrain>& terrain, const Battlefield& field, const HoleMasks* masks,
+    TrainingLand(const std::optional<Terrain>& terrain, const Battlefield& field, const HoleMasks* masks,
                    std::vector<Box> boxes)
         : TerrainWorld(terrain ? terrain->width : field.width, terrain ? terrain->height : field.height,
                        terrain ? tilesOf(terrain->tiles) : std::vector<const TerrainTile*>{}, masks,
@@ -77,7 +77,7 @@ int16_t TrainingBattle::groundAt(int32_t x) const {
 }
 
 std::pair<int16_t, int16_t> TrainingBattle::standingNear(int32_t x) const {
-    const TrainingGround ground(terrain_, field_, masks_, {});
+    const TrainingLand ground(terrain_, field_, masks_, {});
     const auto place = standingPlace(ground, width(), x, 0);
     return place ? *place : std::make_pair(int16_t(std::clamp(x, 0, width() - 1)), groundAt(x));
 }
@@ -98,7 +98,7 @@ std::optional<TrainingBattle::Shot> TrainingBattle::fire(const FireRequest& r) {
     std::vector<TerrainWorld::Box> boxes{
         {pos_[kPlayerSeat].x, pos_[kPlayerSeat].y, kBoxSize, kBoxSize, true}};
     if (targetStands) boxes.push_back({pos_[kTargetSeat].x, pos_[kTargetSeat].y, kBoxSize, kBoxSize, true});
-    const TrainingGround world(terrain_, field_, masks_, boxes);
+    const TrainingLand world(terrain_, field_, masks_, boxes);
 
     Shot out;
     ShotPath& shot = out.path;
@@ -144,7 +144,7 @@ std::optional<TrainingBattle::Shot> TrainingBattle::fire(const FireRequest& r) {
 
 void TrainingBattle::settleTarget() {
     if (gone_) return;
-    const TrainingGround ground(terrain_, field_, masks_, {});
+    const TrainingLand ground(terrain_, field_, masks_, {});
     CombatantBody body;
     body.x = body.nextx = pos_[kTargetSeat].x;
     body.y = body.nexty = pos_[kTargetSeat].y;
