@@ -189,8 +189,8 @@ void GameScr::drawMenuCameraIcon(mGraphics& g) {
 std::pair<int32_t, int32_t> GameScr::countdownSpot() {
     const int32_t w = CScreen::w;
     if (!CCanvas::isTouch) return {w - 16, 2};
-    const int32_t camW = widthOf(CRes::imgCam), camH = heightOf(CRes::imgCam);
-    return {w - 5 - camW / 2, heightOf(CRes::imgMenu) + 5 + camH + 2};
+    const int32_t camW = mImage::widthOf(CRes::imgCam), camH = mImage::heightOf(CRes::imgCam);
+    return {w - 5 - camW / 2, mImage::heightOf(CRes::imgMenu) + 5 + camH + 2};
 }
 
 void GameScr::drawCurrentName(mGraphics& g) {

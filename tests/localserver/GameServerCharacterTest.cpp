@@ -176,6 +176,7 @@ TEST_F(GameServerCharacterTest, ARentedPieceIsExtended) {
         o.writeInt(1);
     });
     client->waitFor(105);
+    client->waitFor(45);  // the purchase's confirmation
     now += 31 * day;  // a day past its expiry
     run({
         {"the price asked",
