@@ -435,7 +435,7 @@ TEST_F(SampleDataTest, ClansPlayerCardsMissionsFormulasLuckyGamesAndTopUp) {
                  in.readUTF();
                  in.readUTF();
              }
-             EXPECT_EQ(n, 4);
+             EXPECT_EQ(n, 5);  // SMS, card, gift code, web page, and the row that leaves for the web page
          }},
         {"top-up by text message", 122,
          [](DataOutputStream& o) {
