@@ -303,7 +303,9 @@ TEST_F(GameServerTest, TheSampleVipAccountWearsItsSetsWings) {
         EXPECT_EQ(on, cls < 3) << cls;
         std::vector<int16_t> ids;
         for (int k = 0; k < (on ? 10 : 5); ++k) ids.push_back(in.readShort());
-        if (on) EXPECT_EQ(ids[4], wings) << cls;
+        if (on) {
+            EXPECT_EQ(ids[4], wings) << cls;
+        }
         EXPECT_LT(ids.back(), 1000) << "the worn outfit keeps its own wings";
     }
 }
