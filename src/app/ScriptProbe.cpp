@@ -108,6 +108,13 @@ gdx::ScriptWait ScriptProbe::wait(const std::string& condition, const std::vecto
         const int64_t wanted = std::atoll(args[0].c_str());
         return done(me && (condition == "xu" ? me->xu : me->luong) == wanted);
     }
+    if (condition == "wornnot" && args.size() == 1) {
+        const std::shared_ptr<PlayerInfo>& me = TerrainMidlet::myInfo;
+        std::string worn;
+        if (me)
+            for (const auto key : me->dbKey) worn += (worn.empty() ? "" : ",") + std::to_string(key);
+        return done(me && worn != args[0]);
+    }
     if (condition == "ready" && args.size() == 1) {
         const int wanted = std::atoi(args[0].c_str());
         return wanted > 0 ? done(othersReady(wanted)) : W::Unknown;

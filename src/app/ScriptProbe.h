@@ -14,6 +14,7 @@
 //   text TEXT    the last frame drew a text containing TEXT
 //   ready N      the room on show seats at least N other players, and every one of them is ready
 //   xu N         the own record holds N xu (luong N: N lượng)
+//   wornnot KEYS the own record's five worn keys are no longer KEYS (comma-separated)
 // Status fields: screen=<class or -> dialog=<0|1> hp=<own hit points in a battle, or -> result=<the
 // last battle's: win|lose|draw, or none> turns=<own turns begun>; once logged in, the own account as
 // the client holds it: xu=<n> luong=<n> gun=<class in use> owned=<ten 0|1, one per class>

@@ -176,7 +176,8 @@ std::string characterScript(const fs::path& shots, const std::string& name, cons
     s.pause(30).wait("nodialog").wait("text \"Số đạn\"");
     s.wait("luong " + std::to_string(kStartLuong - kClassLuong)).pause(10).stage("class-bought");
     // The owned class chosen: the selector closes once the server agrees.
-    s.key("Enter").wait("screen MenuScr").pause(30).stage("class-chosen");
+    // The class's own outfit follows the server's agreement.
+    s.key("Enter").wait("screen MenuScr").wait("wornnot 1,2,3,4,5").pause(30).stage("class-chosen");
     // "NÂNG CẤP" (third row): "Nhập số điểm" from its menu, 5, confirm, yes.
     s.key("Down").key("Enter").wait("screen LevelScreen").pause(30).stage("level");
     s.key("F1").pause(10).key("Enter");
