@@ -711,8 +711,9 @@ std::string clanShopScript(const fs::path& shots, const std::string& name, const
     s.key("Enter").pause(10).key("Down").key("Enter");
     s.wait("text \"Bạn có chắc không ?\"").pause(5).stage("clan-question");
     s.key("Enter", 1).key("Enter", 1).now().stage("clan-yes-twice");
-    s.wait("text \"Đã mua Cờ đội cho đội với giá 100 lượng.\"").pause(10).stage("clan-bought");
-    s.key("Enter").wait("nodialog").pause(10).stage("clan-after").exit();
+    // The answer (a text, then the balance) may come before the second yes, which then closes the
+    // text: the purchase is awaited by its balance, whichever box the second yes met.
+    s.wait("luong 0").pause(60).stage("clan-bought").exit();
     return s.text();
 }
 
@@ -810,13 +811,13 @@ TEST_F(WholeGameTest, ClanShopSendsOnePurchaseForAQuestionAnsweredYesTwice) {
                      {"clan-question", "ShopBietDoi"},
                      {"clan-yes-twice", "ShopBietDoi"},
                      {"clan-bought", "ShopBietDoi"},
-                     {"clan-after", "ShopBietDoi"},
                  },
                  run.folder, run.out);
     if (HasFatalFailure()) return;
-    // The list closed the menu's wait box; the second yes met the wait box, not the question.
+    // The list closed the menu's wait box; the second yes met the wait box or the answer's text,
+    // never the question again (one purchase below).
     EXPECT_EQ(seen.at("clan-shop")["dialog"], "0");
-    EXPECT_EQ(seen.at("clan-after")["dialog"], "0");
+    EXPECT_EQ(seen.at("clan-bought")["luong"], "0");
 
     // The list asked for once and one purchase: -12 [B 1][B 1 lượng][B item 1].
     const int client = clientOf(run.log);
