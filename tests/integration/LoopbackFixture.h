@@ -143,6 +143,10 @@ protected:
         other->logIn(name, password, GameMidlet::version);
         other->joinBoard(area, board);
         other->send(18, [&](codec::DataOutputStream& o) { o.writeUTF(boardPassword); });
+        // The password has no answer; the server answers one connection in order, so once this
+        // client's own board list arrives the board is locked for every other client too.
+        other->send(7, [&](codec::DataOutputStream& o) { o.writeByte(area); });
+        other->waitFor(7);
         return other;
     }
     // Waits until map `mapID` is built and every one of its tile images has decoded; `frame` draws
