@@ -79,6 +79,9 @@ public:
     int64_t framesRun() const { return framesRun_; }
 
 protected:
+    // The input script runs the application as a player would, and ends it when the script says.
+    friend class ScriptRunner;
+
     Application(ApplicationListener& listener, ApplicationConfig config);
 
     // Called by the backend's constructor once its renderer exists; installs the Gdx globals.

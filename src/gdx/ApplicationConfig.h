@@ -44,9 +44,9 @@ struct ApplicationConfig {
     std::filesystem::path resDir;
     std::filesystem::path dataDir;
 
-    // Headless only: the scripted input, and frames paced to the wall clock (at most 60 a second;
-    // the virtual clock still advances 1/60 s per frame), so that a game talking to a real server
-    // sees it answer in about the time it would on a device.
+    // The scripted input (either backend), and, headless only, frames paced to the wall clock (at most
+    // 60 a second; the virtual clock still advances 1/60 s per frame), so that a game talking to a real
+    // server sees it answer in about the time it would on a device.
     std::optional<InputScript> script;
     bool realtime = false;
 };

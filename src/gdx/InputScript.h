@@ -1,6 +1,6 @@
 #pragma once
-// The scripted input of the headless backend: a small text format, one command per line, that lets
-// anyone drive the client end to end from the command line.
+// The scripted input of either backend (gdx/ScriptRunner.h runs it): a small text format, one command
+// a line, that lets anyone drive the client end to end from the command line.
 //
 //   # a comment; blank lines are ignored
 //   at 10 touchDown 100 200        pointer 0 goes down at window pixel (100, 200); an optional

@@ -72,8 +72,6 @@ LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) {
     }
     if (o.screenshotEvery > 0 && o.screenshot.empty())
         throw LaunchOptionsError("--screenshot-every needs --screenshot FILE to name the files");
-    if (!o.script.empty() && !o.headless) throw LaunchOptionsError("--script works with --headless only");
-    if (o.realtime && !o.headless) throw LaunchOptionsError("--realtime works with --headless only");
     return o;
 }
 
@@ -90,8 +88,9 @@ std::string LaunchOptions::usage(const std::string& program) {
            "  --frames N            stop after N frames\n"
            "  --screenshot FILE     write the last frame to FILE (PNG)\n"
            "  --screenshot-every K  also write every K-th frame (FILE-<frame>.png)\n"
-           "  --script FILE         drive a headless run with an input script\n"
-           "  --realtime            headless: pace frames to the wall clock (60 a second)\n"
+           "  --script FILE         drive the run (headless or in the window) with an input script\n"
+           "  --realtime            headless: pace frames to the wall clock (60 a second); the\n"
+           "                        window always runs on the wall clock\n"
            "  --verbose             the game's diagnostic lines on the terminal too (they always go to\n"
            "                        $XDG_STATE_HOME/vukovorq2/client.log)\n"
            "  --data-dir DIR        per-user data folder (default $XDG_DATA_HOME/vukovorq2)\n"

@@ -4,8 +4,10 @@
 //   --frames N            stop after N frames
 //   --screenshot FILE     write the last frame to FILE (PNG)
 //   --screenshot-every K  also write every K-th frame (FILE with "-" and the frame number added)
-//   --script FILE         drive the headless run with an input script (see gdx/InputScript.h)
-//   --realtime            headless: pace frames to the wall clock (60 a second at most)
+//   --script FILE         drive the run, headless or in the window, with an input script (see
+//                         gdx/InputScript.h)
+//   --realtime            headless: pace frames to the wall clock (60 a second at most); the window
+//                         always runs on the wall clock, so there it changes nothing
 //   --data-dir DIR        per-user data folder (default $XDG_DATA_HOME/vukovorq2)
 //   --res-dir DIR         read-only resources (default $VK2_RES_DIR, else the build's resources)
 //   --size WxH            back-buffer / window size in pixels (default 720x1280)

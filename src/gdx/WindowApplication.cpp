@@ -14,6 +14,8 @@
 #include "gdx/Input.h"
 #include "gdx/Keys.h"
 #include "gdx/OverlayFont.h"
+#include "gdx/ScriptRunner.h"
+#include "gdx/ScriptedTextInput.h"
 #include "gdx/SdlKeys.h"
 #include "gdx/TextInputDialog.h"
 
@@ -123,9 +125,10 @@ WindowApplication::WindowApplication(ApplicationListener& listener, ApplicationC
     int bw = w, bh = h;
     SDL_GetRendererOutputSize(renderer, &bw, &bh);
 
-    dialog_ = std::make_unique<TextInputDialog>(
+    textInput_ = std::make_unique<ScriptedTextInput>(
         [this](std::function<void()> task) { postRunnable(std::move(task)); });
-    getInput().setTextInputHandler(dialog_.get());
+    getInput().setTextInputHandler(textInput_.get());
+    if (config_.script) script_ = std::make_unique<ScriptRunner>(*this, *config_.script, *textInput_);
     SDL_StartTextInput();
     lastTicks_ = SDL_GetTicks64();
     start(std::make_unique<Graphics>(renderer, bw, bh), std::make_unique<Audio>(Audio::Mode::Device));
@@ -159,9 +162,10 @@ float WindowApplication::nextDelta() {
     return std::clamp(delta, 0.0f, 0.25f);
 }
 
-void WindowApplication::pumpEvents(int64_t) {
+void WindowApplication::pumpEvents(int64_t frame) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(&e);
+    if (script_) script_->pump(frame);
 }
 
 void WindowApplication::handleEvent(const void* event) {
@@ -211,20 +215,21 @@ void WindowApplication::handleEvent(const void* event) {
             break;
     }
 
-    if (dialog_->isOpen()) {
+    TextInputDialog& dialog = textInput_->dialog();
+    if (dialog.isOpen()) {
         // The dialog is modal: it takes the keyboard and the mouse while it is shown.
         if (e.type == SDL_KEYDOWN) {
             const int key = SdlKeys::toGdx(e.key.keysym.sym);
             if (key == Keys::V && (e.key.keysym.mod & KMOD_CTRL))
-                dialog_->paste(getClipboardContents());
+                dialog.paste(getClipboardContents());
             else
-                dialog_->keyDown(key);
+                dialog.keyDown(key);
         } else if (e.type == SDL_TEXTINPUT) {
-            dialog_->typeText(decodeUtf8(e.text.text));
+            dialog.typeText(decodeUtf8(e.text.text));
         } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
             int bx = 0, by = 0;
             toBuffer(e.button.x, e.button.y, bx, by);
-            dialog_->touchDown(bx, by, graphics.getWidth(), graphics.getHeight());
+            dialog.touchDown(bx, by, graphics.getWidth(), graphics.getHeight());
         }
         return;
     }
@@ -254,7 +259,8 @@ void WindowApplication::handleEvent(const void* event) {
                 mouseButtons_ |= 1u << e.button.button;
             else
                 mouseButtons_ &= ~(1u << e.button.button);
-            Input::Event ev = Input::Event::touch(down ? T::TouchDown : T::TouchUp, bx, by, 0, buttonOf(e.button.button));
+            Input::Event ev =
+                Input::Event::touch(down ? T::TouchDown : T::TouchUp, bx, by, 0, buttonOf(e.button.button));
             if (down) ev.clicks = e.button.clicks;
             input.postEvent(ev);
             break;
@@ -279,8 +285,14 @@ void WindowApplication::handleEvent(const void* event) {
     }
 }
 
-void WindowApplication::afterRender(int64_t) {
-    if (dialog_->isOpen()) dialog_->draw(getGraphics().getWidth(), getGraphics().getHeight());
+void WindowApplication::afterRender(int64_t frame) {
+    TextInputDialog& dialog = textInput_->dialog();
+    if (dialog.isOpen()) dialog.draw(getGraphics().getWidth(), getGraphics().getHeight());
+    if (script_) script_->afterRender(frame);
+}
+
+void WindowApplication::afterLoop() {
+    if (script_) script_->finish(framesRun());
 }
 
 void WindowApplication::present() {

@@ -5,8 +5,10 @@
 // the configuration overrides both). Drawing is deferred to the end of each frame, and a frame that
 // repeats the one on screen is neither drawn nor presented. The mouse is pointer 0 (left button held =
 // touching); keyboard keys arrive as the platform's key codes and typed text as characters. The text-input
-// dialog is a modal overlay drawn over the game. Created and run on one thread, which becomes the render
-// thread.
+// dialog is a modal overlay drawn over the game. An input script of the configuration runs as in the
+// headless backend (gdx/ScriptRunner.h), on the wall clock: its events join the player's, its waits
+// ask the game each frame, its screenshots are what the window shows. Created and run on one thread,
+// which becomes the render thread.
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +20,8 @@ struct SDL_Window;
 
 namespace gdx {
 
-class TextInputDialog;
+class ScriptRunner;
+class ScriptedTextInput;
 
 class WindowApplication final : public Application {
 public:
@@ -35,12 +38,14 @@ protected:
     float nextDelta() override;
     void afterRender(int64_t frame) override;
     void present() override;
+    void afterLoop() override;
 
 private:
     void handleEvent(const void* sdlEvent);
 
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<TextInputDialog> dialog_;
+    std::unique_ptr<ScriptedTextInput> textInput_;
+    std::unique_ptr<ScriptRunner> script_;
     uint64_t lastTicks_ = 0;
     uint32_t mouseButtons_ = 0;
 };

@@ -33,14 +33,18 @@ TEST(LaunchOptionsTest, ParsesTheCommandLine) {
     EXPECT_TRUE(config.fitToDesktop);
     EXPECT_EQ(config.maxFrames, 0);
     EXPECT_FALSE(config.realtime);
+
+    // The window runs a script too, on the wall clock it always keeps.
+    const LaunchOptions window = LaunchOptions::parse({"--script", "s.txt", "--realtime"});
+    EXPECT_FALSE(window.headless);
+    EXPECT_EQ(window.script, "s.txt");
 }
 
 TEST(LaunchOptionsTest, RejectsBadCommandLines) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"},      {"--frames", "0"},           {"--frames", "ten"},
         {"--size", "720"}, {"--size", "0x10"},          {"--size", "99999x10"},
-        {"--bogus"},       {"--screenshot-every", "3"}, {"--script", "s.txt"},
-        {"--realtime"},
+        {"--bogus"},       {"--screenshot-every", "3"},
     };
     for (const auto& args : bad) EXPECT_THROW(LaunchOptions::parse(args), LaunchOptionsError) << args[0];
 }

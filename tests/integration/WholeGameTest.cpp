@@ -209,7 +209,7 @@ std::string rewardScreensScript(const fs::path& shots, const std::string& name, 
     for (int i = 0; i < 5; ++i) s.key("Down");
     s.key("Enter").wait("screen LuckyGame").pause(20).stage("wheel");
     // A finger held on the wheel for two and a half seconds fills the bar; lifting it pays.
-    s.touchHold(Layout::kWheel[0], Layout::kWheel[1], 150);
+    s.touchHold(Layout::kWheel[0], Layout::kWheel[1], 150).pause(30).stage("wheel-spinning");
     s.wait("dialog", 120).stage("wheel-result").key("Enter").wait("nodialog").key("F2");
     // Back at the top menu, "XEM THÔNG TIN" (sixth) and its "TOP ĐỘI" (third).
     s.wait("screen MenuScr").pause(30).key("F2").pause(30);
@@ -340,11 +340,21 @@ protected:
         const fs::path script = run.folder / "script.txt";
         std::ofstream(script) << scriptText;
         // The client's diagnostic log goes beside its output, not into the user's state folder.
-        ChildProcess client(
-            {VK2_CLIENT_EXE, "--headless", "--size", "720x1280", "--script", script.string(), "--data-dir",
-             (work / "client").string(), "--res-dir", VK2_RES_DIR_BUILD, "--server-list-url",
-             "http://127.0.0.1:" + std::to_string(listPort) + "/server.txt"},
-            {"XDG_STATE_HOME=" + run.folder.string()}, run.folder / "client.out", run.folder / "client.err");
+        std::vector<std::string> clientArgs = {
+            VK2_CLIENT_EXE, inWindow ? "--realtime" : "--headless", "--size", "720x1280", "--script",
+            script.string(), "--data-dir", (work / "client").string(), "--res-dir", VK2_RES_DIR_BUILD,
+            "--server-list-url", "http://127.0.0.1:" + std::to_string(listPort) + "/server.txt"};
+        std::vector<std::string> clientEnv = {"XDG_STATE_HOME=" + run.folder.string()};
+        if (inWindow) {
+            // A display of its own (the search for a free one starts at a random number, so that tests
+            // run side by side do not race for the same), a screen the whole window fits on; the X
+            // client libraries keep allocations to the end of the process, which are not ours.
+            std::random_device random;
+            clientArgs.insert(clientArgs.begin(), {"xvfb-run", "-a", "-n", std::to_string(100 + random() % 30000),
+                                                   "-s", "-screen 0 800x1300x24"});
+            clientEnv.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+        }
+        ChildProcess client(clientArgs, clientEnv, run.folder / "client.out", run.folder / "client.err");
         const std::optional<int> clientExit = client.wait(600s);
         server.terminate();
         const std::optional<int> serverExit = server.wait(60s);
@@ -371,6 +381,8 @@ protected:
 
     fs::path work;
     fs::path shots;
+    // The client runs in a window under a virtual X display, on the wall clock, instead of headless.
+    bool inWindow = false;
 };
 
 int64_t count(const std::vector<int>& sent, int command) {
@@ -581,6 +593,71 @@ TEST_F(WholeGameTest, RewardAndSocialScreensFromTheMenu) {
     EXPECT_EQ(std::count_if(account->missionTaken.begin(), account->missionTaken.end(),
                             [](const auto& m) { return m.second; }),
               1);
+}
+
+// ---- In a window --------------------------------------------------------------------------------
+
+// The same scripts in a real window under a virtual X display, on the wall clock: every frame takes
+// its real time, so what a headless run steps through at once is seen as a player sees it (the
+// battle's result caption before the gift boxes replace it, the wheel turning and coming to rest).
+// The screenshots are what the window showed.
+class WholeGameInAWindowTest : public WholeGameTest {
+protected:
+    void SetUp() override {
+        WholeGameTest::SetUp();
+        inWindow = true;
+        for (const char* tool : {"xvfb-run", "Xvfb", "xauth"}) {
+            if (vk2test::runToEnd({"sh", "-c", std::string("command -v ") + tool + " >/dev/null"}) != 0)
+                GTEST_SKIP() << tool << " is not installed (scripts/setup installs xvfb and xauth): no window run";
+        }
+    }
+};
+
+TEST_F(WholeGameInAWindowTest, BattleToItsResultAndTheGiftBoxes) {
+    const Run run = play("whole-game", wholeGameScript(runFolder("whole-game"), "hoa", "Mat-khau-9"));
+    const std::map<std::string, Status> seen = statusLines(run.out);
+    expectStages(seen,
+                 {
+                     {"menu", "MenuScr"},
+                     {"bots", "PrepareScr"},
+                     {"battle", "GameScr"},
+                     {"result", "GameScr"},
+                     {"lucky-gift", "LuckyGifrScreen"},
+                     {"gift-opened", "LuckyGifrScreen"},
+                     {"gifts-revealed", "LuckyGifrScreen"},
+                     {"back-in-room", "PrepareScr"},
+                 },
+                 run.folder, run.out);
+    if (HasFatalFailure()) return;
+    const std::string result = seen.at("result")["result"];
+    EXPECT_TRUE(result == "win" || result == "lose" || result == "draw") << result;
+    EXPECT_EQ(count(commandsOf(run.log), -17), 3) << "the gift boxes asked for, one opened, done";
+}
+
+TEST_F(WholeGameInAWindowTest, LuckyWheelAndTheOtherRewardScreens) {
+    HttpCatcher web;
+    const std::string page = "http://127.0.0.1:" + std::to_string(web.port()) + "/nap";
+    const Run run = play("rewards", rewardScreensScript(runFolder("rewards"), "lan", "Mat-khau-9"),
+                         {"--web-topup", page});
+    const std::map<std::string, Status> seen = statusLines(run.out);
+    expectStages(seen,
+                 {
+                     {"wheel", "LuckyGame"},
+                     {"wheel-spinning", "LuckyGame"},
+                     {"wheel-result", "LuckyGame"},
+                     {"contributed", "ClanScreen"},
+                     {"mission-claimed", "MissionScreen"},
+                     {"achievements", "ArchivementScr"},
+                     {"card-taken", "MoneyScr"},
+                     {"topup-leave", "MoneyScr"},
+                 },
+                 run.folder, run.out);
+    if (HasFatalFailure()) return;
+    // Still turning a moment after the finger lifted; at rest under its result afterwards.
+    EXPECT_EQ(seen.at("wheel-spinning")["dialog"], "0");
+    EXPECT_EQ(seen.at("wheel-result")["dialog"], "1");
+    EXPECT_EQ(count(commandsOf(run.log), 110), 1);
+    EXPECT_EQ(web.requests(), std::vector<std::string>{"GET /nap?user=lan HTTP/1.1"});
 }
 
 // The record the client keeps a set's pack in, and the CRC of the set the client's index holds.
