@@ -137,8 +137,27 @@ void Font::reset() {
     }
 }
 
+namespace {
+
+// The plain letter under each Vietnamese letter with marks ("A" for "Ấ", "d" for "đ"), in the order
+// of the Vietnamese runs of the character lists; 0 for every other character.
+char32_t plainLetterOf(char32_t c) {
+    static const std::u32string marked = decode(std::string(kVietLower) + std::string(kVietUpper));
+    static constexpr std::u32string_view plain =
+        U"aaaaaaaaaaaaaaaaaeeeeeeeeeeeiiiiiooooooooooooooooouuuuuuuuuuuyyyyyd"
+        U"AAAAAAAAAAAAAAAAAEEEEEEEEEEEIIIIIOOOOOOOOOOOOOOOOOUUUUUUUUUUUYYYYYD";
+    const size_t at = marked.find(c);
+    return at == std::u32string::npos ? 0 : plain[at];
+}
+
+}  // namespace
+
 int32_t Font::glyphOf(char32_t c) const {
-    const auto it = index_.find(c);
+    auto it = index_.find(c);
+    // A font without marked letters (the 8-pixel labels) draws one as its plain letter rather than
+    // as glyph 0, so a name keeps every letter.
+    if (it == index_.end())
+        if (const char32_t plain = plainLetterOf(c)) it = index_.find(plain);
     return it == index_.end() ? 0 : it->second;
 }
 

@@ -83,7 +83,8 @@ public:
     // Where drawString starts its first glyph for an alignment (alignment measures without the
     // spacing, so a right-aligned text with negative spacing stops short of x).
     int32_t startX(std::string_view text, int32_t x, int32_t align) const;
-    // The glyph of character c (0 when c is not in the list) and its advance.
+    // The glyph of character c (0 when c is not in the list; a letter with marks that the list lacks
+    // takes its plain letter's glyph) and its advance.
     int32_t glyphOf(char32_t c) const;
     int32_t advanceOf(int32_t glyph) const;
 

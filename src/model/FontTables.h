@@ -47,8 +47,9 @@ inline constexpr std::string_view kListD =
     "abcdefghijklmnopqrstuvwxyz"
     "áàảãạăắằẳẵặâấầẩẫậéèẻẽẹêếềểễệíìỉĩịóòỏõọôốồổỗộơớờởỡợúùủũụưứừửữựýỳỷỹỵđ";
 // List E stays digits, signs and capitals: its 8-pixel cell labels icons with numbers and short
-// Latin tags, and holds no room for a legible mark over a letter.
-inline constexpr std::string_view kListE = "0123456789+-%$:ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// Latin tags, and holds no room for a legible mark over a letter (Font draws a marked capital as
+// its plain one). The space follows at its end, so that a name of two words keeps its gap.
+inline constexpr std::string_view kListE = "0123456789+-%$:ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
 inline constexpr std::string_view kListF =
     " 0123456789.,:!?()+*$#/-%abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
     "áàảãạăắằẳẵặâấầẩẫậéèẻẽẹêếềểễệíìỉĩịóòỏõọôốồổỗộơớờởỡợúùủũụưứừửữựýỳỷỹỵđ"
@@ -58,7 +59,8 @@ inline constexpr std::string_view kListG =
     "áàảãạăắằẳẵặâấầẩẫậéèẻẽẹêếềểễệíìỉĩịóòỏõọôốồổỗộơớờởỡợúùủũụưứừửữựýỳỷỹỵđ"
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
     "ÁÀẢÃẠĂẮẰẲẴẶÂẤẦẨẪẬÉÈẺẼẸÊẾỀỂỄỆÍÌỈĨỊÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢÚÙỦŨỤƯỨỪỬỮỰÝỲỶỸỴĐ";
-inline constexpr std::string_view kListNumber = "0123456789$+-";
+// The digit font's list; the space at its end keeps a gap between numbers.
+inline constexpr std::string_view kListNumber = "0123456789$+- ";
 
 // The number of characters of a UTF-8 list (its glyph count).
 constexpr size_t glyphCount(std::string_view s) {
@@ -67,9 +69,9 @@ constexpr size_t glyphCount(std::string_view s) {
     return n;
 }
 
-// The digit font's advances: "0" to "9", "$", "+", "-".
-inline constexpr std::array<int8_t, 13> kNumberWidths = {15, 12, 15, 15, 15, 15, 15,
-                                                         15, 15, 15, 15, 10, 10};
+// The digit font's advances: "0" to "9", "$", "+", "-", and the space.
+inline constexpr std::array<int8_t, 14> kNumberWidths = {15, 12, 15, 15, 15, 15, 15,
+                                                         15, 15, 15, 15, 10, 10, 8};
 // The advance of "@", the one glyph the yellow font adds to list A.
 inline constexpr int8_t kAtWidth = 9;
 

@@ -241,7 +241,7 @@ TEST_F(ResourcesTest, MenuMusicIsAValidSilentMp3) {
 // the advance, where the glyph is drawn). Every font that draws text holds every letter of the
 // language in both cases, and a letter with marks advances as its plain letter does, so marks
 // never push the next letter away; the label fonts hold the digits and the capitals, the digit
-// font the digits.
+// font the digits; every font holds the space.
 TEST_F(ResourcesTest, EveryLetterAndDigitOfEachFontIsDistinctWithItsPlainAdvance) {
     const std::u32string latin = U"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     const std::u32string vietnamese =
@@ -271,6 +271,10 @@ TEST_F(ResourcesTest, EveryLetterAndDigitOfEachFontIsDistinctWithItsPlainAdvance
         const Font* f = k.font;
         for (char32_t c : k.mustHold)
             EXPECT_NE(f->charList.find(c), std::u32string::npos) << f->nameFont << " lacks U+" << std::hex << uint32_t(c);
+        // Every font holds the space, as a gap of its own (its band is blank: see above).
+        const size_t space = f->charList.find(U' ');
+        ASSERT_NE(space, std::u32string::npos) << f->nameFont << " lacks the space";
+        EXPECT_GT(f->advanceOf(int32_t(space)), 0) << f->nameFont;
         for (const auto& [marked, plain] : families) {
             if (f->charList.find(plain) == std::u32string::npos) continue;
             for (char32_t c : marked) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gdx/OverlayFont.h"
 #include "model/Font.h"
 #include "model/FontTables.h"
 
@@ -43,6 +44,42 @@ TEST(FontTest, MissingCharactersUseGlyphZero) {
         EXPECT_EQ(c.font->getWidth(c.missing), c.font->getWidth(c.sameAs)) << c.missing;
         EXPECT_EQ(c.font->glyphOf(U'\x1F'), 0);
     }
+}
+
+// A space is a gap in every font, the label and digit fonts included, and a letter with marks that a
+// font lacks is drawn as its plain letter: a player's name keeps its words and every letter.
+TEST(FontTest, EveryFontDrawsASpaceAndLabelFontsDrawMarkedLettersPlain) {
+    const Font* fonts[] = {&Font::normalFont,  &Font::normalYFont,  &Font::normalGFont,
+                           &Font::normalRFont, &Font::borderFont,   &Font::bigFont,
+                           &Font::numberFont,  &Font::smallFontRed, &Font::smallFontYellow,
+                           &Font::smallFont,   &Font::arialFont,    &Font::blackF};
+    for (const Font* f : fonts) {
+        const int32_t space = f->glyphOf(U' ');
+        EXPECT_EQ(f->charList[size_t(space)], U' ') << f->nameFont;
+        EXPECT_GT(f->advanceOf(space), 0) << f->nameFont;
+    }
+    struct Case {
+        const Font* font;
+        std::string text;
+        std::string drawnAs;
+    };
+    const Case cases[] = {
+        {&Font::smallFontRed, "LONG LÁNH", "LONG LANH"},
+        {&Font::smallFontYellow, "NGUYỄN VĂN ĐỨC", "NGUYEN VAN DUC"},
+        {&Font::smallFontYellow, "ỚỲÍ", "OYI"},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> glyphs, plainGlyphs;
+        for (char32_t ch : gdx::decodeUtf8(c.text)) glyphs.push_back(c.font->glyphOf(ch));
+        for (char32_t ch : gdx::decodeUtf8(c.drawnAs)) plainGlyphs.push_back(c.font->glyphOf(ch));
+        EXPECT_EQ(glyphs, plainGlyphs) << c.text;
+        EXPECT_EQ(c.font->getWidth(c.text), c.font->getWidth(c.drawnAs)) << c.text;
+    }
+    EXPECT_EQ(Font::smallFontRed.glyphOf(U'Á'), Font::smallFontRed.glyphOf(U'A'));
+    EXPECT_EQ(Font::smallFontYellow.glyphOf(U'Đ'), Font::smallFontYellow.glyphOf(U'D'));
+    EXPECT_EQ(Font::smallFontYellow.glyphOf(U'Ữ'), Font::smallFontYellow.glyphOf(U'U'));
+    // Fonts that hold the marked letter keep drawing their own glyph.
+    EXPECT_NE(Font::normalFont.glyphOf(U'Á'), Font::normalFont.glyphOf(U'A'));
 }
 
 TEST(FontTest, GlyphsPastTheWidthTableUseItsLastEntry) {

@@ -413,7 +413,7 @@ namespace {
 // upright (360x489 at zoom 2 above the keypad) and of a 480x320 screen (480x192 at zoom 1): the
 // countdown is seen, clear of the camera button, with nothing open, under the pause menu's frame
 // and with the item panel open; the whole name stays on the screen. Pictures:
-// <build>/battle-timer-<size>[-menu|-items].png.
+// <build>/battle-timer-<size>[-menu|-items|-name].png.
 TEST(GameScrTurnTimerTest, TheCountdownAndTheNameAreSeenAtBothScreenSizes) {
     struct Size {
         const char* window;
@@ -441,7 +441,7 @@ TEST(GameScrTurnTimerTest, TheCountdownAndTheNameAreSeenAtBothScreenSizes) {
         for (int i = 0; i < 2; ++i) {
             auto rec = std::make_shared<PlayerInfo>();
             rec->IDDB = 100 + i;
-            rec->name = i == 0 ? "Long Lanh Nguyen Van" : "Hùng";
+            rec->name = i == 0 ? "Long Lánh Nguyễn Văn" : "Hùng";
             CCanvas::prepareScr->playerInfos.push_back(rec);
         }
         auto screen = std::make_shared<GameScr>();
@@ -516,10 +516,10 @@ TEST(GameScrTurnTimerTest, TheCountdownAndTheNameAreSeenAtBothScreenSizes) {
 
         // The name: centred under the countdown, or pulled in from the edge; every inked column
         // of its row lies inside the screen, clear of the last column.
-        const auto withName = frame(17, "");
+        const auto withName = frame(17, "-name");
         PM::getCurPlayer()->name.clear();
         const auto without = frame(17, "");
-        PM::getCurPlayer()->name = "Long Lanh Nguyen Van";
+        PM::getCurPlayer()->name = "Long Lánh Nguyễn Văn";
         auto extent = [&](const gdx::Pixmap& a, const gdx::Pixmap& b) {
             int left = s.w, right = -1;
             for (int y = 0; y < s.h; ++y)
@@ -531,14 +531,25 @@ TEST(GameScrTurnTimerTest, TheCountdownAndTheNameAreSeenAtBothScreenSizes) {
             return std::pair{left, right};
         };
         const auto [left, right] = extent(withName, without);
-        // The same text drawn alone in the middle of the screen, uncut.
+        // Its four words stand apart: the label font's letters share their outline column, so the
+        // only columns of the name without ink are the three gaps of its spaces.
+        int gaps = 0;
+        for (int x = left, inGap = 0; x <= right; ++x) {
+            bool ink = false;
+            for (int y = 0; y < s.h && !ink; ++y) ink = withName.getPixel(x, y) != without.getPixel(x, y);
+            gaps += !ink && !inGap;
+            inGap = !ink;
+        }
+        EXPECT_EQ(gaps, 3) << "the name's words stand apart";
+        // Every letter is drawn, the marked ones as their plain capitals: the name is as wide as
+        // its plain form drawn alone in the middle of the screen, uncut.
         PM::getCurPlayer()->name.clear();
         const std::string upper = codec::upperCase("Long Lanh Nguyen Van");
         Font& font = PM::getCurPlayer()->team ? Font::smallFontRed : Font::smallFontYellow;
         const auto alone = draw1([&] { font.drawString(g, upper, s.w / 2, s.h / 2, Font::CENTER); });
         const auto blank = draw1([] {});
         const auto [aloneLeft, aloneRight] = extent(alone, blank);
-        PM::getCurPlayer()->name = "Long Lanh Nguyen Van";
+        PM::getCurPlayer()->name = "Long Lánh Nguyễn Văn";
         EXPECT_EQ(right - left, aloneRight - aloneLeft) << "the whole name is drawn";
         EXPECT_LT(right, s.w - 1);
 
