@@ -122,7 +122,7 @@ void toARoomWithTwoBots(Script& s) {
     s.key("Enter");
     s.wait("text \"ĐẾN KHU VỰC\"").pause(10).stage("play").key("Enter");
     s.wait("screen RoomListScr2").wait("text \"Khu tân binh\"").pause(10).stage("areas").key("Enter");
-    s.wait("screen BoardListScr").wait("text \"Phòng 1\"").pause(20).stage("boards").key("Enter");
+    s.wait("screen BoardListScr").wait("text \"Sân 1\"").pause(20).stage("boards").key("Enter");
     s.wait("screen PrepareScr").pause(30).stage("room");
     s.typeInto(Layout::kRoomChat[0], Layout::kRoomChat[1], 1, "bot 2");
     s.wait("ready 2").pause(30).stage("bots");

@@ -84,7 +84,7 @@ TEST_F(LobbyTest, BoardListAndFreeBoardZones) {
     EXPECT_FALSE(boards.readBoolean());
     EXPECT_EQ(boards.readInt(), 0);
     EXPECT_FALSE(boards.readBoolean());
-    EXPECT_EQ(boards.readUTF(), "Phòng 3");
+    EXPECT_EQ(boards.readUTF(), "Sân 3");
     EXPECT_TRUE(lobby.boardList(9, 99).empty());
 
     // Free boards of level 1 (areas 3 and 4): a zone header per area, then its boards.
@@ -319,7 +319,7 @@ TEST_F(LobbyTest, QuickJoinNamesTheBoardFirst) {
     codec::DataInputStream chosen(payloadTo(out, 1, 76));
     EXPECT_EQ(chosen.readByte(), 1);
     EXPECT_EQ(chosen.readByte(), 0);
-    EXPECT_EQ(chosen.readUTF(), "Phòng 1");
+    EXPECT_EQ(chosen.readUTF(), "Sân 1");
     EXPECT_EQ(chosen.readByte(), 0);
 }
 

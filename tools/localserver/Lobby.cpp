@@ -91,7 +91,9 @@ Lobby::Lobby(std::vector<int8_t> mapIds, int boardsPerArea, std::vector<int8_t> 
 }
 
 void Lobby::resetBoard(Board& b) const {
-    b.name = "Phòng " + std::to_string(b.id + 1);
+    // The game calls an area "Phòng" and a board "Khu vực" (the room's header reads "Phòng: 7" and
+    // "Khu vực: " + the board's name), so a board's own name is a field's, never a room's.
+    b.name = "Sân " + std::to_string(b.id + 1);
     b.password.clear();
     b.money = 0;
     b.maxPlayer = 4;
