@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,100 @@ TEST_F(BackgroundTest, MenuTreesStandWhereTheScreenSizePutsThem) {
     CCanvas::width = 240;
     Background::loadSharedImages();
     EXPECT_EQ(Background::xT[0], -30);
+}
+
+// The colour an image shows at the middle of its picture (ARGB with the alpha at the bottom, as
+// the screen reads back), or nothing when that pixel is not opaque.
+std::optional<uint32_t> middleOf(const std::shared_ptr<mImage>& img) {
+    if (!img || !img->image) return std::nullopt;
+    std::vector<int32_t> px(1);
+    img->image->getRGB(px, 0, 1, img->image->getWidth() / 2, img->image->getHeight() / 2, 1, 1);
+    const auto argb = uint32_t(px[0]);
+    if ((argb >> 24) != 0xFF) return std::nullopt;
+    return (argb << 8) | 0xFF;
+}
+
+// Each theme drawn alone, the camera at (300, 200): its sky over the top of the picture; its
+// landscape strips reaching down to their baseline across the screen; below the baseline the band
+// that closes the picture, or the sky where the theme has none; its sun and its clouds where the
+// theme's table puts them (a pixel at each picture's middle shows that picture's own colour).
+TEST_F(BackgroundTest, EachThemeDrawsItsLayersWhereTheyStand) {
+    constexpr int cx = 300, cy = 200;
+    Camera::x = cx;
+    Camera::y = cy;
+    GameScr::curGRAPHIC_LEVEL = 0;
+    CCanvas::gameTick = 3;                    // no lightning
+    const int quarter = H - ((cy + H) >> 2);  // the baseline of the themes that scroll at a quarter
+    const int half = H - cy / 2;              // ... and at half the camera's speed
+    enum Sun { None, Sun100, Sun200, SunCorner, Sun2Corner };
+    struct Case {
+        int8_t theme;
+        uint32_t sky;
+        int baseline;    // bottom edge of the near strip (its middle line when centred)
+        bool centred;    // the strips stand centred on the baseline
+        uint32_t below;  // colour just below the baseline (0: not checked)
+        Sun sun;
+        bool clouds;
+    };
+    const Case cases[] = {
+        {0, 0x86C3FA, quarter, true, 0, Sun100, true},
+        {1, 0x7CD2EB, quarter, false, 0x7CD2EB, Sun200, true},
+        {2, 0x7CD2EB, quarter + 150, false, 0x00496D, Sun200, true},
+        {3, 0x84EEFC, quarter, false, 0x84EEFC, None, false},
+        {4, 0xD9EFFE, quarter, false, 0x717171, None, true},
+        {5, 0xFFF7F0, half, false, 0x789FCF, None, false},
+        {6, 0xFEEADC, half, false, 0x9CADE4, None, true},
+        {7, 0xE8F5FF, H - cy / 3 - 100 + 150, false, 0xE8F5FF, None, false},  // the lower far strip
+        {9, 0xFF9F40, half, false, 0xBCCCFF, None, true},
+        {10, 0x6C7195, half, false, 0x2F3445, None, false},
+        {12, 0x081816, quarter, true, 0, None, false},
+        {14, 0x64CFFD, H, false, 0, SunCorner, false},
+        {15, 0xFEBE96, H - cy / 3, false, 0x260606, Sun2Corner, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.theme));
+        Background bg(c.theme);
+        const gdx::Pixmap shot = shoot([&] { bg.paint(g); });
+        const uint32_t sky = (c.sky << 8) | 0xFF;
+        auto skyAt = [&](int x, int y) { return vk2test::sameColor(shot.getPixel(x, y), sky, 2); };
+        // The sky at the top corners (the night rain may cross one of them).
+        EXPECT_TRUE(skyAt(2, 2) || skyAt(W - 3, 2)) << std::hex << shot.getPixel(2, 2);
+        // The strips: the row above the baseline (the baseline itself for centred strips, whose
+        // trees stand apart) is landscape, not sky, across most of the screen.
+        const int row = c.centred ? c.baseline : c.baseline - 2;
+        int land = 0;
+        for (int x = 0; x < W; ++x) land += skyAt(x, row) ? 0 : 1;
+        EXPECT_GE(land, c.centred ? W / 2 : W * 3 / 4) << "landscape in row " << row;
+        if (c.below != 0 && c.baseline + 2 < H) {
+            for (int x : {2, W / 2, W - 3})
+                EXPECT_TRUE(vk2test::sameColor(shot.getPixel(x, c.baseline + 2), (c.below << 8) | 0xFF, 2))
+                    << "below the baseline at " << x << ": " << std::hex << shot.getPixel(x, c.baseline + 2);
+        }
+        if (c.sun != None) {
+            const auto& img = c.sun == Sun2Corner ? Background::sun2 : Background::sun;
+            const int top = c.sun == Sun100   ? c.baseline - 100
+                            : c.sun == Sun200 ? c.baseline - 200
+                                              : Background::sunY;
+            ASSERT_TRUE(img && img->image);
+            const auto want = middleOf(img);
+            ASSERT_TRUE(want);
+            const int x = Background::sunX + img->image->getWidth() / 2,
+                      y = top + img->image->getHeight() / 2;
+            EXPECT_TRUE(vk2test::sameColor(shot.getPixel(x, y), *want, 2)) << "the sun at " << x << "," << y;
+        }
+        if (c.clouds) {
+            ASSERT_TRUE(Background::cloud && Background::cloud->image);
+            const auto want = middleOf(Background::cloud);
+            ASSERT_TRUE(want);
+            for (int i = 0; i < 3; ++i) {
+                // One pixel lower: the clouds are drawn with the translation set to (0, 1).
+                const int x = bg.cloudx[size_t(i)] + Background::cloud->image->getWidth() / 2;
+                const int y =
+                    bg.yCloud + bg.cloudy[size_t(i)] + 1 + Background::cloud->image->getHeight() / 2;
+                EXPECT_TRUE(vk2test::sameColor(shot.getPixel(x, y), *want, 2)) << "cloud " << i;
+            }
+        }
+    }
 }
 
 // One picture per battle theme behind its water or glass row, with the theme's weather; and one of

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CLib/mGraphics.h"
@@ -21,6 +24,7 @@
 #include "Equipment/PlayerEquip.h"
 #include "app/GameMidlet.h"
 #include "app/GameStatics.h"
+#include "codec/Utf.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Pixmap.h"
 #include "model/Font.h"
@@ -159,18 +163,116 @@ TEST(CPlayerPaintTest, EveryKindInAFullOutfitStandingAimingAndHurt) {
         if (c->addExp) c->dyExp = 56;
         if (c->addCup) c->dyCup = 58;
     }
-    gdx::Pixmap shot = shots.capture(paint, kSky);
-    shot.writePng(buildDir() / "combatants.png");
-    for (const auto& c : all) {
-        // Each floating text has risen a pixel in that draw.
-        EXPECT_TRUE(!c->hpChangeVisible || c->dyhp == 45);
-        EXPECT_TRUE(!c->addExp || c->dyExp == 57);
-        EXPECT_TRUE(!c->addCup || c->dyCup == 59);
-    }
+    const gdx::Pixmap withTexts = shots.capture(paint, kSky);
+    withTexts.writePng(buildDir() / "combatants.png");
+    // Each combatant's floating text: the height above the feet it was drawn at (one less than
+    // now: it rose a pixel in that draw) and its font.
+    struct Floating {
+        int32_t risen = -1;
+        const Font* font = nullptr;
+    };
+    std::vector<Floating> floating;
+    for (const auto& c : all)
+        floating.push_back(c->hpChangeVisible ? Floating{c->dyhp - 1, &Font::bigFont}
+                           : c->addExp        ? Floating{c->dyExp - 1, &Font::borderFont}
+                           : c->addCup        ? Floating{c->dyCup - 1, &Font::borderFont}
+                                              : Floating{});
 
     // The bars and bodies are read back from a frame without the texts, which rise across them.
     for (const auto& c : all) c->hpChangeVisible = c->addExp = c->addCup = false;
-    shot = shots.capture(paint, kSky);
+    gdx::Pixmap shot = shots.capture(paint, kSky);
+    // And the names from a frame without them.
+    std::vector<std::string> names;
+    for (const auto& c : all) names.push_back(std::exchange(c->name, std::string()));
+    const gdx::Pixmap nameless = shots.capture(paint, kSky);
+    for (size_t i = 0; i < all.size(); ++i) all[i]->name = names[i];
+    // And the standing ones turned the other way.
+    const auto turnStanding = [&] {
+        for (size_t i = 0; i < size_t(kKinds); ++i)
+            all[i]->look = all[i]->look == CPlayer::LEFT ? CPlayer::RIGHT : CPlayer::LEFT;
+    };
+    turnStanding();
+    const gdx::Pixmap turned = shots.capture(paint, kSky);
+    turnStanding();
+
+    // Where two frames differ inside a combatant's cell, in logical pixels: the rows and the
+    // columns' middle (x0 + x1) / 2, or nothing when they do not differ there.
+    struct Extent {
+        int32_t top = INT32_MAX, bottom = INT32_MIN, left = INT32_MAX, right = INT32_MIN;
+        bool empty() const { return top > bottom; }
+    };
+    const auto changed = [&](const gdx::Pixmap& a, const gdx::Pixmap& b, const CPlayer& c) {
+        Extent e;
+        for (int32_t y = c.y - kCellH + 8; y < c.y + 8; ++y)
+            for (int32_t x = c.x - kCellW / 2; x < c.x + kCellW / 2; ++x)
+                if (a.getPixel(x * kZoom, y * kZoom) != b.getPixel(x * kZoom, y * kZoom)) {
+                    e.top = std::min(e.top, y), e.bottom = std::max(e.bottom, y);
+                    e.left = std::min(e.left, x), e.right = std::max(e.right, x);
+                }
+        return e;
+    };
+    for (size_t i = 0; i < all.size(); ++i) {
+        const CPlayer& c = *all[i];
+        SCOPED_TRACE("kind " + std::to_string(c.gun) + " state " + std::to_string(c.state));
+        // The name: in the label font of its team, in capitals, centred over the head at y − 44.
+        const Extent name = changed(shot, nameless, c);
+        ASSERT_FALSE(name.empty()) << "the name is drawn";
+        const Font& font = c.team ? Font::smallFontRed : Font::smallFontYellow;
+        EXPECT_GE(name.top, c.y - 44);
+        EXPECT_LT(name.bottom, c.y - 44 + font.getHeight());
+        // Centred by its measured width; the font's −1 spacing then ends it a pixel per letter
+        // short of the measured end.
+        const std::string capitals = codec::upperCase(names[i]);
+        const int32_t letters = int32_t(capitals.size());
+        EXPECT_NEAR(name.left + name.right, 2 * c.x + font.charSpace * letters, 3)
+            << "centred on the combatant";
+        EXPECT_NEAR(name.right - name.left + 1, font.getWidth(capitals) + font.charSpace * letters, 3);
+        // The floating text of its pose (hit points in the large font, experience or a cup in
+        // the title font) stands in its glyph cell at the height it has risen to, centred on the
+        // combatant; the cup's image stands beside its text, 20 pixels right.
+        const Extent text = changed(withTexts, shot, c);
+        const Floating& f = floating[i];
+        ASSERT_NE(f.font, nullptr) << "every pose shows a floating text";
+        ASSERT_FALSE(text.empty()) << "the floating text is drawn";
+        const int32_t cellTop = c.y - f.risen;
+        EXPECT_GE(text.top, cellTop);
+        EXPECT_LE(text.top, cellTop + f.font->getHeight() / 3) << "the ink starts near the cell's top";
+        const bool cup = c.state == CPlayer::PSTATE_AIM;
+        EXPECT_LT(text.bottom, cellTop + (cup ? 20 : f.font->getHeight()));
+        if (!cup) {
+            EXPECT_NEAR(text.left + text.right, 2 * c.x, 4) << "centred on the combatant";
+        }
+    }
+
+    // A combatant facing the other way is its mirror image: the body and outfit below the rank
+    // badge, column x + d against column x − d (give or take the pixels the centring rounds),
+    // and it matches that way better than unmirrored.
+    for (size_t i = 0; i < size_t(kKinds); ++i) {
+        const CPlayer& c = *all[i];
+        SCOPED_TRACE("kind " + std::to_string(c.gun) + " turned");
+        const auto matching = [&](bool mirrored) {
+            int best = 0, drawn = 0;
+            for (int32_t shift = -3; shift <= 3; ++shift) {
+                int same = 0;
+                drawn = 0;
+                for (int32_t y = (c.y - 20) * kZoom; y < c.y * kZoom; ++y)
+                    for (int32_t x = (c.x - 24) * kZoom; x < (c.x + 24) * kZoom; ++x) {
+                        const int32_t other = mirrored ? 2 * c.x * kZoom - 1 - x + shift : x + shift;
+                        const uint32_t a = shot.getPixel(x, y), b = turned.getPixel(other, y);
+                        if ((a >> 8) == kSky && (b >> 8) == kSky) continue;
+                        ++drawn;
+                        same += a == b ? 1 : 0;
+                    }
+                best = std::max(best, same);
+            }
+            return std::pair{best, drawn};
+        };
+        const auto [mirroredSame, drawn] = matching(true);
+        const int plainSame = matching(false).first;
+        ASSERT_GT(drawn, 100) << "a body to compare";
+        EXPECT_GE(mirroredSame * 10, drawn * 8) << mirroredSame << " of " << drawn << " pixels mirrored";
+        EXPECT_GT(mirroredSame, plainSame) << "the turned body is mirrored, not moved";
+    }
 
     const auto at = [&](int32_t x, int32_t y) { return shot.getPixel(x * kZoom, y * kZoom) >> 8; };
     for (const auto& c : all) {
