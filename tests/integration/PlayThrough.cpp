@@ -67,7 +67,9 @@ Script& Script::touchHold(int x, int y, int frames) {
 
 Script& Script::doubleTap(int x, int y) {
     tap(x, y);
-    gap_ = 4;
+    // The second press within 120 ms of the first release, as the game counts a double tap: the next
+    // frame, so that a window on the wall clock at 10 frames a second or more still makes one.
+    gap_ = 1;
     return tap(x, y);
 }
 

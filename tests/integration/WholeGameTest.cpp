@@ -352,7 +352,7 @@ protected:
             std::random_device random;
             clientArgs.insert(clientArgs.begin(), {"xvfb-run", "-a", "-n", std::to_string(100 + random() % 30000),
                                                    "-s", "-screen 0 800x1300x24"});
-            clientEnv.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+            clientEnv.insert(clientEnv.end(), {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1", "SDL_AUDIODRIVER=dummy"});
         }
         ChildProcess client(clientArgs, clientEnv, run.folder / "client.out", run.folder / "client.err");
         const std::optional<int> clientExit = client.wait(600s);
