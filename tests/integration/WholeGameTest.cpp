@@ -374,6 +374,12 @@ protected:
         return run;
     }
 
+    // The reward screens' script, played by "lan" against a server whose web top-up page is `web`.
+    Run playTheRewardScreens(const HttpCatcher& web) {
+        return play("rewards", rewardScreensScript(runFolder("rewards"), "lan", "Mat-khau-9"),
+                    {"--web-topup", "http://127.0.0.1:" + std::to_string(web.port()) + "/nap"});
+    }
+
     // The account as the server stored it.
     std::optional<StoredAccount> stored(const std::string& name) const {
         return storedAccount(work / "server" / "accounts.txt", name);
@@ -523,9 +529,7 @@ TEST_F(WholeGameTest, CharacterBoughtPointsSpentAndTheAccountAsLeftAfterSigningO
 
 TEST_F(WholeGameTest, RewardAndSocialScreensFromTheMenu) {
     HttpCatcher web;
-    const std::string page = "http://127.0.0.1:" + std::to_string(web.port()) + "/nap";
-    const Run run = play("rewards", rewardScreensScript(runFolder("rewards"), "lan", "Mat-khau-9"),
-                         {"--web-topup", page});
+    const Run run = playTheRewardScreens(web);
     const std::map<std::string, Status> seen = statusLines(run.out);
     expectStages(seen,
                  {
@@ -636,9 +640,7 @@ TEST_F(WholeGameInAWindowTest, BattleToItsResultAndTheGiftBoxes) {
 
 TEST_F(WholeGameInAWindowTest, LuckyWheelAndTheOtherRewardScreens) {
     HttpCatcher web;
-    const std::string page = "http://127.0.0.1:" + std::to_string(web.port()) + "/nap";
-    const Run run = play("rewards", rewardScreensScript(runFolder("rewards"), "lan", "Mat-khau-9"),
-                         {"--web-topup", page});
+    const Run run = playTheRewardScreens(web);
     const std::map<std::string, Status> seen = statusLines(run.out);
     expectStages(seen,
                  {
