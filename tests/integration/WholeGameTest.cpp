@@ -340,19 +340,22 @@ protected:
         const fs::path script = run.folder / "script.txt";
         std::ofstream(script) << scriptText;
         // The client's diagnostic log goes beside its output, not into the user's state folder.
-        std::vector<std::string> clientArgs = {
-            VK2_CLIENT_EXE, inWindow ? "--realtime" : "--headless", "--size", "720x1280", "--script",
-            script.string(), "--data-dir", (work / "client").string(), "--res-dir", VK2_RES_DIR_BUILD,
-            "--server-list-url", "http://127.0.0.1:" + std::to_string(listPort) + "/server.txt"};
+        const std::string mode = inWindow ? "--realtime" : "--headless";
+        std::vector<std::string> clientArgs({VK2_CLIENT_EXE, mode, "--size", "720x1280", "--script",
+                                             script.string(), "--data-dir", (work / "client").string(),
+                                             "--res-dir", VK2_RES_DIR_BUILD, "--server-list-url",
+                                             "http://127.0.0.1:" + std::to_string(listPort) + "/server.txt"});
         std::vector<std::string> clientEnv = {"XDG_STATE_HOME=" + run.folder.string()};
         if (inWindow) {
             // A display of its own (the search for a free one starts at a random number, so that tests
             // run side by side do not race for the same), a screen the whole window fits on; the X
             // client libraries keep allocations to the end of the process, which are not ours.
             std::random_device random;
-            clientArgs.insert(clientArgs.begin(), {"xvfb-run", "-a", "-n", std::to_string(100 + random() % 30000),
-                                                   "-s", "-screen 0 800x1300x24"});
-            clientEnv.insert(clientEnv.end(), {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1", "SDL_AUDIODRIVER=dummy"});
+            clientArgs.insert(clientArgs.begin(),
+                              {"xvfb-run", "-a", "-n", std::to_string(100 + random() % 30000), "-s",
+                               "-screen 0 800x1300x24"});
+            clientEnv.insert(clientEnv.end(),
+                             {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1", "SDL_AUDIODRIVER=dummy"});
         }
         ChildProcess client(clientArgs, clientEnv, run.folder / "client.out", run.folder / "client.err");
         const std::optional<int> clientExit = client.wait(600s);
@@ -612,7 +615,8 @@ protected:
         inWindow = true;
         for (const char* tool : {"xvfb-run", "Xvfb", "xauth"}) {
             if (vk2test::runToEnd({"sh", "-c", std::string("command -v ") + tool + " >/dev/null"}) != 0)
-                GTEST_SKIP() << tool << " is not installed (scripts/setup installs xvfb and xauth): no window run";
+                GTEST_SKIP() << tool
+                             << " is not installed (scripts/setup installs xvfb and xauth): no window run";
         }
     }
 };
