@@ -20,6 +20,7 @@
 #include "screen/CScreen.h"
 #include "screen/ChangePlayerCSr.h"
 #include "screen/ClanScreen.h"
+#include "screen/EquipScreen.h"
 #include "screen/GameScr.h"
 #include "screen/PrepareScr.h"
 #include "vipfx/VipFx.h"
@@ -144,7 +145,8 @@ std::string ScriptProbe::statusLine() const {
         if (const std::shared_ptr<CPlayer> me = PM::getMyPlayer()) hp = std::to_string(me->hp);
     }
     return "screen=" + screenName() + " dialog=" + (CCanvas::currentDialog ? "1" : "0") + " hp=" + hp +
-           " result=" + lastResult_ + " turns=" + std::to_string(ownTurns_) + accountFields();
+           " result=" + lastResult_ + " turns=" + std::to_string(ownTurns_) + accountFields() +
+           " bag=" + std::to_string(EquipScreen::inventory.size());
 }
 
 std::string ScriptProbe::accountFields() {

@@ -20,7 +20,8 @@
 // the client holds it: xu=<n> luong=<n> gun=<class in use> owned=<ten 0|1, one per class>
 // points=<free ability points> ab=<the five abilities, comma-separated> worn=<the five worn keys>
 // vip=<0|1, the VIP outfit of the class in use>; with a clan page loaded, clan=<id> clanxu=<funds>
-// clanluong=<funds>; with VIP packs loaded, vippacks=<set:CRC of the index, comma-separated>.
+// clanluong=<funds>; with VIP packs loaded, vippacks=<set:CRC of the index, comma-separated>; last,
+// bag=<entries of the inventory>.
 //
 // One instance, owned by the application listener; render thread only.
 

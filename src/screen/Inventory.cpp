@@ -310,7 +310,9 @@ void Inventory::showDetail() {
 
 void Inventory::update() {
     TabScreen::update();
-    refreshSize();
+    // An update that added or moved entries leaves another entry under the selection: the name
+    // line follows it.
+    if (getEquipSelect() != eSelect) getDetail();
     cmyILim = hLine * wTab - viewH - 5;
     itemCamera();
     left = menu;

@@ -176,8 +176,9 @@ std::string characterScript(const fs::path& shots, const std::string& name, cons
     s.pause(30).wait("nodialog").wait("text \"Số đạn\"");
     s.wait("luong " + std::to_string(kStartLuong - kClassLuong)).pause(10).stage("class-bought");
     // The owned class chosen: the selector closes once the server agrees.
-    // The class's own outfit follows the server's agreement.
-    s.key("Enter").wait("screen MenuScr").wait("wornnot 1,2,3,4,5").pause(30).stage("class-chosen");
+    // The class's own outfit (in place of class 0's starter keys) follows the server's agreement.
+    s.key("Enter").wait("screen MenuScr").wait("wornnot 1000,1001,1002,1003,1004").pause(30);
+    s.stage("class-chosen");
     // "NÂNG CẤP" (third row): "Nhập số điểm" from its menu, 5, confirm, yes.
     s.key("Down").key("Enter").wait("screen LevelScreen").pause(30).stage("level");
     s.key("F1").pause(10).key("Enter");
@@ -267,6 +268,41 @@ std::string vipScript(const fs::path& shots, bool firstRun) {
         }
     }
     s.pause(5).exit();
+    return s.text();
+}
+
+// From the menu to the bag through the equipment screen ("BẮT ĐẦU", "TRANG BỊ", its menu's
+// "Rương đồ"). The new player's bag holds the fifteen pieces of the three free classes, then 10 Đá
+// xanh, 1 Đá đỏ and 1 Công thức Súng. Five Đá xanh combine into one Đá đỏ after the server's
+// question; the gun formula is crafted from the formula screen; the crafted Súng bạc is sold after
+// the server's question, and the wait box closes with the inventory update.
+std::string bagScript(const fs::path& shots, const std::string& name, const std::string& password) {
+    Script s(shots);
+    registerAndReachTheMenu(s, name, password);
+    s.key("Enter").wait("text \"TRANG BỊ\"").pause(10);
+    for (int i = 0; i < 3; ++i) s.key("Down");
+    s.key("Enter").wait("screen EquipScreen").pause(20).key("F1").pause(10).key("Down").key("Enter");
+    s.wait("screen Inventory").pause(20).stage("bag");
+    // The sixteenth entry, the stack of Đá xanh: "Chọn" asks how many and proposes 5.
+    for (int i = 0; i < 15; ++i) s.key("Right");
+    s.wait("text \"Đá xanh\"").key("Enter").wait("dialog").pause(10).stage("bag-count").key("Enter");
+    s.wait("nodialog").pause(10).stage("bag-marked");
+    // "Menu", its first row "Dùng"; yes to the question.
+    s.key("F1").pause(10).key("Enter").wait("text \"Bạn có muốn ghép\"").pause(10).stage("combine-question");
+    s.key("Enter").wait("nodialog").pause(30).stage("combined");
+    // The formula item stays two entries on (the Đá đỏ gained moves to the front, the stack of Đá
+    // xanh stays); "Chi tiết" opens its formula, which shows the two Đá đỏ.
+    s.key("Right").key("Right").wait("text \"Công thức Súng\"");
+    s.key("F1").pause(10).key("Down").key("Enter").wait("screen FomulaScreen").wait("text \"2/1\"");
+    s.pause(10).stage("formula").key("Enter").pause(30).key("F2");
+    // Out to the equipment screen and into the bag again: the crafted piece comes first, selected.
+    s.wait("screen Inventory").pause(10).key("F2").wait("screen EquipScreen").pause(20);
+    s.key("F1").pause(10).key("Down").key("Enter").wait("screen Inventory").wait("text \"Súng bạc\"");
+    s.pause(10).stage("crafted");
+    s.key("Enter").pause(10).stage("sell-marked").key("F1").pause(10).key("Enter");
+    s.wait("text \"Bạn có muốn bán\"").pause(10).stage("sale-question").key("Enter");
+    // The wait box closes with the update, well before its own time-out.
+    s.wait("nodialog", 5).pause(10).stage("sold").pause(5).exit();
     return s.text();
 }
 
@@ -912,6 +948,47 @@ TEST_F(WholeGameTest, ClanShopSendsOnePurchaseForAQuestionAnsweredYesTwice) {
     EXPECT_EQ(lines[0][4], "10000");
     EXPECT_EQ(lines[0][5], "0") << "the flag's 100 lượng, paid once";
     EXPECT_TRUE(holds(lines, {"+", "clangood", "1"}));
+}
+
+TEST_F(WholeGameTest, BagCombinesCraftsAndSellsAfterTheServersQuestions) {
+    const Run run = play("bag", bagScript(runFolder("bag"), "kho", "Mat-khau-9"));
+    const std::map<std::string, Status> seen = statusLines(run.out);
+    expectStages(seen,
+                 {
+                     {"bag", "Inventory"},
+                     {"bag-count", "Inventory"},
+                     {"bag-marked", "Inventory"},
+                     {"combine-question", "Inventory"},
+                     {"combined", "Inventory"},
+                     {"formula", "FomulaScreen"},
+                     {"crafted", "Inventory"},
+                     {"sell-marked", "Inventory"},
+                     {"sale-question", "Inventory"},
+                     {"sold", "Inventory"},
+                 },
+                 run.folder, run.out);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(seen.at("bag-count")["dialog"], "1");
+    EXPECT_EQ(seen.at("combine-question")["dialog"], "1");
+    EXPECT_EQ(seen.at("sale-question")["dialog"], "1");
+    EXPECT_EQ(seen.at("sold")["dialog"], "0");
+    // Fifteen pieces and three materials; the combination keeps the count (its update removes five of
+    // material 1, which must not take the piece the server gave the first key); the craft uses up
+    // the plain gun and the last Đá xanh and adds the better gun; the sale takes it for 1000 xu.
+    EXPECT_EQ(seen.at("bag")["bag"], "18");
+    EXPECT_EQ(seen.at("combined")["bag"], "18");
+    EXPECT_EQ(seen.at("crafted")["bag"], "17");
+    EXPECT_EQ(seen.at("sold")["bag"], "16");
+    EXPECT_EQ(std::stoll(seen.at("sold")["xu"]), std::stoll(seen.at("sale-question")["xu"]) + 1000);
+    ASSERT_TRUE(seen.count("exit"));
+
+    const int client = clientOf(run.log);
+    ASSERT_NE(client, -1);
+    const std::vector<int> sent = commandsOf(run.log, client);
+    // Each change is asked, then confirmed: the combination, the formula list and its craft, the sale.
+    EXPECT_EQ(count(sent, 17), 2);
+    EXPECT_EQ(count(sent, -18), 2);
+    EXPECT_EQ(count(sent, 104), 2);
 }
 
 }  // namespace

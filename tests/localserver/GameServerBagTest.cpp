@@ -51,17 +51,17 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
         {"two guns of class 5 bought by the list's index, in xu",
          104,
          Wire().b(0).s(25).b(0).i(2),
-         {exact(104, boughtPiece(16, 5, 0, 501, "Súng bạc 6", 30)),
-          exact(104, boughtPiece(17, 5, 0, 501, "Súng bạc 6", 30)), money(6000, 100),
+         {exact(104, boughtPiece(key(16), 5, 0, 501, "Súng bạc 6", 30)),
+          exact(104, boughtPiece(key(17), 5, 0, 501, "Súng bạc 6", 30)), money(6000, 100),
           says("Đã mua 2 Súng bạc 6 với giá 4000 xu.")},
          [](const Account& a) {
-             ASSERT_TRUE(a.world.piece(17));
-             EXPECT_EQ(a.world.piece(17)->expiry, kNow + 30 * kDay);
+             ASSERT_TRUE(a.world.piece(key(17)));
+             EXPECT_EQ(a.world.piece(key(17))->expiry, kNow + 30 * kDay);
          }},
         {"a hat in lượng",
          104,
          Wire().b(0).s(1).b(1).i(1),
-         {exact(104, boughtPiece(18, 0, 1, 11, "Mũ bạc 1", 30)), money(6000, 75),
+         {exact(104, boughtPiece(key(18), 0, 1, 11, "Mũ bạc 1", 30)), money(6000, 75),
           says("Đã mua 1 Mũ bạc 1 với giá 25 lượng.")}},
         {"an index outside the list", 104, Wire().b(0).s(50).b(0).i(1), {says("Món đồ không tồn tại.")}},
         {"eleven at once", 104, Wire().b(0).s(0).b(0).i(11), {says("Mỗi lần chỉ mua được từ 1 đến 10 món.")}},
@@ -75,18 +75,21 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
          }},
         {"a sale asked",
          104,
-         Wire().b(1).b(2).i(16).i(17),
+         Wire().b(1).b(2).i(key(16)).i(key(17)),
          {exact(104, Wire().b(1).u("Bạn có muốn bán 2 món đồ với giá 2000 xu không?"))},
          [](const Account& a) { EXPECT_EQ(a.world.pieces.size(), 18u); }},
         {"the sale made",
          104,
          Wire().b(2),
-         {exact(27, Wire().b(2).b(0).i(16).b(1).b(0).i(17).b(1)), money(8000, 75)},
-         [](const Account& a) { EXPECT_FALSE(a.world.piece(16)); }},
-        {"a worn piece is not sold", 104, Wire().b(1).b(1).i(1), {says("Không bán được món đồ đang mặc.")}},
+         {exact(27, Wire().b(2).b(0).i(key(16)).b(1).b(0).i(key(17)).b(1)), money(8000, 75)},
+         [](const Account& a) { EXPECT_FALSE(a.world.piece(key(16))); }},
+        {"a worn piece is not sold",
+         104,
+         Wire().b(1).b(1).i(key(1)),
+         {says("Không bán được món đồ đang mặc.")}},
         {"a piece not owned is not sold",
          104,
-         Wire().b(1).b(1).i(16),
+         Wire().b(1).b(1).i(key(16)),
          {says("Món đồ không còn trong rương.")}},
         {"a yes with no sale asked: the bag and every class's outfit",
          104,
@@ -151,7 +154,7 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
          {exact(-18, Wire().b(0).u("Bạn chưa đủ nguyên liệu để chế đồ."))},
          [](const Account& a) {
              EXPECT_EQ(a.world.material(2), 3);
-             EXPECT_TRUE(a.world.piece(1));
+             EXPECT_TRUE(a.world.piece(key(1)));
          }},
         {"five blue stones bought in xu",
          -3,
@@ -161,13 +164,13 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
         {"the gun made: the plain one and the stones used up",
          -18,
          Wire().b(10).b(2).b(0),
-         {exact(27, Wire().b(3).b(0).i(1).b(1).b(0).i(1).b(5).b(0).i(2).b(1)),
-          exact(104, boughtPiece(19, 0, 0, 1, "Súng bạc 1", -1))},
+         {exact(27, Wire().b(3).b(0).i(key(1)).b(1).b(0).i(1).b(5).b(0).i(2).b(1)),
+          exact(104, boughtPiece(key(19), 0, 0, 1, "Súng bạc 1", -1))},
          [](const Account& a) {
-             EXPECT_FALSE(a.world.piece(1));
+             EXPECT_FALSE(a.world.piece(key(1)));
              EXPECT_EQ(a.world.worn[0][0], -1);
              EXPECT_EQ(a.world.material(2), 2);
-             EXPECT_EQ(a.world.piece(19)->expiry, -1);
+             EXPECT_EQ(a.world.piece(key(19))->expiry, -1);
          }},
         {"no formula for a stone",
          -18,

@@ -63,7 +63,7 @@ TEST_F(GameServerCharacterTest, ClassesPointsAndOutfitsAreKept) {
          [](const Account& a) {
              EXPECT_TRUE(a.world.owns(5));
              EXPECT_EQ(a.luong, 55);
-             EXPECT_EQ(a.world.worn[5][0], 16);  // its starter outfit, worn
+             EXPECT_EQ(a.world.worn[5][0], key(16));  // its starter outfit, worn
          }},
         {"a class owned is not bought again",
          74,
@@ -87,7 +87,7 @@ TEST_F(GameServerCharacterTest, ClassesPointsAndOutfitsAreKept) {
         {"class 5 chosen",
          69,
          Wire().b(5),
-         {exact(69, Wire().i(id).b(5)), exact(-7, keys({16, 17, 18, 19, 20}))},
+         {exact(69, Wire().i(id).b(5)), exact(-7, keys({key(16), key(17), key(18), key(19), key(20)}))},
          [](const Account& a) { EXPECT_EQ(a.gun, 5); }},
         {"points spent", 98, points({1, 0, 0, 0, 2}), {exact(99, info(1, 2, spent))}},
         {"more points than are free",
@@ -101,22 +101,25 @@ TEST_F(GameServerCharacterTest, ClassesPointsAndOutfitsAreKept) {
         {"an outfit left as it is", 102, keys({-1, -1, -1, -1, -1}), {exact(102, Wire().b(1))}},
         {"another class's piece",
          102,
-         keys({1, -1, -1, -1, -1}),
+         keys({key(1), -1, -1, -1, -1}),
          {exact(102, Wire().b(0))},
-         [](const Account& a) { EXPECT_EQ(a.world.worn[5][0], 16); }},
-        {"a piece in another slot", 102, keys({17, -1, -1, -1, -1}), {exact(102, Wire().b(0))}},
+         [](const Account& a) { EXPECT_EQ(a.world.worn[5][0], key(16)); }},
+        {"a piece in another slot", 102, keys({key(17), -1, -1, -1, -1}), {exact(102, Wire().b(0))}},
         {"a piece not owned", 102, keys({-1, -1, 77, -1, -1}), {exact(102, Wire().b(0))}},
         {"four keys", 102, Wire().i(-1).i(-1).i(-1).i(-1), {exact(102, Wire().b(0))}},
-        {"the outfit worn again", 102, keys({16, 17, 18, 19, 20}), {exact(102, Wire().b(1))}},
+        {"the outfit worn again",
+         102,
+         keys({key(16), key(17), key(18), key(19), key(20)}),
+         {exact(102, Wire().b(1))}},
         {"a VIP piece that is not one",
          -2,
-         Wire().b(1).i(16),
+         Wire().b(1).i(key(16)),
          {says("Món này không phải trang bị VIP của nhân vật.")},
          [](const Account& a) { EXPECT_EQ(a.world.vipKey[5], -1); }},
         {"the VIP piece off", -2, Wire().b(0).i(-1), {exact(-2, Wire().b(0))}},
         {"a permanent piece is not extended",
          -25,
-         Wire().b(0).i(16),
+         Wire().b(0).i(key(16)),
          {says("Món này dùng vĩnh viễn, không cần gia hạn.")}},
     });
     if (HasFatalFailure()) return;
@@ -177,19 +180,20 @@ TEST_F(GameServerCharacterTest, ARentedPieceIsExtended) {
     });
     client->waitFor(105);
     client->waitFor(45);  // the purchase's confirmation
-    now += 31 * day;  // a day past its expiry
+    now += 31 * day;      // a day past its expiry
     run({
         {"the price asked",
          -25,
-         Wire().b(0).i(16),
-         {exact(-25, Wire().i(16).u("Gia hạn Mũ bạc 1 thêm 30 ngày với giá 2500 xu?"))}},
+         Wire().b(0).i(key(16)),
+         {exact(-25, Wire().i(key(16)).u("Gia hạn Mũ bạc 1 thêm 30 ngày với giá 2500 xu?"))}},
         {"the extension paid",
          -25,
-         Wire().b(1).i(16),
-         {exact(27,
-                Wire().b(1).b(2).i(16).b(10).b(1).b(0).b(8).b(0).b(1).b(0).b(1).b(0).b(1).b(0).b(0).b(30)),
+         Wire().b(1).i(key(16)),
+         {exact(
+              27,
+              Wire().b(1).b(2).i(key(16)).b(10).b(1).b(0).b(8).b(0).b(1).b(0).b(1).b(0).b(1).b(0).b(0).b(30)),
           money(10000 - 2500 - 2500, 100)},
-         [&](const Account& a) { EXPECT_EQ(a.world.piece(16)->expiry, now + 30 * day); }},
+         [&](const Account& a) { EXPECT_EQ(a.world.piece(key(16))->expiry, now + 30 * day); }},
         {"a piece not in the bag",
          -25,
          Wire().b(1).i(99),

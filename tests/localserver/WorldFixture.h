@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "GameServer.h"
+#include "PlayerWorld.h"
 #include "codec/DataInputStream.h"
 #include "support/QuietServer.h"
 #include "support/ScriptedClient.h"
@@ -57,6 +58,11 @@ inline Answer checked(int8_t command, std::function<void(codec::DataInputStream&
 // The server message (45) with this text.
 inline Answer says(const std::string& text) {
     return exact(45, Wire().u(text));
+}
+
+// The key of the n-th piece an account was given (the starter outfits take the first fifteen).
+constexpr int32_t key(int32_t n) {
+    return localserver::PlayerWorld::kFirstKey - 1 + n;
 }
 
 // The money (105): xu, then lượng.

@@ -74,7 +74,10 @@ public:
     std::map<int8_t, MissionState> missions;
     std::set<std::string> usedCodes;
     std::vector<ClanPurchase> clanPurchases;
-    int32_t nextKey = 1;
+    // Piece keys start past every material id (a signed byte): an inventory update names a removed
+    // material by its id and a removed piece by its key in the same field, so the two never meet.
+    static constexpr int32_t kFirstKey = 1000;
+    int32_t nextKey = kFirstKey;
 
     PlayerWorld();
 
