@@ -113,6 +113,7 @@ void Inventory::layout() {
 
 void Inventory::init() {
     select2 = 0;
+    chosenByTap_ = -1;
     menuScroll = false;
     // The scroll of the last visit stays, unless the bag was empty then.
     if (size == 0) cmtoYI = 0;
@@ -415,8 +416,15 @@ void Inventory::onPointerReleased(int32_t x, int32_t y, int32_t pointer) {
     if (!tap || CCanvas::curScr.get() != this) return;
     refreshSize();
     const int32_t index = touchedIndex(x, y);
+    // A tap on the selected entry runs "Chọn"; the second tap of a double tap whose first already
+    // ran it does not, so a double tap marks an entry whether or not it was selected before.
+    const bool secondOfPair = CCanvas::isDoubleClick && chosenByTap_ == index;
+    chosenByTap_ = -1;
     if (index < 0) return;
-    if (index == select2 && center) center->perform();
+    if (index == select2 && center && !secondOfPair) {
+        center->perform();
+        chosenByTap_ = index;
+    }
     select2 = index;
     getDetail();
 }

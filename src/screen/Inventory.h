@@ -133,6 +133,9 @@ private:
     void paintMaterial(mGraphics& g, int32_t x, int32_t y);
     std::string moneyLine() const;
 
+    // The entry the last tap ran "Chọn" on, or -1: the next tap, when it completes a double tap,
+    // leaves it as that tap left it.
+    int32_t chosenByTap_ = -1;
     // The time-out action of the sale's wait box: it also tells that box from any other.
     std::shared_ptr<IAction> saleWait_;
 };

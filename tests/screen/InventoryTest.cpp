@@ -366,6 +366,41 @@ TEST_F(InventoryTest, TapsSelectAndASecondTapMarks) {
     EXPECT_EQ(Inventory::cmtoYI, std::min(30, std::max(0, Inventory::cmyILim)));
 }
 
+// Taps on one entry, by how they come: after a pause, quickly after the last (a double tap), or as
+// a mouse's clicks the desktop counts (the second of a pair counted 2, however slow).
+TEST_F(InventoryTest, ADoubleTapMarksOnceWhetherOrNotTheEntryWasSelected) {
+    enum Tap { Slow, Quick, FirstClick, SecondClick };
+    struct Case {
+        const char* name;
+        std::vector<Tap> taps;
+        bool marked;
+    };
+    const std::vector<Case> cases = {
+        {"a double tap on another entry selects and marks it", {Slow, Quick}, true},
+        {"a double tap on the selected entry marks it", {Slow, Slow, Quick}, true},
+        {"a double click on the selected entry marks it", {Slow, FirstClick, SecondClick}, true},
+        {"a double tap on the selected marked entry unmarks it", {Slow, Slow, Slow, Quick}, false},
+        {"single taps on the selected entry mark", {Slow, Slow}, true},
+        {"single taps on the selected entry mark and unmark", {Slow, Slow, Slow}, false},
+        {"two double taps on the selected entry mark and unmark", {Slow, Slow, Quick, Slow, Quick}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EquipScreen::List list;
+        for (int32_t k = 0; k < 6; ++k) list.push_back(piece(800 + k));
+        open(list);
+        const int32_t x = bag->gridX + 8 + bag->wTab / 2 + 3 * bag->wTab;
+        const int32_t y = bag->gridY + bag->wTab / 2;
+        for (const Tap tap : c.taps) {
+            ui.clock->advanceMillis(tap == Quick ? 30 : 1000);
+            CCanvas::pressClicks = tap == FirstClick ? 1 : tap == SecondClick ? 2 : 0;
+            ui.tap(x, y);
+        }
+        EXPECT_EQ(bag->select2, 3);
+        EXPECT_EQ(list[3]->isSelect, c.marked);
+    }
+}
+
 TEST_F(InventoryTest, KeypadArrowsStepWrapAndScroll) {
     EquipScreen::List list;
     constexpr int32_t kCount = 200;
