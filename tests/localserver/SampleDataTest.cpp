@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GameServer.h"
+#include "PlayerWorld.h"
 #include "gdx/Pixmap.h"
 #include "support/QuietServer.h"
 #include "support/ScriptedClient.h"
@@ -18,6 +19,7 @@ namespace {
 using codec::DataInputStream;
 using codec::DataOutputStream;
 using localserver::GameServer;
+using localserver::PlayerWorld;
 using testing_client::ScriptedClient;
 
 void outfit(DataInputStream& in) {
@@ -81,7 +83,7 @@ TEST_F(SampleDataTest, PlayerDataAndEquipment) {
              const int n = in.readUnsignedByte();
              EXPECT_EQ(n, 15);
              for (int i = 0; i < n; ++i) {
-                 EXPECT_EQ(in.readInt(), i + 1);
+                 EXPECT_EQ(in.readInt(), PlayerWorld::kFirstKey + i);
                  EXPECT_EQ(in.readByte(), i / 5);
                  EXPECT_EQ(in.readByte(), i % 5);
                  EXPECT_EQ(in.readShort(), i / 5 * 100 + i % 5 * 10);
@@ -90,7 +92,7 @@ TEST_F(SampleDataTest, PlayerDataAndEquipment) {
                  EXPECT_EQ(in.readByte(), -1);  // permanent
                  in.skipBytes(3);
              }
-             for (int t = 0; t < 5; ++t) EXPECT_EQ(in.readInt(), t + 1);
+             for (int t = 0; t < 5; ++t) EXPECT_EQ(in.readInt(), PlayerWorld::kFirstKey + t);
          }},
         {"materials",
          0,
@@ -137,7 +139,7 @@ TEST_F(SampleDataTest, PlayerDataAndEquipment) {
          [](DataOutputStream& o) {
              o.writeByte(1);
              o.writeByte(1);
-             o.writeInt(16);
+             o.writeInt(PlayerWorld::kFirstKey + 15);
          },
          104,
          [](DataInputStream& in) {
@@ -148,12 +150,12 @@ TEST_F(SampleDataTest, PlayerDataAndEquipment) {
          [](DataInputStream& in) {
              EXPECT_EQ(in.readByte(), 1);
              EXPECT_EQ(in.readByte(), 0);
-             EXPECT_EQ(in.readInt(), 16);
+             EXPECT_EQ(in.readInt(), PlayerWorld::kFirstKey + 15);
              EXPECT_EQ(in.readByte(), 1);
          }},
         {"outfit saved", 102,
          [](DataOutputStream& o) {
-             for (int i = 1; i <= 5; ++i) o.writeInt(i);
+             for (int i = 0; i < 5; ++i) o.writeInt(PlayerWorld::kFirstKey + i);
          },
          102, [](DataInputStream& in) { EXPECT_EQ(in.readByte(), 1); }},
         {"outfit refused", 102, [](DataOutputStream& o) { o.writeInt(1); }, 102,
