@@ -1,12 +1,16 @@
 #include "gdx/WindowApplication.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "gdx/ApplicationListener.h"
 #include "gdx/Audio.h"
@@ -83,6 +87,34 @@ SDL_Renderer* makeRenderer(SDL_Window* window, const std::string& wanted, Uint32
     return renderer;
 }
 
+// When the window's connection to the X server breaks (the server went away, or the connection was
+// killed), the X library calls its I/O error handler, whose default ends the process with exit():
+// the static destructors then free what the game's own threads (the session's sender and receiver,
+// the freeze watchdog) are still using. The handler installed here ends the game first, on the
+// render thread (disposing the listener ends those threads), then the process at once: there is no
+// window left to draw in, and every record is already written whole.
+struct XDisplayHandle;
+using XIOErrorHandler = int (*)(XDisplayHandle*);
+using SetXIOErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
+
+WindowApplication* displayOwner = nullptr;
+std::thread::id displayThread;
+XIOErrorHandler previousIOErrorHandler = nullptr;
+
+int onDisplayLost(XDisplayHandle*) {
+    std::fputs("gdx: the connection to the display was lost; the game ends\n", stderr);
+    if (displayOwner != nullptr && std::this_thread::get_id() == displayThread) displayOwner->shutdown();
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+// The X library's handler setter when the window is on X11 (SDL links the library), else null.
+SetXIOErrorHandler xIOErrorSetter() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string(driver) != "x11") return nullptr;
+    return reinterpret_cast<SetXIOErrorHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler"));
+}
+
 }  // namespace
 
 WindowApplication::WindowApplication(ApplicationListener& listener, ApplicationConfig config)
@@ -134,10 +166,19 @@ WindowApplication::WindowApplication(ApplicationListener& listener, ApplicationC
     start(std::make_unique<Graphics>(renderer, bw, bh), std::make_unique<Audio>(Audio::Mode::Device));
     // A menu that does not move is not drawn again (WindowApplication::present).
     getGraphics().setDeferred(true);
+    if (const SetXIOErrorHandler set = xIOErrorSetter()) {
+        displayOwner = this;
+        displayThread = std::this_thread::get_id();
+        previousIOErrorHandler = set(onDisplayLost);
+    }
 }
 
 WindowApplication::~WindowApplication() {
     stop();
+    if (displayOwner == this) {
+        if (const SetXIOErrorHandler set = xIOErrorSetter()) set(previousIOErrorHandler);
+        displayOwner = nullptr;
+    }
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
