@@ -102,9 +102,11 @@ void readCatalogue(codec::DataInputStream& in) {
                 }
                 if (piece.id >= 1000) vip.emplace_back(piece.id, piece.icon);
             }
-            // Every class has the wings of the sample sets, with their VIP icons.
+            // Every class has the wings of the sample sets, with their VIP icons (the skin sets show
+            // the plain VIP gem).
             using Pieces = std::vector<std::pair<int16_t, int16_t>>;
-            const Pieces expected = typeId == 4 ? Pieces{{1001, 2001}, {1002, 2002}} : Pieces{};
+            const Pieces expected =
+                typeId == 4 ? Pieces{{1001, 2001}, {1002, 2002}, {1020, 2000}, {1021, 2000}} : Pieces{};
             EXPECT_EQ(vip, expected) << c;
         }
     }
@@ -118,9 +120,11 @@ TEST_F(DataPackStoreTest, EquipmentPackHasTenClassesTenBulletsAndTheVipIndexOfTh
     const auto sets = vipEntries(in);
     EXPECT_EQ(in.available(), 0u);
     EXPECT_EQ(store.bigImageCount(), 10u);
-    // The sample sets 1 to 7 at least: wings, knight and one per explosion style.
-    ASSERT_GE(sets.size(), 7u);
+    // The sample sets 1 to 7 (wings, knight and one per explosion style), then the skins 20 and 21.
+    ASSERT_EQ(sets.size(), 9u);
     for (size_t k = 0; k < 7; ++k) EXPECT_EQ(sets[k].first, int16_t(k + 1));
+    EXPECT_EQ(sets[7].first, 20);
+    EXPECT_EQ(sets[8].first, 21);
     for (const auto& [set, crc] : sets) {
         SCOPED_TRACE(set);
         // The answer to -67: [S set][I length][the pack], whose CRC-32 the index announces.
@@ -132,7 +136,9 @@ TEST_F(DataPackStoreTest, EquipmentPackHasTenClassesTenBulletsAndTheVipIndexOfTh
         a.readFully(pack);
         EXPECT_EQ(a.available(), 0u);
         EXPECT_EQ(int32_t(crc32(0, pack.data(), uInt(pack.size()))), crc);
-        EXPECT_EQ(std::string(pack.begin(), pack.begin() + 3), "VPK");
+        // Sets 20 and 21 are skin packs.
+        EXPECT_EQ(std::string(pack.begin(), pack.begin() + 4),
+                  set >= 20 ? "SKR3" : std::string("VPK") + char(pack[3]));
     }
     for (int32_t unknown : {0, -1, 999, 1001}) EXPECT_FALSE(store.vipPackAnswer(unknown)) << unknown;
 }

@@ -209,7 +209,8 @@ TEST_F(LobbyTest, TheRoomMessagesCarryEachPlayersAuraInTheWingsSlot) {
         in.skipBytes(2);
         wings.push_back(wingsOf(in));
     }
-    EXPECT_EQ(wings, (std::vector<int>{16384 + 0 * 2000 + 1001 + 1, 16384 + 1 * 2000 + 1001 + 1}));
+    // The second bot wears the crystal skin (set 20).
+    EXPECT_EQ(wings, (std::vector<int>{16384 + 0 * 2000 + 1001 + 1, 16384 + 1 * 2000 + 1020 + 1}));
 }
 
 TEST_F(LobbyTest, RefusedJoins) {

@@ -11,6 +11,7 @@
 #include "CharacterArt.h"
 #include "Raster.h"
 #include "Tiles.h"
+#include "SkinArt.h"
 #include "VipArt.h"
 #include "model/DataPackFormat.h"
 #include "model/FilePackFormat.h"
@@ -187,6 +188,15 @@ std::vector<uint8_t> equipPack() {
                 vip.level = 1;
                 type.pieces.push_back(vip);
             }
+            // The skin sets' wings, shown with the plain VIP gem icon.
+            for (int set : {kSkinCrystalSet, kSkinGoldSet}) {
+                if (t != 4) break;
+                vk2data::EquipPiece vip = type.pieces.back();
+                vip.id = int16_t(1000 + set);
+                vip.icon = 2000;
+                vip.level = 1;
+                type.pieces.push_back(vip);
+            }
             cls.types.push_back(std::move(type));
         }
         classes.push_back(std::move(cls));
@@ -262,6 +272,8 @@ void writeServerData(const fs::path& serverDir) {
     for (size_t k = 0; k < vip.booms.size(); ++k)
         writeBytes(serverDir / "vip" / ("set" + std::to_string(kVipFirstBoomSet + int(k)) + ".vpk"),
                    vip.booms[k]);
+    writeBytes(serverDir / "vip" / ("set" + std::to_string(kSkinCrystalSet) + ".skr"), crystalSkinPack());
+    writeBytes(serverDir / "vip" / ("set" + std::to_string(kSkinGoldSet) + ".skr"), goldSkinPack());
     const auto images = bigImages();
     for (size_t id = 0; id < images.size(); ++id)
         writeBytes(serverDir / ("bigImage" + std::to_string(id) + ".png"), images[id]);

@@ -39,7 +39,7 @@ void DataPackStore::addVipIndex(const fs::path& dir, bool vipAlt) {
         const std::string name = entry.path().filename().string();
         int set = -1;
         char tail[8] = {};
-        if (std::sscanf(name.c_str(), "set%4d%7s", &set, tail) != 2 || std::string(tail) != ".vpk" || set < 0 ||
+        if (std::sscanf(name.c_str(), "set%4d%7s", &set, tail) != 2 || (std::string(tail) != ".vpk" && std::string(tail) != ".skr") || set < 0 ||
             set > 999)
             continue;
         const fs::path alt = dir / ("set" + std::to_string(set) + "-alt.vpk");

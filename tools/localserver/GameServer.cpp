@@ -48,30 +48,39 @@ GameServer::GameServer(ServerConfig config)
 }
 
 void GameServer::addSampleAccounts() {
-    std::optional<Account> vip;
-    for (const Account& a : accounts_.all())
-        if (a.name == kVipSampleName) vip = a;
-    if (!vip) {
-        accounts_.registerAccount(kVipSampleName, "", kVipSamplePassword);
-        vip = accounts_.login(kVipSampleName, kVipSamplePassword);
-    }
+    struct Sample {
+        const char* name;
+        const char* password;
+        int32_t set;
+    };
     const auto sets = packs_.vipSets();
-    if (!vip || std::find(sets.begin(), sets.end(), kVipSampleSet) == sets.end()) return;
-    // The set's wings in the bag of every class the account owns, switched on; an account that
-    // has VIP pieces already keeps them as they are.
-    accounts_.change(vip->id, [](Account& a) -> std::optional<std::string> {
-        for (const OwnedPiece& p : a.world.pieces)
-            if (p.vip) return "has its pieces";
-        for (int c = 0; c < kClasses; ++c) {
-            if (!a.world.owns(c)) continue;
-            const OwnedPiece* wings =
-                a.world.addPiece(int8_t(c), 4, int16_t(kVipMarker + kVipSampleSet), PlayerWorld::kPermanent);
-            if (!wings) break;
-            a.world.vipKey[size_t(c)] = wings->key;
-            a.world.pieces.back().vip = true;
+    for (const Sample& sample : {Sample{kVipSampleName, kVipSamplePassword, kVipSampleSet},
+                                 Sample{kSkinSampleName, kSkinSamplePassword, kSkinSampleSet}}) {
+        std::optional<Account> account;
+        for (const Account& a : accounts_.all())
+            if (a.name == sample.name) account = a;
+        if (!account) {
+            accounts_.registerAccount(sample.name, "", sample.password);
+            account = accounts_.login(sample.name, sample.password);
         }
-        return std::nullopt;
-    });
+        if (!account || std::find(sets.begin(), sets.end(), sample.set) == sets.end()) continue;
+        // The set's wings in the bag of every class the account owns, switched on; an account that
+        // has VIP pieces already keeps them as they are.
+        const int32_t set = sample.set;
+        accounts_.change(account->id, [set](Account& a) -> std::optional<std::string> {
+            for (const OwnedPiece& p : a.world.pieces)
+                if (p.vip) return "has its pieces";
+            for (int c = 0; c < kClasses; ++c) {
+                if (!a.world.owns(c)) continue;
+                const OwnedPiece* wings =
+                    a.world.addPiece(int8_t(c), 4, int16_t(kVipMarker + set), PlayerWorld::kPermanent);
+                if (!wings) break;
+                a.world.vipKey[size_t(c)] = wings->key;
+                a.world.pieces.back().vip = true;
+            }
+            return std::nullopt;
+        });
+    }
 }
 
 

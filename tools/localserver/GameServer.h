@@ -73,12 +73,16 @@ public:
     static std::vector<uint8_t> gameConfiguration();
     // The outfit a character class starts with: the first piece of each equipment type.
     static std::array<int16_t, 5> starterEquip(int8_t gun);
-    // The sample VIP account: it owns the wings of VIP set 2 (equipment id kVipMarker + set, a VIP
-    // piece) for each of its classes and wears them. The server program makes it at start when
-    // missing, and gives it the wings when it has no VIP piece (addSampleAccounts).
+    // The sample VIP accounts: "vip" owns the wings of VIP set 2, "skin" those of the crystal skin,
+    // set 20 (equipment id kVipMarker + set, a VIP piece), for each of its classes and wears them.
+    // The server program makes them at start when missing, and gives them the wings when they have
+    // no VIP piece (addSampleAccounts).
     static constexpr const char* kVipSampleName = "vip";
     static constexpr const char* kVipSamplePassword = "vip123";
     static constexpr int32_t kVipSampleSet = 2;
+    static constexpr const char* kSkinSampleName = "skin";
+    static constexpr const char* kSkinSamplePassword = "skin123";
+    static constexpr int32_t kSkinSampleSet = 20;
     static constexpr int32_t kVipMarker = 1000;
     // The aura an account shows (sent to its player as -74, carried to the others in the room
     // messages); the sample VIP account's is kVipSampleAura.

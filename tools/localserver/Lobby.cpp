@@ -461,9 +461,9 @@ std::optional<Outbox> Lobby::botRequest(int clientId, const std::string& text) {
         bot.gun = 0;
         bot.level = 1;
         bot.name = "Bot " + std::to_string(bot.id - kFirstBotId + 1);
-        // Bots wear VIP set 1's wings and auras of every level in turn, so that rooms and battles
-        // show a set and the auras of others.
-        bot.equip = {0, 10, 20, 30, 1001};
+        // Bots wear VIP set 1's wings, every second one the crystal skin (set 20), and auras of every
+        // level in turn, so that rooms and battles show both kinds of set and the auras of others.
+        bot.equip = {0, 10, 20, 30, int16_t(i % 2 == 0 ? 1001 : 1020)};
         bot.aura = 1 + (bot.id - kFirstBotId) % WorldRules::kMaxAura;
         int free = -1;
         for (int s = 0; s < b->maxPlayer && free < 0; ++s)
