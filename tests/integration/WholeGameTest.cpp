@@ -731,7 +731,9 @@ TEST_F(WholeGameTest, VipSetsOfTheRoomAreFetchedOnceKeptAndFetchedAgainWhenChang
     std::vector<std::string> changedPack = fixed;
     changedPack.push_back("--vip-alt");
 
-    // First run: the own set 2 and the bots' set 1 are fetched and kept, and a battle is fought.
+    // First run: the own set 2, the first bot's set 1 and the second bot's skin set 20 are each
+    // fetched once and kept, and a battle is fought.
+    const std::vector<int> worn = {1, 2, 20};
     const Run first = play("vip-first", vipScript(runFolder("vip-first"), true), fixed);
     std::map<std::string, Status> seen = statusLines(first.out);
     expectStages(seen,
@@ -744,10 +746,10 @@ TEST_F(WholeGameTest, VipSetsOfTheRoomAreFetchedOnceKeptAndFetchedAgainWhenChang
                  runFolder("vip-first"), first.out);
     if (HasFatalFailure()) return;
     EXPECT_EQ(seen.at("menu")["vip"], "1") << "the sample account wears its set";
-    EXPECT_EQ(vipFetches(first.log), 2) << "one fetch per set";
+    EXPECT_EQ(vipFetches(first.log), int(worn.size())) << "one fetch per set";
     const std::map<int, int32_t> crcs = indexCrcs(seen.at("bots"));
-    ASSERT_TRUE(crcs.count(1) && crcs.count(2)) << seen.at("bots")["vippacks"];
-    for (int set : {1, 2}) {
+    for (int set : worn) {
+        ASSERT_TRUE(crcs.count(set)) << set << " in " << seen.at("bots")["vippacks"];
         const std::string record = vipRecord(work / "client", set);
         ASSERT_FALSE(record.empty()) << "vip_" << set;
         EXPECT_EQ(crc32(record), crcs.at(set))
@@ -755,7 +757,7 @@ TEST_F(WholeGameTest, VipSetsOfTheRoomAreFetchedOnceKeptAndFetchedAgainWhenChang
     }
     const std::string set2 = vipRecord(work / "client", 2);
 
-    // Second run: both packs come from the records, nothing is asked for.
+    // Second run: every pack comes from the records, nothing is asked for.
     const Run second = play("vip-second", vipScript(runFolder("vip-second"), false), fixed);
     seen = statusLines(second.out);
     ASSERT_TRUE(seen.count("bots"));
@@ -768,8 +770,13 @@ TEST_F(WholeGameTest, VipSetsOfTheRoomAreFetchedOnceKeptAndFetchedAgainWhenChang
     ASSERT_TRUE(seen.count("bots"));
     const std::map<int, int32_t> changed = indexCrcs(seen.at("bots"));
     EXPECT_EQ(vipFetches(third.log), 1);
-    ASSERT_TRUE(changed.count(1) && changed.count(2));
-    EXPECT_EQ(changed.at(1), crcs.at(1));
+    ASSERT_EQ(changed.size(), crcs.size()) << seen.at("bots")["vippacks"];
+    for (int set : worn) {
+        ASSERT_TRUE(changed.count(set)) << set;
+        if (set != 2) {
+            EXPECT_EQ(changed.at(set), crcs.at(set)) << set;
+        }
+    }
     EXPECT_NE(changed.at(2), crcs.at(2));
     const std::string refetched = vipRecord(work / "client", 2);
     EXPECT_NE(refetched, set2);
