@@ -139,7 +139,7 @@ std::vector<uint8_t> partTable(const std::vector<int16_t>& tab) {
 
 // ---- The layer images (frames side by side) ----
 
-constexpr uint32_t kIce = 0xBFF1FF, kBlue = 0x3FA9F5, kDeep = 0x1B4F9C, kViolet = 0xB07CFF, kWhite = 0xFFFFFF;
+constexpr uint32_t kIce = 0xBFF1FF, kBlue = 0x3FA9F5, kViolet = 0xB07CFF, kWhite = 0xFFFFFF;
 
 Raster frames(int fw, int fh, int n, const std::function<void(Raster&, int ox, int k)>& paint,
               int extraRows = 0) {
