@@ -205,31 +205,29 @@ protected:
                                                                << readFile(work / "client" / report);
     }
 
+    // Twice in a row (the second run with the records the first left), by the game's own exit,
+    // from the battle `into` enters and stands in as `standing`.
+    void quitTwice(void (*into)(Script&), const std::string& standing) {
+        for (int run = 1; run <= 2 && !HasFatalFailure(); ++run) {
+            const std::string name = standing + "-" + std::to_string(run);
+            Script s(runs / name);
+            signInAsTheSampleAccount(s, run == 1);
+            into(s);
+            play(name, s, standing, Quit::Exit);
+        }
+    }
+
     fs::path work, runs;
     std::optional<ChildProcess> server;
     std::string listUrl;
 };
 
-// Twice in a row (the second run with the records the first left), from the training and from a
-// battle.
 TEST_F(WindowQuitTest, QuitATrainingAgainAndAgain) {
-    for (int run = 1; run <= 2 && !HasFatalFailure(); ++run) {
-        const std::string name = "training-" + std::to_string(run);
-        Script s(runs / name);
-        signInAsTheSampleAccount(s, run == 1);
-        training(s);
-        play(name, s, "training", Quit::Exit);
-    }
+    quitTwice(training, "training");
 }
 
 TEST_F(WindowQuitTest, QuitABattleAgainAndAgain) {
-    for (int run = 1; run <= 2 && !HasFatalFailure(); ++run) {
-        const std::string name = "battle-" + std::to_string(run);
-        Script s(runs / name);
-        signInAsTheSampleAccount(s, run == 1);
-        battle(s);
-        play(name, s, "battle", Quit::Exit);
-    }
+    quitTwice(battle, "battle");
 }
 
 TEST_F(WindowQuitTest, SigtermEndsABattleAsCleanlyAsTheWindowsClose) {
