@@ -215,6 +215,8 @@ std::optional<StoredAccount> storedAccount(const fs::path& accountsFile, const s
         } else if (kind == "piece" && v.size() >= 6) {
             found->pieceIds[v[0]] = v[3];
             found->pieceVip[v[0]] = v[5] != 0;
+        } else if (kind == "material" && v.size() >= 2) {
+            found->materials[int(v[0])] = v[1];
         } else if (kind == "worn" && v.size() >= 7) {
             found->worn[int(v[0])].assign(v.begin() + 1, v.begin() + 6);
             found->vipKey[int(v[0])] = v[6];

@@ -90,6 +90,8 @@ struct StoredAccount {
     // Catalogue ids of the pieces by key, and which are VIP pieces.
     std::map<int64_t, int64_t> pieceIds;
     std::map<int64_t, bool> pieceVip;
+    // Material counts by id.
+    std::map<int, int64_t> materials;
     int64_t clanXu = 0;
     int64_t clanLuong = 0;
     // Missions by id: taken or not.

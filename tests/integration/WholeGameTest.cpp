@@ -996,6 +996,16 @@ TEST_F(WholeGameTest, BagCombinesCraftsAndSellsAfterTheServersQuestions) {
     EXPECT_EQ(count(sent, 17), 2);
     EXPECT_EQ(count(sent, -18), 2);
     EXPECT_EQ(count(sent, 104), 2);
+
+    // The server's stored world says the same: the money after the sale; fourteen pieces, the
+    // plain gun crafted away from the class-0 outfit and the crafted one sold; one Đá đỏ of the two
+    // and the formula left, no Đá xanh.
+    const std::optional<StoredAccount> account = stored("kho");
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->xu, seen.at("sold").number("xu"));
+    EXPECT_EQ(account->pieceIds.size(), 14u);
+    EXPECT_EQ(account->worn.at(0).at(0), -1);
+    EXPECT_EQ(account->materials, (std::map<int, int64_t>{{2, 1}, {10, 1}}));
 }
 
 }  // namespace
