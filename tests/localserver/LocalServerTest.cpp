@@ -53,6 +53,8 @@ TEST(ServerConfigTest, OptionsOverrideTheEnvironmentWhichOverridesDefaults) {
     EXPECT_EQ(ServerConfig().webTopUp, "");  // the server's own page
     EXPECT_TRUE(ServerConfig().hp64);
     EXPECT_EQ(ServerConfig().dataDir, "");  // accounts in memory unless asked
+    EXPECT_TRUE(ServerConfig::fromArgs({"--light-hashes"}, env).lightHashes);
+    EXPECT_FALSE(ServerConfig().lightHashes);  // a served account's hash costs what it should
     EXPECT_EQ(ServerConfig().port, 8120);  // row 2 on 8122
     EXPECT_EQ(ServerConfig().serverRow, -1);  // three rows, told apart by their ports
     EXPECT_EQ(ServerConfig().advertisedHost(), "127.0.0.1");

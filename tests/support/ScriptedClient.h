@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -41,7 +43,7 @@ public:
         addr.sin_port = htons(static_cast<uint16_t>(port));
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
-            throw std::runtime_error("cannot connect");
+            throw std::runtime_error(std::string("cannot connect: ") + std::strerror(errno));
         write(codec::FrameWriter::frame(-27, {}, nullptr));
         localserver::SocketInputStream in(fd_);
         codec::Frame key;
@@ -98,7 +100,8 @@ public:
     }
 
     // Sends the login request (command 1); the answer (3 accepted, 4 refused) is the caller's.
-    void sendLogin(const std::string& name, const std::string& password, const std::string& version = "2.0-zu12") {
+    void sendLogin(const std::string& name, const std::string& password,
+                   const std::string& version = "2.0-zu12") {
         send(1, [&](codec::DataOutputStream& o) {
             o.writeUTF(name);
             o.writeUTF(password);
@@ -107,7 +110,8 @@ public:
     }
 
     // Logs in and waits for the acceptance; returns the player id it carries.
-    int32_t logIn(const std::string& name, const std::string& password, const std::string& version = "2.0-zu12") {
+    int32_t logIn(const std::string& name, const std::string& password,
+                  const std::string& version = "2.0-zu12") {
         sendLogin(name, password, version);
         codec::DataInputStream in(waitFor(3).payload);
         return in.readInt();

@@ -15,7 +15,8 @@
 // they skip their own turns and report every shot's playback at once, and start again when a battle
 // ends, so N battles of bots run all along. Meanwhile ten other players ask for a board list every
 // 50 ms for S seconds (default 20): the board-list answer times (p50, p99, max) show whether the
-// lobby waits behind the battles.
+// lobby waits behind the battles. The server this driver starts for it hashes passwords at the least
+// cost (--light-hashes), so that the thousand logins before the measure take seconds.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -164,13 +165,15 @@ void observer(int index, int port, const std::atomic<bool>& stop, Results& resul
 // An owner of a room of bots: joins its board, seats two bots and starts; then skips its turns,
 // reports each shot's playback and starts again after each battle, until told to stop.
 void roomOwner(int index, int port, const std::atomic<bool>& stop, std::atomic<int>& seated,
-               std::atomic<int>& battles) {
+               std::atomic<int>& failed, std::atomic<int>& battles) {
+    bool sat = false;
     try {
         testing_client::ScriptedClient c(port);
         registerAndLogIn(c, "owner" + std::to_string(index));
         c.joinBoard(static_cast<int8_t>(1 + index / 127), static_cast<int8_t>(index % 127));
         c.send(9, [](codec::DataOutputStream& o) { o.writeUTF("bot 2"); });
         ++seated;
+        sat = true;
         auto lastPoke = Clock::now() - std::chrono::seconds(1);
         while (!stop) {
             if (Clock::now() - lastPoke > std::chrono::milliseconds(500)) {
@@ -185,6 +188,8 @@ void roomOwner(int index, int port, const std::atomic<bool>& stop, std::atomic<i
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "owner %d: %s\n", index, e.what());
+        // An owner who never sat is not waited for.
+        if (!sat) ++failed;
     }
 }
 
@@ -210,11 +215,12 @@ void boardListAsker(int index, int port, const std::atomic<bool>& stop, Results&
 
 int runRooms(int rooms, int port, int seconds) {
     std::atomic<bool> stop{false};
-    std::atomic<int> seated{0}, battles{0};
+    std::atomic<int> seated{0}, failed{0}, battles{0};
     std::vector<std::thread> owners;
     for (int i = 0; i < rooms; ++i)
-        owners.emplace_back(roomOwner, i, port, std::cref(stop), std::ref(seated), std::ref(battles));
-    while (seated < rooms) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        owners.emplace_back(roomOwner, i, port, std::cref(stop), std::ref(seated), std::ref(failed),
+                            std::ref(battles));
+    while (seated + failed < rooms) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     // The battles under way before the lobby is measured.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     Results results;
@@ -227,7 +233,8 @@ int runRooms(int rooms, int port, int seconds) {
     for (std::thread& t : askers) t.join();
     stop = true;
     for (std::thread& t : owners) t.join();
-    std::printf("%d rooms of bots, %d battles started\n", rooms, battles.load());
+    std::printf("%d rooms of bots (%d owners failed), %d battles started\n", rooms, failed.load(),
+                battles.load());
     report("board list", results.watchPingMs);
     return 0;
 }
@@ -264,8 +271,12 @@ int main(int argc, char** argv) {
         if (pid == 0) {
             const std::string p = std::to_string(port);
             // One row: the server listens on that port alone.
-            ::execl(server.c_str(), server.c_str(), "--port", p.c_str(), "--server-row", "0", "--http-port",
-                    "-1", "--quiet", "--boards-per-area", "127", static_cast<char*>(nullptr));
+            std::vector<const char*> args = {server.c_str(), "--port", p.c_str(), "--server-row",      "0",
+                                             "--http-port",  "-1",     "--quiet", "--boards-per-area", "127"};
+            // The rooms' run measures battles and the lobby, not the hashing of a thousand logins.
+            if (rooms > 0) args.push_back("--light-hashes");
+            args.push_back(nullptr);
+            ::execv(server.c_str(), const_cast<char* const*>(args.data()));
             std::_Exit(127);
         }
         // Until the server takes connections.

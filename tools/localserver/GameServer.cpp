@@ -83,7 +83,6 @@ void GameServer::addSampleAccounts() {
     }
 }
 
-
 WorldRules::Aura GameServer::auraOf(const Account& a) const {
     // The VIP sample account shows a golden aura from the start; others earn theirs with cups.
     if (a.name == kVipSampleName) return {kVipSampleAura, 3, WorldRules::kCupsPerAura};
@@ -162,7 +161,7 @@ std::vector<uint8_t> GameServer::gameConfiguration() {
     for (int c = 0; c < kClasses; ++c) w.byte(60 + 4 * c);  // power
     w.byte(kClasses);
     for (int c = 0; c < kClasses; ++c) w.byte(1 + c % 2);  // shots per turn
-    w.byte(Battle::kSlots);  // roster size: the seats, then the bosses
+    w.byte(Battle::kSlots);                                // roster size: the seats, then the bosses
     // The boss maps (the last of the map list) and the boss each one's room shows.
     const auto& bossMaps = BossMaps::all();
     w.byte(int32_t(bossMaps.size()));
@@ -341,16 +340,22 @@ void GameServer::install() {
         },
         false);
 
-    // Areas and boards.
-    lobbyHandler(6, [this](int clientId, Message& m) -> Outbox {
-        const int8_t type = m.reader()->readByte();
-        if (type == 1) return lobby_.freeBoardsOfLevel(clientId, m.reader()->readByte());
-        if (type == 2) return lobby_.freeBoardsOfArea(clientId, m.reader()->readUTF());
-        return lobby_.areaList(clientId);
-    });
-    lobbyHandler(-19, [this](int clientId, Message&) { return lobby_.areaNames(clientId); });
+    // Areas and boards. The lists go to the asker alone and read the lobby under its own lock, so
+    // they are not ordered with the room events and never wait behind a battle's start or end.
     lobbyHandler(
-        7, [this](int clientId, Message& m) { return lobby_.boardList(clientId, m.reader()->readByte()); });
+        6,
+        [this](int clientId, Message& m) -> Outbox {
+            const int8_t type = m.reader()->readByte();
+            if (type == 1) return lobby_.freeBoardsOfLevel(clientId, m.reader()->readByte());
+            if (type == 2) return lobby_.freeBoardsOfArea(clientId, m.reader()->readUTF());
+            return lobby_.areaList(clientId);
+        },
+        false);
+    lobbyHandler(
+        -19, [this](int clientId, Message&) { return lobby_.areaNames(clientId); }, false);
+    lobbyHandler(
+        7, [this](int clientId, Message& m) { return lobby_.boardList(clientId, m.reader()->readByte()); },
+        false);
 
     // Rooms.
     lobbyHandler(8, [this](int clientId, Message& m) -> Outbox {

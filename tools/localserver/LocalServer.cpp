@@ -120,13 +120,13 @@ void LocalServer::stop() {
     spawnQueue_.clear();
     for (TcpListener& g : games_) g.close();
     if (http_) http_->stop();
-    std::list<Client> clients;
+    std::map<int, Client> clients;
     {
         std::lock_guard lock(clientsMutex_);
         clients.swap(clients_);
     }
-    for (Client& c : clients) c.connection->shutdown();
-    for (Client& c : clients)
+    for (auto& [id, c] : clients) c.connection->shutdown();
+    for (auto& [id, c] : clients)
         if (c.thread.joinable()) c.thread.join();
 }
 
@@ -163,21 +163,20 @@ void LocalServer::setLeaveHandler(std::function<void(int clientId)> handler) {
 
 bool LocalServer::sendTo(int clientId, int8_t command, const std::vector<uint8_t>& payload) {
     std::lock_guard lock(clientsMutex_);
-    for (Client& c : clients_) {
-        if (c.connection->id() != clientId || c.connection->finished()) continue;
-        if (codec::FrameReader::isBulkCommand(command))
-            c.connection->sendBulk(command, payload);
-        else
-            c.connection->send(command, payload);
-        return true;
-    }
-    return false;
+    const auto it = clients_.find(clientId);
+    if (it == clients_.end() || it->second.connection->finished()) return false;
+    ServerConnection& c = *it->second.connection;
+    if (codec::FrameReader::isBulkCommand(command))
+        c.sendBulk(command, payload);
+    else
+        c.send(command, payload);
+    return true;
 }
 
 void LocalServer::closeClient(int clientId) {
     std::lock_guard lock(clientsMutex_);
-    for (Client& c : clients_)
-        if (c.connection->id() == clientId) c.connection->shutdown();
+    const auto it = clients_.find(clientId);
+    if (it != clients_.end()) it->second.connection->shutdown();
 }
 
 void LocalServer::left(ServerConnection& client) {
@@ -286,7 +285,7 @@ void LocalServer::spawnLoop() {
             ServerConnection* reader = conn.get();
             std::thread thread([reader] { reader->run(); });
             std::lock_guard clients(clientsMutex_);
-            Client& c = clients_.emplace_back();
+            Client& c = clients_[reader->id()];
             c.connection = std::move(conn);
             c.thread = std::move(thread);
         }
@@ -297,7 +296,7 @@ void LocalServer::spawnLoop() {
 void LocalServer::closeOverdue() {
     const int64_t now = nowMillis();
     std::lock_guard lock(clientsMutex_);
-    for (Client& c : clients_) {
+    for (auto& [id, c] : clients_) {
         ServerConnection& conn = *c.connection;
         if (conn.finished()) continue;
         if (!conn.keyExchanged()) {
@@ -323,11 +322,11 @@ int64_t LocalServer::nowMillis() const {
 void LocalServer::reapFinished() {
     std::lock_guard lock(clientsMutex_);
     for (auto it = clients_.begin(); it != clients_.end();) {
-        if (!it->connection->finished()) {
+        if (!it->second.connection->finished()) {
             ++it;
             continue;
         }
-        if (it->thread.joinable()) it->thread.join();
+        if (it->second.thread.joinable()) it->second.thread.join();
         it = clients_.erase(it);
     }
 }

@@ -28,7 +28,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -147,8 +146,10 @@ private:
 
     std::function<int64_t()> clock_;
 
+    // The served connections by id: every message sent to a client finds it here, so the lookup
+    // stays short with thousands connected.
     std::mutex clientsMutex_;
-    std::list<Client> clients_;
+    std::map<int, Client> clients_;
 };
 
 }  // namespace localserver

@@ -91,6 +91,10 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
             c.vipAlt = true;
             continue;
         }
+        if (opt == "--light-hashes") {
+            c.lightHashes = true;
+            continue;
+        }
         if (i + 1 >= args.size()) throw std::invalid_argument("missing value after " + opt);
         const std::string& value = args[++i];
         if (opt == "--bind")
@@ -128,7 +132,8 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
 const char* ServerConfig::usage() {
     return "usage: vk2server [--bind HOST] [--port N] [--http-port N|-1] [--host-name HOST] [--name TEXT] "
            "[--data-dir DIR] [--packs-dir DIR] [--server-row N] [--path-mode 0|1|auto] "
-           "[--boards-per-area N] [--bot-delay-ms N] [--result-ms N] [--web-topup URL] [--no-hp64] [--vip-alt] "
+           "[--boards-per-area N] [--bot-delay-ms N] [--result-ms N] [--web-topup URL] [--no-hp64] "
+           "[--vip-alt] [--light-hashes] "
            "[--quiet] [--help]\n"
            "  --data-dir keeps the accounts in DIR/accounts.txt (default: in memory only)\n"
            "  --packs-dir reads the data packs from DIR (default: the build's generated server folder)\n"
@@ -146,8 +151,10 @@ const char* ServerConfig::usage() {
            "  --no-hp64 leaves the 64-bit hit-point block out of battle starts and hit points\n"
            "  --web-topup URL is the page the web top-up rows open (default: this server's /napweb)\n"
            "  --vip-alt serves VIP set 2 in its other colours (a new CRC: clients fetch it again)\n"
+           "  --light-hashes hashes new passwords at the least cost (load runs with many accounts)\n"
            "  environment: VK2_SERVER_BIND, VK2_SERVER_PORT, VK2_SERVER_HTTP_PORT, VK2_SERVER_HOST_NAME,\n"
-           "  VK2_SERVER_NAME, VK2_SERVER_DATA_DIR, VK2_SERVER_PACKS_DIR, VK2_SERVER_VIP_ALT (options override them)\n";
+           "  VK2_SERVER_NAME, VK2_SERVER_DATA_DIR, VK2_SERVER_PACKS_DIR, VK2_SERVER_VIP_ALT (options "
+           "override them)\n";
 }
 
 }  // namespace localserver

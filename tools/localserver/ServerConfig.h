@@ -43,6 +43,9 @@ struct ServerConfig {
     // shots (0 steps, 1 absolute points, -1 steps whenever they fit in a byte).
     bool hp64 = true;
     int pathMode = -1;
+    // New password hashes at the hashing library's least cost, for load runs that register and log
+    // in a thousand accounts and measure what comes after (a served account keeps the default).
+    bool lightHashes = false;
     // How long a computer player waits after its turn begins before it acts (0 to 10000 ms).
     int botDelayMs = 900;
     // How long a battle's result stays on the players' screens before they go back to the room (0
@@ -69,8 +72,9 @@ struct ServerConfig {
     static ServerConfig fromEnvironment();
     // Applies the options of `args` (without the program name) to `base`: --bind HOST, --port N,
     // --http-port N, --host-name HOST, --name TEXT, --data-dir DIR, --packs-dir DIR, --server-row N,
-    // --path-mode 0|1|auto, --boards-per-area N, --bot-delay-ms N, --result-ms N, --no-hp64, --quiet, --help (sets `help`). Throws std::invalid_argument on an
-    // unknown option, a missing value or a bad number.
+    // --path-mode 0|1|auto, --boards-per-area N, --bot-delay-ms N, --result-ms N, --no-hp64, --light-hashes,
+    // --quiet, --help (sets `help`). Throws std::invalid_argument on an unknown option, a missing value or a
+    // bad number.
     static ServerConfig fromArgs(const std::vector<std::string>& args, ServerConfig base);
     static const char* usage();
 

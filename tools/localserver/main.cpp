@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "GameServer.h"
+#include "PasswordHash.h"
 
 int main(int argc, char** argv) {
     localserver::ServerConfig config;
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    if (config.lightHashes) localserver::PasswordHash::setCost(localserver::PasswordHash::Cost::Minimum);
     std::unique_ptr<localserver::GameServer> game;
     try {
         game = std::make_unique<localserver::GameServer>(config);
