@@ -12,7 +12,10 @@
 // captured as it drew them, straight to SDL in the same window: the platform's limit for those
 // pixels, reported beside the game's frame (limit_ms, ratio). Counters per frame: the render
 // thread's processor time (thread_ms), the whole process's (process_ms, which includes a GL
-// driver's own threads) and the page faults (faults), each for the game and for the replay.
+// driver's own threads) and the page faults (faults), each for the game and for the replay; and the
+// area the frame's calls cover without and with blending (opaque_mpx, blended_mpx, in millions of
+// pixels), printed by layer: each texture the frame draws from (named by its size), the fills and
+// the untextured triangles.
 //
 // The VIP variant (null and software) puts a VIP set on every combatant: the missiles draw their
 // ribbons and shed their trails, and the world layer's 900 particles are kept alive.
@@ -23,6 +26,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -242,6 +247,77 @@ void perFrame(benchmark::State& state, const std::string& prefix, const Usage& u
     state.counters[prefix + "faults"] = used.faults / frames;
 }
 
+// The area a frame's calls cover, by layer: a texture (an atlas, a terrain tile, a background),
+// the plain fills, the untextured triangles. Blended pixels cost the renderer a read of every pixel
+// under them; the others are written only.
+struct LayerArea {
+    std::string name;
+    double opaque = 0, blended = 0;
+};
+
+std::string layerName(const gdx::DrawCall& c) {
+    if (c.kind == gdx::DrawCall::Kind::Fill) return "fills";
+    if (c.texture == nullptr) return "triangles";
+    int w = 0, h = 0;
+    SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h);
+    char name[48];
+    std::snprintf(name, sizeof name, "texture %dx%d @%p", w, h, static_cast<void*>(c.texture));
+    return name;
+}
+
+// The area of a Geometry call: the sum of its triangles' areas.
+double geometryArea(const gdx::DrawList& list, const gdx::DrawCall& c) {
+    const gdx::DrawVertex* v = list.verticesOf(c);
+    const int* index = list.indicesOf(c);
+    const uint32_t corners = index != nullptr ? c.indices : c.vertices;
+    double area = 0;
+    for (uint32_t k = 0; k + 2 < corners; k += 3) {
+        const gdx::DrawVertex& a = v[index != nullptr ? index[k] : int(k)];
+        const gdx::DrawVertex& b = v[index != nullptr ? index[k + 1] : int(k + 1)];
+        const gdx::DrawVertex& d = v[index != nullptr ? index[k + 2] : int(k + 2)];
+        area += std::abs(double(b.x - a.x) * (d.y - a.y) - double(d.x - a.x) * (b.y - a.y)) / 2;
+    }
+    return area;
+}
+
+// Layers in the order of their blended area, largest first.
+std::vector<LayerArea> areaByLayer(const gdx::DrawList& capture) {
+    std::vector<LayerArea> layers;
+    for (const gdx::DrawCall& c : capture.calls()) {
+        double area = 0;
+        if (c.kind == gdx::DrawCall::Kind::Fill) area = double(c.rect[2]) * c.rect[3];
+        if (c.kind == gdx::DrawCall::Kind::Copy) area = double(c.dst[2]) * c.dst[3];
+        if (c.kind == gdx::DrawCall::Kind::CopyEx) area = double(c.dstF[2]) * c.dstF[3];
+        if (c.kind == gdx::DrawCall::Kind::Geometry) area = geometryArea(capture, c);
+        if (area <= 0) continue;
+        const std::string name = layerName(c);
+        auto it =
+            std::find_if(layers.begin(), layers.end(), [&](const LayerArea& l) { return l.name == name; });
+        if (it == layers.end()) it = layers.insert(layers.end(), LayerArea{name});
+        (c.blend == SDL_BLENDMODE_NONE ? it->opaque : it->blended) += area;
+    }
+    std::sort(layers.begin(), layers.end(),
+              [](const LayerArea& a, const LayerArea& b) { return a.blended > b.blended; });
+    return layers;
+}
+
+// The totals as counters, the layers printed (a frame of 720x1280 is 0.92 million pixels).
+void reportLayers(benchmark::State& state, const gdx::DrawList& capture, const std::string& what) {
+    double opaque = 0, blended = 0;
+    std::string table;
+    for (const LayerArea& l : areaByLayer(capture)) {
+        opaque += l.opaque;
+        blended += l.blended;
+        char line[128];
+        std::snprintf(line, sizeof line, "  %-32s blended %8.0f px  unblended %8.0f px\n", l.name.c_str(),
+                      l.blended, l.opaque);
+        table += line;
+    }
+    state.counters["opaque_mpx"] = opaque * 1e-6;
+    state.counters["blended_mpx"] = blended * 1e-6;
+    std::fprintf(stderr, "%s: the frame's pixels by layer\n%s", what.c_str(), table.c_str());
+}
+
 // Replays `capture` as frames of their own straight to SDL, each presented and finished with the
 // same one-pixel read-back as the game's frames; what `frames` of them used.
 Usage replayFrames(SDL_Renderer* renderer, const gdx::DrawList& capture, int frames) {
@@ -286,9 +362,12 @@ bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, cons
     // Textures of the decoded pictures arrive over the first frames.
     for (int i = 0; i < 8; ++i) app->step();
     SDL_RendererInfo info{};
+    std::string label;
     if (SDL_Renderer* renderer = app->getGraphics().getRenderer();
-        renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr)
-        state.SetLabel(std::string(info.name) + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
+        renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr) {
+        label = std::string(info.name) + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
+        state.SetLabel(label);
+    }
     // One frame's calls, captured as the renderer received them.
     gdx::DrawList capture;
     if (limit) {
@@ -320,6 +399,7 @@ bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, cons
         state.counters["thread_ratio"] =
             (game.thread / static_cast<double>(frames)) / std::max(1e-9, replayed.thread / n);
         state.counters["calls"] = static_cast<double>(capture.size());
+        reportLayers(state, capture, std::string(name) + " frame, " + label);
     }
     app->shutdown();
     return true;

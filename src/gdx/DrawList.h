@@ -59,6 +59,11 @@ public:
     bool empty() const { return calls_.empty(); }
     size_t size() const { return calls_.size(); }
     const std::vector<DrawCall>& calls() const { return calls_; }
+    // The vertices and indices of a kept Geometry call (indices empty: the vertices in threes).
+    const DrawVertex* verticesOf(const DrawCall& call) const { return vertices_.data() + call.firstVertex; }
+    const int* indicesOf(const DrawCall& call) const {
+        return call.indices ? indices_.data() + call.firstIndex : nullptr;
+    }
     // A digest of the calls kept since the last send or drop: their kinds, states, rectangles,
     // textures and vertices.
     uint64_t digest() const { return digest_; }
