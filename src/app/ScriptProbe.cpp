@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -10,11 +11,15 @@
 
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
+#include "effect/Camera.h"
+#include "item/BM.h"
+#include "item/Bullet.h"
 #include "model/Clan.h"
 #include "model/Dialog.h"
 #include "model/Font.h"
 #include "model/Language.h"
 #include "model/PlayerInfo.h"
+#include "network/MessageHandler.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/CScreen.h"
@@ -65,9 +70,29 @@ std::string ScriptProbe::shownResult() {
 
 ScriptProbe::~ScriptProbe() {
     if (hookInstalled_) Font::drawnText = nullptr;
+    if (handledInstalled_) MessageHandler::handled = nullptr;
+}
+
+void ScriptProbe::watch() {
+    watching_ = true;
+    if (!Font::drawnText) {
+        Font::drawnText = [this](std::string_view text) {
+            if (!wantedText_.empty() && text.find(wantedText_) != std::string_view::npos) textDrawn_ = true;
+        };
+        hookInstalled_ = true;
+    }
+    if (!MessageHandler::handled) {
+        MessageHandler::handled = [this](int8_t command) { ++handled_[static_cast<uint8_t>(command)]; };
+        handledInstalled_ = true;
+    }
 }
 
 void ScriptProbe::frame() {
+    // Only a scripted run watches; its first wait starts the watch.
+    if (watching_) {
+        watch();
+        trackVipShots();
+    }
     textWasDrawn_ = textDrawn_;
     textDrawn_ = false;
     const bool mine =
@@ -82,7 +107,39 @@ void ScriptProbe::frame() {
     resultWasShown_ = !result.empty();
 }
 
+void ScriptProbe::trackVipShots() {
+    std::vector<VipShot> flying;
+    const bool battle = CCanvas::gameScr && CCanvas::curScr == CCanvas::gameScr && GameScr::bm;
+    if (battle)
+        GameScr::bm->bullets.forEach([&flying](Bullet& b) {
+            if (b.notPaint || b.vipSet < 0 || b.vipSet >= VipFx::MAXSET || !VipFx::packs[size_t(b.vipSet)])
+                return;
+            flying.push_back({&b, b.vipSet, b.x, b.y, b.vipN});
+        });
+    // Leaving the battle ends no flight.
+    if (battle)
+        for (const VipShot& was : vipShots_) {
+            const bool flies = std::any_of(flying.begin(), flying.end(), [&was](const VipShot& now) {
+                return now.bullet == was.bullet && now.steps >= was.steps;
+            });
+            if (flies) continue;
+            ++vipBooms_[was.set];
+            lastBoom_ = was;
+        }
+    vipShots_ = std::move(flying);
+}
+
 gdx::ScriptWait ScriptProbe::wait(const std::string& condition, const std::vector<std::string>& args) {
+    watch();
+    const gdx::ScriptWait w = answer(condition, args);
+    if (w == gdx::ScriptWait::Done || w == gdx::ScriptWait::Skip) {
+        handledAtWait_ = handled_;
+        vipBoomsAtWait_ = vipBooms_;
+    }
+    return w;
+}
+
+gdx::ScriptWait ScriptProbe::answer(const std::string& condition, const std::vector<std::string>& args) {
     using W = gdx::ScriptWait;
     auto done = [](bool holds) { return holds ? W::Done : W::Pending; };
     if (condition == "screen" && args.size() == 1) return done(screenName() == args[0]);
@@ -90,14 +147,6 @@ gdx::ScriptWait ScriptProbe::wait(const std::string& condition, const std::vecto
         if (wantedText_ != args[0]) {
             wantedText_ = args[0];
             textDrawn_ = textWasDrawn_ = false;
-        }
-        // Installed again after a game reset dropped it.
-        if (!Font::drawnText) {
-            Font::drawnText = [this](std::string_view text) {
-                if (!wantedText_.empty() && text.find(wantedText_) != std::string_view::npos)
-                    textDrawn_ = true;
-            };
-            hookInstalled_ = true;
         }
         if (!textWasDrawn_) return W::Pending;
         wantedText_.clear();
@@ -115,6 +164,22 @@ gdx::ScriptWait ScriptProbe::wait(const std::string& condition, const std::vecto
         if (me)
             for (const auto key : me->dbKey) worn += (worn.empty() ? "" : ",") + std::to_string(key);
         return done(me && worn != args[0]);
+    }
+    if (condition == "got" && args.size() == 1) {
+        char* end = nullptr;
+        const long command = std::strtol(args[0].c_str(), &end, 10);
+        if (args[0].empty() || *end != '\0' || command < -128 || command > 127) return W::Unknown;
+        const size_t code = static_cast<uint8_t>(static_cast<int8_t>(command));
+        return done(handled_[code] > handledAtWait_[code]);
+    }
+    if ((condition == "vipshot" || condition == "vipboom") && args.size() == 1) {
+        char* end = nullptr;
+        const long set = std::strtol(args[0].c_str(), &end, 10);
+        if (args[0].empty() || *end != '\0' || set < 0 || set >= VipFx::MAXSET) return W::Unknown;
+        if (condition == "vipboom") return done(vipBooms_[int32_t(set)] > vipBoomsAtWait_[int32_t(set)]);
+        constexpr int32_t kRibbonSteps = 8;
+        return done(std::any_of(vipShots_.begin(), vipShots_.end(),
+                                [set](const VipShot& v) { return v.set == set && v.steps >= kRibbonSteps; }));
     }
     if (condition == "ready" && args.size() == 1) {
         const int wanted = std::atoi(args[0].c_str());
@@ -144,8 +209,16 @@ std::string ScriptProbe::statusLine() const {
     if (CCanvas::gameScr && CCanvas::curScr == CCanvas::gameScr) {
         if (const std::shared_ptr<CPlayer> me = PM::getMyPlayer()) hp = std::to_string(me->hp);
     }
+    // A map point as the view shows it: less the camera's top-left corner.
+    const auto onView = [](const VipShot& v) {
+        return std::to_string(v.set) + ":" + std::to_string(v.x - Camera::x) + "," +
+               std::to_string(v.y - Camera::y);
+    };
+    std::string vip;
+    if (!vipShots_.empty()) vip += " vipshot=" + onView(vipShots_.front());
+    if (lastBoom_) vip += " vipboom=" + onView(*lastBoom_);
     return "screen=" + screenName() + " dialog=" + (CCanvas::currentDialog ? "1" : "0") + " hp=" + hp +
-           " result=" + lastResult_ + " turns=" + std::to_string(ownTurns_) + accountFields() +
+           " result=" + lastResult_ + " turns=" + std::to_string(ownTurns_) + accountFields() + vip +
            " bag=" + std::to_string(EquipScreen::inventory.size());
 }
 

@@ -72,6 +72,7 @@ constexpr bool distinctCodes(const Row (&rows)[N]) {
 bool MessageHandler::nextTurnFlag = false;
 bool MessageHandler::bigImagesPending = false;
 std::function<void(PlayerInfo&, int32_t)> MessageHandler::buildOutfit = dressWithOutfit;
+std::function<void(int8_t)> MessageHandler::handled;
 int64_t MessageHandler::timePing = 0;
 
 MessageHandler* MessageHandler::gI() {
@@ -85,6 +86,7 @@ void MessageHandler::reset() {
     bigImagesPending = false;
     timePing = 0;
     buildOutfit = dressWithOutfit;
+    handled = nullptr;
 }
 
 void MessageHandler::onConnectOK() {
@@ -259,6 +261,7 @@ void MessageHandler::onMessage(Message& message) {
     } catch (const std::exception& e) {
         CRes::err("MessageHandler: command " + std::to_string(command) + " failed: " + e.what());
     }
+    if (handled) handled(command);
 }
 
 void MessageHandler::onPong(int8_t, DataInputStream&, IGameLogicHandler&) {

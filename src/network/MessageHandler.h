@@ -68,6 +68,10 @@ public:
     // tests make one seat's outfit fail.
     static std::function<void(PlayerInfo& player, int32_t tag)> buildOutfit;
 
+    // When set, sees the command of every message once its handler has run (a scripted run's watch
+    // for the server's answers). Forgotten by reset().
+    static std::function<void(int8_t command)> handled;
+
     // The top-up options (122) in the layout of the given client build: 240 and later send a single
     // web row, older builds a kind byte and SMS rows.
     static void onMoneyInfo(codec::DataInputStream& in, int32_t versionByte, IGameLogicHandler& logic);

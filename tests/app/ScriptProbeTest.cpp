@@ -1,5 +1,7 @@
 // The script probe's room wait: `ready N` holds only while the room on show seats N other players
-// or more and every one of them is ready; the own seat's flag does not count.
+// or more and every one of them is ready; the own seat's flag does not count. Its answer wait:
+// `got C` holds once a message of command C has been handled since the last answered wait ended;
+// `vipshot S` and `vipboom S` name a set and hold only in a battle.
 
 #include "app/ScriptProbe.h"
 
@@ -13,6 +15,8 @@
 #include "coreLG/TerrainMidlet.h"
 #include "model/PlayerInfo.h"
 #include "network/GameService.h"
+#include "network/Message.h"
+#include "network/MessageHandler.h"
 #include "screen/MenuScr.h"
 #include "screen/PrepareScr.h"
 #include "screen/UiTestCanvas.h"
@@ -83,6 +87,52 @@ TEST_F(ScriptProbeTest, ReadyWaitsForEveryOtherSeatedPlayer) {
 TEST_F(ScriptProbeTest, ReadyNeedsAPositiveCount) {
     room->show();
     for (const char* count : {"0", "-2", "two", ""}) EXPECT_EQ(ready(count), gdx::ScriptWait::Unknown) << count;
+}
+
+// The worn keys (-7): five ints. A payload cut short fails in its handler and still counts as
+// handled: the answer came.
+void receive(int8_t command, size_t bytes) {
+    Message m(command, std::vector<uint8_t>(bytes, 0));
+    MessageHandler::gI()->onMessage(m);
+}
+
+TEST_F(ScriptProbeTest, GotWaitsForAnAnswerHandledAfterTheLastAnsweredWait) {
+    using W = gdx::ScriptWait;
+    const auto got = [this](const char* command) { return probe.wait("got", {command}); };
+    // Handled before any wait: no wait watched it yet.
+    receive(-7, 20);
+    EXPECT_EQ(got("-7"), W::Pending);
+    receive(-7, 20);
+    EXPECT_EQ(got("-7"), W::Done);
+    // That wait ended: the next one needs another answer, and another command is told apart.
+    EXPECT_EQ(got("-7"), W::Pending);
+    receive(99, 3);
+    EXPECT_EQ(got("-7"), W::Pending);
+    // Any answered wait moves the mark: the 99 came before this one ended.
+    EXPECT_EQ(probe.wait("nodialog", {}), W::Done);
+    EXPECT_EQ(got("99"), W::Pending);
+    receive(99, 3);
+    EXPECT_EQ(got("99"), W::Done);
+    // A game reset drops the watch; the next frame puts it back.
+    MessageHandler::reset();
+    probe.frame();
+    receive(-7, 20);
+    EXPECT_EQ(got("-7"), W::Done);
+    for (const char* bad : {"", "128", "-129", "7x", "worn"}) EXPECT_EQ(got(bad), W::Unknown) << bad;
+}
+
+TEST_F(ScriptProbeTest, VipShotAndBoomNameASetAndHoldOnlyInABattle) {
+    using W = gdx::ScriptWait;
+    for (const char* condition : {"vipshot", "vipboom"}) {
+        for (const char* bad : {"", "-1", "1000", "one"})
+            EXPECT_EQ(probe.wait(condition, {bad}), W::Unknown) << condition << " " << bad;
+        // The room is on show, no battle: nothing flies and nothing has ended.
+        room->show();
+        probe.frame();
+        EXPECT_EQ(probe.wait(condition, {"1"}), W::Pending) << condition;
+    }
+    EXPECT_EQ(probe.statusLine().find("vipshot="), std::string::npos);
+    EXPECT_EQ(probe.statusLine().find("vipboom="), std::string::npos);
 }
 
 }  // namespace
