@@ -6,9 +6,13 @@
 //   sign-out and a sign-in that find the account as it was left;
 // - the lucky wheel, the clan ranking and the own clan with a contribution, a mission's reward,
 //   the own achievements, a phone card topped up and the web top-up row that leaves the game;
-// - the sample VIP account in a room and a battle with computer players wearing VIP set 1: the
-//   sets' packs are fetched once and kept, and fetched again when the server's pack changes.
-// - a piece and stones bought in the equipment and special shops, and the clan shop's purchase.
+// - the sample VIP account in a room and a battle with computer players wearing VIP set 1, whose
+//   shot shows the set's ribbon, trail and burst on screen: the sets' packs are fetched once and
+//   kept, and fetched again when the server's pack changes;
+// - a piece and stones bought in the equipment and special shops, and the clan shop's purchase;
+// - a bought piece worn on the equipment screen and saved, still worn after a sign-out and sign-in.
+// Every step that waits for the server waits on what the client shows or has handled (script
+// conditions), never on a number of frames.
 // Each stage leaves a screenshot in the build tree (blackbox[-TEST]/RUN/NN-stage.png, beside the
 // two programs' output and the script) and a status line with the account as the client holds it;
 // the tests read those lines, the server's log of the commands it received, the accounts file it
@@ -17,8 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -28,6 +34,7 @@
 #include <vector>
 
 #include "PlayThrough.h"
+#include "gdx/Pixmap.h"
 #include "support/CanvasShot.h"
 #include "support/ChildProcess.h"
 
@@ -40,6 +47,7 @@ namespace {
 
 // Window pixels of a 720x1280 run (zoom 2, the keypad below the game area).
 struct Layout {
+    static constexpr int kZoom = 2;
     static constexpr int kServerRow2[2] = {360, 548};
     static constexpr int kRegisterLink[2] = {460, 868};
     static constexpr int kNameField[2] = {418, 730};
@@ -75,10 +83,8 @@ constexpr int64_t kCardLuong = 100;
 // The server list, row 2 (where the game registers) and the login screen. The first run of a
 // client meets the update notice, the graphics question and the intro on the way.
 void reachTheLoginScreen(Script& s, bool firstRun = true) {
-    if (firstRun)
-        s.wait("text \"Bản cập nhật mới nhất\"").key("Enter").wait("nodialog");
-    else
-        s.wait("screen ServerListScreen").pause(30);
+    if (firstRun) s.wait("text \"Bản cập nhật mới nhất\"").key("Enter").wait("nodialog");
+    s.wait("screen ServerListScreen").wait("text \"(đăng ký)\"").pause(10);
     s.tap(Layout::kServerRow2[0], Layout::kServerRow2[1]).stage("servers").key("Enter");
     if (firstRun) {
         s.wait("text \"Cấu hình đồ họa\"").wait("nodialog").key("Enter");
@@ -97,8 +103,9 @@ void registerAndReachTheMenu(Script& s, const std::string& name, const std::stri
     s.pause(60).typeInto(Layout::kPasswordField[0], Layout::kPasswordField[1], 2, password);
     s.pause(10).stage("register").key("Enter");
     s.wait("text \"Đăng ký thành công\"").stage("registered").key("Enter");
-    // The data download, then the main menu.
-    s.wait("screen MenuScr", 120).pause(20).stage("menu");
+    // The login, the data download and the player's world that ends it (its last answer: the
+    // materials, 125), then the main menu.
+    s.wait("got 125", 120).wait("screen MenuScr", 120).pause(20).stage("menu");
 }
 
 // The login form filled (what it held erased) and sent, up to the main menu (stage `menuStage`).
@@ -106,8 +113,21 @@ void signIn(Script& s, const std::string& name, const std::string& password, con
     constexpr int kErase = 24;
     s.pause(30).typeInto(Layout::kLoginName[0], Layout::kLoginName[1], 1, name, kErase);
     s.pause(30).typeInto(Layout::kLoginPassword[0], Layout::kLoginPassword[1], 2, password, kErase);
+    // With the data kept from before, the menu can show before the rest of the login's answers:
+    // the character, the worn keys and the player's world after the data exchange, whose last
+    // answer is the materials (125).
     s.pause(10).key("Enter");
-    s.wait("screen MenuScr", 120).pause(20).stage(menuStage);
+    s.wait("got 125", 120).wait("screen MenuScr", 120).pause(20).stage(menuStage);
+}
+
+// From a row menu over the main menu: back to the top menu, whose "Thoát" asks and signs out (-4);
+// the server list again, row 2 and a sign-in (stages "sign-out-question" to "signed-in-again").
+void signOutAndIn(Script& s, const std::string& name, const std::string& password) {
+    s.key("F2").pause(20).key("F2").wait("dialog").pause(10).stage("sign-out-question").key("Enter");
+    s.wait("screen ServerListScreen").wait("text \"(đăng ký)\"").pause(10).stage("signed-out");
+    s.tap(Layout::kServerRow2[0], Layout::kServerRow2[1]).pause(10).key("Enter");
+    s.wait("text \"Đăng nhập\"").pause(20).stage("sign-in-again");
+    signIn(s, name, password, "signed-in-again");
 }
 
 // Types `text` into the game's own input dialog and confirms it.
@@ -180,20 +200,16 @@ std::string characterScript(const fs::path& shots, const std::string& name, cons
     s.key("Enter").wait("screen MenuScr").wait("wornnot 1000,1001,1002,1003,1004").pause(30);
     s.stage("class-chosen");
     // "NÂNG CẤP" (third row): "Nhập số điểm" from its menu, 5, confirm, yes.
-    s.key("Down").key("Enter").wait("screen LevelScreen").pause(30).stage("level");
+    // The screen shows at once; the character information it asks for (99) fills it.
+    s.key("Down").key("Enter").wait("got 99").wait("screen LevelScreen").pause(20).stage("level");
     s.key("F1").pause(10).key("Enter");
     answerGameDialog(s, std::to_string(kStartPoints));
     s.pause(10).stage("points-pending").key("Enter").wait("dialog").pause(10).key("Enter");
-    s.wait("nodialog").pause(40).stage("points-spent").key("F2");
+    s.wait("got 99").wait("nodialog").pause(10).stage("points-spent").key("F2");
     // "TRANG BỊ" (fourth row): the own outfit of the new class; closed unchanged.
     s.wait("screen MenuScr").pause(20).key("Down").key("Enter").wait("screen EquipScreen").pause(40);
     s.stage("equipment").key("F2").wait("screen MenuScr").pause(30);
-    // Back to the top menu, whose "Thoát" asks and signs out (-4); the server list again.
-    s.key("F2").pause(20).key("F2").wait("dialog").pause(10).stage("sign-out-question").key("Enter");
-    s.wait("screen ServerListScreen").pause(30).stage("signed-out");
-    s.tap(Layout::kServerRow2[0], Layout::kServerRow2[1]).pause(10).key("Enter");
-    s.wait("text \"Đăng nhập\"").pause(20).stage("sign-in-again");
-    signIn(s, name, password, "signed-in-again");
+    signOutAndIn(s, name, password);
     s.pause(5).exit();
     return s.text();
 }
@@ -210,16 +226,18 @@ std::string rewardScreensScript(const fs::path& shots, const std::string& name, 
     for (int i = 0; i < 5; ++i) s.key("Down");
     s.key("Enter").wait("screen LuckyGame").pause(20).stage("wheel");
     // A finger held on the wheel for two and a half seconds fills the bar; lifting it pays.
+    // The money (105) is let through once the wheel has stopped and shown the prize.
     s.touchHold(Layout::kWheel[0], Layout::kWheel[1], 150).pause(30).stage("wheel-spinning");
-    s.wait("dialog", 120).stage("wheel-result").key("Enter").wait("nodialog").key("F2");
+    s.wait("got 105", 120).wait("dialog").stage("wheel-result").key("Enter").wait("nodialog").key("F2");
     // Back at the top menu, "XEM THÔNG TIN" (sixth) and its "TOP ĐỘI" (third).
     s.wait("screen MenuScr").pause(30).key("F2").pause(30);
     for (int i = 0; i < 5; ++i) s.key("Down");
     s.key("Enter").wait("text \"TOP ĐỘI\"").pause(10).key("Down").key("Down").key("Enter");
-    s.wait("screen ClanScreen").pause(20).stage("clan-ranking").key("Enter");
+    s.wait("screen ClanScreen").wait("text \"Rồng Lửa\"").pause(10).stage("clan-ranking").key("Enter");
     s.wait("text \"Ngày thành lập\"").pause(20).stage("clan-page");
     // Its menu's second row, "Thành viên"; the list's "Đóng" comes back to the page.
-    s.key("F1").pause(10).key("Down").key("Enter").wait("screen ListScr").pause(20).stage("clan-members");
+    s.key("F1").pause(10).key("Down").key("Enter").wait("got 118").wait("screen ListScr").pause(10);
+    s.stage("clan-members");
     s.key("F2").wait("screen ClanScreen").pause(10).stage("clan-again");
     // The third row, "Góp tiền xu": 1000 xu to the own clan's funds.
     s.key("F1").pause(10).key("Down").key("Down").key("Enter");
@@ -231,15 +249,18 @@ std::string rewardScreensScript(const fs::path& shots, const std::string& name, 
         .pause(10)
         .key("F2");
     // "NHIỆM VỤ": the completed second mission claimed.
-    s.wait("screen MenuScr").pause(30).key("Down").key("Enter").wait("screen MissionScreen").pause(20);
+    s.wait("screen MenuScr").pause(30).key("Down").key("Enter").wait("screen MissionScreen");
+    s.wait("text \"Nhận quà tân thủ\"").pause(10);
     s.stage("missions").tap(Layout::kMission1[0], Layout::kMission1[1]).pause(10).key("Enter");
     s.pause(5).wait("nodialog").wait("text \"Đã nhận thưởng\"").pause(30).stage("mission-claimed").key("F2");
     // "BẢN THÂN": the own achievements.
-    s.wait("screen MenuScr").pause(30).key("Down").key("Enter").wait("screen ArchivementScr").pause(30);
+    s.wait("screen MenuScr").pause(30).key("Down").key("Enter").wait("got 34").wait("screen ArchivementScr");
+    s.pause(20);
     s.stage("achievements").key("F2");
     // "NẠP TIỀN" at the top menu: the phone card row, its serial and PIN.
     s.wait("screen MenuScr").pause(30).key("F2").pause(30).key("Up").key("Up").key("Enter");
-    s.wait("screen MoneyScr").pause(30).stage("topup").tap(360, Layout::topUpRow(1)).pause(10).key("Enter");
+    s.wait("screen MoneyScr").wait("text \"Thẻ cào điện thoại\"").pause(10).stage("topup");
+    s.tap(360, Layout::topUpRow(1)).pause(10).key("Enter");
     answerGameDialog(s, "1234567890");
     s.pause(10).stage("card-serial");
     answerGameDialog(s, "123456789012");
@@ -252,8 +273,9 @@ std::string rewardScreensScript(const fs::path& shots, const std::string& name, 
     return s.text();
 }
 
-// The sample VIP account signs in, seats two computer players (they wear VIP set 1, it wears set
-// 2) and, in the client's first run, starts a battle and fires its first own turns.
+// The sample VIP account signs in, seats two computer players (the first wears VIP set 1, the
+// second the skin set 20; it wears set 2) and, in the client's first run, starts a battle, fires its first own turns and sees a computer
+// player's shot in set 1's colours fly (its ribbon and trail) and burst.
 std::string vipScript(const fs::path& shots, bool firstRun) {
     Script s(shots);
     reachTheLoginScreen(s, firstRun);
@@ -265,6 +287,11 @@ std::string vipScript(const fs::path& shots, bool firstRun) {
             s.wait("turn", 180).pause(5).stage("turn-" + std::to_string(turn));
             s.key("Up", 12).key("Enter", 40).pause(8).stage("flying-" + std::to_string(turn));
             s.pause(12).stage("shot-" + std::to_string(turn));
+            if (turn == 1) {
+                s.wait("vipshot 1", 180).now().stage("bot-flying");
+                // The burst a few frames on, its particles spread.
+                s.wait("vipboom 1").pause(6).stage("bot-boom");
+            }
         }
     }
     s.pause(5).exit();
@@ -289,20 +316,23 @@ std::string bagScript(const fs::path& shots, const std::string& name, const std:
     s.wait("nodialog").pause(10).stage("bag-marked");
     // "Menu", its first row "Dùng"; yes to the question.
     s.key("F1").pause(10).key("Enter").wait("text \"Bạn có muốn ghép\"").pause(10).stage("combine-question");
-    s.key("Enter").wait("nodialog").pause(30).stage("combined");
+    // The combination's inventory update (27) moves the entries.
+    s.key("Enter").wait("got 27").wait("nodialog").pause(10).stage("combined");
     // The formula item stays two entries on (the Đá đỏ gained moves to the front, the stack of Đá
     // xanh stays); "Chi tiết" opens its formula, which shows the two Đá đỏ.
     s.key("Right").key("Right").wait("text \"Công thức Súng\"");
     s.key("F1").pause(10).key("Down").key("Enter").wait("screen FomulaScreen").wait("text \"2/1\"");
-    s.pause(10).stage("formula").key("Enter").pause(30).key("F2");
+    // The craft's answer ends with the new piece (104).
+    s.pause(10).stage("formula").key("Enter").wait("got 104").pause(10).key("F2");
     // Out to the equipment screen and into the bag again: the crafted piece comes first, selected.
     s.wait("screen Inventory").pause(10).key("F2").wait("screen EquipScreen").pause(20);
     s.key("F1").pause(10).key("Down").key("Enter").wait("screen Inventory").wait("text \"Súng bạc\"");
     s.pause(10).stage("crafted");
     s.key("Enter").pause(10).stage("sell-marked").key("F1").pause(10).key("Enter");
     s.wait("text \"Bạn có muốn bán\"").pause(10).stage("sale-question").key("Enter");
-    // The wait box closes with the update, well before its own time-out.
-    s.wait("nodialog", 5).pause(10).stage("sold").pause(5).exit();
+    // The wait box closes with the update, which the money (105) follows, well before its own
+    // time-out.
+    s.wait("got 105").wait("nodialog", 5).pause(10).stage("sold").pause(5).exit();
     return s.text();
 }
 
@@ -407,6 +437,12 @@ protected:
         EXPECT_EQ(serverExit, std::optional<int>(0)) << run.log;
         EXPECT_FALSE(sanitizerSpoke(run.err)) << run.err;
         EXPECT_FALSE(sanitizerSpoke(run.log)) << run.log;
+        // Every command the client sent is a request the server handles (or notes on purpose), and
+        // none failed in its handler.
+        std::smatch unanswered;
+        EXPECT_FALSE(std::regex_search(run.log, unanswered,
+                                       std::regex("client [0-9]+: cmd -?[0-9]+ (is no request|failed)[^\n]*")))
+            << unanswered.str();
         for (const char* report : {"crash.txt", "crash_last.txt", "freeze.txt", "freeze_last.txt"})
             EXPECT_FALSE(fs::exists(work / "client" / report)) << report << ":\n"
                                                                << readFile(work / "client" / report);
@@ -723,6 +759,81 @@ int vipFetches(const std::string& log) {
     return int(count(sent, -67));
 }
 
+// Set 1's battle colours as they land on the battle's sky, ground and smoke: its ribbon and trail
+// are cyan (green well above red, unlike the sky's blue); its sparks are light and cool (blue well
+// above red), whatever they fly over, unlike the sky's own colour.
+bool setOneCyan(uint32_t rgba) {
+    const int r = int(rgba >> 24), g = int(rgba >> 16 & 0xFF), b = int(rgba >> 8 & 0xFF);
+    return b >= 200 && g >= 180 && g - r >= 75;
+}
+std::function<bool(uint32_t)> setOneSpark(uint32_t sky) {
+    return [sky](uint32_t rgba) {
+        const int r = int(rgba >> 24), g = int(rgba >> 16 & 0xFF), b = int(rgba >> 8 & 0xFF);
+        const int fromSky = std::abs(r - int(sky >> 24)) + std::abs(g - int(sky >> 16 & 0xFF)) +
+                            std::abs(b - int(sky >> 8 & 0xFF));
+        return b >= 170 && b - r >= 25 && g >= 150 && fromSky > 30;
+    };
+}
+// The deep orange of the burst's flame puffs.
+bool flameOrange(uint32_t rgba) {
+    const int r = int(rgba >> 24), g = int(rgba >> 16 & 0xFF), b = int(rgba >> 8 & 0xFF);
+    return r >= 0xE0 && g >= 0x30 && g <= 0x90 && b <= 0x50;
+}
+
+// The pixels of a colour family within `radius` window pixels of a point of a screenshot.
+int pixelsNear(const gdx::Pixmap& image, std::pair<int, int> at, int radius,
+               const std::function<bool(uint32_t)>& family) {
+    int n = 0;
+    for (int y = at.second - radius; y <= at.second + radius; ++y)
+        for (int x = at.first - radius; x <= at.first + radius; ++x)
+            if ((x - at.first) * (x - at.first) + (y - at.second) * (y - at.second) <= radius * radius &&
+                family(image.getPixel(x, y)))
+                ++n;
+    return n;
+}
+
+// The commonest colour of the upper half of a battle's screenshot: its sky.
+uint32_t skyOf(const gdx::Pixmap& image) {
+    std::map<uint32_t, int> seen;
+    for (int y = 200; y < image.getHeight() / 2; y += 4)
+        for (int x = 0; x < image.getWidth(); x += 4) ++seen[image.getPixel(x, y)];
+    return std::max_element(seen.begin(), seen.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+// The window pixel of a status field "SET:X,Y" (game pixels of the view) of set `set`; nullopt when
+// the field is absent or of another set.
+std::optional<std::pair<int, int>> windowPoint(const Status& s, const std::string& field, int set) {
+    std::smatch m;
+    const std::string text = s[field];
+    if (!std::regex_match(text, m, std::regex("([0-9]+):(-?[0-9]+),(-?[0-9]+)")) || std::stoi(m[1]) != set)
+        return std::nullopt;
+    return std::pair{Layout::kZoom * std::stoi(m[2]), Layout::kZoom * std::stoi(m[3])};
+}
+
+// A computer player's shot in set 1's colours: in flight, its ribbon and trail around it; a tenth
+// of a second after its end, the burst's sparks and flames where it ended (the flames' orange may
+// be the game's own explosion's too; the cool sparks are the set's alone).
+void expectSetOneShotOnScreen(const std::map<std::string, Status>& seen, const fs::path& shots) {
+    const auto shot = [&](const char* stage) {
+        return gdx::Pixmap::fromFile(shots / (seen.at(stage)["stage"] + ".png"));
+    };
+    const auto flying = windowPoint(seen.at("bot-flying"), "vipshot", 1);
+    const auto boom = windowPoint(seen.at("bot-boom"), "vipboom", 1);
+    ASSERT_TRUE(flying && boom) << seen.at("bot-flying")["vipshot"] << " " << seen.at("bot-boom")["vipboom"];
+    const gdx::Pixmap inFlight = shot("bot-flying"), burst = shot("bot-boom");
+    const auto sparks = setOneSpark(skyOf(shot("battle")));
+    constexpr int kAround = 40;
+    const int ribbon = pixelsNear(inFlight, *flying, kAround, setOneCyan);
+    const int lights = pixelsNear(burst, *boom, kAround, sparks);
+    const int flames = pixelsNear(burst, *boom, kAround, flameOrange);
+    EXPECT_GE(ribbon, 60) << "set 1's ribbon and trail at " << flying->first << "," << flying->second;
+    EXPECT_GE(lights, 20) << "set 1's sparks at " << boom->first << "," << boom->second;
+    EXPECT_GE(flames, 30) << "the burst's flames at " << boom->first << "," << boom->second;
+    std::printf("set 1 on screen: ribbon %d, sparks %d, flames %d\n", ribbon, lights, flames);
+}
+
 TEST_F(WholeGameTest, VipSetsOfTheRoomAreFetchedOnceKeptAndFetchedAgainWhenChanged) {
     // The client keeps the server list of its last run: every run finds the server on the same ports.
     const FreePorts ports = freePorts();
@@ -742,9 +853,12 @@ TEST_F(WholeGameTest, VipSetsOfTheRoomAreFetchedOnceKeptAndFetchedAgainWhenChang
                   {"bots", "PrepareScr"},
                   {"battle", "GameScr"},
                   {"flying-1", "GameScr"},
-                  {"shot-1", "GameScr"}},
+                  {"shot-1", "GameScr"},
+                  {"bot-flying", "GameScr"},
+                  {"bot-boom", "GameScr"}},
                  runFolder("vip-first"), first.out);
     if (HasFatalFailure()) return;
+    expectSetOneShotOnScreen(seen, runFolder("vip-first"));
     EXPECT_EQ(seen.at("menu")["vip"], "1") << "the sample account wears its set";
     EXPECT_EQ(vipFetches(first.log), int(worn.size())) << "one fetch per set";
     const std::map<int, int32_t> crcs = indexCrcs(seen.at("bots"));
@@ -786,25 +900,32 @@ TEST_F(WholeGameTest, VipSetsOfTheRoomAreFetchedOnceKeptAndFetchedAgainWhenChang
 // ---- Shops ------------------------------------------------------------------------------------
 
 // From the menu: the second class chosen, then in the equipment shop the third piece of that class
-// (entry 7 of the server's list: class 1, the armour) bought for lượng, then twelve blue stones
-// bought for xu in the special shop, the quantity typed into the question.
-std::string shopsScript(const fs::path& shots, const std::string& name, const std::string& password) {
-    Script s(shots);
-    registerAndReachTheMenu(s, name, password);
+// (entry 7 of the server's list: class 1's armour "Áo bạc 2", id 121) bought for lượng; back at the
+// shop rows.
+void chooseClassOneAndBuyItsArmour(Script& s) {
     // "BẮT ĐẦU", its second row "CHỌN NHÂN VẬT": the next class, chosen.
     s.key("Enter").wait("text \"CHỌN NHÂN VẬT\"").pause(10).key("Down").key("Enter");
     s.wait("screen ChangePlayerCSr").pause(30).key("Right").pause(30).stage("class").key("Enter");
-    s.wait("nodialog").pause(10).key("F2").wait("screen MenuScr").pause(30);
+    // The selector closes on the server's agreement (69), to the menu.
+    s.wait("got 69").wait("screen MenuScr").pause(10).key("F2").wait("screen MenuScr").pause(30);
     // "CỬA HÀNG", its second row "TRANG BỊ": the third piece, its "Menu", "Mua bằng lượng", one.
     s.key("Down").key("Enter").wait("text \"ĐỒ ĐẶC BIỆT\"").pause(10).key("Down").key("Enter");
-    s.wait("screen ShopEquipment").pause(20).stage("equip-shop");
+    s.wait("got 103").wait("screen ShopEquipment").pause(10).stage("equip-shop");
     s.key("Right").key("Right").pause(5).key("Enter").pause(10).key("Down").key("Enter");
     s.wait("text \"Mua nhiều Áo bạc 2 (tối đa 3)\"").pause(5).stage("equip-quantity").key("Enter");
     s.wait("text \"Bạn có chắc muốn mua với giá 30 lượng\"").pause(5).stage("equip-confirm").key("Enter");
     s.wait("text \"Đã mua 1 Áo bạc 2 với giá 30 lượng.\"").pause(10).stage("equip-bought").key("Enter");
     s.wait("nodialog").key("F2").wait("screen MenuScr").pause(30);
+}
+
+// The armour bought as above, then twelve blue stones bought for xu in the special shop, the
+// quantity typed into the question.
+std::string shopsScript(const fs::path& shots, const std::string& name, const std::string& password) {
+    Script s(shots);
+    registerAndReachTheMenu(s, name, password);
+    chooseClassOneAndBuyItsArmour(s);
     // The next row, "ĐỒ ĐẶC BIỆT": the first good, its "Menu", "Mua bằng xu", 12 typed.
-    s.key("Down").key("Enter").wait("screen ShopLinhTinh").pause(20).stage("special-shop");
+    s.key("Down").key("Enter").wait("got -3").wait("screen ShopLinhTinh").pause(10).stage("special-shop");
     s.key("Enter").pause(10).key("Down").key("Enter").wait("text \"Mua nhiều Đá xanh (tối đa 20)\"");
     // The question's field opens the text input, whose Enter gives the field 12; Enter again is OK.
     s.pause(10)
@@ -1006,6 +1127,103 @@ TEST_F(WholeGameTest, BagCombinesCraftsAndSellsAfterTheServersQuestions) {
     EXPECT_EQ(account->pieceIds.size(), 14u);
     EXPECT_EQ(account->worn.at(0).at(0), -1);
     EXPECT_EQ(account->materials, (std::map<int, int64_t>{{2, 1}, {10, 1}}));
+}
+
+// ---- A bought piece worn ---------------------------------------------------------------------
+
+// A new account chooses class 1 and buys its armour (as in the shops), and the run ends there.
+std::string armourScript(const fs::path& shots, const std::string& name, const std::string& password) {
+    Script s(shots);
+    registerAndReachTheMenu(s, name, password);
+    chooseClassOneAndBuyItsArmour(s);
+    s.exit();
+    return s.text();
+}
+
+// The account's next run: signed in, "BẮT ĐẦU" and its fourth row "TRANG BỊ", where the bought
+// armour, the newest of class 1's pieces, is the last: Left from the first wraps to it. "Chọn" puts
+// it on, "Đóng" asks to save and yes saves it (102); then a sign-out and a sign-in.
+std::string wearScript(const fs::path& shots, const std::string& name, const std::string& password) {
+    Script s(shots);
+    reachTheLoginScreen(s, false);
+    signIn(s, name, password, "menu");
+    s.key("Enter").wait("text \"CHỌN NHÂN VẬT\"").pause(10).key("Down").key("Down").key("Down").key("Enter");
+    s.wait("screen EquipScreen").pause(10).key("Left").wait("text \"Áo bạc 2\"").pause(10).stage("equipment");
+    s.key("Enter").pause(20).stage("armour-on");
+    s.key("F2").wait("dialog").pause(10).stage("save-question").key("Enter");
+    s.wait("got 102").wait("screen MenuScr").wait("nodialog").pause(20).stage("saved");
+    signOutAndIn(s, name, password);
+    s.pause(5).exit();
+    return s.text();
+}
+
+// Sets the experience of account `name` in the server's accounts file (its "progress" line), as the
+// server's keeper could while it is stopped; the level follows from it when the server reads it.
+void setExperience(const fs::path& accountsFile, const std::string& name, int64_t exp) {
+    std::istringstream in(readFile(accountsFile));
+    std::string out;
+    bool mine = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("+\t", 0) != 0) mine = line.find("\t" + name + "\t") != std::string::npos;
+        if (mine && line.rfind("+\tprogress\t", 0) == 0) {
+            const size_t exp0 = line.find('\t', 2) + 1;
+            line = line.substr(0, exp0) + std::to_string(exp) + line.substr(line.find('\t', exp0));
+        }
+        out += line + "\n";
+    }
+    std::ofstream(accountsFile, std::ios::trunc) << out;
+}
+
+TEST_F(WholeGameTest, ABoughtPieceWornAndSavedIsStillWornAfterSigningOutAndIn) {
+    // Two runs of one client: the second finds the server where the first did.
+    const FreePorts ports = freePorts();
+    const std::vector<std::string> fixed = {"--port", std::to_string(ports.game), "--http-port",
+                                            std::to_string(ports.http)};
+    const Run bought =
+        play("armour-bought", armourScript(runFolder("armour-bought"), "vanh", "Mat-khau-9"), fixed);
+    ASSERT_TRUE(statusLines(bought.out).count("exit")) << bought.err;
+    std::optional<StoredAccount> account = stored("vanh");
+    ASSERT_TRUE(account);
+    const auto armour = std::find_if(account->pieceIds.begin(), account->pieceIds.end(),
+                                     [](const auto& piece) { return piece.second == 121; });
+    ASSERT_NE(armour, account->pieceIds.end()) << "Áo bạc 2 bought";
+    const int64_t key = armour->first;
+    ASSERT_EQ(account->gun, 1);
+    ASSERT_NE(account->worn.at(1).at(2), key);
+
+    // The armour asks for level 10: the account is raised there (9000 experience) between the runs.
+    setExperience(work / "server" / "accounts.txt", "vanh", 9000);
+    const Run run = play("armour-worn", wearScript(runFolder("armour-worn"), "vanh", "Mat-khau-9"), fixed);
+    const std::map<std::string, Status> seen = statusLines(run.out);
+    expectStages(seen,
+                 {
+                     {"menu", "MenuScr"},
+                     {"equipment", "EquipScreen"},
+                     {"armour-on", "EquipScreen"},
+                     {"save-question", "EquipScreen"},
+                     {"saved", "MenuScr"},
+                     {"signed-in-again", "MenuScr"},
+                 },
+                 run.folder, run.out);
+    if (HasFatalFailure()) return;
+
+    // Put on, the armour changes only the screen; saved, it is worn in slot 2 and the rest as before.
+    const std::vector<int64_t> before = seen.at("menu").numbers("worn");
+    ASSERT_EQ(before.size(), 5u);
+    EXPECT_EQ(seen.at("armour-on").numbers("worn"), before);
+    EXPECT_EQ(seen.at("save-question")["dialog"], "1");
+    std::vector<int64_t> expected = before;
+    expected[2] = key;
+    EXPECT_EQ(seen.at("saved").numbers("worn"), expected);
+    EXPECT_EQ(seen.at("signed-in-again").numbers("worn"), expected);
+    EXPECT_EQ(seen.at("signed-in-again").number("gun"), 1);
+
+    // One save (102: the five slots' keys, -1 for the unchanged ones); the server keeps the outfit.
+    EXPECT_EQ(count(commandsOf(run.log), 102), 1);
+    EXPECT_NE(run.log.find("-> cmd 102 (20 bytes)"), std::string::npos);
+    account = stored("vanh");
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->worn.at(1), expected);
 }
 
 }  // namespace
