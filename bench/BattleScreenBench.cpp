@@ -32,6 +32,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -315,7 +316,10 @@ void reportLayers(benchmark::State& state, const gdx::DrawList& capture, const s
     }
     state.counters["opaque_mpx"] = opaque * 1e-6;
     state.counters["blended_mpx"] = blended * 1e-6;
-    std::fprintf(stderr, "%s: the frame's pixels by layer\n%s", what.c_str(), table.c_str());
+    // Printed once for each renderer, not for each of the benchmark's trial runs.
+    static std::set<std::string> printed;
+    if (printed.insert(what).second)
+        std::fprintf(stderr, "%s: the frame's pixels by layer\n%s", what.c_str(), table.c_str());
 }
 
 // Replays `capture` as frames of their own straight to SDL, each presented and finished with the
