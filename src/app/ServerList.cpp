@@ -10,6 +10,7 @@
 #include "codec/DataInputStream.h"
 #include "codec/DataOutputStream.h"
 #include "codec/OutputStream.h"
+#include "codec/Utf.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Application.h"
 #include "gdx/Gdx.h"
@@ -146,13 +147,6 @@ void ServerList::applyFetched(const std::optional<std::string>& body) {
 
 // ---- Parsing -----------------------------------------------------------------------------------
 
-std::string ServerList::trim(std::string_view text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20) ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20) --end;
-    return std::string(text.substr(begin, end - begin));
-}
-
 std::optional<int32_t> ServerList::parseInt(std::string_view text) {
     size_t i = 0;
     bool negative = false;
@@ -172,16 +166,16 @@ std::optional<int32_t> ServerList::parseInt(std::string_view text) {
 bool ServerList::getServerList(const std::optional<std::string>& text) {
     if (!text) return false;
     static const std::string kByteOrderMark = "\xEF\xBB\xBF";
-    std::string whole = trim(*text);
+    std::string whole = codec::trim(*text);
     if (whole.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) whole.erase(0, kByteOrderMark.size());
 
     Entries kept;
     for (const auto& piece : CRes::split(whole, ",")) {
-        const auto fields = CRes::split(trim(piece), ":");
+        const auto fields = CRes::split(codec::trim(piece), ":");
         if (fields.size() != 3) continue;
-        const auto port = parseInt(trim(fields[2]));
-        std::string name = trim(fields[0]);
-        std::string host = trim(fields[1]);
+        const auto port = parseInt(codec::trim(fields[2]));
+        std::string name = codec::trim(fields[0]);
+        std::string host = codec::trim(fields[1]);
         if (!port || *port < 1 || *port >= 32768 || name.empty() || host.empty()) continue;
         kept.names.push_back(std::move(name));
         kept.hosts.push_back(std::move(host));
@@ -199,7 +193,7 @@ bool ServerList::getServerList(const std::optional<std::string>& text) {
 void ServerList::configure(const std::string& listUrl, const std::string& host) {
     if (!listUrl.empty()) linkGetHost = listUrl;
     if (host.empty()) return;
-    const std::string trimmed = trim(host);
+    const std::string trimmed = codec::trim(host);
     bool carried = !trimmed.empty();
     for (const char c : trimmed) {
         if (c == ':' || c == ',' || static_cast<unsigned char>(c) < 0x20) carried = false;

@@ -90,8 +90,6 @@ public:
 private:
     // The built-in list on `host`.
     static std::string builtInList(const std::string& host);
-    // Java's String.trim: drops leading and trailing characters up to U+0020.
-    static std::string trim(std::string_view text);
     // Integer.parseInt of a decimal text: an optional sign and ASCII digits within 32 bits.
     static std::optional<int32_t> parseInt(std::string_view text);
 };

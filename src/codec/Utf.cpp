@@ -148,6 +148,13 @@ std::string lowerCase(std::string_view utf8) {
     return out;
 }
 
+std::string trim(std::string_view utf8) {
+    size_t begin = 0, end = utf8.size();
+    while (begin < end && static_cast<unsigned char>(utf8[begin]) <= 0x20) ++begin;
+    while (end > begin && static_cast<unsigned char>(utf8[end - 1]) <= 0x20) --end;
+    return std::string(utf8.substr(begin, end - begin));
+}
+
 std::string toModifiedUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size() + 8);

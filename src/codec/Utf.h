@@ -47,6 +47,10 @@ std::string upperCase(std::string_view utf8);
 char32_t lowerCodePoint(char32_t c);
 std::string lowerCase(std::string_view utf8);
 
+// Java's String.trim: every character up to U+0020 (blanks, tabs, line ends, other controls) cut
+// from both ends; the bytes of a multi-byte character are never cut.
+std::string trim(std::string_view utf8);
+
 // Strict UTF-8 check: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text);
 

@@ -16,9 +16,10 @@
 #include <memory>
 #include <typeinfo>
 
-#include "base/Log.h"
 #include "CLib/mSystem.h"
 #include "app/GameMidlet.h"
+#include "base/Log.h"
+#include "codec/Utf.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Files.h"
 #include "gdx/Gdx.h"
@@ -67,13 +68,6 @@ std::string lastChars(const std::string& s, size_t n) {
         if (!isContinuation(s[i]) && skip-- == 0) break;
     }
     return s.substr(i);
-}
-
-std::string trim(const std::string& s) {
-    const char* blanks = " \t\r\n\f\v";
-    const size_t b = s.find_first_not_of(blanks);
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(blanks) - b + 1);
 }
 
 std::string demangle(const char* name) {
@@ -497,7 +491,7 @@ void CrashLog::checkLastRun() {
         if (gdx::Gdx::files == nullptr) return;
         const gdx::FileHandle file = gdx::Gdx::files->local(FILE);
         if (!file.exists()) return;
-        std::string t = trim(file.readString());
+        std::string t = codec::trim(file.readString());
         file.moveTo(gdx::Gdx::files->local(LAST_FILE));
         if (t.empty()) return;
         // A fatal signal's report holds raw frames: name them now, from the modules' files.

@@ -35,12 +35,6 @@ bool isControl(char32_t c) {
     return c < 0x20 || c == 0x7F;
 }
 
-std::string trim(const std::string& s) {
-    const size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 bool ctrlHeld() {
     const gdx::Input* input = gdx::Gdx::input;
     return input &&
@@ -190,7 +184,7 @@ bool DesktopKeyboard::keyDown(int32_t keyCode) {
 
     if (const std::shared_ptr<TField> field = composeFor.lock()) {
         if (enter) {
-            const std::string line = trim(codec::utf16ToUtf8(compose));
+            const std::string line = codec::trim(codec::utf16ToUtf8(compose));
             closeCompose();
             if (!line.empty()) field->setText(line);
         } else if (keyCode == Keys::DEL) {

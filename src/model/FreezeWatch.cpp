@@ -17,6 +17,7 @@
 
 #include "CLib/mSystem.h"
 #include "app/GameMidlet.h"
+#include "codec/Utf.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Files.h"
 #include "gdx/Gdx.h"
@@ -108,13 +109,6 @@ std::string typeName(const std::type_info* type) {
     std::free(out);
     const size_t colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
-}
-
-std::string trim(const std::string& s) {
-    const char* blanks = " \t\r\n\f\v";
-    const size_t b = s.find_first_not_of(blanks);
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(blanks) - b + 1);
 }
 
 std::string firstChars(const std::string& s, size_t n) {
@@ -265,7 +259,7 @@ void FreezeWatch::checkLastRun() {
         if (gdx::Gdx::files == nullptr) return;
         const gdx::FileHandle file = gdx::Gdx::files->local(FILE);
         if (!file.exists()) return;
-        const std::string t = trim(file.readString());
+        const std::string t = codec::trim(file.readString());
         file.moveTo(gdx::Gdx::files->local(LAST_FILE));
         if (t.empty()) return;
         pending = LAST_RUN_NOTICE + firstChars(t, SHOW_LAST_RUN);

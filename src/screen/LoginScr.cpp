@@ -61,15 +61,6 @@ std::shared_ptr<Command> command(const std::string& caption, std::function<void(
     return std::make_shared<Command>(caption, IAction::of(std::move(fn)));
 }
 
-// Java's trim: the characters up to and including the blank cut from both ends.
-std::string trimmed(const std::string& text) {
-    size_t b = 0;
-    size_t e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-    return text.substr(b, e - b);
-}
-
 std::string textOf(const std::shared_ptr<TField>& field) {
     return field ? field->getText() : "";
 }
@@ -92,7 +83,7 @@ void loadImages() {
 }  // namespace
 
 std::string LoginScr::normalizeUser(const std::string& typed) {
-    return trimmed(codec::lowerCase(typed));
+    return codec::trim(codec::lowerCase(typed));
 }
 
 LoginScr::LoginScr() {

@@ -6,6 +6,7 @@
 #include "CLib/mGraphics.h"
 #include "CLib/mImage.h"
 #include "CLib/mSystem.h"
+#include "codec/Utf.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "effect/Cloud.h"
@@ -33,12 +34,6 @@ const std::string GIFT_CODE = "giftcode";
 
 std::string ownName() {
     return TerrainMidlet::myInfo ? TerrainMidlet::myInfo->name : std::string();
-}
-
-std::string trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 std::string typed() {
@@ -188,8 +183,8 @@ void MoneyScr::doLoadCard(const std::string& cardType) {
                                     IAction::of([cardType, this] { doLoadCard(cardType); }));
                 return;
             }
-            if (trim(cardType) == GIFT_CODE) {
-                GameService::gI()->doLoadCard(trim(cardType), serial, "");
+            if (codec::trim(cardType) == GIFT_CODE) {
+                GameService::gI()->doLoadCard(codec::trim(cardType), serial, "");
                 CCanvas::startOKDlg(Language::pleaseWait());
                 return;
             }

@@ -187,4 +187,19 @@ TEST(UtfTest, LowerCaseUndoesUpperCaseOnTheSameLetters) {
     }
 }
 
+TEST(UtfTest, TrimCutsWhatJavaTrimCuts) {
+    struct Case {
+        const char* text;
+        const char* trimmed;
+    } cases[] = {
+        {"", ""},
+        {" \t\r\n\f\v", ""},  // nothing but blanks and controls
+        {"  Vorq2 Local 1 \r\n", "Vorq2 Local 1"},
+        {"\x01gift\x1F", "gift"},                      // every control up to U+0020
+        {"a  b", "a  b"},                              // inner blanks stay
+        {"\xC2\xA0đá\xC2\xA0", "\xC2\xA0đá\xC2\xA0"},  // U+00A0 is above U+0020: kept whole
+    };
+    for (const auto& c : cases) EXPECT_EQ(codec::trim(c.text), c.trimmed) << c.text;
+}
+
 }  // namespace
