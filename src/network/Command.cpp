@@ -5,6 +5,10 @@
 Command::Command(std::string caption, std::shared_ptr<IAction> action)
     : caption(std::move(caption)), action(std::move(action)) {}
 
+std::shared_ptr<Command> Command::of(std::string caption, std::function<void()> fn) {
+    return std::make_shared<Command>(std::move(caption), IAction::of(std::move(fn)));
+}
+
 void Command::paint(mGraphics& g) {
     (void)g;
 }

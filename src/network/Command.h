@@ -4,6 +4,7 @@
 // commands as std::shared_ptr, since one command may sit in several places at once (a text field's
 // clear command is also its dialog's right soft key). Render thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,9 @@ public:
     Command() = default;
     Command(std::string caption, std::shared_ptr<IAction> action);
     virtual ~Command() = default;
+
+    // A command whose action calls `fn`.
+    static std::shared_ptr<Command> of(std::string caption, std::function<void()> fn);
 
     // Commands draw nothing of their own; their holders draw the caption.
     virtual void paint(mGraphics& g);

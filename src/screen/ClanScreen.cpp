@@ -28,10 +28,6 @@ bool ClanScreen::isFromMenu = false;
 
 namespace {
 
-std::shared_ptr<Command> command(const std::string& caption, std::function<void()> fn) {
-    return std::make_shared<Command>(caption, IAction::of(std::move(fn)));
-}
-
 void showMenu() {
     if (CCanvas::menuScr) CCanvas::menuScr->show();
 }
@@ -75,30 +71,31 @@ void ClanScreen::show(std::shared_ptr<CScreen> previous) {
 
 void ClanScreen::commandInit() {
     if (type == TOP_CLAN) {
-        left = command("Menu", [this] {
-            CCanvas::menu->startAt(
-                {command("Cập nhật", [this] { doRefresh(); }), command("Xem thêm", [this] { doNext(); })}, 0);
+        left = Command::of("Menu", [this] {
+            CCanvas::menu->startAt({Command::of("Cập nhật", [this] { doRefresh(); }),
+                                    Command::of("Xem thêm", [this] { doNext(); })},
+                                   0);
         });
-        center = command("Chi tiết", [this] { doDetail(); });
-        right = command(Language::back(), showMenu);
+        center = Command::of("Chi tiết", [this] { doDetail(); });
+        right = Command::of(Language::back(), showMenu);
         return;
     }
-    left = command("Menu", [this] {
+    left = Command::of("Menu", [this] {
         std::vector<std::shared_ptr<Command>> rows = {
-            command(Language::topClan(), [] { GameService::gI()->topClan(0); }),
-            command(Language::thanhvien(), [this] {
+            Command::of(Language::topClan(), [] { GameService::gI()->topClan(0); }),
+            Command::of(Language::thanhvien(), [this] {
                 // The member list asks with the ranking's page number, as it always has.
                 const int8_t rankingPage = CCanvas::topClanScreen ? CCanvas::topClanScreen->page : page;
                 if (clan) GameService::gI()->clanMember(rankingPage, clan->id);
             })};
         if (isOwnClan()) {
-            rows.push_back(command(Language::goptienXu(), [this] { doContribute(0); }));
-            rows.push_back(command(Language::goptienLuong(), [this] { doContribute(1); }));
+            rows.push_back(Command::of(Language::goptienXu(), [this] { doContribute(0); }));
+            rows.push_back(Command::of(Language::goptienLuong(), [this] { doContribute(1); }));
         }
         CCanvas::menu->startAt(std::move(rows), 0);
     });
     center = nullptr;
-    right = command(Language::back(), [] {
+    right = Command::of(Language::back(), [] {
         if (backToTop && CCanvas::topClanScreen)
             CCanvas::topClanScreen->show();
         else

@@ -32,10 +32,6 @@ constexpr int32_t HIGHLIGHT = 0xFFDB49;
 constexpr int32_t INVITE_ROW = 57;
 const char* const WAIT_LIST = "Lấy danh sách...";
 
-std::shared_ptr<Command> command(const std::string& caption, std::function<void()> fn) {
-    return std::make_shared<Command>(caption, IAction::of(std::move(fn)));
-}
-
 // The clan of the clan screen whose members are listed, or 0.
 int16_t listedClanId() {
     if (CCanvas::clanScreen && CCanvas::clanScreen->clan) return CCanvas::clanScreen->clan->id;
@@ -58,10 +54,10 @@ ListScr::ListScr() {
     nameCScreen = " ListScr screen!";
     GameScr::loadImages();
     title = {"TOP ĐẠI GIA", "BẢNG THÀNH TÍCH", "DANH SÁCH BẠN BÈ", "DANH SÁCH MỜI BẠN"};
-    cmdAddFriend = command("Thêm bạn", [this] { doAddFriend(); });
-    cmdDeleteFriend = command("Xóa bạn", [this] { doDeleteFriend(); });
-    cmdRefresh = command("Cập nhật", [this] { doRefresh(); });
-    cmdNext = command("Xem thêm", [this] { doNext(); });
+    cmdAddFriend = Command::of("Thêm bạn", [this] { doAddFriend(); });
+    cmdDeleteFriend = Command::of("Xóa bạn", [this] { doDeleteFriend(); });
+    cmdRefresh = Command::of("Cập nhật", [this] { doRefresh(); });
+    cmdNext = Command::of("Xem thêm", [this] { doNext(); });
 }
 
 void ListScr::reset() {
@@ -85,11 +81,11 @@ void ListScr::setList(int32_t kind, std::vector<std::shared_ptr<PlayerInfo>> pla
     list = std::move(players);
     selected = 0;
     cmtoY = cmy = 0;
-    center = command("Nhắn tin", [this] { doSendMessage(); });
+    center = Command::of("Nhắn tin", [this] { doSendMessage(); });
     // The friend list's left command opens the friend menu ("Thêm bạn", "Xóa bạn"), so it is
     // captioned "Menu", the name its empty list's hint gives it ("Xin chọn Menu/Thêm bạn").
-    left = type == TYPE_FRIENDS ? command("Menu", [this] { doShowMenu(); }) : cmdRefresh;
-    right = command("Đóng", [this] { doExit(); });
+    left = type == TYPE_FRIENDS ? Command::of("Menu", [this] { doShowMenu(); }) : cmdRefresh;
+    right = Command::of("Đóng", [this] { doExit(); });
     disY = type == TYPE_CLAN ? 70 : 40;
     cmyLim = std::max(0, rows() * disY + CScreen::cmdH + 2 * CScreen::ITEM_HEIGHT + 10 - CCanvas::hieght);
 }
@@ -100,9 +96,9 @@ void ListScr::setInviteList(int32_t kind, std::vector<std::shared_ptr<PlayerInfo
     selected = 0;
     cmyLim = std::max(0, rows() * INVITE_ROW - (CCanvas::hieght - 3 * CScreen::ITEM_HEIGHT - 7));
     cmtoY = cmy = 0;
-    center = command("Mời chơi", [this] { doInvite(); });
+    center = Command::of("Mời chơi", [this] { doInvite(); });
     left = cmdRefresh;
-    right = command("Đóng", [this] { doExit(); });
+    right = Command::of("Đóng", [this] { doExit(); });
 }
 
 void ListScr::show(std::shared_ptr<CScreen> back) {

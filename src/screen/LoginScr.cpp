@@ -57,10 +57,6 @@ std::shared_ptr<mImage> LoginScr::imgCheck;
 
 namespace {
 
-std::shared_ptr<Command> command(const std::string& caption, std::function<void()> fn) {
-    return std::make_shared<Command>(caption, IAction::of(std::move(fn)));
-}
-
 std::string textOf(const std::shared_ptr<TField>& field) {
     return field ? field->getText() : "";
 }
@@ -170,19 +166,19 @@ void LoginScr::initSignIn() {
     const int32_t w = CCanvas::width;
     logoDes = (w < 200 ? tUser->y : yLog) - 40;
     focus = 0;
-    cmdSignIn = command(Language::signIn(), [this] { doLogin(); });
-    cmdMenu = command("Menu", [this] { openMenu(); });
-    cmdForward = command(Language::forward(), [this] { isForward = true; });
-    cmdSelect = command(Language::select(), [this] {
+    cmdSignIn = Command::of(Language::signIn(), [this] { doLogin(); });
+    cmdMenu = Command::of("Menu", [this] { openMenu(); });
+    cmdForward = Command::of(Language::forward(), [this] { isForward = true; });
+    cmdSelect = Command::of(Language::select(), [this] {
         isAskSound = false;
         isDemo = true;
         center = nullptr;
         right = cmdForward;
         CRes::saveRMSInt(GRAPHIC_RECORD, GameScr::curGRAPHIC_LEVEL);
     });
-    cmdRemember = command(Language::remember(), [this] { toggleRemember(); });
-    cmdBack = command(Language::back(), [this] { backToSignIn(); });
-    cmdRegister = command(Language::reg(), [this] { sendRegister(); });
+    cmdRemember = Command::of(Language::remember(), [this] { toggleRemember(); });
+    cmdBack = Command::of(Language::back(), [this] { backToSignIn(); });
+    cmdRegister = Command::of(Language::reg(), [this] { sendRegister(); });
 
     if (GameScr::curGRAPHIC_LEVEL != 2 && GameScr::mm) MM::createBackGround();
     const bool graphicSaved = CRes::loadRMSInt(GRAPHIC_RECORD) != -1;
@@ -496,10 +492,12 @@ void LoginScr::connect() {
 }
 
 void LoginScr::showMessage(const std::string& text, std::function<void()> after) {
-    CCanvas::msgdlg->setInfo(text, nullptr, command("OK", [after = std::move(after)] {
-                                 CCanvas::endDlg();
-                                 if (after) after();
-                             }),
+    CCanvas::msgdlg->setInfo(text, nullptr,
+                             Command::of("OK",
+                                         [after = std::move(after)] {
+                                             CCanvas::endDlg();
+                                             if (after) after();
+                                         }),
                              nullptr);
     CCanvas::msgdlg->show();
 }
@@ -655,7 +653,7 @@ void LoginScr::doForgetPass(const std::string& text) {
 void LoginScr::openMenu() {
     std::weak_ptr<CScreen> weak = weak_from_this();
     std::vector<std::shared_ptr<Command>> rows;
-    rows.push_back(command(Language::callhotline(), [weak] {
+    rows.push_back(Command::of(Language::callhotline(), [weak] {
         if (isConnected()) {
             CCanvas::startWaitDlg(Language::pleaseWait());
         } else {
@@ -664,14 +662,14 @@ void LoginScr::openMenu() {
         }
         GameService::gI()->requestService(5, "");
     }));
-    rows.push_back(command(Language::xoadulieu(), [] {
+    rows.push_back(Command::of(Language::xoadulieu(), [] {
         CRes::delRMS();
         gdx::Credentials::instance().remove(GameLogicHandler::PASSWORD_ENTRY);
     }));
-    rows.push_back(command(Language::chonmaychu(), [] {
+    rows.push_back(Command::of(Language::chonmaychu(), [] {
         GameService::gI()->disconnect();
         if (CCanvas::serverListScreen) CCanvas::serverListScreen->show();
     }));
-    rows.push_back(command(Language::exit(), [] { TerrainMidlet::notifyDestroyed(); }));
+    rows.push_back(Command::of(Language::exit(), [] { TerrainMidlet::notifyDestroyed(); }));
     CCanvas::menu->startAt(std::move(rows), 0);
 }

@@ -74,11 +74,6 @@ namespace {
 
 const char* const WAIT = "Xin chờ...";
 
-std::shared_ptr<Command> command(const std::string& caption, std::function<void()> fn) {
-    return std::make_shared<Command>(caption, IAction::of(std::move(fn)));
-}
-
-
 // The wait box and the OK box of the menu rows; both reopen the box when dismissed.
 void waitBox() {
     CCanvas::startWaitDlg(WAIT);
@@ -147,9 +142,9 @@ MenuScr::MenuScr() {
 }
 
 void MenuScr::createIAction() {
-    cmdExit = command("Trở ra", [this] { stepBack(); });
-    cmdExitGame = command("Thoát", [this] { doExit(); });
-    left = command("Chọn", [this] {
+    cmdExit = Command::of("Trở ra", [this] { stepBack(); });
+    cmdExitGame = Command::of("Thoát", [this] { doExit(); });
+    left = Command::of("Chọn", [this] {
         if (!moving()) doFire();
     });
     center.reset();
@@ -471,7 +466,7 @@ void MenuScr::doExit() {
     auto quit = IAction::of([] { GameService::gI()->signOut(); });
     CCanvas::msgdlg->setInfo("Bạn có muốn thoát ra không ?", std::make_shared<Command>("Có", quit),
                              std::make_shared<Command>("", quit),
-                             command("Không", [] { CCanvas::endDlg(); }));
+                             Command::of("Không", [] { CCanvas::endDlg(); }));
     CCanvas::msgdlg->show();
 }
 

@@ -29,10 +29,6 @@ constexpr int32_t HIGHLIGHT = 0xFFD200;
 // A release that moved more than this far vertically was a drag.
 constexpr int32_t TAP_SLOP = 10;
 
-std::shared_ptr<Command> command(const std::string& caption, std::function<void()> fn) {
-    return std::make_shared<Command>(caption, IAction::of(std::move(fn)));
-}
-
 int32_t rows(const std::vector<std::shared_ptr<MsgInfo>>& list) {
     return static_cast<int32_t>(list.size());
 }
@@ -44,11 +40,11 @@ MsgScreen::MsgScreen() {
     // The read marks are the battle screen's message images, shared with the new-message indicator.
     GameScr::loadImages();
     if (!MsgPopup::imgMsg[0] && !MsgPopup::imgMsg[1]) MsgPopup::imgMsg = GameScr::imgMsg;
-    cmdSee = command("Xem", [this] { doDetail(); });
-    cmdClose = command("Đóng", [this] { doClose(); });
-    cmdMenu = command("Menu", [this] { doShowMenu(); });
-    cmdReply = command("Trả lời", [this] { doSendMessage(); });
-    cmdBack = command("Đóng", [this] { closeReader(); });
+    cmdSee = Command::of("Xem", [this] { doDetail(); });
+    cmdClose = Command::of("Đóng", [this] { doClose(); });
+    cmdMenu = Command::of("Menu", [this] { doShowMenu(); });
+    cmdReply = Command::of("Trả lời", [this] { doSendMessage(); });
+    cmdBack = Command::of("Đóng", [this] { closeReader(); });
     setListCommands();
 }
 
@@ -153,11 +149,11 @@ void MsgScreen::doDetail() {
 void MsgScreen::doShowMenu() {
     if (!CCanvas::menu) return;
     std::vector<std::shared_ptr<Command>> items = {
-        command("Xoá", [this] { doDelete(); }),
-        command("Xóa hết", [this] { doDeleteAll(); }),
-        command("Soạn tin mới",
-                [] { CCanvas::startOKDlg("Để soạn tin mới, xin vào mục Bạn Bè rồi chọn nhắn tin"); }),
-        command("Thêm bạn", [this] { doAddFriend(); }),
+        Command::of("Xoá", [this] { doDelete(); }),
+        Command::of("Xóa hết", [this] { doDeleteAll(); }),
+        Command::of("Soạn tin mới",
+                    [] { CCanvas::startOKDlg("Để soạn tin mới, xin vào mục Bạn Bè rồi chọn nhắn tin"); }),
+        Command::of("Thêm bạn", [this] { doAddFriend(); }),
     };
     CCanvas::menu->startAt(std::move(items), 0);
 }
