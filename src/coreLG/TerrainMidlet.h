@@ -1,7 +1,7 @@
 #pragma once
-// Global state of the logged-in player and two platform stubs. Never instantiated. The login
-// answer and the message handler write the fields on the render thread; everything else reads them
-// there.
+// Global state of the logged-in player, and two platform calls: ending the application and sending
+// an SMS (which a desktop cannot: it does nothing). Never instantiated. The login answer and the
+// message handler write the fields on the render thread; everything else reads them there.
 
 #include <array>
 #include <cstdint>
@@ -22,6 +22,9 @@ public:
     static std::string AGENT;
     // Connecting also sends the provider number and the agent text.
     static bool isTeamClient;
+
+    // The own balance in `currency` (0 xu, 1 lượng); 0 before login.
+    static int64_t balance(int32_t currency);
 
     // Ends the application.
     static void notifyDestroyed();

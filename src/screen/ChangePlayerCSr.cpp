@@ -39,13 +39,6 @@ int32_t entry(const std::vector<int8_t>& table, int32_t i) {
     return i >= 0 && static_cast<size_t>(i) < table.size() ? table[static_cast<size_t>(i)] : 0;
 }
 
-// The own balance in a currency (0 xu, 1 luong); 0 without an own record.
-int64_t balance(int8_t currency) {
-    const auto& me = TerrainMidlet::myInfo;
-    if (!me) return 0;
-    return currency == 0 ? me->xu : me->luong;
-}
-
 // The rounded panel of the selector: filled, then outlined.
 void painRoundR(mGraphics& g, int32_t x, int32_t y, int32_t w, int32_t h, int32_t fill, int32_t edge) {
     g.setColor(fill);
@@ -227,7 +220,8 @@ void ChangePlayerCSr::doChangePlayer() {
 
 void ChangePlayerCSr::askBuy(int8_t currency) {
     const int32_t gun = curMenu;
-    const std::string money = CRes::getMoneys(balance(currency)) + (currency == 0 ? " xu" : " lượng");
+    const std::string money =
+        CRes::getMoneys(TerrainMidlet::balance(currency)) + (currency == 0 ? " xu" : " lượng");
     CCanvas::startYesNoDlg(Language::buyCharactor() + money,
                            IAction::of([gun, currency] { buy(gun, currency); }),
                            IAction::of([] { CCanvas::endDlg(); }));
@@ -236,7 +230,7 @@ void ChangePlayerCSr::askBuy(int8_t currency) {
 void ChangePlayerCSr::buy(int32_t gun, int8_t currency) {
     const size_t c = static_cast<size_t>(gun);
     const int64_t price = currency == 0 ? gunXu[c] : gunLuong[c];
-    if (balance(currency) < price) {
+    if (TerrainMidlet::balance(currency) < price) {
         CCanvas::startOKDlg(Language::noMoney());
         return;
     }

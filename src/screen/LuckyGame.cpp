@@ -50,14 +50,6 @@ void loadInto(const char* path, std::shared_ptr<mImage>& slot) {
                         }));
 }
 
-int64_t ownXu() {
-    return TerrainMidlet::myInfo ? TerrainMidlet::myInfo->xu : 0;
-}
-
-int64_t ownLuong() {
-    return TerrainMidlet::myInfo ? TerrainMidlet::myInfo->luong : 0;
-}
-
 }  // namespace
 
 LuckyGame::Gift::Gift(int8_t type_, int8_t id_, int32_t n_) : type(type_), id(id_), n(n_) {
@@ -152,7 +144,8 @@ void LuckyGame::show(std::shared_ptr<CScreen> previous) {
 }
 
 bool LuckyGame::canPay() const {
-    return money == XU_STAKE ? ownXu() >= XU_STAKE : ownLuong() >= LUONG_STAKE;
+    return money == XU_STAKE ? TerrainMidlet::balance(0) >= XU_STAKE
+                             : TerrainMidlet::balance(1) >= LUONG_STAKE;
 }
 
 bool LuckyGame::sendStake() {
@@ -349,10 +342,10 @@ void LuckyGame::paint(mGraphics& gr) {
         gr.drawImage(kim, cx + ((16 * CRes::cos(hdegree1)) >> 10) + 7,
                      cy + ((-16 * CRes::sin(hdegree1)) >> 10) - 15, CENTRE, false);
     if (CCanvas::hieght >= 200) {
-        Font::normalFont.drawString(gr, CRes::getMoneys(ownXu()) + " " + Language::xu(), 5,
+        Font::normalFont.drawString(gr, CRes::getMoneys(TerrainMidlet::balance(0)) + " " + Language::xu(), 5,
                                     CCanvas::hieght - cmdH - 40, Font::LEFT);
-        Font::normalFont.drawString(gr, CRes::getMoneys(ownLuong()) + " " + Language::luong(), 5,
-                                    CCanvas::hieght - cmdH - 20, Font::LEFT);
+        Font::normalFont.drawString(gr, CRes::getMoneys(TerrainMidlet::balance(1)) + " " + Language::luong(),
+                                    5, CCanvas::hieght - cmdH - 20, Font::LEFT);
     }
     int32_t bx = CCanvas::width / 2;
     int32_t by = CCanvas::hieght > 220 ? 10 : CCanvas::hieght / 2 - 30;

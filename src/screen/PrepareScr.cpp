@@ -43,10 +43,6 @@ int32_t myId() {
     return TerrainMidlet::myInfo ? TerrainMidlet::myInfo->IDDB : -1;
 }
 
-int64_t myXu() {
-    return TerrainMidlet::myInfo ? TerrainMidlet::myInfo->xu : 0;
-}
-
 // How many of that item the local player owns (0 when the shop does not list it).
 int32_t stockOf(int32_t type) {
     return ShopItem::countOf(type);
@@ -262,7 +258,7 @@ void PrepareScr::doReady() {
     if (readyDelay > 0) return;
     const bool wasReady = mine->isReady;
     if (!wasReady) {
-        if (myXu() < money) {
+        if (TerrainMidlet::balance(0) < money) {
             CCanvas::startOKDlg(Language::cannotReady());
             return;
         }
@@ -282,7 +278,7 @@ void PrepareScr::doStartGame() {
     int32_t notReady = 0;
     for (const auto& p : others()) (p->isReady ? ready : notReady) += 1;
     if ((currLevel == 5 && notReady == 0) || (notReady == 0 && ready >= 1)) {
-        if (money > myXu()) {
+        if (money > TerrainMidlet::balance(0)) {
             CCanvas::startOKDlg(Language::notEnoughMoney());
             return;
         }

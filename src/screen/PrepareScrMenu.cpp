@@ -128,7 +128,7 @@ void PrepareScr::applyStake(const std::string& text) {
     const auto stake = wholeNumber(text);
     if (!stake) return;
     CCanvas::endDlg();
-    const int64_t balance = TerrainMidlet::myInfo ? TerrainMidlet::myInfo->xu : 0;
+    const int64_t balance = TerrainMidlet::balance(0);
     // The request carries a 32-bit stake: a larger one is refused here rather than cut.
     if (*stake > std::numeric_limits<int32_t>::max()) {
         CCanvas::startOKDlg(MAX_STAKE_TEXT + std::to_string(std::numeric_limits<int32_t>::max()) +

@@ -133,7 +133,7 @@ void ShopEquipment::askNumThenBuy(int32_t currency) {
     if (!e) return;
     const int64_t unit = currency == 0 ? e->xu : e->luong;
     const int64_t most = std::min<int64_t>(
-        {MAX_PIECES, ShopItem::maxBuy, QtyInput::affordable(ShopGrid::balance(currency), unit)});
+        {MAX_PIECES, ShopItem::maxBuy, QtyInput::affordable(TerrainMidlet::balance(currency), unit)});
     class Chosen : public QtyInput::Done {
     public:
         Chosen(ShopEquipment* shop, int32_t currency) : shop_(shop), currency_(currency) {}

@@ -45,12 +45,6 @@ std::shared_ptr<Command> ShopGrid::buyKey(const Equip* good, const std::function
                                      IAction::of([buy, currency] { buy(currency); }));
 }
 
-int64_t ShopGrid::balance(int32_t currency) {
-    const auto& me = TerrainMidlet::myInfo;
-    if (!me) return 0;
-    return currency == 0 ? me->xu : me->luong;
-}
-
 void ShopGrid::placePanel(TabScreen& panel) {
     panel.hTabScreen = 180;
     panel.n = 4;
@@ -71,8 +65,9 @@ int32_t ShopGrid::fitPanel(TabScreen& panel) {
 void ShopGrid::paintDetailHead(mGraphics& g, int32_t x, int32_t y, int32_t width, int32_t centreX,
                                const std::string& separator, const std::string& name,
                                const std::string& price) {
-    const std::string money = Language::money() + ": " + CRes::getMoneys(balance(0)) + Language::xu() +
-                              separator + CRes::getMoneys(balance(1)) + Language::luong();
+    const std::string money = Language::money() + ": " + CRes::getMoneys(TerrainMidlet::balance(0)) +
+                              Language::xu() + separator + CRes::getMoneys(TerrainMidlet::balance(1)) +
+                              Language::luong();
     Font::normalFont.drawString(g, money, centreX, y - 1, Font::CENTER);
     g.setColor(BAR_COLOR);
     for (int32_t bar = 0; bar < 3; ++bar) g.fillRect(x, y + 14 + bar * 20, width, 16, false);

@@ -32,8 +32,6 @@ public:
     // The two buy commands of a "Menu", xu first.
     static std::vector<std::shared_ptr<Command>> buyCommands(const std::function<void(int32_t)>& buy);
 
-    // The own balance in `currency` (0 xu, 1 lượng); 0 before login.
-    static int64_t balance(int32_t currency);
     // The panel's provisional place before its first layout: 180 high, four cells, centred.
     static void placePanel(TabScreen& panel);
     // Fits the panel to the screen (cells across, height, top) and returns the box width, the box

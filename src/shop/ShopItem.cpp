@@ -43,12 +43,6 @@ std::vector<int32_t> typesOf(const std::vector<std::shared_ptr<Item>>& list) {
     return types;
 }
 
-int64_t balance(int32_t currency) {
-    const auto& me = TerrainMidlet::myInfo;
-    if (!me) return 0;
-    return currency == 0 ? me->xu : me->luong;
-}
-
 }  // namespace
 
 // ---- The stock --------------------------------------------------------------------------------
@@ -309,8 +303,9 @@ void ShopItem::doBuy() {
         CCanvas::startOKDlg(Language::fullItem());
         return;
     }
-    const int64_t fromXu = item->price > 0 ? QtyInput::affordable(balance(0), item->price) : 0;
-    const int64_t fromLuong = item->price2 >= 1 ? QtyInput::affordable(balance(1), item->price2) : 0;
+    const int64_t fromXu = item->price > 0 ? QtyInput::affordable(TerrainMidlet::balance(0), item->price) : 0;
+    const int64_t fromLuong =
+        item->price2 >= 1 ? QtyInput::affordable(TerrainMidlet::balance(1), item->price2) : 0;
     const int64_t affordable =
         item->price <= 0 && item->price2 <= 0 ? std::numeric_limits<int32_t>::max() : std::max(fromXu, fromLuong);
     const int64_t most = std::min<int64_t>(qtyMax(*item), affordable);
@@ -340,7 +335,7 @@ void ShopItem::buyAChooseItem(int32_t currency, int32_t type, int32_t qty) {
     checkTongTien(type, qty);
     const int64_t unit = currency == 0 ? item->price : item->price2;
     const int64_t cost = static_cast<int64_t>(qty) * unit;
-    if (cost < 0 || cost > balance(currency)) {
+    if (cost < 0 || cost > TerrainMidlet::balance(currency)) {
         CCanvas::startOKDlg(Language::kocotien());
         return;
     }

@@ -7,6 +7,7 @@
 #include "CLib/mImage.h"
 #include "Equipment/Equip.h"
 #include "coreLG/CCanvas.h"
+#include "coreLG/TerrainMidlet.h"
 #include "model/CRes.h"
 #include "model/Font.h"
 #include "model/IAction.h"
@@ -161,7 +162,7 @@ void ShopLinhTinh::askNumThenBuy(int32_t currency) {
     if (!good) return;
     const int64_t unit = currency == 0 ? good->xu : good->luong;
     const int64_t most =
-        std::min<int64_t>(ShopItem::maxBuy, QtyInput::affordable(ShopGrid::balance(currency), unit));
+        std::min<int64_t>(ShopItem::maxBuy, QtyInput::affordable(TerrainMidlet::balance(currency), unit));
     const int64_t preset = numForId == good->id ? std::max(1, num) : 1;
     class Chosen : public QtyInput::Done {
     public:
