@@ -7,16 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "codec/CodecError.h"
+#include "Equipment/PlayerEquip.h"
 #include "codec/DataInputStream.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
+#include "effect/GiftEffect.h"
 #include "item/BM.h"
 #include "item/Bullet.h"
 #include "item/Item.h"
 #include "item/TimeBomb.h"
-#include "Equipment/PlayerEquip.h"
-#include "effect/GiftEffect.h"
 #include "map/MM.h"
 #include "model/AimAssist.h"
 #include "model/CRes.h"
@@ -41,14 +40,6 @@ namespace {
 
 using codec::DataInputStream;
 
-std::string str(int64_t v) {
-    return std::to_string(v);
-}
-
-void endDlg() {
-    CCanvas::endDlg();
-}
-
 void holdGate() {
     Session_ME::receiveSynchronized = 1;
 }
@@ -70,7 +61,8 @@ void holdGateInBattle() {
 
 // A server-supplied slot of the roster (the combatant may be absent).
 int32_t rosterSlot(int32_t slot) {
-    if (slot < 0 || static_cast<size_t>(slot) >= PM::p.size()) throw std::out_of_range("roster slot " + str(slot));
+    if (slot < 0 || static_cast<size_t>(slot) >= PM::p.size())
+        throw std::out_of_range("roster slot " + std::to_string(slot));
     return slot;
 }
 
@@ -78,18 +70,13 @@ int32_t rosterSlot(int32_t slot) {
 // or an empty one.
 CPlayer& combatant(int32_t slot) {
     const auto c = PM::at(rosterSlot(slot));
-    if (!c) throw std::out_of_range("empty roster slot " + str(slot));
+    if (!c) throw std::out_of_range("empty roster slot " + std::to_string(slot));
     return *c;
 }
 
 // A count the server sends before a table: refused when negative.
-int32_t count(int32_t n, const char* what) {
-    if (n < 0) throw codec::CodecError(std::string("negative count: ") + what);
-    return n;
-}
-
 std::vector<int8_t> readBytes(DataInputStream& in) {
-    const int32_t n = count(in.readByte(), "table");
+    const int32_t n = MessageHandler::checkedCount(in, in.readByte());
     std::vector<int8_t> out(static_cast<size_t>(n));
     for (auto& v : out) v = in.readByte();
     return out;
@@ -107,16 +94,16 @@ std::string nameOfSlot(int32_t slot) {
 
 void MessageHandler::onConfig(int8_t, DataInputStream& in, IGameLogicHandler&) {
     auto wind = readBytes(in);
-    const int32_t nAngles = count(in.readByte(), "angles");
+    const int32_t nAngles = checkedCount(in, in.readByte(), 2);
     std::vector<int16_t> angles(static_cast<size_t>(nAngles));
     for (auto& a : angles) {
         a = in.readShort();
-        CRes::out("MessageHandler debug: " + str(a));
+        CRes::out("MessageHandler debug: " + std::to_string(a));
     }
     auto power = readBytes(in);
     auto number = readBytes(in);
     const int8_t maxPlayer = in.readByte();
-    const int32_t nb = count(in.readByte(), "bosses");
+    const int32_t nb = checkedCount(in, in.readByte(), 2);
     std::vector<int8_t> mapBoss(static_cast<size_t>(nb)), boss(static_cast<size_t>(nb));
     for (auto& v : mapBoss) v = in.readByte();
     for (auto& v : boss) v = in.readByte();
@@ -146,7 +133,7 @@ void MessageHandler::onBattleStart(int8_t, DataInputStream& in, IGameLogicHandle
     const int8_t turnTime = in.readByte();
     int32_t bonus = in.readUnsignedShort();
     const int32_t seats = PrepareScr::currLevel == 7 ? in.readByte() : 8;
-    if (seats < 0) throw std::out_of_range("seat count " + str(seats));
+    if (seats < 0) throw std::out_of_range("seat count " + std::to_string(seats));
     // Per seat: x (-1 for an empty seat), then y and the starting hit points.
     std::vector<int16_t> xs(static_cast<size_t>(seats)), ys(xs.size()), hps(xs.size());
     for (int32_t i = 0; i < seats; ++i) {
@@ -180,7 +167,7 @@ void MessageHandler::onBattleStart(int8_t, DataInputStream& in, IGameLogicHandle
             if (const auto item = ShopItem::getI(kind)) item->num = std::max(0, item->num - 1);
         }
     }
-    endDlg();
+    CCanvas::endDlg();
     BM::removeTornado();
     CScreen::isSetClip = false;
     MessageHandler::nextTurnFlag = true;
@@ -190,7 +177,7 @@ void MessageHandler::onMove(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int32_t slot = rosterSlot(in.readByte());
     const int16_t x = in.readShort();
     const int16_t y = in.readShort();
-    CRes::out("=========================> rec move = " + str(x) + "_" + str(y));
+    CRes::out("=========================> rec move = " + std::to_string(x) + "_" + std::to_string(y));
     auto& c = combatant(slot);
     c.xToNow = x;
     c.yToNow = y;
@@ -222,18 +209,18 @@ void MessageHandler::onGift(int8_t, DataInputStream& in, IGameLogicHandler&) {
     in.readByte();
     const int32_t slot = in.readByte();
     const int8_t kind = in.readByte();
-    CRes::out("Gift= " + str(kind));
+    CRes::out("Gift= " + std::to_string(kind));
     const std::string name = nameOfSlot(slot);
     std::string text;
     std::shared_ptr<Equip> equip;
     switch (kind) {
         case 0:
-            text = name + ": +" + str(in.readUnsignedShort()) + Language::xu();
+            text = name + ": +" + std::to_string(in.readUnsignedShort()) + Language::xu();
             break;
         case 1: {
             const int8_t type = in.readByte();
             const int8_t n = in.readByte();
-            text = name + " : +" + str(n) + "x " + Item::nameOf(type);
+            text = name + " : +" + std::to_string(n) + "x " + Item::nameOf(type);
             break;
         }
         case 2: {
@@ -245,7 +232,7 @@ void MessageHandler::onGift(int8_t, DataInputStream& in, IGameLogicHandler&) {
             break;
         }
         case 3:
-            text = name + " : +" + str(in.readByte()) + "xp";
+            text = name + " : +" + std::to_string(in.readByte()) + "xp";
             break;
         case 4:
             text = "+ " + in.readUTF();
@@ -336,7 +323,7 @@ void MessageHandler::onTrainingMap(int8_t, DataInputStream& in, IGameLogicHandle
     MM::clearMaps();
     if (battleShowing()) CCanvas::curScr = CCanvas::prepareScr;
     if (GameScr::mm) GameScr::mm->createMap(map);
-    endDlg();
+    CCanvas::endDlg();
 }
 
 void MessageHandler::onTrainingLeft(int8_t, DataInputStream&, IGameLogicHandler&) {
@@ -377,7 +364,7 @@ void MessageHandler::onNextTurn(int8_t, DataInputStream& in, IGameLogicHandler&)
     PM::setNextPlayer(static_cast<int8_t>(slot));
     if (MessageHandler::nextTurnFlag) {
         MessageHandler::nextTurnFlag = false;
-        endDlg();
+        CCanvas::endDlg();
     }
 }
 
@@ -390,7 +377,7 @@ void MessageHandler::onWind(int8_t, DataInputStream& in, IGameLogicHandler&) {
 void MessageHandler::onItemUsed(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int32_t slot = rosterSlot(in.readByte());
     const int8_t item = in.readByte();
-    CRes::err("=======> USED ITEM = " + str(item));
+    CRes::err("=======> USED ITEM = " + std::to_string(item));
     combatant(slot).UseItem(item, true, 0);
 }
 
@@ -476,7 +463,7 @@ void MessageHandler::onEyeSmokeOrFreeze(int8_t command, DataInputStream& in, IGa
 void MessageHandler::onAngry(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int32_t slot = rosterSlot(in.readByte());
     const int8_t angry = in.readByte();
-    CRes::out("angry= " + str(angry));
+    CRes::out("angry= " + std::to_string(angry));
     combatant(slot).updateAngry(angry);
 }
 
@@ -487,13 +474,14 @@ void MessageHandler::onGhostHit(int8_t, DataInputStream& in, IGameLogicHandler&)
     const auto& v = combatant(victim);
     // Only a ghost strikes (and only a ghost's strike ever ends).
     if (g.gun != CPlayer::GHOST && g.gun != CPlayer::GHOST_2)
-        throw std::out_of_range("slot " + str(ghost) + " holds no ghost but kind " + str(g.gun));
+        throw std::out_of_range("slot " + std::to_string(ghost) + " holds no ghost but kind " +
+                                std::to_string(g.gun));
     g.ghostHit(victim);
     g.checkGhostLook(v.x, g.x);
 }
 
 void MessageHandler::onIndestructibleTiles(int8_t, DataInputStream& in, IGameLogicHandler&) {
-    const int32_t n = count(in.readShort(), "tiles");
+    const int32_t n = checkedCount(in, in.readShort(), 2);
     std::vector<int16_t> tiles(static_cast<size_t>(n));
     for (auto& t : tiles) t = in.readShort();
     MM::undestroyTile = std::move(tiles);
@@ -506,16 +494,16 @@ void MessageHandler::onTimeBomb(int8_t, DataInputStream& in, IGameLogicHandler&)
     if (action == 0) {
         const int32_t x = in.readInt();
         const int32_t y = in.readInt();
-        CRes::out("bomb x= " + str(x) + " bomb y= " + str(y));
+        CRes::out("bomb x= " + std::to_string(x) + " bomb y= " + std::to_string(y));
         // Map points are 16-bit wherever else they travel; a bomb beyond that range lies on no map,
         // and its flash, fall and crater would leave the integer range. It is not planted.
         if (x != int16_t(x) || y != int16_t(y)) {
-            CRes::err("time bomb off any map: " + str(x) + ", " + str(y));
+            CRes::err("time bomb off any map: " + std::to_string(x) + ", " + std::to_string(y));
             return;
         }
         battleScreen().addTimeBomb(std::make_shared<TimeBomb>(id, x, y));
     } else if (action == 1) {
-        CRes::out("BOM EXPLORE id=" + str(id));
+        CRes::out("BOM EXPLORE id=" + std::to_string(id));
         battleScreen().explodeTimeBomb(id);
     }
 }

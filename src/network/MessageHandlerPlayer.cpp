@@ -50,14 +50,6 @@ using codec::DataInputStream;
 // Big equipment images at most: one per character class.
 constexpr int32_t MAX_BIG_IMAGES = 64;
 
-std::string str(int64_t v) {
-    return std::to_string(v);
-}
-
-void endDlg() {
-    CCanvas::endDlg();
-}
-
 // The main menu becomes the current screen.
 void showMenu() {
     if (CCanvas::menuScr) CCanvas::menuScr->show();
@@ -70,7 +62,7 @@ PlayerInfo& me() {
 
 std::vector<uint8_t> readBlock(DataInputStream& in, int64_t len) {
     if (len < 0 || static_cast<uint64_t>(len) > in.available())
-        throw codec::CodecError("block length " + str(len));
+        throw codec::CodecError("block length " + std::to_string(len));
     std::vector<uint8_t> bytes(static_cast<size_t>(len));
     in.readFully(bytes);
     return bytes;
@@ -85,7 +77,7 @@ void completeLogin(IGameLogicHandler& logic) {
     LoginScr::isWait = false;
     MessageHandler::bigImagesPending = false;
     GameService::gI()->sendVersion(6, 0);
-    endDlg();
+    CCanvas::endDlg();
     logic.onLoginSuccess();
 }
 
@@ -104,7 +96,7 @@ bool loadBigImageCache() {
         if (!bytes) return false;
         auto img = mImage::createImage(*bytes, 0, static_cast<int32_t>(bytes->size()), bigImageKey(id));
         if (!img || !img->image) {
-            CRes::err("MessageHandler ================> bigImage" + str(id) +
+            CRes::err("MessageHandler ================> bigImage" + std::to_string(id) +
                       " cache is corrupt, treating as missing");
             return false;
         }
@@ -225,7 +217,7 @@ void MessageHandler::onBigImage(int8_t command, DataInputStream& in, IGameLogicH
     const int32_t id = in.readByte();
     const int64_t len = hd ? in.readInt() : in.readUnsignedShort();
     const auto bytes = readBlock(in, len);
-    if (id < 0 || id >= MAX_BIG_IMAGES) throw std::out_of_range("big image id " + str(id));
+    if (id < 0 || id >= MAX_BIG_IMAGES) throw std::out_of_range("big image id " + std::to_string(id));
     auto& table = PlayerEquip::imgData;
     if (!table) table.emplace(static_cast<size_t>(id + 1));
     if (table->size() <= static_cast<size_t>(id)) table->resize(static_cast<size_t>(id + 1));
@@ -236,7 +228,7 @@ void MessageHandler::onBigImage(int8_t command, DataInputStream& in, IGameLogicH
         (*table)[static_cast<size_t>(id)] = img;
     } else {
         CRes::err(
-            "MessageHandler ================> bigImage" + str(id) +
+            "MessageHandler ================> bigImage" + std::to_string(id) +
             (hd ? " (HD) received corrupt data, re-requesting" : " received corrupt data, re-requesting"));
         GameService::gI()->getBigImage(static_cast<int8_t>(id));
     }
@@ -269,7 +261,7 @@ void MessageHandler::onIcon(int8_t, DataInputStream& in, IGameLogicHandler&) {
         case 3: {
             const int32_t box = in.readByte();
             auto gift = CCanvas::luckyGifrScreen ? CCanvas::luckyGifrScreen->getGiftByItemID(box) : nullptr;
-            if (!gift) throw std::logic_error("no gift in box " + str(box));
+            if (!gift) throw std::logic_error("no gift in box " + std::to_string(box));
             gift->setIcon(bytes, len);
             break;
         }
@@ -328,7 +320,7 @@ std::array<int8_t, 10> readAttributes(DataInputStream& in) {
 }
 
 std::string withLevel(const std::string& name, int32_t level2) {
-    return level2 != 0 ? name + " " + str(level2) : name;
+    return level2 != 0 ? name + " " + std::to_string(level2) : name;
 }
 
 std::shared_ptr<Equip> pieceFrom(const Equip& src) {
@@ -398,7 +390,7 @@ void MessageHandler::onInventory(int8_t, DataInputStream& in, IGameLogicHandler&
     if (auto& info = TerrainMidlet::myInfo) info->getMyEquip(5);
     if (CCanvas::equipScreen) CCanvas::equipScreen->getEquip(std::move(list));
     else EquipScreen::inventory = std::move(list);
-    endDlg();
+    CCanvas::endDlg();
 }
 
 void MessageHandler::onEquipBought(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -536,7 +528,7 @@ void MessageHandler::onCharacterInfo(int8_t, DataInputStream& in, IGameLogicHand
     // Asked for by the main menu's upgrade row: the level screen opens over the menu.
     if (MenuScr::viewInfo) {
         MenuScr::viewInfo = false;
-        endDlg();
+        CCanvas::endDlg();
         if (!CCanvas::levelScreen) CCanvas::levelScreen = std::make_shared<LevelScreen>();
         CCanvas::levelScreen->show(std::static_pointer_cast<CScreen>(CCanvas::menuScr));
     }
@@ -606,7 +598,7 @@ void MessageHandler::onWornKeys(int8_t, DataInputStream& in, IGameLogicHandler&)
 void MessageHandler::onVipOutfit(int8_t, DataInputStream& in, IGameLogicHandler&) {
     auto& info = me();
     const int32_t gun = info.gun;
-    if (gun < 0 || gun >= 10) throw std::out_of_range("gun " + str(gun));
+    if (gun < 0 || gun >= 10) throw std::out_of_range("gun " + std::to_string(gun));
     if (in.readByte() != 0) {
         for (auto& v : info.equipVipID[static_cast<size_t>(gun)]) v = in.readShort();
         info.getVipEquip();
@@ -639,20 +631,21 @@ void MessageHandler::onExperience(int8_t, DataInputStream& in, IGameLogicHandler
 void MessageHandler::onCharacterChosen(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int32_t id = in.readInt();
     const int8_t gun = in.readByte();
-    if (gun < 0 || gun >= 10) throw std::out_of_range("gun " + str(gun));
+    if (gun < 0 || gun >= 10) throw std::out_of_range("gun " + std::to_string(gun));
     if (me().IDDB == id) me().gun = gun;
     if (CCanvas::changePScr && CCanvas::curScr == CCanvas::changePScr) CCanvas::changePScr->onChangeGun();
-    endDlg();
+    CCanvas::endDlg();
 }
 
 void MessageHandler::onCharacterUnlocked(int8_t, DataInputStream& in, IGameLogicHandler&) {
     // The server names a bought class by its offset past the free ones.
     const int32_t k = in.readByte();
     const int32_t gun = ChangePlayerCSr::gunPassiveIndexSub + k;
-    if (k < 0 || gun >= ChangePlayerCSr::CLASSES) throw std::out_of_range("bought character " + str(k));
+    if (k < 0 || gun >= ChangePlayerCSr::CLASSES)
+        throw std::out_of_range("bought character " + std::to_string(k));
     ChangePlayerCSr::isUnlock[static_cast<size_t>(gun)] = ChangePlayerCSr::IS_UNLOCK;
     if (CCanvas::changePScr) CCanvas::changePScr->doChangePlayer();
-    endDlg();
+    CCanvas::endDlg();
 }
 
 void MessageHandler::onEquipStatsCatalog(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -666,7 +659,7 @@ void MessageHandler::onEquipStats(int8_t, DataInputStream& in, IGameLogicHandler
 void MessageHandler::onOutfitSaved(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int8_t result = in.readByte();
     if (result == 0) {
-        endDlg();
+        CCanvas::endDlg();
         if (CCanvas::equipScreen) CCanvas::equipScreen->resetEquip();
         showMenu();
         CCanvas::startOKDlg(
@@ -677,7 +670,7 @@ void MessageHandler::onOutfitSaved(int8_t, DataInputStream& in, IGameLogicHandle
     } else if (result == 1) {
         if (CCanvas::equipScreen) CCanvas::equipScreen->onSaved();
         showMenu();
-        endDlg();
+        CCanvas::endDlg();
     } else if (result == 2) {
         auto& info = me();
         for (auto& row : info.equipID)

@@ -10,13 +10,12 @@
 #include "CLib/mImage.h"
 #include "Equipment/Equip.h"
 #include "Equipment/PlayerEquip.h"
-#include "item/Item.h"
 #include "app/GameMidlet.h"
-#include "codec/CodecError.h"
 #include "codec/DataInputStream.h"
 #include "codec/Utf.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
+#include "item/Item.h"
 #include "model/CRes.h"
 #include "model/Clan.h"
 #include "model/ClanItem.h"
@@ -55,26 +54,13 @@ namespace {
 using codec::DataInputStream;
 using Players = IGameLogicHandler::Players;
 
-std::string str(int64_t v) {
-    return std::to_string(v);
-}
-
-void endDlg() {
-    CCanvas::endDlg();
-}
-
 void okDlg(const std::string& text) {
     CCanvas::startOKDlg(text, nullptr);
 }
 
-int32_t count(int32_t n, const char* what) {
-    if (n < 0) throw codec::CodecError(std::string("negative count: ") + what);
-    return n;
-}
-
 // The five worn ids of a list row's character; the outfit is rebuilt after each.
 void readOutfit(DataInputStream& in, PlayerInfo& p, int32_t rebuild) {
-    if (p.gun < 0 || p.gun >= 10) throw std::out_of_range("gun " + str(p.gun));
+    if (p.gun < 0 || p.gun >= 10) throw std::out_of_range("gun " + std::to_string(p.gun));
     for (auto& id : p.equipID[static_cast<size_t>(p.gun)]) {
         id = in.readShort();
         p.getMyEquip(rebuild);
@@ -112,7 +98,7 @@ std::shared_ptr<mImage> materialIcon(int32_t id, int8_t kind, int32_t extra) {
 }  // namespace
 
 void MessageHandler::onEquipShop(int8_t, DataInputStream& in, IGameLogicHandler&) {
-    const int32_t n = count(in.readShort(), "shop pieces");
+    const int32_t n = checkedCount(in, in.readShort());
     std::vector<std::shared_ptr<Equip>> list;
     for (int32_t i = 0; i < n; ++i) {
         const int8_t glass = in.readByte();
@@ -140,7 +126,7 @@ void MessageHandler::onEquipShop(int8_t, DataInputStream& in, IGameLogicHandler&
     if (!CCanvas::shopEquipScr) CCanvas::shopEquipScr = std::make_shared<ShopEquipment>();
     CCanvas::shopEquipScr->setItems(std::move(list));
     showOverMenu(CCanvas::shopEquipScr);
-    endDlg();
+    CCanvas::endDlg();
 }
 
 void MessageHandler::onMiscShop(int8_t, DataInputStream& in, IGameLogicHandler&) {
@@ -155,7 +141,7 @@ void MessageHandler::onMiscShop(int8_t, DataInputStream& in, IGameLogicHandler&)
         p.isMaterial = true;
         p.materialIcon = materialIcon(p.id, 1, -1);
     });
-    endDlg();
+    CCanvas::endDlg();
     if (!CCanvas::shopLinhtinh) CCanvas::shopLinhtinh = std::make_shared<ShopLinhTinh>();
     CCanvas::shopLinhtinh->setItems(std::move(list));
     showOverMenu(CCanvas::shopLinhtinh);
@@ -232,14 +218,15 @@ void MessageHandler::onPlayerInfo(int8_t, DataInputStream& in, IGameLogicHandler
         else
             GameService::gI()->getClanIcon(clan);
     }
-    const std::string summary = Language::name() + ": " + name + ". " + Language::money() + ": " + str(xu) +
-                                Language::xu() + "-" + str(luong) + Language::luong() +
-                                ". Level:" + str(level) + "+" + str(percen) + "%";
+    const std::string summary = Language::name() + ": " + name + ". " + Language::money() + ": " +
+                                std::to_string(xu) + Language::xu() + "-" + std::to_string(luong) +
+                                Language::luong() + ". Level:" + std::to_string(level) + "+" +
+                                std::to_string(percen) + "%";
     // In the room the summary is enough; elsewhere the achievements screen opens.
     if (PrepareScr::instance && CCanvas::curScr == PrepareScr::instance) {
         okDlg(summary);
     } else {
-        endDlg();
+        CCanvas::endDlg();
         CCanvas::archScreen->show(CCanvas::curScr);
     }
 }
@@ -250,7 +237,7 @@ void MessageHandler::onRanking(int8_t, DataInputStream& in, IGameLogicHandler& l
     // left swipe on page 0 asks for page -1).
     const int8_t second = in.readByte();
     if (type == -1) {
-        const int32_t n = count(second, "ranking");
+        const int32_t n = checkedCount(in, second, 2);
         std::vector<std::string> captions;
         for (int32_t i = 0; i < n; ++i) {
             // Vietnamese captions: the codec upper-cases every letter, not only ASCII.
@@ -269,7 +256,7 @@ void MessageHandler::onRanking(int8_t, DataInputStream& in, IGameLogicHandler& l
         p.level2Percen = in.readByte();
         p.getQuanHam();
         p.STT = in.readUnsignedByte();
-        if (p.gun < 0 || p.gun >= 10) throw std::out_of_range("gun " + str(p.gun));
+        if (p.gun < 0 || p.gun >= 10) throw std::out_of_range("gun " + std::to_string(p.gun));
         for (auto& id : p.equipID[static_cast<size_t>(p.gun)]) id = in.readShort();
         p.aa = in.readUTF();
         p.isReady = true;
@@ -288,9 +275,9 @@ void MessageHandler::onFomulas(int8_t, DataInputStream& in, IGameLogicHandler&) 
     if (!CCanvas::fomulaScreen) CCanvas::fomulaScreen = std::make_shared<FomulaScreen>();
     auto& screen = *CCanvas::fomulaScreen;
     screen.clear();
-    endDlg();
+    CCanvas::endDlg();
     const int8_t group = in.readByte();
-    const int32_t n = count(in.readByte(), "formulas");
+    const int32_t n = checkedCount(in, in.readByte());
     for (int32_t k = 0; k < n; ++k) {
         auto f = std::make_shared<Fomula>();
         const int8_t itemId = in.readByte();
@@ -301,7 +288,7 @@ void MessageHandler::onFomulas(int8_t, DataInputStream& in, IGameLogicHandler&) 
         f->e = PlayerEquip::createEquip(gun, equipType, itemId);
         if (f->e) f->e->name = name;
         f->ID = group;
-        const int32_t m = count(in.readByte(), "materials");
+        const int32_t m = checkedCount(in, in.readByte());
         for (int32_t j = 0; j < m; ++j) {
             const int8_t iconId = in.readByte();
             f->materialName.push_back(in.readUTF());
@@ -309,20 +296,20 @@ void MessageHandler::onFomulas(int8_t, DataInputStream& in, IGameLogicHandler&) 
             const int32_t have = in.readUnsignedByte();
             f->imgMaterial.push_back(materialIcon(iconId, 4, k));
             f->idImage.push_back(iconId);
-            f->numMaterial.push_back(str(have) + "/" + str(need));
+            f->numMaterial.push_back(std::to_string(have) + "/" + std::to_string(need));
         }
         const int8_t requiredId = in.readByte();
         const std::string requiredName = in.readUTF();
         const int8_t requiredLevel = in.readByte();
         f->isHave = in.readBoolean();
         f->finish = in.readBoolean();
-        const int32_t a = count(in.readByte(), "ability lines");
+        const int32_t a = checkedCount(in, in.readByte(), 2);
         for (int32_t i = 0; i < a; ++i) f->ability.push_back(in.readUTF());
         f->h1 = 18 * a;
         f->equipRequire = PlayerEquip::createEquip(gun, equipType, requiredId);
         if (f->equipRequire)
             f->equipRequire->name =
-                requiredLevel != 0 ? requiredName + " " + str(requiredLevel) : requiredName;
+                requiredLevel != 0 ? requiredName + " " + std::to_string(requiredLevel) : requiredName;
         screen.setFomula(f);
     }
     // The formulas open over the bag or the special shop, whichever asked for them; an empty
@@ -338,7 +325,7 @@ namespace {
 
 // A revealed prize of a gift box (its image is asked for when it has one).
 void setGift(int32_t box, int8_t type, int8_t itemId, const std::string& info) {
-    if (box < 0 || box >= LuckyGifrScreen::BOXES) throw std::out_of_range("gift box " + str(box));
+    if (box < 0 || box >= LuckyGifrScreen::BOXES) throw std::out_of_range("gift box " + std::to_string(box));
     if (!CCanvas::luckyGifrScreen) CCanvas::luckyGifrScreen = std::make_shared<LuckyGifrScreen>();
     auto g = std::make_shared<LuckyGift>();
     g->id = box;
@@ -435,7 +422,7 @@ void MessageHandler::onFightItemLimits(int8_t, DataInputStream& in, IGameLogicHa
 }
 
 void MessageHandler::onItemsBought(int8_t, DataInputStream& in, IGameLogicHandler&) {
-    const int32_t n = count(in.readByte(), "items bought");
+    const int32_t n = checkedCount(in, in.readByte(), 2);
     std::vector<int8_t> types;
     std::vector<int8_t> counts;
     for (int32_t i = 0; i < n; ++i) {
@@ -456,7 +443,7 @@ void MessageHandler::onTopUpOptions(int8_t, DataInputStream& in, IGameLogicHandl
 }
 
 void MessageHandler::onTopClans(int8_t, DataInputStream& in, IGameLogicHandler&) {
-    endDlg();
+    CCanvas::endDlg();
     const int8_t page = in.readByte();
     std::vector<std::shared_ptr<Clan>> list;
     while (in.available() > 0) {
@@ -476,7 +463,7 @@ void MessageHandler::onTopClans(int8_t, DataInputStream& in, IGameLogicHandler&)
 }
 
 void MessageHandler::onClanInfo(int8_t, DataInputStream& in, IGameLogicHandler&) {
-    endDlg();
+    CCanvas::endDlg();
     auto c = readClanHead(in);
     c->exp = in.readInt();
     c->nextExp = in.readInt();
@@ -484,7 +471,7 @@ void MessageHandler::onClanInfo(int8_t, DataInputStream& in, IGameLogicHandler&)
     c->percen = in.readByte();
     c->slogan = in.readUTF();
     c->date = in.readUTF();
-    const int32_t n = count(in.readByte(), "clan items");
+    const int32_t n = checkedCount(in, in.readByte(), 6);
     for (int32_t i = 0; i < n; ++i) {
         c->item.push_back(in.readUTF());
         c->time.push_back(in.readInt());
@@ -519,11 +506,11 @@ void MessageHandler::onSearchResult(int8_t, DataInputStream& in, IGameLogicHandl
 }
 
 void MessageHandler::onClanRequestDone(int8_t, DataInputStream&, IGameLogicHandler&) {
-    endDlg();
+    CCanvas::endDlg();
 }
 
 void MessageHandler::onMissions(int8_t, DataInputStream& in, IGameLogicHandler&) {
-    endDlg();
+    CCanvas::endDlg();
     auto list = recordlist::toEnd<Mission>(in, [&](Mission& m) {
         m.id = in.readByte();
         m.level = in.readByte();
@@ -552,7 +539,7 @@ void MessageHandler::onLuckyWheel(int8_t, DataInputStream& in, IGameLogicHandler
         prizes.emplace_back(type, id, in.readInt());
     }
     const int8_t sector = in.readByte();
-    endDlg();
+    CCanvas::endDlg();
     if (!CCanvas::luckyGame) CCanvas::luckyGame = std::make_shared<LuckyGame>();
     // Later messages wait until the wheel has stopped on the prize (the wheel releases them); a
     // refused draw, or one answered after the player left the wheel, holds nothing.
