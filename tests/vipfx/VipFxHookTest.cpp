@@ -9,12 +9,10 @@
 #include "Equipment/Equip.h"
 #include "Equipment/PlayerEquip.h"
 #include "codec/DataInputStream.h"
-#include "gdx/Gl.h"
-#include "gdx/OrthographicCamera.h"
-#include "gdx/SpriteBatch.h"
 #include "model/PlayerInfo.h"
 #include "network/HandlerFixture.h"
 #include "player/CPlayer.h"
+#include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
 #include "vipfx/VipBytes.h"
 #include "vipfx/VipFx.h"
@@ -39,27 +37,14 @@ protected:
         o->equips[4]->id = int16_t(1000 + set);
         return o;
     }
-    // One frame drawing with `paint`; answers the pixel at (x, y) as 0xRRGGBB.
-    uint32_t draw(const std::function<void(mGraphics&)>& paint, int x = 0, int y = 0) {
-        gdx::Pixmap shot;
-        screen.frame([&] {
-            gdx::gl::glClearColor(1, 1, 1, 1);
-            gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
-            camera.setToOrtho(true, 64.0f, 64.0f);
-            batch.setProjectionMatrix(camera.combined);
-            mGraphics g(batch);
-            g.begin();
-            paint(g);
-            g.end();
-            shot = screen.capture();
-        });
-        return shot.getPixel(x, y) >> 8;
+    // One frame drawing with `paint` on white; answers the pixel at (x, y) as 0xRRGGBB.
+    uint32_t draw(const vk2test::CanvasShot::Scene& paint, int x = 0, int y = 0) {
+        return shot.capture(paint, 0xFFFFFF).getPixel(x, y) >> 8;
     }
     static uint32_t reached(VipFx::Hook h) { return VipFx::reached[size_t(h)]; }
 
     vk2test::HeadlessFixture screen{64, 64};
-    gdx::OrthographicCamera camera;
-    gdx::SpriteBatch batch;
+    vk2test::CanvasShot shot{screen, 64, 64, 1};
 };
 
 TEST_F(VipHookTest, ThePackMessageStoresAndLoadsTheSet) {

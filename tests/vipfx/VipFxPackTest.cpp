@@ -12,10 +12,8 @@
 #include "Equipment/Equip.h"
 #include "Equipment/PlayerEquip.h"
 #include "app/GameStatics.h"
-#include "gdx/Gl.h"
-#include "gdx/OrthographicCamera.h"
-#include "gdx/SpriteBatch.h"
 #include "gdx/Texture.h"
+#include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
 #include "vipfx/VipBytes.h"
 #include "vipfx/VipFx.h"
@@ -46,23 +44,15 @@ protected:
         return load(vpk(json, png(16, 4, 0x3366CC)));
     }
 
-    // Draws on a white screen and returns the shot.
+    // Draws on a white screen, between the effect layer's begin and end, and returns the shot.
     gdx::Pixmap drawn(const std::function<void(mGraphics&)>& paint) {
-        gdx::Pixmap shot;
-        screen.frame([&] {
-            gdx::gl::glClearColor(1, 1, 1, 1);
-            gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
-            camera.setToOrtho(true, 64.0f, 64.0f);
-            batch.setProjectionMatrix(camera.combined);
-            mGraphics g(batch);
-            g.begin();
-            const bool begun = g.fxBegin();
-            paint(g);
-            g.fxEnd(begun);
-            g.end();
-            shot = screen.capture();
-        });
-        return shot;
+        return shot.capture(
+            [&](mGraphics& g) {
+                const bool begun = g.fxBegin();
+                paint(g);
+                g.fxEnd(begun);
+            },
+            0xFFFFFF);
     }
     // Columns of row y that are not white.
     static int widthAt(const gdx::Pixmap& p, int y) {
@@ -72,8 +62,7 @@ protected:
     }
 
     vk2test::HeadlessFixture screen{64, 64};
-    gdx::OrthographicCamera camera;
-    gdx::SpriteBatch batch;
+    vk2test::CanvasShot shot{screen, 64, 64, 1};
 };
 
 TEST_F(VipPackTest, PacksLoadWithOrWithoutCostume) {

@@ -13,12 +13,11 @@
 #include "app/GameStatics.h"
 #include "codec/DataInputStream.h"
 #include "gdx/Clock.h"
-#include "gdx/Gl.h"
-#include "gdx/OrthographicCamera.h"
 #include "gdx/SpriteBatch.h"
 #include "gdx/Texture.h"
 #include "gdx/VirtualClock.h"
 #include "network/GameService.h"
+#include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
 #include "support/RecordingSession.h"
 #include "vipfx/VipBytes.h"
@@ -293,23 +292,10 @@ TEST_F(VipFxTest, TheIndexBringsTheBasePackTheHeadHeightsAndTheIcons) {
 class VipIconTest : public VipFxTest {
 protected:
     // Draws on a white screen and answers the pixel at (x, y) as 0xRRGGBB.
-    uint32_t drawn(const std::function<void(mGraphics&)>& paint, int x, int y) {
-        gdx::Pixmap shot;
-        screen.frame([&] {
-            gdx::gl::glClearColor(1, 1, 1, 1);
-            gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
-            camera.setToOrtho(true, 64.0f, 64.0f);
-            batch.setProjectionMatrix(camera.combined);
-            mGraphics g(batch);
-            g.begin();
-            paint(g);
-            g.end();
-            shot = screen.capture();
-        });
-        return shot.getPixel(x, y) >> 8;
+    uint32_t drawn(const vk2test::CanvasShot::Scene& paint, int x, int y) {
+        return shot.capture(paint, 0xFFFFFF).getPixel(x, y) >> 8;
     }
-    gdx::OrthographicCamera camera;
-    gdx::SpriteBatch batch;
+    vk2test::CanvasShot shot{screen, 64, 64, 1};
 };
 
 TEST_F(VipIconTest, IconsScaleByWholeStepsToFillTheirCell) {
@@ -334,6 +320,7 @@ TEST_F(VipIconTest, IconsScaleByWholeStepsToFillTheirCell) {
         }
     }
     mGraphics::zoomLevel = 1;
+    gdx::SpriteBatch batch;
     mGraphics g(batch);
     EXPECT_FALSE(VipFx::drawIcon(g, 1999, 0, 0));
     EXPECT_FALSE(VipFx::drawIcon(g, 2003, 0, 0)) << "past the strip";
