@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,6 +30,7 @@
 #include "screen/LoginScr.h"
 #include "screen/PrepareScr.h"
 #include "screen/RoomListScr2.h"
+#include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
 
 namespace handlertest {
@@ -40,11 +40,6 @@ namespace fs = std::filesystem;
 
 constexpr int W = 360;
 constexpr int H = 640;
-
-fs::path buildDir() {
-    const char* res = std::getenv("VK2_RES_DIR");
-    return res != nullptr && *res != '\0' ? fs::path(res).parent_path() : fs::current_path();
-}
 
 // Passes every server message on, and lets the test look right after the result message (the
 // return to the room may follow in the same batch and release the battle).
@@ -99,7 +94,7 @@ protected:
         return shot;
     }
     void save(const gdx::Pixmap& shot, const std::string& name) {
-        shot.writePng((buildDir() / name).string());
+        shot.writePng(vk2test::CanvasShot::buildTreeFile(name).string());
     }
 
     std::unique_ptr<vk2test::HeadlessFixture> screen;

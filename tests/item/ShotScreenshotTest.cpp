@@ -2,7 +2,6 @@
 // cannon shot with its smoke trail, the sky laser blasting where its flag landed, and a missile
 // rain coming down. Each picture is also checked for the projectile's own pixels at its point.
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,11 +24,6 @@ namespace {
 using namespace shottest;
 
 constexpr uint32_t kSky = 0x9FD3F5FF;
-
-fs::path buildDir() {
-    const char* res = std::getenv("VK2_RES_DIR");
-    return res != nullptr && *res != '\0' ? fs::path(res).parent_path() : fs::current_path();
-}
 
 class ShotScreenshotTest : public ShotFixture {
 protected:
@@ -76,7 +70,7 @@ protected:
             bm->paint(g);
             Explosion::paintAll(g);
         });
-        shot.writePng(buildDir() / name);
+        shot.writePng(vk2test::CanvasShot::buildTreeFile(name));
         return shot;
     }
 
@@ -168,7 +162,7 @@ TEST_F(ShotSpriteSheetTest, EverySpriteIdOfEveryKindIsVisible) {
         const gdx::Pixmap shot = overSky([&](mGraphics& g) {
             for (const auto& b : built) b->paint(g);
         });
-        shot.writePng(buildDir() / ("shot-sprites-" + std::to_string(page) + ".png"));
+        shot.writePng(vk2test::CanvasShot::buildTreeFile("shot-sprites-" + std::to_string(page) + ".png"));
         for (const auto& [kind, col, row] : cells) {
             int inked = 0;
             for (int32_t y = row * kCellH; y < (row + 1) * kCellH; ++y)

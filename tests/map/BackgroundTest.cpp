@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -31,6 +30,7 @@
 #include "screen/CScreen.h"
 #include "screen/GameScr.h"
 #include "screen/PrepareScr.h"
+#include "support/CanvasShot.h"
 #include "support/FreshStatics.h"
 #include "support/GoldenImage.h"
 #include "support/HeadlessFixture.h"
@@ -73,10 +73,7 @@ protected:
     }
 
     static std::filesystem::path shotDir() {
-        const char* res = std::getenv("VK2_RES_DIR");
-        const auto dir = (res != nullptr && *res != '\0' ? std::filesystem::path(res).parent_path()
-                                                         : std::filesystem::current_path()) /
-                         "screenshots";
+        const auto dir = vk2test::CanvasShot::buildTreeFile("screenshots");
         std::filesystem::create_directories(dir);
         return dir;
     }

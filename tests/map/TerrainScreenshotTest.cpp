@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "map/MM.h"
 #include "map/MapFile.h"
 #include "model/DataPackFormat.h"
+#include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
 
 namespace fs = std::filesystem;
@@ -32,11 +32,6 @@ namespace {
 constexpr uint32_t kSky = 0x9FD3F5FF;
 // One bullet type per hole kind 0..9.
 constexpr int8_t kBulletOfKind[] = {2, 1, 11, 0, 10, 9, 6, 7, 25, 3};
-
-fs::path buildDir() {
-    const char* res = std::getenv("VK2_RES_DIR");
-    return res != nullptr && *res != '\0' ? fs::path(res).parent_path() : fs::current_path();
-}
 
 // The first land row at x, from the top of the map; -1 when the column is all air.
 int32_t surfaceAt(int32_t x) {
@@ -110,7 +105,7 @@ TEST(TerrainScreenshotTest, EverySampleMapDrawsWholeWithARowOfHoles) {
             g.end();
             shot = screen.capture();
         });
-        shot.writePng(buildDir() / ("terrain-map" + std::to_string(id) + ".png"));
+        shot.writePng(vk2test::CanvasShot::buildTreeFile("terrain-map" + std::to_string(id) + ".png"));
 
         // Each hole shows the sky through its centre; ground away from the row shows ground.
         for (const auto& [x, y] : holes) {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,11 +35,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path buildDir() {
-    const char* res = std::getenv("VK2_RES_DIR");
-    return res != nullptr && *res != '\0' ? fs::path(res).parent_path() : fs::current_path();
-}
 
 // A guide on a 1000-pixel map seen to row 600, no wind, preset power 20.
 void calm() {
@@ -245,7 +239,7 @@ TEST(KeGocTest, TurnOfTheLocalPlayerWithGuidesAndHpTexts) {
     };
     for (int i = 0; i < 5 && Font::borderFont.imgFont == nullptr; ++i) shots.frame(paint, 0x9FD3F5);
     const gdx::Pixmap shot = shots.capture(paint, 0x9FD3F5);
-    shot.writePng(buildDir() / "aiming-guide.png");
+    shot.writePng(vk2test::CanvasShot::buildTreeFile("aiming-guide.png"));
 
     // The chicken's guide leaves the player up and to the right in the guide's blue.
     const KeGoc::Plot p = KeGoc::plot(70, ground, 55, 6, false, -1);

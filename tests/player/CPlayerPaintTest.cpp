@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -45,11 +44,6 @@ constexpr int kCellW = 64, kCellH = 84;
 constexpr int kKinds = 10, kPoses = 3;
 constexpr int kWidth = kCellW * kKinds, kHeight = kCellH * kPoses;
 constexpr uint32_t kSky = 0x9FD3F5;
-
-fs::path buildDir() {
-    const char* res = std::getenv("VK2_RES_DIR");
-    return res != nullptr && *res != '\0' ? fs::path(res).parent_path() : fs::current_path();
-}
 
 std::vector<uint8_t> readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -164,7 +158,7 @@ TEST(CPlayerPaintTest, EveryKindInAFullOutfitStandingAimingAndHurt) {
         if (c->addCup) c->dyCup = 58;
     }
     const gdx::Pixmap withTexts = shots.capture(paint, kSky);
-    withTexts.writePng(buildDir() / "combatants.png");
+    withTexts.writePng(vk2test::CanvasShot::buildTreeFile("combatants.png"));
     // Each combatant's floating text: the height above the feet it was drawn at (one less than
     // now: it rose a pixel in that draw) and its font.
     struct Floating {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -236,9 +235,7 @@ TEST_F(ConfigScrTest, ScreenshotShowsTheTitleSixRowsAndTheOkCommand) {
         << vk2test::hex(shot.getPixel(CCanvas::hw - 65 + 2, markY));
     EXPECT_TRUE(vk2test::sameColor(shot.getPixel(CCanvas::hw + 53 + 5, markY), 0xFFDB49FF, 2))
         << vk2test::hex(shot.getPixel(CCanvas::hw + 53 + 5, markY));
-    const char* res = std::getenv("VK2_RES_DIR");
-    const fs::path dir = res != nullptr && *res != '\0' ? fs::path(res).parent_path() : fs::current_path();
-    shot.writePng(dir / "settings-screenshot.png");
+    shot.writePng(vk2test::CanvasShot::buildTreeFile("settings-screenshot.png"));
     // The sky at the top left corner, the ground strip at the bottom.
     EXPECT_TRUE(vk2test::sameColor(shot.getPixel(2, 70), 0x64CFFDFF, 2)) << vk2test::hex(shot.getPixel(2, 70));
     EXPECT_FALSE(vk2test::sameColor(shot.getPixel(2, sltest::ServerListBench::H - 40), 0x64CFFDFF, 2));

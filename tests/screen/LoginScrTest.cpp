@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -89,11 +88,6 @@ protected:
         s.paint(g);
         g.end();
     }
-    fs::path shotPath(const std::string& name) const {
-        const char* res = std::getenv("VK2_RES_DIR");
-        const fs::path dir = res != nullptr && *res != '\0' ? fs::path(res).parent_path() : fs::current_path();
-        return dir / name;
-    }
     // The canvas with the screen current, after a few frames (textures arrive a frame after their
     // decode), written to the build tree.
     gdx::Pixmap screenshot(const std::string& name) {
@@ -101,7 +95,7 @@ protected:
         Font::drawnText = [this](std::string_view text) { drawn.emplace_back(text); };
         gdx::Pixmap shot = vk2test::CanvasShot(bench.app, Bench::W, Bench::H, 1).take(*bench.canvas);
         Font::drawnText = nullptr;
-        shot.writePng(shotPath(name));
+        shot.writePng(vk2test::CanvasShot::buildTreeFile(name));
         return shot;
     }
     // Whether the last screenshot drew `text` (a whole text passed to the font).

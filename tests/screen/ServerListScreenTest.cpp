@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,6 +35,7 @@
 #include "screen/LoginScr.h"
 #include "screen/ServerListBench.h"
 #include "screen/ServerListScreen.h"
+#include "support/CanvasShot.h"
 #include "support/GoldenImage.h"
 
 namespace fs = std::filesystem;
@@ -149,12 +149,6 @@ TEST_F(ServerListScreenTest, UpdateEmptiesTheListAtOnceAndChooseIgnoresARowPastT
     EXPECT_FALSE(CCanvas::loginScr);
 }
 
-fs::path screenshotPath() {
-    const char* res = std::getenv("VK2_RES_DIR");
-    const fs::path dir = res != nullptr && *res != '\0' ? fs::path(res).parent_path() : fs::current_path();
-    return dir / "server-list-screenshot.png";
-}
-
 TEST_F(ServerListScreenTest, ScreenshotShowsTitleRowsSelectionAndCommands) {
     ServerListScreen::nameServer = Names{"Vorq2 Local", "Máy chủ 2", "Máy chủ 3"};
     ServerListScreen::address = Names{"127.0.0.1", "127.0.0.1", "127.0.0.1"};
@@ -177,7 +171,7 @@ TEST_F(ServerListScreenTest, ScreenshotShowsTitleRowsSelectionAndCommands) {
         paint();
         shot = bench.app.capture();
     });
-    shot.writePng(screenshotPath());
+    shot.writePng(vk2test::CanvasShot::buildTreeFile("server-list-screenshot.png"));
 
     const int32_t rowY = 320 - CScreen::ITEM_HEIGHT;
     EXPECT_EQ(screen->yPaint, rowY);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "screen/ServerListBench.h"
 #include "screen/ServerListScreen.h"
 #include "screen/SplashScr.h"
+#include "support/CanvasShot.h"
 #include "support/GoldenImage.h"
 
 namespace {
@@ -82,10 +82,7 @@ TEST_F(SplashScrTest, DrawsTheLogoOnTheSkyAndNoCommandBar) {
         paint();
         shot = bench.app.capture();
     });
-    const char* res = std::getenv("VK2_RES_DIR");
-    shot.writePng((res != nullptr && *res != '\0' ? std::filesystem::path(res).parent_path()
-                                                  : std::filesystem::current_path()) /
-                  "splash-screenshot.png");
+    shot.writePng(vk2test::CanvasShot::buildTreeFile("splash-screenshot.png"));
     const uint32_t sky = 0x77D2FFFF;
     EXPECT_TRUE(vk2test::sameColor(shot.getPixel(2, 2), sky, kFillTolerance));
     EXPECT_TRUE(vk2test::sameColor(shot.getPixel(180, 630), sky, kFillTolerance)) << "no command bar";
