@@ -40,6 +40,7 @@
 #include "player/PM.h"
 #include "screen/GameScr.h"
 #include "screen/PrepareScr.h"
+#include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
 #include "vipfx/VipFx.h"
 
@@ -50,13 +51,30 @@ namespace {
 constexpr int W = 360;
 constexpr int H = 640;
 
-fs::path buildDir() {
-    const char* res = std::getenv("VK2_RES_DIR");
-    return res != nullptr && *res != '\0' ? fs::path(res).parent_path() : fs::current_path();
-}
-
 uint32_t rgba(uint32_t rgb) {
     return (rgb << 8) | 0xFF;
+}
+
+// A battle of two combatants seated in the room, the own one (named `ownName`) on the left and on
+// its turn, both with `hp` hit points.
+std::shared_ptr<GameScr> twoSeatBattle(const std::string& ownName, int16_t hp) {
+    PM::MAX_PLAYER = 8;
+    TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
+    TerrainMidlet::myInfo->IDDB = 100;
+    CCanvas::prepareScr = std::make_shared<PrepareScr>();
+    for (int i = 0; i < 2; ++i) {
+        auto rec = std::make_shared<PlayerInfo>();
+        rec->IDDB = 100 + i;
+        rec->name = i == 0 ? ownName : "Hùng";
+        CCanvas::prepareScr->playerInfos.push_back(rec);
+    }
+    auto screen = std::make_shared<GameScr>();
+    CCanvas::gameScr = screen;
+    screen->initGame(0, 30, {400, 900, -1, -1, -1, -1, -1, -1}, {hp, hp, 0, 0, 0, 0, 0, 0},
+                     {1000, 1000, 0, 0, 0, 0, 0, 0});
+    screen->show();
+    PM::setNextPlayer(0);
+    return screen;
 }
 
 class GameScrHudTest : public ::testing::Test {
@@ -306,22 +324,7 @@ TEST_F(GameScrHudTest, HitEffectsBurstAndEnd) {
 
 TEST_F(GameScrHudTest, AWholeBattleFrame) {
     // Two combatants on the own turn, aiming; wind, a chat line, a result-free frame.
-    PM::MAX_PLAYER = 8;
-    TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
-    TerrainMidlet::myInfo->IDDB = 100;
-    CCanvas::prepareScr = std::make_shared<PrepareScr>();
-    for (int i = 0; i < 2; ++i) {
-        auto rec = std::make_shared<PlayerInfo>();
-        rec->IDDB = 100 + i;
-        rec->name = i == 0 ? "Lan" : "Hùng";
-        CCanvas::prepareScr->playerInfos.push_back(rec);
-    }
-    auto screen = std::make_shared<GameScr>();
-    CCanvas::gameScr = screen;
-    screen->initGame(0, 30, {400, 900, -1, -1, -1, -1, -1, -1}, {500, 500, 0, 0, 0, 0, 0, 0},
-                     {1000, 1000, 0, 0, 0, 0, 0, 0});
-    screen->show();
-    PM::setNextPlayer(0);
+    const auto screen = twoSeatBattle("Lan", 500);
     const auto me = PM::getMyPlayer();
     ASSERT_TRUE(me);
     me->angle = 45;
@@ -335,7 +338,7 @@ TEST_F(GameScrHudTest, AWholeBattleFrame) {
     gdx::Pixmap shot;
     VipFx::reached.fill(0);
     for (int i = 0; i < 3; ++i) shot = draw([&](mGraphics& gr) { screen->paint(gr); });
-    shot.writePng((buildDir() / "battle-hud.png").string());
+    shot.writePng(vk2test::CanvasShot::buildTreeFile("battle-hud.png").string());
 
     EXPECT_EQ(VipFx::reached[size_t(VipFx::Hook::PaintWorld)], 3u);
     EXPECT_GE(VipFx::reached[size_t(VipFx::Hook::Step)], 3u);
@@ -381,7 +384,7 @@ TEST_F(GameScrHudTest, AWholeBattleFrame) {
     GameScr::xF = -1;
     shot = draw([&](mGraphics& gr) { screen->paint(gr); });
     EXPECT_EQ(GameScr::xF, -1);
-    shot.writePng((buildDir() / "battle-hud-freecam.png").string());
+    shot.writePng(vk2test::CanvasShot::buildTreeFile("battle-hud-freecam.png").string());
 
     // The item panel of a touch device, with the view far into the map: its "Dùng" and "Đóng"
     // labels sit with the panel at the bottom corners of the screen.
@@ -392,7 +395,7 @@ TEST_F(GameScrHudTest, AWholeBattleFrame) {
     screen->isSelectItem = true;
     GameScr::curItemSelec = 7;
     shot = draw([&](mGraphics& gr) { screen->paint(gr); });
-    shot.writePng((buildDir() / "battle-item-panel.png").string());
+    shot.writePng(vk2test::CanvasShot::buildTreeFile("battle-item-panel.png").string());
     const auto labels = draw([&](mGraphics& gr) { screen->paintItemPanel(gr); });
     const int ly = H - Font::normalFont.getHeight() - 4;
     auto inked = [&](int x0, int x1) {
@@ -434,23 +437,8 @@ TEST(GameScrTurnTimerTest, TheCountdownAndTheNameAreSeenAtBothScreenSizes) {
         for (int i = 0; i < 4; ++i) backend.frame();
         ASSERT_TRUE(CCanvas::isTouch);
         ASSERT_TRUE(CRes::imgCam && CRes::imgCam->image);
-        PM::MAX_PLAYER = 8;
-        TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
-        TerrainMidlet::myInfo->IDDB = 100;
-        CCanvas::prepareScr = std::make_shared<PrepareScr>();
-        for (int i = 0; i < 2; ++i) {
-            auto rec = std::make_shared<PlayerInfo>();
-            rec->IDDB = 100 + i;
-            rec->name = i == 0 ? "Long Lánh Nguyễn Văn" : "Hùng";
-            CCanvas::prepareScr->playerInfos.push_back(rec);
-        }
-        auto screen = std::make_shared<GameScr>();
-        CCanvas::gameScr = screen;
         CCanvas::pausemenu = std::make_shared<PauseMenu>();
-        screen->initGame(0, 30, {400, 900, -1, -1, -1, -1, -1, -1}, {300, 300, 0, 0, 0, 0, 0, 0},
-                         {1000, 1000, 0, 0, 0, 0, 0, 0});
-        screen->show();
-        PM::setNextPlayer(0);
+        const auto screen = twoSeatBattle("Long Lánh Nguyễn Văn", 300);
         Camera::mode = Camera::PLAYER_MODE;
         Camera::x = 100;
         Camera::y = 100;
@@ -477,7 +465,7 @@ TEST(GameScrTurnTimerTest, TheCountdownAndTheNameAreSeenAtBothScreenSizes) {
             }
             if (!name.empty())
                 shot.writePng(
-                    (buildDir() / ("battle-timer-" + std::string(s.window) + name + ".png")).string());
+                    vk2test::CanvasShot::buildTreeFile("battle-timer-" + std::string(s.window) + name + ".png").string());
             return shot;
         };
         auto draw1 = [&](const std::function<void()>& paint) {
