@@ -28,6 +28,7 @@
 #include "network/IMessageHandler.h"
 #include "network/Message.h"
 #include "network/MessageHandler.h"
+#include "network/SessionFixture.h"
 #include "network/Session_ME.h"
 #include "support/ThreadWait.h"
 
@@ -39,34 +40,6 @@ struct Seen {
     int client;
     int8_t command;
     Bytes payload;
-};
-
-class Recorder : public IMessageHandler {
-public:
-    void onMessage(Message& m) override {
-        std::lock_guard lock(mutex);
-        Bytes payload;
-        uint8_t b[512];
-        while (size_t n = m.reader()->read(b, sizeof b)) payload.insert(payload.end(), b, b + n);
-        messages.push_back({0, m.command, payload});
-        events.push_back("msg " + std::to_string(m.command));
-    }
-    void onConnectionFail() override { add("fail"); }
-    void onDisconnected() override { add("lost"); }
-    void onConnectOK() override { add("ok"); }
-    std::vector<std::string> snapshot() {
-        std::lock_guard lock(mutex);
-        return events;
-    }
-    std::mutex mutex;
-    std::vector<std::string> events;
-    std::vector<Seen> messages;
-
-private:
-    void add(const std::string& e) {
-        std::lock_guard lock(mutex);
-        events.push_back(e);
-    }
 };
 
 Bytes U(const std::string& s) {
@@ -138,7 +111,7 @@ protected:
     }
 
     std::unique_ptr<localserver::LocalServer> server;
-    Recorder client;
+    nettest::RecordingHandler client;
     std::mutex seenMutex;
     std::vector<Seen> seen;
     std::mutex postedMutex;
@@ -188,7 +161,7 @@ TEST_F(LoopbackTest, KeyExchangeThenOpeningRequestsInOrderAndMessagesBothWays) {
         std::lock_guard lock(client.mutex);
         Bytes expected = U("đại lý");
         expected.push_back(7);
-        EXPECT_EQ(client.messages[0].payload, expected);
+        EXPECT_EQ(client.payloads[0], expected);
     }
 
     GameService::gI()->sendVersion(2, 0);
@@ -197,10 +170,10 @@ TEST_F(LoopbackTest, KeyExchangeThenOpeningRequestsInOrderAndMessagesBothWays) {
     GameService::gI()->ping(31, -1);
     ASSERT_TRUE(pumpUntil([this] { return hasEvent("msg 42"); }));
     std::lock_guard lock(client.mutex);
-    ASSERT_EQ(client.messages.size(), 3u);
-    EXPECT_EQ(client.messages[1].payload.size(), 70000u);
-    EXPECT_EQ(client.messages[1].payload[0], 2);
-    EXPECT_TRUE(client.messages[2].payload.empty());
+    ASSERT_EQ(client.payloads.size(), 3u);
+    EXPECT_EQ(client.payloads[1].size(), 70000u);
+    EXPECT_EQ(client.payloads[1][0], 2);
+    EXPECT_TRUE(client.payloads[2].empty());
     const auto last = seenSnapshot().back();
     EXPECT_EQ(last.command, 42);
     EXPECT_EQ(last.payload, (Bytes{0, 0, 0, 31}));
