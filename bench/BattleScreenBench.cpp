@@ -41,6 +41,7 @@
 #include "CLib/mImage.h"
 #include "Equipment/Equip.h"
 #include "Equipment/PlayerEquip.h"
+#include "BenchApp.h"
 #include "VipWorldLoad.h"
 #include "app/GameStatics.h"
 #include "coreLG/CCanvas.h"
@@ -345,17 +346,10 @@ Usage replayFrames(SDL_Renderer* renderer, const gdx::DrawList& capture, int fra
 template <typename App>
 bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, const char* name,
                bool vsync = false, const std::string& renderer = {}, bool limit = false) {
-    gdx::ApplicationConfig config;
-    config.width = W;
-    config.height = H;
-    config.fitToDesktop = false;
+    gdx::ApplicationConfig config = benchapp::config(name, W, H);
     config.vsync = vsync;
     config.limitFrameRate = false;
     config.renderer = renderer;
-#ifdef VK2_DEFAULT_RES_DIR
-    config.resDir = VK2_DEFAULT_RES_DIR;
-#endif
-    config.dataDir = std::filesystem::temp_directory_path() / "vk2-bench" / name;
     std::unique_ptr<App> app;
     try {
         app = std::make_unique<App>(listener, config);
@@ -386,7 +380,7 @@ bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, cons
     int64_t frames = 0;
     for (auto _ : state) {
         app->step();
-        benchmark::DoNotOptimize(gdx::ScreenUtils::getFrameBufferPixmap(0, 0, 1, 1));
+        benchapp::finishFrame();
         ++frames;
     }
     const Usage game = Usage::now() - before;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BenchApp.h"
 #include "CLib/mGraphics.h"
 #include "coreLG/CCanvas.h"
 #include "effect/Camera.h"
@@ -117,20 +118,12 @@ public:
 template <typename App>
 void effectFrames(benchmark::State& state) {
     EffectsFrame listener;
-    gdx::ApplicationConfig config;
-    config.width = W;
-    config.height = H;
-    config.fitToDesktop = false;
-#ifdef VK2_DEFAULT_RES_DIR
-    config.resDir = VK2_DEFAULT_RES_DIR;
-#endif
-    config.dataDir = std::filesystem::temp_directory_path() / "vk2-bench" / "effects";
-    App app(listener, config);
+    App app(listener, benchapp::config("effects", W, H));
     // Textures of the decoded pictures arrive over the first frames.
     for (int i = 0; i < 5; ++i) app.step();
     for (auto _ : state) {
         app.step();
-        benchmark::DoNotOptimize(gdx::ScreenUtils::getFrameBufferPixmap(0, 0, 1, 1));
+        benchapp::finishFrame();
     }
     state.counters["particles"] = double(GameScr::sm->smokes.size());
     state.counters["effects"] = double(GameScr::exs.size());

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchApp.h"
 #include "app/GameMidlet.h"
 #include "app/MainGame.h"
 #include "app/ServerList.h"
@@ -40,22 +41,6 @@
 namespace {
 
 constexpr int W = 720, H = 1280;
-
-gdx::ApplicationConfig frameConfig(const char* name) {
-    gdx::ApplicationConfig config;
-    config.width = W;
-    config.height = H;
-    config.fitToDesktop = false;
-#ifdef VK2_DEFAULT_RES_DIR
-    config.resDir = VK2_DEFAULT_RES_DIR;
-#endif
-    config.dataDir = std::filesystem::temp_directory_path() / "vk2-bench" / name;
-    return config;
-}
-
-void finishFrame() {
-    benchmark::DoNotOptimize(gdx::ScreenUtils::getFrameBufferPixmap(0, 0, 1, 1));
-}
 
 // ---- The game's own screens ----
 
@@ -88,7 +73,7 @@ void gameFrames(benchmark::State& state, Screen screen) {
     // The previous run's shutdown paused the game (a process-wide flag).
     MainGame::isPause = false;
     HeldGame listener(screen);
-    App app(listener, frameConfig(screen == Screen::Splash ? "splash" : "list"));
+    App app(listener, benchapp::config(screen == Screen::Splash ? "splash" : "list", W, H));
     // Past start-up (and, for the list, past the splash) before timing.
     const int warmup = screen == Screen::Splash ? 30 : 150;
     for (int i = 0; i < warmup; ++i) app.step();
@@ -96,7 +81,7 @@ void gameFrames(benchmark::State& state, Screen screen) {
         state.SkipWithError("the server list did not show");
     for (auto _ : state) {
         app.step();
-        finishFrame();
+        benchapp::finishFrame();
     }
     app.shutdown();
 }
@@ -115,7 +100,7 @@ void BM_IdleServerList_Window(benchmark::State& state) {
     Keypad::enabled = true;
     MainGame::isPause = false;
     HeldGame listener(Screen::ServerList);
-    gdx::ApplicationConfig config = frameConfig("idle");
+    gdx::ApplicationConfig config = benchapp::config("idle", W, H);
     config.renderer = state.range(0) == 1 ? "opengl" : state.range(0) == 2 ? "software" : "";
     std::unique_ptr<gdx::WindowApplication> app;
     try {
@@ -248,11 +233,11 @@ public:
 template <typename App>
 void screenFrames(benchmark::State& state) {
     ScreenFrame listener;
-    App app(listener, frameConfig("screen"));
+    App app(listener, benchapp::config("screen", W, H));
     app.step();
     for (auto _ : state) {
         app.step();
-        finishFrame();
+        benchapp::finishFrame();
     }
     app.shutdown();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchApp.h"
 #include "GeneratedMasks.h"
 #include "coreLG/CCanvas.h"
 #include "effect/Camera.h"
@@ -115,14 +116,7 @@ public:
 
 void BM_MissileRain40Ticks(benchmark::State& state) {
     ShotWorld world;
-    gdx::ApplicationConfig config;
-    config.width = 360;
-    config.height = 640;
-#ifdef VK2_DEFAULT_RES_DIR
-    config.resDir = VK2_DEFAULT_RES_DIR;
-#endif
-    config.dataDir = std::filesystem::temp_directory_path() / "vk2-bench" / "shots";
-    gdx::NullApplication app(world, config);
+    gdx::NullApplication app(world, benchapp::config("shots", 360, 640));
     app.step();
     size_t holes = 0, projectiles = 0;
     for (auto _ : state) {

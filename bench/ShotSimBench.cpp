@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Battle.h"
+#include "BenchApp.h"
 #include "DataPackStore.h"
 #include "coreLG/CCanvas.h"
 #include "effect/Camera.h"
@@ -145,12 +146,7 @@ private:
 
 void BM_GuidePaint_Null(benchmark::State& state) {
     GuideFrame listener(int8_t(state.range(0)));
-    gdx::ApplicationConfig config;
-    config.width = 720;
-    config.height = 1280;
-    config.fitToDesktop = false;
-    config.dataDir = std::filesystem::temp_directory_path() / "vk2-bench" / "guide";
-    gdx::NullApplication app(listener, config);
+    gdx::NullApplication app(listener, benchapp::config("guide", 720, 1280));
     app.step();
     for (auto _ : state) app.step();
     app.shutdown();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchApp.h"
 #include "CLib/mGraphics.h"
 #include "Equipment/Equip.h"
 #include "Equipment/PlayerEquip.h"
@@ -102,15 +103,8 @@ public:
 template <typename App>
 void avatarFrames(benchmark::State& state) {
     AvatarFrame listener;
-    gdx::ApplicationConfig config;
-    config.width = W;
-    config.height = H;
-    config.fitToDesktop = false;
+    gdx::ApplicationConfig config = benchapp::config("vip-avatars", W, H);
     config.limitFrameRate = false;
-#ifdef VK2_DEFAULT_RES_DIR
-    config.resDir = VK2_DEFAULT_RES_DIR;
-#endif
-    config.dataDir = std::filesystem::temp_directory_path() / "vk2-bench" / "vip-avatars";
     std::unique_ptr<App> app;
     try {
         app = std::make_unique<App>(listener, config);
@@ -127,7 +121,7 @@ void avatarFrames(benchmark::State& state) {
     }
     for (auto _ : state) {
         app->step();
-        benchmark::DoNotOptimize(gdx::ScreenUtils::getFrameBufferPixmap(0, 0, 1, 1));
+        benchapp::finishFrame();
     }
     state.counters["avatars"] = kAvatars;
     app->shutdown();

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "CLib/mGraphics.h"
+#include "BenchApp.h"
 #include "VipWorldLoad.h"
 #include "app/GameStatics.h"
 #include "gdx/ApplicationListener.h"
@@ -66,15 +67,7 @@ public:
 template <typename App>
 void worldFrames(benchmark::State& state) {
     WorldFrame listener;
-    gdx::ApplicationConfig config;
-    config.width = W;
-    config.height = H;
-    config.fitToDesktop = false;
-#ifdef VK2_DEFAULT_RES_DIR
-    config.resDir = VK2_DEFAULT_RES_DIR;
-#endif
-    config.dataDir = std::filesystem::temp_directory_path() / "vk2-bench" / "vipworld";
-    App app(listener, config);
+    App app(listener, benchapp::config("vipworld", W, H));
     for (int i = 0; i < 3 || !vipbench::loaded(); ++i) {
         if (i > 20) {
             state.SkipWithError("the generated VIP packs did not load");
@@ -85,7 +78,7 @@ void worldFrames(benchmark::State& state) {
     }
     for (auto _ : state) {
         app.step();
-        benchmark::DoNotOptimize(gdx::ScreenUtils::getFrameBufferPixmap(0, 0, 1, 1));
+        benchapp::finishFrame();
     }
     state.counters["particles"] = listener.drawn;
     app.shutdown();
