@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -43,8 +44,10 @@ struct Seen {
 };
 
 Bytes U(const std::string& s) {
-    Bytes out{static_cast<uint8_t>(s.size() >> 8), static_cast<uint8_t>(s.size())};
-    out.insert(out.end(), s.begin(), s.end());
+    Bytes out(2 + s.size());
+    out[0] = static_cast<uint8_t>(s.size() >> 8);
+    out[1] = static_cast<uint8_t>(s.size());
+    std::copy(s.begin(), s.end(), out.begin() + 2);
     return out;
 }
 

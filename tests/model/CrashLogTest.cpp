@@ -82,8 +82,9 @@ int throwLine = 0;
     asm volatile("");
 }
 
-// A fatal signal in a known function, at a known line.
-[[gnu::noinline, gnu::no_sanitize("address", "undefined")]] void faultHere(volatile int* where) {
+// A fatal signal in a known function, at a known line (kept apart from its caller, so the optimiser
+// does not see the address it writes to).
+[[gnu::noipa, gnu::no_sanitize("address", "undefined")]] void faultHere(volatile int* where) {
     *where = 1;
 }
 constexpr int kFaultLine = __LINE__ - 2;

@@ -92,8 +92,9 @@ TEST(FilePackTest, TruncatedPackIsRefusedWhole) {
 
 TEST(FilePackTest, NameLengthOver127IsRefused) {
     // A length byte of 0x80 reads as -128 (a signed byte): not a name length.
-    std::vector<uint8_t> bytes = {1, 0x80};
-    bytes.resize(bytes.size() + 128 + 2, 0);
+    std::vector<uint8_t> bytes(2 + 128 + 2, 0);
+    bytes[0] = 1;
+    bytes[1] = 0x80;
     FilePack pack(bytes);
     EXPECT_FALSE(pack.isLoaded());
     EXPECT_EQ(pack.nFile, 0);
