@@ -302,7 +302,8 @@ std::string vipScript(const fs::path& shots, bool firstRun) {
 // "Rương đồ"). The new player's bag holds the fifteen pieces of the three free classes, then 10 Đá
 // xanh, 1 Đá đỏ and 1 Công thức Súng. Five Đá xanh combine into one Đá đỏ after the server's
 // question; the gun formula is crafted from the formula screen; the crafted Súng bạc is sold after
-// the server's question, and the wait box closes with the inventory update.
+// the server's question, and the wait box closes with the inventory update. Signed out and in
+// again, the bag and the money are as left.
 std::string bagScript(const fs::path& shots, const std::string& name, const std::string& password) {
     Script s(shots);
     registerAndReachTheMenu(s, name, password);
@@ -332,7 +333,11 @@ std::string bagScript(const fs::path& shots, const std::string& name, const std:
     s.wait("text \"Bạn có muốn bán\"").pause(10).stage("sale-question").key("Enter");
     // The wait box closes with the update, which the money (105) follows, well before its own
     // time-out.
-    s.wait("got 105").wait("nodialog", 5).pause(10).stage("sold").pause(5).exit();
+    s.wait("got 105").wait("nodialog", 5).pause(10).stage("sold");
+    // Out to the menu, signed out and in again: the bag and the money as left.
+    s.key("F2").wait("screen EquipScreen").pause(20).key("F2").wait("screen MenuScr").pause(30);
+    signOutAndIn(s, name, password);
+    s.pause(5).exit();
     return s.text();
 }
 
@@ -1108,6 +1113,9 @@ TEST_F(WholeGameTest, BagCombinesCraftsAndSellsAfterTheServersQuestions) {
     EXPECT_EQ(seen.at("crafted")["bag"], "17");
     EXPECT_EQ(seen.at("sold")["bag"], "16");
     EXPECT_EQ(std::stoll(seen.at("sold")["xu"]), std::stoll(seen.at("sale-question")["xu"]) + 1000);
+    ASSERT_TRUE(seen.count("signed-in-again"));
+    for (const char* field : {"bag", "xu", "luong"})
+        EXPECT_EQ(seen.at("signed-in-again")[field], seen.at("sold")[field]) << field;
     ASSERT_TRUE(seen.count("exit"));
 
     const int client = clientOf(run.log);
