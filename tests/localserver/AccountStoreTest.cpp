@@ -158,7 +158,8 @@ TEST_F(AccountFolder, TheWorldIsKeptAcrossRestarts) {
         EXPECT_EQ(fresh.clanId, AccountStore::kStartClan);
         EXPECT_TRUE(fresh.world.owns(0) && fresh.world.owns(2) && !fresh.world.owns(3));
         EXPECT_EQ(fresh.world.pieces.size(), 15u);
-        EXPECT_EQ(fresh.world.worn[1][4], 10);  // class 1's wings: its fifth starter piece
+        // Class 1's wings: its fifth starter piece, the tenth key handed out.
+        EXPECT_EQ(fresh.world.worn[1][4], PlayerWorld::kFirstKey + 9);
 
         const auto made = store.change(id, [](Account& a) -> std::optional<std::string> {
             a.luong = 7;
@@ -194,7 +195,7 @@ TEST_F(AccountFolder, TheWorldIsKeptAcrossRestarts) {
     EXPECT_EQ(a.world.exp, 2500);
     EXPECT_TRUE(a.world.owns(5));
     ASSERT_EQ(a.world.pieces.size(), 21u);
-    const auto* rented = a.world.piece(21);
+    const auto* rented = a.world.piece(PlayerWorld::kFirstKey + 20);  // the 21st key handed out
     ASSERT_TRUE(rented);
     EXPECT_EQ(rented->id, 501);
     EXPECT_EQ(rented->expiry, 1'800'000'000);
@@ -203,7 +204,7 @@ TEST_F(AccountFolder, TheWorldIsKeptAcrossRestarts) {
     EXPECT_TRUE(a.world.usedCodes.count("gift:VK2TANTHU"));
     ASSERT_EQ(a.world.clanPurchases.size(), 1u);
     EXPECT_EQ(a.world.vipKey[5], -1);
-    EXPECT_EQ(a.world.worn[5][0], 16);
+    EXPECT_EQ(a.world.worn[5][0], PlayerWorld::kFirstKey + 15);  // class 5 outfit: keys 16 to 20
 }
 
 }  // namespace
