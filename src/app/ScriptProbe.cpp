@@ -172,10 +172,11 @@ gdx::ScriptWait ScriptProbe::answer(const std::string& condition, const std::vec
         const size_t code = static_cast<uint8_t>(static_cast<int8_t>(command));
         return done(handled_[code] > handledAtWait_[code]);
     }
-    if ((condition == "vipshot" || condition == "vipboom") && args.size() == 1) {
+    if ((condition == "vipshot" || condition == "vipboom" || condition == "vippack") && args.size() == 1) {
         char* end = nullptr;
         const long set = std::strtol(args[0].c_str(), &end, 10);
         if (args[0].empty() || *end != '\0' || set < 0 || set >= VipFx::MAXSET) return W::Unknown;
+        if (condition == "vippack") return done(VipFx::packs[size_t(set)] != nullptr);
         if (condition == "vipboom") return done(vipBooms_[int32_t(set)] > vipBoomsAtWait_[int32_t(set)]);
         constexpr int32_t kRibbonSteps = 8;
         return done(std::any_of(vipShots_.begin(), vipShots_.end(),

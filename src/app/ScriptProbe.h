@@ -20,6 +20,7 @@
 //   vipshot S    a projectile of a player showing VIP set S (its pack loaded) flies in the battle on
 //                show and has drawn its ribbon over at least 8 steps
 //   vipboom S    such a projectile has ended its flight since the last wait the game answered ended
+//   vippack S    the pack of VIP set S is loaded (its record or its fetch matches the index)
 // Status fields: screen=<class or -> dialog=<0|1> hp=<own hit points in a battle, or -> result=<the
 // last battle's: win|lose|draw, or none> turns=<own turns begun>; once logged in, the own account as
 // the client holds it: xu=<n> luong=<n> gun=<class in use> owned=<ten 0|1, one per class>

@@ -123,9 +123,13 @@ TEST_F(ScriptProbeTest, GotWaitsForAnAnswerHandledAfterTheLastAnsweredWait) {
 
 TEST_F(ScriptProbeTest, VipShotAndBoomNameASetAndHoldOnlyInABattle) {
     using W = gdx::ScriptWait;
-    for (const char* condition : {"vipshot", "vipboom"}) {
+    for (const char* condition : {"vipshot", "vipboom", "vippack"}) {
         for (const char* bad : {"", "-1", "1000", "one"})
             EXPECT_EQ(probe.wait(condition, {bad}), W::Unknown) << condition << " " << bad;
+    }
+    // No pack is loaded in a fresh game.
+    EXPECT_EQ(probe.wait("vippack", {"1"}), W::Pending);
+    for (const char* condition : {"vipshot", "vipboom"}) {
         // The room is on show, no battle: nothing flies and nothing has ended.
         room->show();
         probe.frame();

@@ -281,6 +281,8 @@ std::string vipScript(const fs::path& shots, bool firstRun) {
     reachTheLoginScreen(s, firstRun);
     signIn(s, "vip", "vip123", "menu");
     toARoomWithTwoBots(s);
+    // The room's three sets (the own 2, the bots' 1 and 20) loaded, from records or fetched.
+    s.wait("vippack 2").wait("vippack 1").wait("vippack 20").stage("packs");
     if (firstRun) {
         s.wait("nodialog").key("F2").wait("screen GameScr").pause(30).stage("battle");
         for (int turn = 1; turn <= 2; ++turn) {
@@ -856,6 +858,7 @@ TEST_F(WholeGameTest, VipSetsOfTheRoomAreFetchedOnceKeptAndFetchedAgainWhenChang
                  {{"menu", "MenuScr"},
                   {"room", "PrepareScr"},
                   {"bots", "PrepareScr"},
+                  {"packs", "PrepareScr"},
                   {"battle", "GameScr"},
                   {"flying-1", "GameScr"},
                   {"shot-1", "GameScr"},
@@ -866,9 +869,9 @@ TEST_F(WholeGameTest, VipSetsOfTheRoomAreFetchedOnceKeptAndFetchedAgainWhenChang
     expectSetOneShotOnScreen(seen, runFolder("vip-first"));
     EXPECT_EQ(seen.at("menu")["vip"], "1") << "the sample account wears its set";
     EXPECT_EQ(vipFetches(first.log), int(worn.size())) << "one fetch per set";
-    const std::map<int, int32_t> crcs = indexCrcs(seen.at("bots"));
+    const std::map<int, int32_t> crcs = indexCrcs(seen.at("packs"));
     for (int set : worn) {
-        ASSERT_TRUE(crcs.count(set)) << set << " in " << seen.at("bots")["vippacks"];
+        ASSERT_TRUE(crcs.count(set)) << set << " in " << seen.at("packs")["vippacks"];
         const std::string record = vipRecord(work / "client", set);
         ASSERT_FALSE(record.empty()) << "vip_" << set;
         EXPECT_EQ(crc32(record), crcs.at(set))
@@ -879,17 +882,17 @@ TEST_F(WholeGameTest, VipSetsOfTheRoomAreFetchedOnceKeptAndFetchedAgainWhenChang
     // Second run: every pack comes from the records, nothing is asked for.
     const Run second = play("vip-second", vipScript(runFolder("vip-second"), false), fixed);
     seen = statusLines(second.out);
-    ASSERT_TRUE(seen.count("bots"));
-    EXPECT_EQ(indexCrcs(seen.at("bots")), crcs);
+    ASSERT_TRUE(seen.count("packs"));
+    EXPECT_EQ(indexCrcs(seen.at("packs")), crcs);
     EXPECT_EQ(vipFetches(second.log), 0);
 
     // Third run, the server's set 2 in its other colours: set 2 alone is fetched again and kept.
     const Run third = play("vip-changed", vipScript(runFolder("vip-changed"), false), changedPack);
     seen = statusLines(third.out);
-    ASSERT_TRUE(seen.count("bots"));
-    const std::map<int, int32_t> changed = indexCrcs(seen.at("bots"));
+    ASSERT_TRUE(seen.count("packs"));
+    const std::map<int, int32_t> changed = indexCrcs(seen.at("packs"));
     EXPECT_EQ(vipFetches(third.log), 1);
-    ASSERT_EQ(changed.size(), crcs.size()) << seen.at("bots")["vippacks"];
+    ASSERT_EQ(changed.size(), crcs.size()) << seen.at("packs")["vippacks"];
     for (int set : worn) {
         ASSERT_TRUE(changed.count(set)) << set;
         if (set != 2) {
