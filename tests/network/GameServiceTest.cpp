@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,8 +45,10 @@ Bytes L(int64_t v) {
     return out;
 }
 Bytes U(const std::string& s) {
+    // Sized in one go: g++'s -Warray-bounds misreads an insert into the two-byte length prefix.
     Bytes out = S(static_cast<int>(s.size()));
-    out.insert(out.end(), s.begin(), s.end());
+    out.resize(2 + s.size());
+    std::copy(s.begin(), s.end(), out.begin() + 2);
     return out;
 }
 Bytes cat(std::initializer_list<Bytes> parts) {
