@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchApp.h"
 #include "CLib/mGraphics.h"
 #include "app/GameStatics.h"
 #include "gdx/ApplicationListener.h"
@@ -86,15 +87,8 @@ public:
 template <typename App>
 void skinFrames(benchmark::State& state) {
     SkinFrame listener;
-    gdx::ApplicationConfig config;
-    config.width = W;
-    config.height = H;
-    config.fitToDesktop = false;
+    gdx::ApplicationConfig config = benchapp::config("skin-layers", W, H);
     config.limitFrameRate = false;
-#ifdef VK2_DEFAULT_RES_DIR
-    config.resDir = VK2_DEFAULT_RES_DIR;
-#endif
-    config.dataDir = std::filesystem::temp_directory_path() / "vk2-bench" / "skin-layers";
     std::unique_ptr<App> app;
     try {
         app = std::make_unique<App>(listener, config);
