@@ -29,6 +29,7 @@
 #include "player/CPlayer.h"
 #include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
+#include "vipfx/OutfitPacks.h"
 #include "vipfx/SkinFx.h"
 #include "vipfx/VipFx.h"
 
@@ -45,11 +46,6 @@ constexpr int kCrystal = 20, kGold = 21;
 constexpr int kRows = 9;
 constexpr int kWidth = kCellW * kColumns, kHeight = kCellH * kRows;
 constexpr int32_t kSky = 0x2A3550;
-
-std::vector<uint8_t> readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool sky(uint32_t rgb) {
     for (int s : {16, 8, 0})
@@ -78,17 +74,10 @@ TEST(SkinFxScreenshotTest, SkinnedClassesEveryLayerAloneAndTheWorldEffects) {
     mGraphics::zoomLevel = kZoom;
     vk2test::HeadlessFixture screen(kWidth * kZoom, kHeight * kZoom);
     const fs::path dataDir = localserver::DataPackStore::defaultDir();
-    const localserver::DataPackStore store(dataDir);
-    CPlayer::fileData = store.pack(3);
-    CPlayer::init();
-    ASSERT_TRUE(CCanvas::readMess(store.pack(4), CCanvas::TYPE_EQUIP));
-    PlayerEquip::imgData.emplace(size_t(kColumns));
-    for (int c = 0; c < kColumns; ++c) {
-        const auto png = readFile(dataDir / ("bigImage" + std::to_string(c) + ".png"));
-        (*PlayerEquip::imgData)[size_t(c)] = mImage::createImage(png, 0, int32_t(png.size()), "");
-    }
+    vk2test::loadOutfitPacks(dataDir, kColumns);
+    if (HasFatalFailure()) return;
     for (int set : {kCrystal, kGold}) {
-        VipFx::loadAtlas(readFile(dataDir / "vip" / ("set" + std::to_string(set) + ".skr")),
+        VipFx::loadAtlas(vk2test::readFile(dataDir / "vip" / ("set" + std::to_string(set) + ".skr")),
                          [set](std::shared_ptr<VipFx::Atlas> a) { VipFx::put(set, std::move(a)); });
     }
     for (int i = 0; i < 3; ++i) screen.frame();

@@ -24,6 +24,7 @@
 #include "player/CPlayer.h"
 #include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
+#include "vipfx/OutfitPacks.h"
 #include "vipfx/VipFx.h"
 
 namespace fs = std::filesystem;
@@ -37,11 +38,6 @@ constexpr int kClasses = 10;
 constexpr int kRows = 5;
 constexpr int kWidth = kCellW * kClasses, kHeight = kCellH * kRows;
 constexpr int32_t kSky = 0x2A3550;
-
-std::vector<uint8_t> readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool near(uint32_t got, int32_t want) {
     for (int s : {16, 8, 0})
@@ -62,18 +58,10 @@ TEST(VipAvatarScreenshotTest, EveryClassInBothSetsBothWaysAndTheAuraLevels) {
     mGraphics::zoomLevel = kZoom;
     vk2test::HeadlessFixture screen(kWidth * kZoom, kHeight * kZoom);
     const fs::path dataDir = localserver::DataPackStore::defaultDir();
-    const localserver::DataPackStore store(dataDir);
-    CPlayer::fileData = store.pack(3);
-    CPlayer::init();
-    // The equipment pack carries the VIP index with the base pack.
-    ASSERT_TRUE(CCanvas::readMess(store.pack(4), CCanvas::TYPE_EQUIP));
-    PlayerEquip::imgData.emplace(size_t(kClasses));
-    for (int c = 0; c < kClasses; ++c) {
-        const auto png = readFile(dataDir / ("bigImage" + std::to_string(c) + ".png"));
-        (*PlayerEquip::imgData)[size_t(c)] = mImage::createImage(png, 0, int32_t(png.size()), "");
-    }
+    vk2test::loadOutfitPacks(dataDir, kClasses);
+    if (HasFatalFailure()) return;
     for (int set : {1, 2}) {
-        VipFx::loadAtlas(readFile(dataDir / "vip" / ("set" + std::to_string(set) + ".vpk")),
+        VipFx::loadAtlas(vk2test::readFile(dataDir / "vip" / ("set" + std::to_string(set) + ".vpk")),
                          [set](std::shared_ptr<VipFx::Atlas> a) { VipFx::put(set, std::move(a)); });
     }
     for (int i = 0; i < 5; ++i) screen.frame();
