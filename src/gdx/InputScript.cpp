@@ -165,6 +165,13 @@ InputScript InputScript::parse(std::string_view source) {
                 c.pointer = smallNumber(t[5], lineNo, "a pointer");
                 if (c.pointer < 0 || c.pointer > 19) fail(lineNo, "pointers are 0 to 19");
             }
+        } else if (name == "mouseDown") {
+            expectArgs(3, 3);
+            c.kind = K::MouseDown;
+            c.x = smallNumber(t[3], lineNo, "x");
+            c.y = smallNumber(t[4], lineNo, "y");
+            c.clicks = smallNumber(t[5], lineNo, "a click count");
+            if (c.clicks < 1 || c.clicks > 9) fail(lineNo, "click counts are 1 to 9");
         } else if (name == "keyDown" || name == "keyUp") {
             expectArgs(1, 1);
             c.kind = name == "keyDown" ? K::KeyDown : K::KeyUp;

@@ -6,6 +6,9 @@
 //   at 10 touchDown 100 200        pointer 0 goes down at window pixel (100, 200); an optional
 //   at 12 touchDrag 110 220        fourth number picks the pointer (0 to 19)
 //   at 14 touchUp 110 220
+//   at 16 mouseDown 100 200 2      the left mouse button goes down at (100, 200) with the desktop's
+//                                  click count (2: the second press of a double-click); touchUp
+//                                  releases it
 //   at 20 keyDown 19               a key code, or a key name ("Up", "Enter", "\"Num Enter\"")
 //   at 21 keyUp 19
 //   at 22 type "abc"               each character as a typed character (keyTyped)
@@ -48,6 +51,7 @@ struct ScriptCommand {
         TouchDown,
         TouchDrag,
         TouchUp,
+        MouseDown,
         KeyDown,
         KeyUp,
         Type,
@@ -69,6 +73,8 @@ struct ScriptCommand {
     // Wait: the condition's arguments and the longest wait in milliseconds.
     std::vector<std::string> args = {};
     int64_t timeoutMs = 0;
+    // MouseDown: the desktop's click count.
+    int clicks = 0;
 
     bool operator==(const ScriptCommand&) const = default;
 };

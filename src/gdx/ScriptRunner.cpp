@@ -49,6 +49,7 @@ void ScriptRunner::deliver(const ScriptCommand& c, int64_t frame) {
     if (dialog.isOpen()) {
         switch (c.kind) {
             case K::TouchDown:
+            case K::MouseDown:
                 dialog.touchDown(c.x, c.y, app_.getGraphics().getWidth(), app_.getGraphics().getHeight());
                 return;
             case K::TouchDrag:
@@ -69,6 +70,13 @@ void ScriptRunner::deliver(const ScriptCommand& c, int64_t frame) {
         case K::TouchDown:
             input.postEvent(Input::Event::touch(T::TouchDown, c.x, c.y, c.pointer));
             break;
+        case K::MouseDown: {
+            // As the window posts a press of the left mouse button.
+            Input::Event press = Input::Event::touch(T::TouchDown, c.x, c.y, 0);
+            press.clicks = c.clicks;
+            input.postEvent(press);
+            break;
+        }
         case K::TouchDrag:
             input.postEvent(Input::Event::touch(T::TouchDragged, c.x, c.y, c.pointer));
             break;

@@ -24,6 +24,7 @@ TEST(InputScriptTest, ParsesEveryCommand) {
         "at 10 touchDown 100 200\n"
         "at 12 touchDrag 110 220 1   # second finger\n"
         "at 14 touchUp 110 220\n"
+        "at 16 mouseDown 100 200 2\n"
         "at 20 keyDown 19\n"
         "at 21 keyUp \"Num Enter\"\n"
         "at 22 type \"h\\\"i\\\\\"\n"
@@ -36,13 +37,14 @@ TEST(InputScriptTest, ParsesEveryCommand) {
         {10, K::TouchDown, 100, 200, 0, 0, "", 3},
         drag,
         {14, K::TouchUp, 110, 220, 0, 0, "", 5},
-        {20, K::KeyDown, 0, 0, 0, 19, "", 6},
-        {21, K::KeyUp, 0, 0, 0, 160, "", 7},
-        {22, K::Type, 0, 0, 0, 0, "h\"i\\", 8},
-        {30, K::Text, 0, 0, 0, 0, "xin chào", 9},
-        {31, K::Cancel, 0, 0, 0, 0, "", 10},
-        {40, K::Screenshot, 0, 0, 0, 0, "out.png", 11},
-        {50, K::Exit, 0, 0, 0, 0, "", 12},
+        {16, K::MouseDown, 100, 200, 0, 0, "", 6, {}, 0, 2},
+        {20, K::KeyDown, 0, 0, 0, 19, "", 7},
+        {21, K::KeyUp, 0, 0, 0, 160, "", 8},
+        {22, K::Type, 0, 0, 0, 0, "h\"i\\", 9},
+        {30, K::Text, 0, 0, 0, 0, "xin chào", 10},
+        {31, K::Cancel, 0, 0, 0, 0, "", 11},
+        {40, K::Screenshot, 0, 0, 0, 0, "out.png", 12},
+        {50, K::Exit, 0, 0, 0, 0, "", 13},
     };
     EXPECT_EQ(script.commands(), expected);
 }
@@ -62,6 +64,7 @@ TEST(InputScriptTest, RejectsBadLinesNamingTheLine) {
         "at 1 text \"open", "at 1 exit now",         "at 1 type \"a\\n\"", "at 1 touchUp 1 2.5",
         "wait",             "wait \"turn\"",          "wait turn 0s",       "wait turn 3601s",
         "after x exit",     "after -1 exit",         "at 1 status a=b",    "at 1 status a b",
+        "at 1 mouseDown 1 2", "at 1 mouseDown 1 2 0", "at 1 mouseDown 1 2 10",
     };
     for (const char* line : bad) {
         try {
@@ -81,7 +84,9 @@ namespace {
 struct FrameRecorder final : InputProcessor, Input::TextInputListener {
     std::vector<std::string> log;
     bool touchDown(int x, int y, int, int) override {
-        return note("down " + std::to_string(x) + "," + std::to_string(y));
+        const int clicks = Gdx::input->getClickCount();
+        return note("down " + std::to_string(x) + "," + std::to_string(y) +
+                    (clicks > 0 ? " clicks " + std::to_string(clicks) : ""));
     }
     bool keyDown(int k) override { return note("key " + std::to_string(k)); }
     bool keyTyped(char32_t c) override { return note(std::string("typed ") + static_cast<char>(c)); }
@@ -110,6 +115,7 @@ TEST(InputScriptTest, DrivesAHeadlessRun) {
     ApplicationConfig config;
     config.script = InputScript::parse(
         "at 1 touchDown 5 6\n"
+        "at 1 mouseDown 7 8 2\n"
         "at 2 keyDown Up\n"
         "at 2 type \"ok\"\n"
         "at 3 text \"first\"\n"
@@ -132,8 +138,10 @@ TEST(InputScriptTest, DrivesAHeadlessRun) {
     EXPECT_EQ(frames, 6);  // frames 0 to 5 go on, frame 6 is the last
     // Events and answers arrive in the frame they were given in; the cancel, queued at frame 4 before
     // the dialog opened in that frame's render, answers it at the start of frame 5.
-    const std::vector<std::string> expected = {"1: down 5,6", "2: key 19",       "2: typed o",
-                                               "2: typed k",  "3: answer first", "5: canceled"};
+    // A touch carries no click count; a mouse press the desktop's.
+    const std::vector<std::string> expected = {"1: down 5,6",      "1: down 7,8 clicks 2", "2: key 19",
+                                               "2: typed o",       "2: typed k",           "3: answer first",
+                                               "5: canceled"};
     EXPECT_EQ(recorder->log, expected);
     EXPECT_TRUE(std::filesystem::exists(shot));
     std::filesystem::remove(shot);

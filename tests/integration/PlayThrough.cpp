@@ -65,12 +65,16 @@ Script& Script::touchHold(int x, int y, int frames) {
     return *this;
 }
 
-Script& Script::doubleTap(int x, int y) {
-    tap(x, y);
-    // The second press within 120 ms of the first release, as the game counts a double tap: the next
-    // frame, so that a window on the wall clock at 10 frames a second or more still makes one.
-    gap_ = 1;
-    return tap(x, y);
+Script& Script::doubleClick(int x, int y) {
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    for (int clicks = 1; clicks <= 2; ++clicks) {
+        step("mouseDown " + at + " " + std::to_string(clicks));
+        gap_ = 2;
+        step("touchUp " + at);
+        gap_ = 1;
+    }
+    gap_ = 5;
+    return *this;
 }
 
 Script& Script::typeInto(int x, int y, int taps, const std::string& text, int erase) {

@@ -35,8 +35,9 @@ public:
     Script& tap(int x, int y);
     // A finger held `frames` frames before it lifts.
     Script& touchHold(int x, int y, int frames);
-    // A second tap soon after the first: the double tap of the lists and the item grids.
-    Script& doubleTap(int x, int y);
+    // Two clicks of the left mouse button as the desktop reports them, the second with the click
+    // count 2: the double tap of the lists and the item grids, however long the frames take.
+    Script& doubleClick(int x, int y);
     // Opens a text field with `taps` taps (a field takes the focus first) and types into the
     // platform's text dialog, which Enter closes; `erase` characters of what the field held are
     // deleted from its end first.

@@ -153,11 +153,11 @@ std::string wholeGameScript(const fs::path& shots, const std::string& name, cons
     registerAndReachTheMenu(s, name, password);
     toARoomWithTwoBots(s);
     // An item in the fifth slot.
-    s.doubleTap(Layout::kItemSlot4[0], Layout::kItemSlot4[1])
+    s.doubleClick(Layout::kItemSlot4[0], Layout::kItemSlot4[1])
         .wait("text \"Chọn item\"")
         .pause(10)
         .stage("items");
-    s.doubleTap(Layout::kChooserItem3[0], Layout::kChooserItem3[1]).pause(30).stage("items-set");
+    s.doubleClick(Layout::kChooserItem3[0], Layout::kChooserItem3[1]).pause(30).stage("items-set");
     // Start once both bots are seated and ready and nothing stands over the room.
     s.wait("ready 2").wait("nodialog").key("F2").wait("screen GameScr").pause(30).stage("battle");
     // Each own turn: aim up a little, charge, let go; turns after the result are left out.
