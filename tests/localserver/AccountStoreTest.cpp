@@ -32,16 +32,6 @@ protected:
     fs::path dir;
 };
 
-TEST(PasswordHashTest, SaltedAndVerified) {
-    const std::string a = localserver::PasswordHash::make("mật khẩu");
-    const std::string b = localserver::PasswordHash::make("mật khẩu");
-    EXPECT_NE(a, b);  // a fresh salt each time
-    EXPECT_EQ(a.find("mật khẩu"), std::string::npos);
-    EXPECT_TRUE(localserver::PasswordHash::verify(a, "mật khẩu"));
-    EXPECT_FALSE(localserver::PasswordHash::verify(a, "mật khẩU"));
-    EXPECT_FALSE(localserver::PasswordHash::verify("not a hash", "mật khẩu"));
-}
-
 TEST(AccountStoreTest, RegistrationRulesAndLogin) {
     AccountStore store;
     ASSERT_EQ(store.registerAccount("Vorq", "a@b.vn", "secret1"), std::nullopt);

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -21,10 +22,13 @@
 #include <vector>
 
 #include "GameServer.h"
+#include "HashPool.h"
 #include "LocalServer.h"
+#include "PasswordHash.h"
 #include "ServerConnection.h"
 #include "codec/FrameWriter.h"
 #include "support/ScriptedClient.h"
+#include "support/ThreadWait.h"
 
 namespace {
 
@@ -357,6 +361,56 @@ TEST(AcceptBurstTest, ACrowdIsAnsweredAndServedAndOddFirstFramesAreLeftToTheRead
     ::close(wrongFirst);
     ::close(split);
     ::close(late);
+}
+
+// Logins wait for the hashing workers; key requests never do. With every worker held by a job,
+// a crowd still gets its keys and its pings answered.
+TEST(AcceptBurstTest, KeysAreAnsweredWhileEveryHashingWorkerIsBusy) {
+    LocalServer server(quietConfig());
+    server.setLogSink([](const std::string&) {});
+    server.start();
+
+    localserver::HashPool& pool = localserver::PasswordHash::pool();
+    std::mutex held;
+    std::condition_variable change;
+    size_t holding = 0;
+    bool release = false;
+    std::vector<std::thread> jobs;
+    for (size_t i = 0; i < pool.size(); ++i)
+        jobs.emplace_back([&] {
+            pool.run([&] {
+                std::unique_lock lock(held);
+                ++holding;
+                change.notify_all();
+                change.wait(lock, [&] { return release; });
+                return 0;
+            });
+        });
+    {
+        std::unique_lock lock(held);
+        ASSERT_TRUE(change.wait_for(lock, vk2test::kThreadWait, [&] { return holding == pool.size(); }));
+    }
+
+    std::atomic<int> served{0};
+    std::vector<std::thread> crowd;
+    for (int i = 0; i < 16; ++i)
+        crowd.emplace_back([&] {
+            try {
+                ScriptedClient c(server.port());
+                c.send(42);
+                if (auto f = c.next(); f && f->command == 42) ++served;
+            } catch (const std::exception&) {
+            }
+        });
+    for (auto& t : crowd) t.join();
+    EXPECT_EQ(served, 16);
+
+    {
+        std::lock_guard lock(held);
+        release = true;
+    }
+    change.notify_all();
+    for (auto& t : jobs) t.join();
 }
 
 TEST(AcceptBackOffTest, AcceptingWithNoDescriptorLeftWaitsInsteadOfSpinning) {

@@ -5,13 +5,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "HashPool.h"
 #include "PasswordHash.h"
+#include "support/ThreadWait.h"
 
 using localserver::HashPool;
 
@@ -60,4 +63,31 @@ TEST(HashPoolTest, PasswordHashesStillMatchThroughThePool) {
         });
     for (std::thread& t : callers) t.join();
     EXPECT_EQ(matched.load(), 4);
+}
+
+// A worker's working memory outlives its job, so the next job finds it (and what the last one
+// left in it); a worker left idle gives it back, and gets new memory for its next job.
+TEST(HashPoolTest, AWorkerKeepsItsMemoryForTheNextJobAndGivesItBackWhenIdle) {
+    EXPECT_EQ(HashPool::workerMemory(64), nullptr);  // not a worker
+    HashPool pool(1, std::chrono::milliseconds(50));
+    uint8_t* const first = pool.run([] {
+        uint8_t* m = HashPool::workerMemory(4096);
+        if (m) m[4095] = 0x5a;
+        return m;
+    });
+    ASSERT_NE(first, nullptr);
+    const auto [second, left] = pool.run([] {
+        uint8_t* m = HashPool::workerMemory(1024);
+        return std::pair(m, m ? m[4095] : 0);
+    });
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(left, 0x5a);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(first) % 64, 0u);
+
+    const auto deadline = std::chrono::steady_clock::now() + vk2test::kThreadWait;
+    while (pool.keptBytes() != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(pool.keptBytes(), 0u);
+    EXPECT_NE(pool.run([] { return HashPool::workerMemory(8192); }), nullptr);
+    EXPECT_GE(pool.keptBytes(), 8192u);
 }

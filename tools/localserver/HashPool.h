@@ -5,9 +5,16 @@
 // threads, so a crowd logging in does not hold up the answers to everyone else. run() blocks the
 // calling thread until its job is done and hands back the job's result or exception. Thread-safe;
 // the destructor finishes the queued jobs and joins the workers.
+//
+// Each worker keeps the working memory its jobs ask for (workerMemory()) from one job to the next,
+// so a job does not map, fault in and unmap its memory every time; a worker idle for the release
+// time gives its memory back. A new job goes to the worker that became idle last, so under a light
+// load the same few workers (and their memory) do the work while the others stay cold.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <future>
@@ -22,7 +29,7 @@ namespace localserver {
 class HashPool {
 public:
     // size 0 means one worker per core.
-    explicit HashPool(size_t size = 0);
+    explicit HashPool(size_t size = 0, std::chrono::milliseconds releaseAfter = std::chrono::seconds(30));
     ~HashPool();
     HashPool(const HashPool&) = delete;
     HashPool& operator=(const HashPool&) = delete;
@@ -30,6 +37,8 @@ public:
     size_t size() const { return workers_.size(); }
     // The most jobs that have run at the same moment so far.
     size_t peakRunning() const;
+    // The working memory all workers keep right now, in bytes.
+    size_t keptBytes() const;
 
     template <typename F>
     auto run(F job) -> std::invoke_result_t<F> {
@@ -40,17 +49,29 @@ public:
         return result.get();
     }
 
-private:
-    void post(std::function<void()> job);
-    void work();
+    // Inside a job: the running worker's working memory, at least `bytes` long and 64-byte aligned,
+    // kept for its next jobs (its content is whatever the last job left). Null outside a job of a
+    // pool, or when the memory cannot be had.
+    static uint8_t* workerMemory(size_t bytes);
 
+private:
+    struct Worker;
+
+    void post(std::function<void()> job);
+    void work(Worker& me);
+
+    // The worker running on this thread, if any.
+    static thread_local Worker* current_;
+
+    const std::chrono::milliseconds releaseAfter_;
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
+    // Idle workers, the one that became idle last at the back.
+    std::vector<Worker*> idle_;
     bool stopping_ = false;
     size_t running_ = 0;
     size_t peak_ = 0;
-    std::vector<std::thread> workers_;
+    std::vector<std::unique_ptr<Worker>> workers_;
 };
 
 }  // namespace localserver
