@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -44,6 +45,7 @@ public:
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
             throw std::runtime_error(std::string("cannot connect: ") + std::strerror(errno));
+        connectedAt_ = std::chrono::steady_clock::now();
         write(codec::FrameWriter::frame(-27, {}, nullptr));
         localserver::SocketInputStream in(fd_);
         codec::Frame key;
@@ -58,6 +60,9 @@ public:
     ~ScriptedClient() { close(); }
     ScriptedClient(const ScriptedClient&) = delete;
     ScriptedClient& operator=(const ScriptedClient&) = delete;
+
+    // When the connection was made, before the key request was sent.
+    std::chrono::steady_clock::time_point connectedAt() const { return connectedAt_; }
 
     void close() {
         if (fd_ >= 0) ::close(fd_);
@@ -146,6 +151,7 @@ private:
     }
 
     int fd_ = -1;
+    std::chrono::steady_clock::time_point connectedAt_;
     std::optional<codec::Scrambler> read_, write_;
 };
 

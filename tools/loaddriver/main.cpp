@@ -2,8 +2,9 @@
 // already running), then N clients connect at the same moment, each does the key exchange,
 // registers an account and logs in, and keeps pinging (the keep-alive 42) until every client is
 // done and a few seconds more; ten players logged in beforehand ping every 50 ms all along. Prints
-// the key-answer times, the login latency distribution, the ping round trips (p50, p99, max) of the
-// crowd and of the players already in, and the server's peak memory.
+// how long connecting took and the key-answer times (both counted from the connect call, so a slow
+// accept queue is told apart from a slow answer), the login latency distribution, the ping round
+// trips (p50, p99, max) of the crowd and of the players already in, and the server's peak memory.
 //
 //   vk2loaddriver [--clients N] [--server PATH] [--port N] [--pid PID] [--settle SECONDS]
 //   vk2loaddriver --rooms N [--seconds S] (--server PATH | --port N [--pid PID])
@@ -47,7 +48,7 @@ double millisSince(Clock::time_point t) {
 
 struct Results {
     std::mutex mutex;
-    std::vector<double> keyMs, loginMs, pingMs, watchPingMs;
+    std::vector<double> connectMs, keyMs, loginMs, pingMs, watchPingMs;
     int failed = 0;
 };
 
@@ -129,6 +130,8 @@ void client(int index, int port, Clock::time_point startAt, std::atomic<int>& do
         {
             std::lock_guard lock(results.mutex);
             results.keyMs.push_back(millisSince(t0));
+            results.connectMs.push_back(
+                std::chrono::duration<double, std::milli>(c.connectedAt() - t0).count());
         }
         const auto t1 = Clock::now();
         registerAndLogIn(c, "crowd" + std::to_string(index));
@@ -332,6 +335,7 @@ int main(int argc, char** argv) {
     for (std::thread& t : watchers) t.join();
 
     std::printf("%d clients, %d failed; all logged in after %.0f ms\n", clients, results.failed, allIn);
+    report("connect", results.connectMs);
     report("key answer", results.keyMs);
     report("login", results.loginMs);
     report("ping (crowd)", results.pingMs);
