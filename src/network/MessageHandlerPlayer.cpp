@@ -445,15 +445,20 @@ void MessageHandler::onInventoryUpdate(int8_t, DataInputStream& in, IGameLogicHa
             const int32_t key = in.readInt();
             const int32_t cnt = in.readByte();
             auto& inv = EquipScreen::inventory;
+            bool pieceLeft = false;
             for (auto it = inv.begin(); it != inv.end(); ++it) {
                 const auto& e = *it;
                 if (!e || (e->isMaterial ? e->id != key : e->dbKey != key)) continue;
                 e->num -= cnt;
+                pieceLeft = !e->isMaterial;
                 if (!e->isMaterial || e->num <= 0) inv.erase(it);
                 break;
             }
             if (CCanvas::equipScreen) CCanvas::equipScreen->removeEquip(key, cnt);
             if (CCanvas::inventory) CCanvas::inventory->removeEquip(key, cnt);
+            // The server takes a piece that leaves the bag off the outfit: the client's outfit
+            // no longer wears it either.
+            if (pieceLeft && CCanvas::equipScreen) CCanvas::equipScreen->takeOffRemoved(key);
         } else if (action == 1 || action == 3) {
             auto p = std::make_shared<Equip>();
             p->id = in.readByte();
@@ -605,7 +610,13 @@ void MessageHandler::onVipOutfit(int8_t, DataInputStream& in, IGameLogicHandler&
         TerrainMidlet::isVip[static_cast<size_t>(gun)] = true;
     } else {
         TerrainMidlet::isVip[static_cast<size_t>(gun)] = false;
+        // The rebuild makes the outfit from the catalogue ids, which would drop the owned pieces
+        // worn (their keys and bonuses) and a piece put on but not saved: the pieces worn before
+        // go back into the rebuilt outfit, so the avatar and the equipment screen's values stay
+        // what the player dressed.
+        const auto before = info.myEquip;
         info.getMyEquip(7);
+        if (before && info.myEquip) info.myEquip->equips = before->equips;
     }
     if (CCanvas::equipScreen) CCanvas::equipScreen->getBaseAttribute();
 }

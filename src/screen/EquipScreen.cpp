@@ -186,11 +186,7 @@ void EquipScreen::resetEquip() {
                     slot.reset();
                     continue;
                 }
-                if (!slot && gun >= 0)
-                    slot = PlayerEquip::createEquip(static_cast<int8_t>(gun), static_cast<int8_t>(i),
-                                                    lastEquip[i]->id);
-                if (!slot) slot = std::make_shared<Equip>();
-                slot->changeToEquip(*lastEquip[i]);
+                dress(slot, gun, *lastEquip[i]);
             }
         }
         myEquips = vLastE;
@@ -470,10 +466,59 @@ void EquipScreen::changeEquip() {
     PlayerInfo* info = me();
     const int32_t gun = ownGun();
     if (!sel || !info || !info->myEquip || gun < 0 || !validSlot(sel->type)) return;
-    auto& slot = info->myEquip->equips[static_cast<size_t>(sel->type)];
-    if (!slot) slot = PlayerEquip::createEquip(static_cast<int8_t>(gun), sel->type, sel->id);
+    dress(info->myEquip->equips[static_cast<size_t>(sel->type)], gun, *sel);
+}
+
+void EquipScreen::takeOffRemoved(int32_t dbKey) {
+    PlayerInfo* info = me();
+    const int32_t gun = ownGun();
+    if (!info || gun < 0 || dbKey == -1) return;
+    // The piece as the catalogue has it: what the slot shows when the server names no owned piece.
+    auto plain = [gun](Equip& piece) {
+        const auto cat = PlayerEquip::createEquip(static_cast<int8_t>(gun), piece.type, piece.id);
+        if (cat)
+            piece.changeToEquip(*cat);
+        else
+            piece.removeAbility();
+        piece.dbKey = -1;
+    };
+    bool changed = false;
+    for (size_t i = 0; i < SLOTS; ++i) {
+        auto* slot = info->myEquip ? &info->myEquip->equips[i] : nullptr;
+        if (dbKeyChange[i] == dbKey && lastDb[i] != dbKey) {
+            // Put on but not saved: the slot goes back to what it wore at the snapshot.
+            if (slot && lastEquip[i])
+                dress(*slot, gun, *lastEquip[i]);
+            else if (slot)
+                slot->reset();
+            dbKeyChange[i] = lastDb[i];
+            changed = true;
+        }
+        if (lastEquip[i] && lastEquip[i]->dbKey == dbKey) {
+            plain(*lastEquip[i]);
+            lastDb[i] = -1;
+            if (dbKeyChange[i] == dbKey) dbKeyChange[i] = -1;
+            changed = true;
+        }
+        if (info->dbKey[i] == dbKey) {
+            info->dbKey[i] = -1;
+            changed = true;
+        }
+        if (slot && *slot && (*slot)->dbKey == dbKey) {
+            plain(**slot);
+            changed = true;
+        }
+    }
+    if (!changed) return;
+    info->clearAttAddPoint();
+    setCurrEquip();
+    getBaseAttribute();
+}
+
+void EquipScreen::dress(std::shared_ptr<Equip>& slot, int32_t gun, const Equip& piece) {
+    if (!slot && gun >= 0) slot = PlayerEquip::createEquip(static_cast<int8_t>(gun), piece.type, piece.id);
     if (!slot) slot = std::make_shared<Equip>();
-    slot->changeToEquip(*sel);
+    slot->changeToEquip(piece);
 }
 
 // ---- Selection --------------------------------------------------------------------------------

@@ -104,6 +104,11 @@ public:
     void doFire();
     // Copies the selected piece into the own outfit's slot of its type.
     void changeEquip();
+    // The piece `dbKey` left the inventory (a sale or a craft used it up) and the server took it
+    // off wherever it was worn: the own worn keys drop it, the outfit's piece of that key stays
+    // drawn as the catalogue has it (no key, no owned bonuses), and a pending or snapshot slot
+    // holding it no longer names it.
+    void takeOffRemoved(int32_t dbKey);
 
     // ---- Selection and attributes ----------------------------------------------------------------
     // The selected piece (the selection kept within the list), or null for an empty list.
@@ -183,6 +188,9 @@ private:
     static std::shared_ptr<Equip> worn(int32_t slot);
     // True when the own outfit wears a piece with that key in that slot type.
     static bool isWorn(const Equip& piece);
+    // Puts a copy of `piece` into an outfit slot; an empty slot first takes the catalogue piece of
+    // the same class, type and id (or a blank one), whose drawing fields the copy then overwrites.
+    static void dress(std::shared_ptr<Equip>& slot, int32_t gun, const Equip& piece);
     // The shown piece whose id is the class's VIP piece, or null.
     std::shared_ptr<Equip> vipPiece() const;
     // The id of the class's VIP piece in the own VIP outfit: entry 1 of its row, or the wings of

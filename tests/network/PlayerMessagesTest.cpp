@@ -400,6 +400,112 @@ TEST_F(PlayerMessagesTest, OutfitSavedResults) {
     EXPECT_EQ(me.equipID[1][2], 31);
 }
 
+// The own class 1 wearing armour 900 (id 30, three more health points and one more of every other
+// attribute than the catalogue's armour), owning armour 901 (id 31) and the class's VIP armour 920
+// (id 32), with the equipment screen open.
+class OwnedOutfitTest : public PlayerMessagesTest {
+protected:
+    void SetUp() override {
+        PlayerMessagesTest::SetUp();
+        auto& me = makeMe();
+        me.gun = 1;
+        me.level2 = 10;
+        me.ability = {10, 20, 30, 40, 50};
+        me.dbKey = {-1, -1, 900, -1, -1};
+        me.equipID[1] = {-1, -1, 30, -1, -1};
+        me.equipVipID[1] = {-1, 32, 32, -1, -1};
+        makeCatalogue(1, 2, {30, 31, 32});
+        auto owned = [](int32_t key, int16_t id, std::array<int32_t, 5> ability) {
+            auto p = std::make_shared<Equip>();
+            p->dbKey = key, p->id = id, p->glass = 1, p->type = 2, p->date = 5, p->name = "Giáp";
+            for (size_t i = 0; i < 5; ++i) p->inv_ability[i] = ability[i];
+            return p;
+        };
+        auto vip = owned(920, 32, {13, 2, 2, 2, 2});
+        vip->vip = 1;
+        CCanvas::menuScr = std::make_shared<MenuScr>();
+        equip = CCanvas::equipScreen = std::make_shared<EquipScreen>();
+        equip->getEquip(EquipScreen::List{owned(900, 30, {3, 1, 1, 1, 1}), owned(901, 31, {}), vip});
+        equip->init();
+        equip->show(std::static_pointer_cast<CScreen>(CCanvas::menuScr));
+    }
+    PlayerInfo& me() { return *TerrainMidlet::myInfo; }
+    std::shared_ptr<Equip> armour() { return me().myEquip->equips[2]; }
+    void vipOn() {
+        feed(-2, [](Out& o) {
+            o.writeByte(1);
+            for (int id : {-1, 32, 32, -1, -1}) o.writeShort(id);
+        });
+    }
+    void vipOff() {
+        feed(-2, [](Out& o) { o.writeByte(0); });
+    }
+    void removal(int32_t key) {
+        feed(27, [key](Out& o) { o.writeByte(1), o.writeByte(0), o.writeInt(key), o.writeByte(1); });
+    }
+
+    std::shared_ptr<EquipScreen> equip;
+};
+
+// Switching the VIP armour off rebuilds the own outfit from the catalogue ids; the owned armour
+// worn (its key and bonuses) and a piece put on but not saved stay on, so off and on again show
+// the values of the opening.
+TEST_F(OwnedOutfitTest, VipPieceOffAndOnKeepsTheOwnedPiecesWorn) {
+    using Values = std::array<int64_t, 5>;
+    const Values plain = equip->atts;
+    vipOn();
+    const Values withVip = equip->atts;
+    EXPECT_EQ(withVip[0], plain[0] + 130);
+    vipOff();
+    EXPECT_EQ(equip->atts, plain);
+    EXPECT_EQ(armour()->dbKey, 900);
+    vipOn();
+    EXPECT_EQ(equip->atts, withVip);
+
+    vipOff();
+    equip->select = 1;
+    equip->doFire();
+    ASSERT_EQ(armour()->dbKey, 901);
+    vipOn();
+    vipOff();
+    EXPECT_EQ(armour()->dbKey, 901);
+    EXPECT_TRUE(equip->equipPending());
+}
+
+// A craft or a sale that uses up a worn piece: the server takes it off, and so does the client.
+TEST_F(OwnedOutfitTest, APieceUsedUpIsTakenOffTheOutfit) {
+    const auto before = equip->atts;
+    removal(900);
+    EXPECT_EQ(me().dbKey[2], -1);
+    ASSERT_TRUE(armour());
+    EXPECT_EQ(armour()->id, 30);  // drawn as the catalogue has it
+    EXPECT_EQ(armour()->dbKey, -1);
+    EXPECT_EQ(armour()->inv_ability[0], 0);
+    EXPECT_EQ(equip->atts[0], before[0] - 30);
+    // Nothing is pending, and closing after another piece is put on sends only that piece's key.
+    EXPECT_FALSE(equip->equipPending());
+    equip->select = 0;  // 901: the list lost 900
+    equip->doFire();
+    equip->doAgree();
+    ASSERT_FALSE(session.sent.empty());
+    EXPECT_EQ(session.sent.back()->command, 102);
+    EXPECT_EQ(session.sent.back()->getData(), bytesOf([](Out& o) {
+                  for (int key : {-1, -1, 901, -1, -1}) o.writeInt(key);
+              }));
+}
+
+// A piece put on and then used up before the save: its slot goes back to the piece worn before.
+TEST_F(OwnedOutfitTest, APendingPieceUsedUpGivesTheSlotBack) {
+    equip->select = 1;
+    equip->doFire();
+    ASSERT_EQ(armour()->dbKey, 901);
+    removal(901);
+    EXPECT_EQ(armour()->dbKey, 900);
+    EXPECT_EQ(armour()->inv_ability[0], 3);
+    EXPECT_EQ(me().dbKey[2], 900);
+    EXPECT_FALSE(equip->equipPending());
+}
+
 TEST_F(PlayerMessagesTest, InventoryPurchasesAndUpdates) {
     makeMe();
     makeCatalogue(1, 2, {30});
