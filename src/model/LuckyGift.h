@@ -42,8 +42,18 @@ public:
 
     // The prize image from the first `len` bytes of `data`.
     void setIcon(const std::vector<uint8_t>& data, int32_t len);
-    // Draws the prize (when shown) or the shaking closed box centred at (x, y).
-    void paint(mGraphics& g, int32_t x, int32_t y);
+    // Draws the prize (when shown) or the shaking closed box centred at (x, y). With `cellW`, the
+    // distance between neighbouring boxes, a prize text wider than its box's cell breaks at its
+    // spaces into lines one under the other, each kept inside the cell, so that the texts of
+    // neighbouring boxes never run into each other; 0 draws the text on one line as it is.
+    void paint(mGraphics& g, int32_t x, int32_t y, int32_t cellW = 0);
+    // The lines `text` takes in a cell `room` pixels wide: broken at spaces, each as long as fits
+    // (a single word wider than the room keeps a line of its own).
+    static std::vector<std::string> labelLines(const std::string& text, int32_t room);
     // One tick of a waiting box: shake, and open once the prize may be shown.
     void update();
+
+private:
+    // The prize text, its first line's top at `top` and centred on `cx` as far as the cell allows.
+    void paintInfo(mGraphics& g, int32_t cx, int32_t top, int32_t cellW) const;
 };

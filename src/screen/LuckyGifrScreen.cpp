@@ -183,7 +183,7 @@ void LuckyGifrScreen::paint(mGraphics& g) {
             }
         }
         if (const auto& gift = gifts[static_cast<size_t>(i)])
-            gift->paint(g, bx, by);
+            gift->paint(g, bx, by, disW);
         else
             g.drawImage(Boss::gift_1, bx, by, CENTRE, false);
     }

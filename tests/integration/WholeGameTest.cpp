@@ -174,7 +174,8 @@ std::string wholeGameScript(const fs::path& shots, const std::string& name, cons
     s.wait("result", 180).now().stage("result");
     s.wait("screen LuckyGifrScreen").pause(10).stage("lucky-gift");
     s.tap(Layout::kGiftBox1[0], Layout::kGiftBox1[1]).pause(5).key("Enter");
-    s.wait("text \"2 Đá xanh\"").pause(10).stage("gift-opened").key("F1");
+    // The box's "2 Đá xanh" is wider than its cell: it shows as "2 Đá" over "xanh".
+    s.wait("text \"2 Đá\"").pause(10).stage("gift-opened").key("F1");
     s.wait("text \"5000 xu\"").pause(20).stage("gifts-revealed").key("F2");
     s.wait("screen PrepareScr").pause(20).stage("back-in-room").pause(5).exit();
     return s.text();

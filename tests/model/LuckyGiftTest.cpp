@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "CLib/mImage.h"
 #include "model/LuckyGift.h"
@@ -56,6 +58,25 @@ TEST(LuckyGiftTest, ShakeWrapsAndOnlyWhileWaiting) {
     g.update();
     EXPECT_EQ(g.index, 0);
     EXPECT_EQ(g.itemID, -1);
+}
+
+// A prize text breaks at its spaces into the lines that fit a cell (in the border font, where
+// "may mắn" is 49 pixels wide and "1 Bùa" 29); a word wider than the cell keeps a line of its own.
+TEST(LuckyGiftTest, PrizeTextLinesForACell) {
+    struct Case {
+        std::string text;
+        int32_t room;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"500 xu", 48, {"500 xu"}},
+        {"1 Bùa may mắn", 48, {"1 Bùa", "may", "mắn"}},
+        {"1 Bùa may mắn", 49, {"1 Bùa", "may mắn"}},
+        {"  2  Đá xanh ", 48, {"2 Đá", "xanh"}},
+        {"Siêucấpvũkhí x", 20, {"Siêucấpvũkhí", "x"}},
+        {"", 48, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LuckyGift::labelLines(c.text, c.room), c.lines) << c.text;
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "support/CanvasShot.h"
 #include "support/GoldenImage.h"
 #include "support/HeadlessFixture.h"
+#include "support/PngBuilder.h"
 #include "support/RecordingSession.h"
 
 namespace fs = std::filesystem;
@@ -154,6 +155,49 @@ TEST_F(RewardScreensScreenshotTest, WheelMidSpinAndGiftBoxesRevealed) {
     for (int i = 0; i < LuckyGift::OPEN_TICKS + 2; ++i) boxes->update();
     for (const auto& g : boxes->gifts) EXPECT_TRUE(g->isShow);
     shoot("gift-boxes.png");
+}
+
+// The local server's twelve prizes, some wider than a box's 50-pixel cell: every text keeps inside
+// its cell, so the column on each border between neighbouring boxes looks as it did with the boxes
+// closed (gift-boxes-long.png).
+TEST_F(RewardScreensScreenshotTest, LongPrizeTextsStayInsideTheirCells) {
+    auto boxes = CCanvas::luckyGifrScreen;
+    boxes->start(30, "Chọn một hộp quà để nhận thưởng.");
+    boxes->select = 0;
+    const auto closed = shoot("gift-boxes-closed.png");
+    vk2test::PngSpec red;
+    red.width = red.height = 16;
+    red.rows.assign(16 * 16 * 4, 0);
+    for (size_t i = 0; i < red.rows.size(); i += 4) red.rows[i] = red.rows[i + 3] = 255;
+    const auto png = vk2test::buildPng(red);
+    const struct {
+        int type, item;
+        const char* info;
+    } contents[12] = {{0, 0, "500 xu"},        {1, 1, "2 Đá xanh"}, {0, 0, "1000 xu"}, {2, 2, "1 Đá đỏ"},
+                      {1, 3, "1 Bùa may mắn"}, {0, 0, "200 xu"},    {3, 0, "50 xp"},   {0, 0, "5000 xu"},
+                      {1, 1, "5 Đá xanh"},     {3, 0, "100 xp"},    {0, 0, "300 xu"},  {2, 2, "2 Đá đỏ"}};
+    for (int box = 0; box < 12; ++box) {
+        auto g = std::make_shared<LuckyGift>();
+        g->id = box;
+        g->type = contents[box].type;
+        g->itemID = contents[box].item;
+        g->info = contents[box].info;
+        if (g->type == LuckyGift::TYPE_IMAGE) g->setIcon(png, static_cast<int32_t>(png.size()));
+        g->isWait = g->isServerSend = true;
+        boxes->setGiftByItemID(g);
+    }
+    // Opened, and long enough after for the opening sparks to have gone.
+    for (int i = 0; i < 80; ++i) boxes->update();
+    for (const auto& g : boxes->gifts) ASSERT_TRUE(g->isShow);
+    const auto open = shoot("gift-boxes-long.png");
+    for (int box = 0; box < 12; ++box) {
+        if (box % 4 == 3) continue;
+        const int border = boxes->x + box % 4 * boxes->disW + boxes->disW / 2;
+        const int top = boxes->y + box / 4 * boxes->disW;
+        for (int y = top - 8; y < top + 36; ++y)
+            ASSERT_EQ(open.getPixel(at(border), at(y)), closed.getPixel(at(border), at(y)))
+                << "box " << box << " at (" << border << ", " << y << ") " << where("gift-boxes-long.png");
+    }
 }
 
 TEST_F(RewardScreensScreenshotTest, ClanRankingAndClanPages) {
