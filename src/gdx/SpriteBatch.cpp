@@ -317,7 +317,55 @@ bool SpriteBatch::drawExact(const Quad& q, const float (&sx)[4], const float (&s
     const int srcY2 = static_cast<int>(std::lround(std::max(q.v, q.v2) * static_cast<float>(texHeight_)));
     if (srcX2 <= srcX || srcY2 <= srcY) return true;
     const SDL_Rect src{srcX, srcY, srcX2 - srcX, srcY2 - srcY};
-    if (software_ && drawSoftware(q, src, x0, y0, x1, y1, uxDir, uyDir, vxDir, vyDir)) return true;
+    const Placement at{x0, y0, x1, y1, uxDir, uyDir, vxDir, vyDir, o->flip, o->angle};
+    if (!copyOpaqueRowsApart(q, src, at)) copyExact(q, src, at, copyBlend(q, src));
+    return true;
+}
+
+bool SpriteBatch::copyOpaqueRowsApart(const Quad& q, const SDL_Rect& src, const Placement& at) {
+    if (blendMode_ != SDL_BLENDMODE_BLEND || q.a != 255) return false;
+    // Only whole magnifications: every texel row then covers whole pixel rows, so the pieces cover
+    // exactly the pixels the whole copy would, each with the same texel.
+    const bool turned = at.uxDir == 0;
+    const int dw = at.x1 - at.x0, dh = at.y1 - at.y0;
+    const int across = turned ? src.h : src.w, down = turned ? src.w : src.h;
+    if (dw % across != 0 || dh % down != 0) return false;
+    const int k = turned ? dw / across : dh / down;  // pixels per texel row
+    if (dw * dh < kMinOpaqueArea) return false;
+
+    const std::vector<Texture::RowRun>& runs = texture_->opaqueRows(src.x, src.y, src.w, src.h);
+    // Short runs are not worth a call of their own; the whole rectangle opaque is copyBlend's case.
+    std::vector<Texture::RowRun> kept;
+    for (const Texture::RowRun& r : runs)
+        if (r.end - r.first >= kMinOpaqueRows && kept.size() < kMaxOpaquePieces) kept.push_back(r);
+    if (kept.empty() || (kept.size() == 1 && kept[0] == Texture::RowRun{src.y, src.y + src.h})) return false;
+
+    // Texture rows run along the screen's y (or its x when turned), downwards or upwards.
+    const int dir = turned ? at.vxDir : at.vyDir;
+    const auto piece = [&](int first, int end, int blend) {
+        if (end <= first) return;
+        Placement p = at;
+        const int t0 = first - src.y, t1 = end - src.y;
+        int& lo = turned ? p.x0 : p.y0;
+        int& hi = turned ? p.x1 : p.y1;
+        const int base = lo, last = hi;
+        lo = dir > 0 ? base + t0 * k : last - t1 * k;
+        hi = dir > 0 ? base + t1 * k : last - t0 * k;
+        copyExact(q, SDL_Rect{src.x, first, src.w, end - first}, p, blend);
+    };
+    int row = src.y;
+    for (const Texture::RowRun& r : kept) {
+        piece(row, r.first, blendMode_);
+        piece(r.first, r.end, SDL_BLENDMODE_NONE);
+        row = r.end;
+    }
+    piece(row, src.y + src.h, blendMode_);
+    return true;
+}
+
+void SpriteBatch::copyExact(const Quad& q, const SDL_Rect& src, const Placement& at, int blend) {
+    const int x0 = at.x0, y0 = at.y0, x1 = at.x1, y1 = at.y1;
+    if (software_ && drawSoftware(q, src, at, blend)) return;
 
     // SDL turns the destination rectangle about its centre; a quarter turn swaps its sides.
     const float w = static_cast<float>(x1 - x0), h = static_cast<float>(y1 - y0);
@@ -326,7 +374,7 @@ bool SpriteBatch::drawExact(const Quad& q, const float (&sx)[4], const float (&s
     // it on half pixels whenever w and h differ by an odd number, and SDL would round it off by one).
     SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), w, h};
     SDL_FPoint centre{w / 2, h / 2};
-    if (o->angle != 0) {
+    if (at.angle != 0) {
         dst = SDL_FRect{static_cast<float>(x0), static_cast<float>(y0), h, w};
         centre = SDL_FPoint{w / 2, w / 2};
     }
@@ -334,21 +382,20 @@ bool SpriteBatch::drawExact(const Quad& q, const float (&sx)[4], const float (&s
     submitGeometry();
     DrawCall call;
     call.kind = DrawCall::Kind::CopyEx;
-    call.blend = copyBlend(q, src);
+    call.blend = blend;
     call.r = q.r, call.g = q.g, call.b = q.b, call.a = q.a;
     call.texture = handle_;
     call.rect[0] = src.x, call.rect[1] = src.y, call.rect[2] = src.w, call.rect[3] = src.h;
     call.dstF[0] = dst.x, call.dstF[1] = dst.y, call.dstF[2] = dst.w, call.dstF[3] = dst.h;
-    call.angle = o->angle;
+    call.angle = at.angle;
     call.centreX = centre.x, call.centreY = centre.y;
-    call.flip = o->flip;
+    call.flip = at.flip;
     Gdx::graphics->draw(call);
-    return true;
 }
 
-bool SpriteBatch::drawSoftware(const Quad& q, const SDL_Rect& src, int x0, int y0, int x1, int y1, int uxDir,
-                               int uyDir, int vxDir, int vyDir) {
-    const int dw = x1 - x0, dh = y1 - y0;
+bool SpriteBatch::drawSoftware(const Quad& q, const SDL_Rect& src, const Placement& at, int blend) {
+    const int x0 = at.x0, y0 = at.y0, dw = at.x1 - at.x0, dh = at.y1 - at.y0;
+    const int uxDir = at.uxDir, uyDir = at.uyDir, vxDir = at.vxDir, vyDir = at.vyDir;
     const SDL_Rect dst{x0, y0, dw, dh};
 
     // One texel stretched over a rectangle is a fill: the texel tinted as the copy would tint it
@@ -391,7 +438,7 @@ bool SpriteBatch::drawSoftware(const Quad& q, const SDL_Rect& src, int x0, int y
     submitGeometry();
     DrawCall call;
     call.kind = DrawCall::Kind::Copy;
-    call.blend = copyBlend(q, src);
+    call.blend = blend;
     call.r = q.r, call.g = q.g, call.b = q.b, call.a = q.a;
     call.texture = variant;
     call.rect[0] = from.x, call.rect[1] = from.y, call.rect[2] = from.w, call.rect[3] = from.h;

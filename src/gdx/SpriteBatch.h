@@ -9,6 +9,7 @@
 // coordinates and then through the current viewport (Gdx::graphics) to pixels. Blending is on by
 // default with (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA). Owned by its user; render thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -97,15 +98,35 @@ private:
     void checkDrawing() const;
     void switchTexture(Texture& texture);
     void addQuad(const float (&x)[4], const float (&y)[4], float u, float v, float u2, float v2);
+    // Where an exact copy lands: the pixels [x0, x1) x [y0, y1), the screen directions of the
+    // texture's +u and +v axes, and SDL's flip bits and turn that put them there.
+    struct Placement {
+        int x0, y0, x1, y1;
+        int uxDir, uyDir, vxDir, vyDir;
+        int flip;
+        double angle;
+    };
     // Draws one axis-aligned quad exactly; false when it is not axis-aligned.
     bool drawExact(const Quad& quad, const float (&sx)[4], const float (&sy)[4]);
+    // A blended copy of a partly transparent source whose runs of wholly opaque rows are worth it:
+    // those rows copied unblended (the same pixels: an opaque texel at full alpha blends to itself,
+    // and the renderer need not read what lies under it), the rest blended. False when it does not
+    // apply (another blend, a tint with alpha, a magnification that is not whole, a small copy).
+    bool copyOpaqueRowsApart(const Quad& quad, const SDL_Rect& src, const Placement& at);
+    // One exact copy of src with the given SDL blend mode.
+    void copyExact(const Quad& quad, const SDL_Rect& src, const Placement& at, int blend);
     // The software renderer's exact draw without a scaling copy: a fill for a single texel, a 1:1
     // copy from a laid-out variant for whole magnifications; false when neither applies.
-    bool drawSoftware(const Quad& quad, const SDL_Rect& src, int x0, int y0, int x1, int y1, int uxDir,
-                      int uyDir, int vxDir, int vyDir);
+    bool drawSoftware(const Quad& quad, const SDL_Rect& src, const Placement& at, int blend);
     void submitGeometry();
     // The blend mode of one exact copy: none for opaque texels at full alpha under normal blending.
     int copyBlend(const Quad& quad, const SDL_Rect& src) const;
+
+    // Opaque runs are copied apart when the copy covers at least this many pixels, the run at least
+    // this many texel rows; at most this many runs per copy.
+    static constexpr int kMinOpaqueArea = 4096;
+    static constexpr int kMinOpaqueRows = 4;
+    static constexpr size_t kMaxOpaquePieces = 4;
 
     int capacity_;
     std::vector<Quad> quads_;

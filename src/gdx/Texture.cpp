@@ -55,23 +55,30 @@ void Texture::draw(const Pixmap& pixmap, int x, int y) {
     markDirty(x0, y0, x1, y1);
 }
 
-bool Texture::isOpaque(int x, int y, int w, int h) const {
-    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > getWidth() || y + h > getHeight()) return false;
+const std::vector<Texture::RowRun>& Texture::opaqueRows(int x, int y, int w, int h) const {
+    static const std::vector<RowRun> none;
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > getWidth() || y + h > getHeight()) return none;
     for (const OpaqueRect& r : opaqueRects_)
-        if (r.x == x && r.y == y && r.w == w && r.h == h) return r.opaque;
-    bool opaque = true;
+        if (r.x == x && r.y == y && r.w == w && r.h == h) return r.rows;
+    std::vector<RowRun> rows;
     const uint8_t* texels = pixels_.getPixels();
-    for (int row = y; opaque && row < y + h; ++row) {
+    for (int row = y; row < y + h; ++row) {
         const uint8_t* p = texels + (static_cast<size_t>(row) * getWidth() + x) * 4 + 3;
-        for (int col = 0; col < w; ++col, p += 4)
-            if (*p != 255) {
-                opaque = false;
-                break;
-            }
+        int col = 0;
+        while (col < w && *p == 255) ++col, p += 4;
+        if (col < w) continue;
+        if (!rows.empty() && rows.back().end == row)
+            rows.back().end = row + 1;
+        else
+            rows.push_back({row, row + 1});
     }
     if (opaqueRects_.size() >= kMaxOpaqueRects) opaqueRects_.erase(opaqueRects_.begin());
-    opaqueRects_.push_back({x, y, w, h, opaque});
-    return opaque;
+    return opaqueRects_.emplace_back(OpaqueRect{x, y, w, h, std::move(rows)}).rows;
+}
+
+bool Texture::isOpaque(int x, int y, int w, int h) const {
+    const std::vector<RowRun>& rows = opaqueRows(x, y, w, h);
+    return rows.size() == 1 && rows[0] == RowRun{y, y + h};
 }
 
 void Texture::markDirty(int x0, int y0, int x1, int y1) {

@@ -76,8 +76,17 @@ public:
     // Variants made so far and still kept (tests).
     size_t variantCount() const { return variants_.size(); }
 
-    // Whether every texel of the rectangle is opaque (alpha 255); false for a rectangle not wholly
-    // inside the texture. Remembered per rectangle until the pixels change. Render thread.
+    // Rows [first, end) of the texture (row 0 at the top) whose texels inside a rectangle's columns
+    // are all opaque (alpha 255).
+    struct RowRun {
+        int first, end;
+        bool operator==(const RowRun&) const = default;
+    };
+    // The runs of such rows in the rectangle, top to bottom, each as long as it goes; none for a
+    // rectangle not wholly inside the texture. Remembered per rectangle until the pixels change; the
+    // answer stays valid until the next call or change. Render thread.
+    const std::vector<RowRun>& opaqueRows(int x, int y, int w, int h) const;
+    // Whether every texel of the rectangle is opaque: one run over all its rows.
     bool isOpaque(int x, int y, int w, int h) const;
 
 private:
@@ -107,10 +116,10 @@ private:
     SDL_Texture* handle_ = nullptr;
     uint64_t rendererId_ = 0;
     std::vector<Variant> variants_;
-    // Rectangles asked of isOpaque and the answers (a few: a texture is drawn in few pieces).
+    // Rectangles asked of opaqueRows and the answers (a few: a texture is drawn in few pieces).
     struct OpaqueRect {
         int x, y, w, h;
-        bool opaque;
+        std::vector<RowRun> rows;
     };
     static constexpr size_t kMaxOpaqueRects = 32;
     mutable std::vector<OpaqueRect> opaqueRects_;

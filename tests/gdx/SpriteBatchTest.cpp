@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gdx/DrawList.h"
 #include "gdx/Gl.h"
+#include "gdx/Graphics.h"
 #include "gdx/OrthographicCamera.h"
 #include "gdx/Pixmap.h"
 #include "gdx/SpriteBatch.h"
@@ -60,9 +63,9 @@ void clearTo(uint32_t rgba) {
     gl::glClear(gl::GL_COLOR_BUFFER_BIT);
 }
 
-// The image rows a classic handset transform makes of the sprite.
-std::vector<std::string> transformed(int transform) {
-    const int w = 4, h = 3;
+// The image rows a classic handset transform makes of a picture (by default the sprite).
+std::vector<std::string> transformed(int transform, const std::vector<std::string>& sprite = kSprite) {
+    const int w = static_cast<int>(sprite[0].size()), h = static_cast<int>(sprite.size());
     const bool turned = transform >= 4;
     std::vector<std::string> out(turned ? w : h, std::string(turned ? h : w, ' '));
     for (int y = 0; y < h; ++y) {
@@ -93,7 +96,7 @@ std::vector<std::string> transformed(int transform) {
                     ox = h - 1 - y, oy = w - 1 - x;
                     break;  // mirror + 90
             }
-            out[oy][ox] = kSprite[y][x];
+            out[oy][ox] = sprite[y][x];
         }
     }
     return out;
@@ -120,28 +123,30 @@ std::vector<std::string> framed(std::vector<std::string> rows) {
 }  // namespace
 
 // The eight orientations as the game asks for them: flips, a quarter turn and negative scales, with
-// the source flipped vertically under the y-down camera. Each must land on exactly the pixels of the
-// classic transform, at zoom 1 and at zoom 3.
+// the source flipped vertically under the y-down camera; shiftX and shiftY are 0, 'w' or 'h': the
+// picture's width or height (times the zoom) added to the position.
+struct Orientation {
+    int transform;
+    bool flipX, flipY;
+    float rotation;
+    float signX, signY;
+    int shiftX, shiftY;
+};
+constexpr Orientation kOrientations[] = {
+    {0, false, true, 0, 1, 1, 0, 0},       {1, false, false, 0, 1, 1, 0, 0},
+    {2, true, true, 0, 1, 1, 0, 0},        {3, false, true, 180, 1, 1, 'w', 'h'},
+    {4, true, false, 90, -1, 1, 'h', 'w'}, {5, true, true, 90, -1, 1, 'h', 'w'},
+    {6, true, true, 90, 1, -1, 0, 0},      {7, true, false, 270, -1, 1, 0, 0},
+};
+
+// Each orientation must land on exactly the pixels of the classic transform, at zoom 1 and 3.
 TEST(SpriteBatchTest, FlipsAndQuarterTurnsLandOnExactPixels) {
-    struct Case {
-        int transform;
-        bool flipX, flipY;
-        float rotation;
-        float signX, signY;
-        int shiftX, shiftY;  // 0, 'w' or 'h': added to the position, times the zoom
-    };
-    const Case cases[] = {
-        {0, false, true, 0, 1, 1, 0, 0},       {1, false, false, 0, 1, 1, 0, 0},
-        {2, true, true, 0, 1, 1, 0, 0},        {3, false, true, 180, 1, 1, 'w', 'h'},
-        {4, true, false, 90, -1, 1, 'h', 'w'}, {5, true, true, 90, -1, 1, 'h', 'w'},
-        {6, true, true, 90, 1, -1, 0, 0},      {7, true, false, 270, -1, 1, 0, 0},
-    };
     HeadlessFixture fx(40, 40);
     auto texture = spriteTexture();
     SpriteBatch batch;
     const OrthographicCamera camera = yDownCamera(40, 40);
     for (int z : {1, 3}) {
-        for (const Case& c : cases) {
+        for (const Orientation& c : kOrientations) {
             auto shift = [&](int s) { return s == 'w' ? 4 * z : s == 'h' ? 3 * z : 0; };
             const float x = static_cast<float>(5 + shift(c.shiftX)),
                         y = static_cast<float>(6 + shift(c.shiftY));
@@ -156,6 +161,81 @@ TEST(SpriteBatchTest, FlipsAndQuarterTurnsLandOnExactPixels) {
             EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 4, 5,
                                                framed(zoomed(transformed(c.transform), z)), spriteLegend()))
                 << "transform " << c.transform << " at zoom " << z;
+        }
+    }
+}
+
+// A partly clear source (scenery with a skyline, a terrain tile with air) copies its runs of wholly
+// opaque rows without blending and the rest blended, and the picture is the same: opaque texels
+// exact, clear ones leaving the background, half-clear ones blended. In every orientation, through
+// the software renderer's laid-out copy (zoom 8) and its scaling copy (zoom 9); a tint with alpha
+// or a small copy is drawn in one blended piece.
+TEST(SpriteBatchTest, OpaqueRowsOfAPartlyClearSourceAreCopiedUnblended) {
+    // ' ' clear, 'x' red at half alpha; rows 2-5 and 7-11 wholly opaque.
+    const std::vector<std::string> picture = {"  x    x", " xx  x  ", "abcdefgi", "bcdefgia",
+                                              "cdefgiab", "defgiabc", "ef giabc", "fgiabcde",
+                                              "giabcdef", "iabcdefg", "abcdefgi", "bcdefgia"};
+    vk2test::Legend texels = spriteLegend();
+    texels[' '] = 0x00000000;
+    texels['x'] = 0xFF000080;
+    Pixmap pixels(8, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 8; ++x) pixels.drawPixel(x, y, texels.at(picture[y][x]));
+    auto texture = std::make_shared<Texture>(pixels);
+    // What the screen shows: the background through clear texels, red and blue mixed under 'h'.
+    vk2test::Legend shown = spriteLegend();
+    shown['.'] = 0x0000FFFF;
+    shown['x'] = 0x7F0080FF;
+    std::vector<std::string> expected = picture;
+    for (auto& row : expected) std::replace(row.begin(), row.end(), ' ', '.');
+
+    struct Case {
+        int zoom;
+        float alpha;
+        int copies, unblendedRows;
+    };
+    const Case cases[] = {{8, 1, 4, 9}, {9, 1, 4, 9}, {8, 0.99f, 1, 0}, {2, 1, 1, 0}};
+    HeadlessFixture fx(112, 112);
+    SpriteBatch batch;
+    const OrthographicCamera camera = yDownCamera(112, 112);
+    for (const Case& k : cases) {
+        for (const Orientation& c : kOrientations) {
+            const int z = k.zoom;
+            auto shift = [&](int s) { return s == 'w' ? 8 * z : s == 'h' ? 12 * z : 0; };
+            DrawList capture;
+            fx.app().getGraphics().drawList().captureInto(&capture);
+            fx.frame([&] {
+                clearTo(0x0000FFFF);
+                batch.setProjectionMatrix(camera.combined);
+                batch.setColor(1, 1, 1, k.alpha);
+                batch.begin();
+                batch.draw(*texture, static_cast<float>(1 + shift(c.shiftX)),
+                           static_cast<float>(1 + shift(c.shiftY)), 0, 0, 8, 12,
+                           c.signX * static_cast<float>(z), c.signY * static_cast<float>(z), c.rotation, 0, 0,
+                           8, 12, c.flipX, c.flipY);
+                batch.end();
+                batch.setColor(Color::White);
+            });
+            fx.app().getGraphics().drawList().captureInto(nullptr);
+            const std::string what =
+                "transform " + std::to_string(c.transform) + " at zoom " + std::to_string(z);
+            if (k.alpha == 1) {
+                EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 1, 1,
+                                                   zoomed(transformed(c.transform, expected), z), shown, 2))
+                    << what;
+            }
+            // SDL's blend mode 0: none.
+            int copies = 0;
+            long unblended = 0;
+            for (const DrawCall& call : capture.calls()) {
+                if (call.kind != DrawCall::Kind::Copy && call.kind != DrawCall::Kind::CopyEx) continue;
+                ++copies;
+                if (call.blend == 0) unblended += long(call.rect[2]) * call.rect[3];
+            }
+            EXPECT_EQ(copies, k.copies) << what;
+            // In texels of the source (a laid-out copy's source is the texels magnified).
+            const bool laidOut = capture.calls().back().kind == DrawCall::Kind::Copy;
+            EXPECT_EQ(unblended / (laidOut ? z * z : 1), 8L * k.unblendedRows) << what;
         }
     }
 }
