@@ -64,6 +64,7 @@
 #include "item/Bullet.h"
 #include "map/Background.h"
 #include "map/CMap.h"
+#include "map/HoleMasks.h"
 #include "map/MM.h"
 #include "model/PlayerInfo.h"
 #include "player/CPlayer.h"
@@ -80,9 +81,10 @@ constexpr int LW = W / ZOOM, LH = H / ZOOM;
 constexpr int TILE_W = 512, TILE_H = 300;
 constexpr int GROUND = 700;  // map y of the terrain's top row band
 
-// A sand tile with a wavy top edge.
+// A sand tile with a wavy top edge, air above it (the game's clear pixel: 0x00FFFFFF; any other
+// value is drawn opaque).
 std::shared_ptr<mImage> sandTile(int seed) {
-    std::vector<int32_t> px(size_t(TILE_W) * TILE_H, 0);
+    std::vector<int32_t> px(size_t(TILE_W) * TILE_H, int32_t(HoleMasks::AIR));
     for (int x = 0; x < TILE_W; ++x) {
         const int top =
             30 + ((x * 7 + seed * 31) % 40 < 20 ? (x * 7 + seed * 31) % 20 : 20 - (x * 7 + seed * 31) % 20);
