@@ -122,6 +122,12 @@ WindowApplication::WindowApplication(ApplicationListener& listener, ApplicationC
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // SDL's software renderer presents through the window's framebuffer. Left to decide how, SDL
+    // first opens a GL context to ask the driver's vendor (it presents through GL for two vendors'
+    // drivers only, through the window's shared-memory image on all others), which loads the whole
+    // GL driver: with a software rasteriser some 90 MB, resident for the rest of the run. The
+    // window's image it is, without asking (an environment variable of the same name still decides).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     int w = config_.width, h = config_.height;
     SDL_Rect usable;
