@@ -144,7 +144,11 @@ SDL_Texture* Texture::handleFor(SDL_Renderer* renderer, uint64_t rendererId) {
 
 namespace {
 
-// Pixels of the variant being written, reused from call to call (render thread only).
+// Pixels of the variant being written, reused from call to call (render thread only). A variant is
+// written in bands of rows that fit kVariantBandBytes, so that one large variant (a whole sprite
+// sheet magnified) does not leave a buffer of its size behind for the rest of the run.
+constexpr size_t kVariantBandBytes = 256 * 1024;
+
 std::vector<uint32_t>& variantScratch() {
     static std::vector<uint32_t> rows;
     return rows;
@@ -203,28 +207,34 @@ void Texture::uploadVariant(const Variant& v, int x0, int y0, int x1, int y1) {
     const int fy0 = l.flipY ? h - y1 : y0, fy1 = l.flipY ? h - y0 : y1;
     const int cols = l.turned ? fy1 - fy0 : fx1 - fx0;  // variant texels across
     const int rows = l.turned ? fx1 - fx0 : fy1 - fy0;  // variant texels down
-    const int outW = cols * l.kx, outH = rows * l.ky;
+    const int outW = cols * l.kx;
+    // Variant texel rows per band: as many as fit the band's bytes, at least one.
+    const size_t bytesPerRow = static_cast<size_t>(outW) * static_cast<size_t>(l.ky) * 4;
+    const int band = static_cast<int>(std::clamp<size_t>(kVariantBandBytes / bytesPerRow, 1, rows));
     std::vector<uint32_t>& out = variantScratch();
-    out.resize(static_cast<size_t>(outW) * static_cast<size_t>(outH));
+    out.resize(static_cast<size_t>(outW) * static_cast<size_t>(band) * static_cast<size_t>(l.ky));
 
     const uint8_t* texels = pixels_.getPixels();
-    for (int r = 0; r < rows; ++r) {
-        uint32_t* line = out.data() + static_cast<size_t>(r) * l.ky * outW;
-        for (int c = 0; c < cols; ++c) {
-            // Variant texel (c, r) of the rectangle back to the texture's own texel.
-            const int fx = l.turned ? fx0 + r : fx0 + c;
-            const int fy = l.turned ? fy0 + c : fy0 + r;
-            const int tx = l.flipX ? w - 1 - fx : fx;
-            const int ty = l.flipY ? h - 1 - fy : fy;
-            uint32_t texel;
-            std::memcpy(&texel, texels + (static_cast<size_t>(ty) * w + tx) * 4, 4);
-            std::fill_n(line + c * l.kx, l.kx, texel);
-        }
-        for (int k = 1; k < l.ky; ++k) std::copy_n(line, outW, line + static_cast<size_t>(k) * outW);
-    }
     const int ox = (l.turned ? fy0 : fx0) * l.kx, oy = (l.turned ? fx0 : fy0) * l.ky;
-    const SDL_Rect rect{ox, oy, outW, outH};
-    SDL_UpdateTexture(v.handle, &rect, out.data(), outW * 4);
+    for (int r0 = 0; r0 < rows; r0 += band) {
+        const int r1 = std::min(rows, r0 + band);
+        for (int r = r0; r < r1; ++r) {
+            uint32_t* line = out.data() + static_cast<size_t>(r - r0) * l.ky * outW;
+            for (int c = 0; c < cols; ++c) {
+                // Variant texel (c, r) of the rectangle back to the texture's own texel.
+                const int fx = l.turned ? fx0 + r : fx0 + c;
+                const int fy = l.turned ? fy0 + c : fy0 + r;
+                const int tx = l.flipX ? w - 1 - fx : fx;
+                const int ty = l.flipY ? h - 1 - fy : fy;
+                uint32_t texel;
+                std::memcpy(&texel, texels + (static_cast<size_t>(ty) * w + tx) * 4, 4);
+                std::fill_n(line + c * l.kx, l.kx, texel);
+            }
+            for (int k = 1; k < l.ky; ++k) std::copy_n(line, outW, line + static_cast<size_t>(k) * outW);
+        }
+        const SDL_Rect rect{ox, oy + r0 * l.ky, outW, (r1 - r0) * l.ky};
+        SDL_UpdateTexture(v.handle, &rect, out.data(), outW * 4);
+    }
 }
 
 }  // namespace gdx

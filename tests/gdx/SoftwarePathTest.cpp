@@ -80,6 +80,39 @@ TEST_F(SoftwarePathTest, MagnifiedDrawsReuseOneVariantAndShowLaterPixelChanges) 
     EXPECT_EQ(texture->variantCount(), 2u);
 }
 
+TEST_F(SoftwarePathTest, LargeVariantsAreLaidOutWholeAcrossTheirBands) {
+    // A sheet tall enough that its magnified variant is written in several bands of rows: marked
+    // texels only near its foot ("abc" on the last row, "ddd" above it) and at its middle.
+    Pixmap p(128, 300);
+    p.setColor(0, 0, 0, 1);
+    p.fill();
+    const char* foot[] = {"ddd", "abc"};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) p.drawPixel(x, 298 + y, kLegend.at(foot[y][x]));
+    p.drawPixel(0, 150, kLegend.at('e'));
+    auto texture = std::make_unique<Texture>(p);
+    // The foot doubled, then mirrored; the middle's marked texel doubled.
+    const auto draws = [&] {
+        batch.draw(*texture, 0, 0, 0, 0, 3, 3, 2, 2, 0, 0, 297, 3, 3, false, true);
+        batch.draw(*texture, 6, 0, 0, 0, 3, 3, 2, 2, 0, 0, 297, 3, 3, true, true);
+        batch.draw(*texture, 0, 8, 0, 0, 2, 2, 2, 2, 0, 0, 149, 2, 2, false, true);
+    };
+    frame(draws);
+    EXPECT_TRUE(vk2test::matchesPixels(
+        fx.capture(), 0, 0,
+        {"............", "............", "dddddddddddd", "dddddddddddd", "aabbccccbbaa", "aabbccccbbaa",
+         "....", "....", "....", "....", "ee..", "ee.."},
+        kLegend));
+    // A texel changed in the last band reaches both variants.
+    Pixmap white(1, 1);
+    white.drawPixel(0, 0, kLegend.at('w'));
+    texture->draw(white, 1, 297);
+    frame(draws);
+    EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 0, 0, {"..ww....ww..", "..ww....ww..", "dddddddddddd"},
+                                       kLegend));
+    EXPECT_EQ(texture->variantCount(), 2u);
+}
+
 TEST_F(SoftwarePathTest, OneStretchedTexelIsAFillOfItsTintedColour) {
     auto texture = sheet();
     frame([&] {
