@@ -104,6 +104,6 @@ after 20 keyDown F2
 after 2 keyUp F2
 wait screen PrepareScr 60s
 after 20 status back-in-room
-after 1 exit
+after 30 exit
 EOF
 }
