@@ -262,7 +262,6 @@ int LocalServer::acceptWaiting(const std::vector<TcpListener*>& listening,
         if (fd < 0) return error;
         const int id = nextClientId_++;
         const int row = rowOfPort(which);
-        log("client " + std::to_string(id) + " connected (row " + std::to_string(row) + ")");
         auto conn = std::make_unique<ServerConnection>(*this, fd, id, limits, nowMillis(), row);
         if (conn->answerKeyIfAsked() == ServerConnection::KeyStep::Waiting)
             waiting.push_back(std::move(conn));
@@ -363,10 +362,14 @@ void LocalServer::dispatch(ServerConnection& client, const codec::Frame& frame) 
 
 void LocalServer::log(const std::string& line) {
     std::lock_guard lock(logMutex_);
-    if (logSink_)
+    if (logSink_) {
         logSink_(line);
-    else
-        std::cerr << "vk2server: " << line << std::endl;
+        return;
+    }
+    // One write for the whole line: standard error is unbuffered, and each piece would be a write
+    // of its own.
+    const std::string text = "vk2server: " + line + "\n";
+    std::cerr.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 }  // namespace localserver

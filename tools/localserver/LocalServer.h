@@ -13,7 +13,8 @@
 // so no client ever waits on another's socket. The accept thread makes no threads: it polls the
 // listening sockets and the new connections together and answers each key request as it comes, then
 // hands the connection to the spawn thread, which makes its reader. So a crowd's key answers never
-// wait behind thread creation (whose stack mappings queue behind the hashing pool's large buffers).
+// wait behind thread creation, and the acceptor writes no log line of its own on the way (the
+// reader logs the connection and its key exchange).
 // The accept thread also watches the deadlines: a connection that has not finished its key exchange
 // within the configured time is closed, and so is one that has sent nothing for the idle time. When
 // accepting fails for lack of file descriptors the accept thread backs off instead of spinning, and

@@ -37,6 +37,10 @@ ServerConnection::~ServerConnection() {
 }
 
 void ServerConnection::run() {
+    // Logged here rather than by the acceptor, which answers the next key request instead of
+    // writing log lines.
+    server_.log("client " + std::to_string(id_) + " connected (row " + std::to_string(row_) + ")");
+    if (keyExchanged_) logKeyExchanged();
     try {
         if (keyExchanged_ || exchangeKey()) {
             // Started after the key answer, so a crowd arriving at once gets its answers without
@@ -76,7 +80,13 @@ bool ServerConnection::exchangeKey() {
         return false;
     }
 
-    return answerKey();
+    if (!answerKey()) return false;
+    logKeyExchanged();
+    return true;
+}
+
+void ServerConnection::logKeyExchanged() {
+    server_.log("client " + std::to_string(id_) + ": key exchange done");
 }
 
 ServerConnection::KeyStep ServerConnection::answerKeyIfAsked() {
@@ -115,7 +125,6 @@ bool ServerConnection::answerKey() {
     }
     readScrambler_.emplace(key);
     keyExchanged_ = true;
-    server_.log("client " + std::to_string(id_) + ": key exchange done");
     return true;
 }
 

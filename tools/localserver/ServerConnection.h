@@ -91,6 +91,7 @@ public:
 
 private:
     bool exchangeKey();
+    void logKeyExchanged();
     // Writes the key answer (unscrambled, ahead of anything queued) and sets both scramblers.
     bool answerKey();
     // Frames and queues; a queue past its limits drops the connection instead.
