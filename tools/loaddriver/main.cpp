@@ -6,8 +6,11 @@
 // accept queue is told apart from a slow answer), the login latency distribution, the ping round
 // trips (p50, p99, max) of the crowd and of the players already in, and the server's peak memory.
 //
-//   vk2loaddriver [--clients N] [--server PATH] [--port N] [--pid PID] [--settle SECONDS]
+//   vk2loaddriver [--clients N] [--logins 0|1] [--server PATH] [--port N] [--pid PID] [--settle SECONDS]
 //   vk2loaddriver --rooms N [--seconds S] (--server PATH | --port N [--pid PID])
+//
+// --logins 0: the crowd only does the key exchange and pings, without registering or logging in;
+// the key answers of that crowd are the baseline of the machine and this driver for the others.
 //
 // With --server it starts that program (with --boards-per-area 127, enough boards to seat the
 // crowd); with --port and --pid it drives a server already running.
@@ -121,7 +124,7 @@ std::vector<double> pingUntil(testing_client::ScriptedClient& c, const std::atom
     return pings;
 }
 
-void client(int index, int port, Clock::time_point startAt, std::atomic<int>& done,
+void client(int index, int port, bool logIn, Clock::time_point startAt, std::atomic<int>& done,
             const std::atomic<bool>& stop, Results& results) {
     std::this_thread::sleep_until(startAt);
     const auto t0 = Clock::now();
@@ -133,10 +136,10 @@ void client(int index, int port, Clock::time_point startAt, std::atomic<int>& do
             results.connectMs.push_back(
                 std::chrono::duration<double, std::milli>(c.connectedAt() - t0).count());
         }
-        const auto t1 = Clock::now();
-        registerAndLogIn(c, "crowd" + std::to_string(index));
-        const double login = millisSince(t1);
-        {
+        if (logIn) {
+            const auto t1 = Clock::now();
+            registerAndLogIn(c, "crowd" + std::to_string(index));
+            const double login = millisSince(t1);
             std::lock_guard lock(results.mutex);
             results.loginMs.push_back(login);
         }
@@ -245,7 +248,7 @@ int runRooms(int rooms, int port, int seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int clients = 500, port = 0, pid = -1, settle = 3, rooms = 0, seconds = 20;
+    int clients = 500, port = 0, pid = -1, settle = 3, rooms = 0, seconds = 20, logins = 1;
     std::string server;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i], value = argv[i + 1];
@@ -257,6 +260,8 @@ int main(int argc, char** argv) {
             port = std::atoi(value.c_str());
         else if (opt == "--pid")
             pid = std::atoi(value.c_str());
+        else if (opt == "--logins")
+            logins = std::atoi(value.c_str());
         else if (opt == "--settle")
             settle = std::atoi(value.c_str());
         else if (opt == "--rooms")
@@ -325,7 +330,8 @@ int main(int argc, char** argv) {
     std::vector<std::thread> crowd;
     crowd.reserve(static_cast<size_t>(clients));
     for (int i = 0; i < clients; ++i)
-        crowd.emplace_back(client, i, port, startAt, std::ref(done), std::cref(stop), std::ref(results));
+        crowd.emplace_back(client, i, port, logins != 0, startAt, std::ref(done), std::cref(stop),
+                           std::ref(results));
     while (done < clients) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const double allIn = millisSince(startAt);
     std::this_thread::sleep_for(std::chrono::seconds(settle));
