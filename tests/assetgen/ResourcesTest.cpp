@@ -303,3 +303,31 @@ TEST_F(ResourcesTest, EveryLetterAndDigitOfEachFontIsDistinctWithItsPlainAdvance
         }
     }
 }
+
+// Capitals stand as tall as "H" in every font that holds them: none is shrunk into the look of a
+// small letter (a face's "Q" whose tail finds no row below the baseline, in the 8-pixel labels).
+TEST_F(ResourcesTest, CapitalsStandAsTallAsH) {
+    const Font* fonts[] = {&Font::normalFont,      &Font::borderFont, &Font::bigFont,   &Font::smallFontRed,
+                           &Font::smallFontYellow, &Font::smallFont,  &Font::arialFont, &Font::blackF};
+    for (const Font* f : fonts) {
+        const gdx::Pixmap strip = gdx::Pixmap::fromFile(res("font/fontT/" + f->nameFont));
+        // The first and last rows of the glyph's band with any ink (its outline included).
+        auto rows = [&](char32_t c) {
+            const int band = f->glyphOf(c) * f->charHeight;
+            int first = -1, last = -1;
+            for (int y = 0; y < f->charHeight; ++y)
+                for (int x = 0; x < strip.getWidth(); ++x)
+                    if (opaqueAt(strip, x, band + y)) {
+                        if (first < 0) first = y;
+                        last = y;
+                    }
+            return std::pair{first, last};
+        };
+        const auto [top, bottom] = rows(U'H');
+        for (char32_t c = U'A'; c <= U'Z'; ++c) {
+            const auto [first, last] = rows(c);
+            EXPECT_EQ(first, top) << f->nameFont << " " << char(c);
+            EXPECT_GE(last, bottom) << f->nameFont << " " << char(c);
+        }
+    }
+}

@@ -52,6 +52,16 @@ struct Placed {
     int row = 0;  // fill row of the mask's first line
 };
 
+// The mask with `extra` blank columns added on its right.
+GlyphMask widened(const GlyphMask& m, int extra) {
+    GlyphMask out = m;
+    out.w = m.w + extra;
+    out.ink.assign(size_t(out.w) * out.h, false);
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) out.ink[size_t(y) * out.w + x] = m.at(x, y);
+    return out;
+}
+
 // One glyph of the design at pixel size `s`: the face's own rendering, or a Vietnamese letter
 // composed of the face's base letter and drawn marks.
 GlyphMask renderGlyph(const Design& d, char32_t c, double s, double xScale) {
@@ -60,17 +70,46 @@ GlyphMask renderGlyph(const Design& d, char32_t c, double s, double xScale) {
         return composeVietnamese(base, *v, d.baseline, d.fillRows - d.baseline, d.markScale);
     }
     GlyphMask m = d.face->render(c, s, xScale, d.mode);
+    const int below = d.fillRows - d.baseline;
+    if (c >= U'A' && c <= U'Z' && !m.empty() && m.h - m.top > below) {
+        // A design with no rows below the baseline would shrink a capital that reaches under it
+        // until it fits, leaving a small letter ("Q" a little ring like a "q", "J" like a "j").
+        // The capital keeps its full height instead.
+        const GlyphMask ring = c == U'Q' ? d.face->render(U'O', s, xScale, d.mode) : GlyphMask{};
+        if (!ring.empty()) {
+            // The "O" takes the tail: a diagonal from inside the ring through its lower right
+            // corner to a step past it.
+            const int k = d.markScale;
+            GlyphMask q = widened(ring, k);
+            auto dot = [&](int x, int y) {
+                for (int dy = 0; dy < k; ++dy)
+                    for (int dx = 0; dx < k; ++dx)
+                        if (x + dx >= 0 && x + dx < q.w && y + dy >= 0 && y + dy < q.h)
+                            q.ink[size_t(y + dy) * q.w + x + dx] = true;
+            };
+            for (int j = 3; j >= 1; --j) dot(ring.w - j * k, ring.h - j * k);
+            dot(ring.w, ring.h - k);
+            q.advance = ring.advance + k;
+            return q;
+        }
+        // Any other such capital stands on the baseline and loses the rows it then has above the
+        // capital height (a "J" the top of its stem).
+        m.top = m.h - below;
+        const int cut = std::max(0, m.top - d.baseline);
+        if (cut > 0 && cut < m.h) {
+            m.ink.erase(m.ink.begin(), m.ink.begin() + ptrdiff_t(cut) * m.w);
+            m.h -= cut;
+            m.top -= cut;
+        }
+        return m;
+    }
     if (c == U'l' && !m.empty()) {
         // Where the face's "l" comes out as the same bar as its "I" (a bold face whose ascender
         // and capital height meet), the "l" gets a foot to the right, so the two read apart.
         const GlyphMask capital = d.face->render(U'I', s, xScale, d.mode);
         if (capital.w == m.w && capital.h == m.h && capital.top == m.top && capital.ink == m.ink) {
             const int k = d.markScale;
-            GlyphMask footed = m;
-            footed.w = m.w + k;
-            footed.ink.assign(size_t(footed.w) * footed.h, false);
-            for (int y = 0; y < m.h; ++y)
-                for (int x = 0; x < m.w; ++x) footed.ink[size_t(y) * footed.w + x] = m.at(x, y);
+            GlyphMask footed = widened(m, k);
             for (int y = m.h - k; y < m.h; ++y)
                 for (int x = m.w; x < footed.w; ++x) footed.ink[size_t(y) * footed.w + x] = true;
             return footed;
