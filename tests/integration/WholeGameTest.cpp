@@ -1115,6 +1115,9 @@ TEST_F(WholeGameTest, BagCombinesCraftsAndSellsAfterTheServersQuestions) {
     EXPECT_EQ(seen.at("bag")["bag"], "18");
     EXPECT_EQ(seen.at("combined")["bag"], "18");
     EXPECT_EQ(seen.at("crafted")["bag"], "17");
+    // The plain gun was worn: the client takes it off as the server does, at once.
+    EXPECT_EQ(seen.at("combined").numbers("worn").at(0), 1000);
+    EXPECT_EQ(seen.at("crafted").numbers("worn").at(0), -1);
     EXPECT_EQ(seen.at("sold")["bag"], "16");
     EXPECT_EQ(std::stoll(seen.at("sold")["xu"]), std::stoll(seen.at("sale-question")["xu"]) + 1000);
     ASSERT_TRUE(seen.count("signed-in-again"));
