@@ -73,6 +73,33 @@ std::shared_ptr<Clan> clan(int16_t id, const std::string& name, int level, int p
     return c;
 }
 
+// One prize per gift box: its kind, item id and text.
+struct BoxContent {
+    int type, item;
+    const char* info;
+};
+
+// The twelve boxes hold their prizes, sent by the server and waiting to open; an image prize has
+// a plain red 16×16 picture.
+void fillBoxes(LuckyGifrScreen& boxes, const BoxContent (&contents)[12]) {
+    vk2test::PngSpec red;
+    red.width = red.height = 16;
+    red.rows.assign(16 * 16 * 4, 0);
+    for (size_t i = 0; i < red.rows.size(); i += 4) red.rows[i] = red.rows[i + 3] = 255;
+    const auto png = vk2test::buildPng(red);
+    for (int box = 0; box < 12; ++box) {
+        const BoxContent& c = contents[box];
+        auto g = std::make_shared<LuckyGift>();
+        g->id = box;
+        g->type = c.type;
+        g->itemID = c.item;
+        g->info = c.info;
+        if (g->type == LuckyGift::TYPE_IMAGE) g->setIcon(png, static_cast<int32_t>(png.size()));
+        g->isWait = g->isServerSend = true;
+        boxes.setGiftByItemID(g);
+    }
+}
+
 class RewardScreensScreenshotTest : public ::testing::Test {
 protected:
     RewardScreensScreenshotTest() : screen(kWidth * kZoom, kHeight * kZoom), ui(kWidth, kHeight) {
@@ -135,21 +162,10 @@ TEST_F(RewardScreensScreenshotTest, WheelMidSpinAndGiftBoxesRevealed) {
     auto boxes = CCanvas::luckyGifrScreen;
     boxes->start(30, "Chọn một hộp quà để nhận thưởng. Mỗi trận một hộp!");
     boxes->select = 5;
-    const struct {
-        int type, item;
-        const char* info;
-    } contents[12] = {{1, 0, "500 xu"}, {0, 0, "30 XP"},  {3, 2, "x2"},     {1, 0, "1000 xu"},
-                      {3, 5, "x1"},     {0, 0, "10 XP"},  {1, 0, "200 xu"}, {3, 0, "x3"},
-                      {0, 0, "50 XP"},  {1, 0, "100 xu"}, {3, 7, "x1"},     {0, 0, "5 XP"}};
-    for (int box = 0; box < 12; ++box) {
-        auto g = std::make_shared<LuckyGift>();
-        g->id = box;
-        g->type = contents[box].type;
-        g->itemID = contents[box].item;
-        g->info = contents[box].info;
-        g->isWait = g->isServerSend = true;
-        boxes->setGiftByItemID(g);
-    }
+    const BoxContent contents[12] = {{1, 0, "500 xu"}, {0, 0, "30 XP"},  {3, 2, "x2"},     {1, 0, "1000 xu"},
+                                     {3, 5, "x1"},     {0, 0, "10 XP"},  {1, 0, "200 xu"}, {3, 0, "x3"},
+                                     {0, 0, "50 XP"},  {1, 0, "100 xu"}, {3, 7, "x1"},     {0, 0, "5 XP"}};
+    fillBoxes(*boxes, contents);
     boxes->showAll();
     for (auto& g : boxes->gifts) g->isWait = true, g->isServerSend = true;
     for (int i = 0; i < LuckyGift::OPEN_TICKS + 2; ++i) boxes->update();
@@ -165,27 +181,11 @@ TEST_F(RewardScreensScreenshotTest, LongPrizeTextsStayInsideTheirCells) {
     boxes->start(30, "Chọn một hộp quà để nhận thưởng.");
     boxes->select = 0;
     const auto closed = shoot("gift-boxes-closed.png");
-    vk2test::PngSpec red;
-    red.width = red.height = 16;
-    red.rows.assign(16 * 16 * 4, 0);
-    for (size_t i = 0; i < red.rows.size(); i += 4) red.rows[i] = red.rows[i + 3] = 255;
-    const auto png = vk2test::buildPng(red);
-    const struct {
-        int type, item;
-        const char* info;
-    } contents[12] = {{0, 0, "500 xu"},        {1, 1, "2 Đá xanh"}, {0, 0, "1000 xu"}, {2, 2, "1 Đá đỏ"},
-                      {1, 3, "1 Bùa may mắn"}, {0, 0, "200 xu"},    {3, 0, "50 xp"},   {0, 0, "5000 xu"},
-                      {1, 1, "5 Đá xanh"},     {3, 0, "100 xp"},    {0, 0, "300 xu"},  {2, 2, "2 Đá đỏ"}};
-    for (int box = 0; box < 12; ++box) {
-        auto g = std::make_shared<LuckyGift>();
-        g->id = box;
-        g->type = contents[box].type;
-        g->itemID = contents[box].item;
-        g->info = contents[box].info;
-        if (g->type == LuckyGift::TYPE_IMAGE) g->setIcon(png, static_cast<int32_t>(png.size()));
-        g->isWait = g->isServerSend = true;
-        boxes->setGiftByItemID(g);
-    }
+    const BoxContent contents[12] = {{0, 0, "500 xu"},  {1, 1, "2 Đá xanh"},     {0, 0, "1000 xu"},
+                                     {2, 2, "1 Đá đỏ"}, {1, 3, "1 Bùa may mắn"}, {0, 0, "200 xu"},
+                                     {3, 0, "50 xp"},   {0, 0, "5000 xu"},       {1, 1, "5 Đá xanh"},
+                                     {3, 0, "100 xp"},  {0, 0, "300 xu"},        {2, 2, "2 Đá đỏ"}};
+    fillBoxes(*boxes, contents);
     // Opened, and long enough after for the opening sparks to have gone.
     for (int i = 0; i < 80; ++i) boxes->update();
     for (const auto& g : boxes->gifts) ASSERT_TRUE(g->isShow);
