@@ -100,6 +100,23 @@ bool stillOpen(int fd) {
     return !closedWithin(fd, 500ms);
 }
 
+// `clients` connecting together, each doing its key exchange and one ping; how many got their pong.
+int serveCrowd(int port, int clients) {
+    std::atomic<int> served{0};
+    std::vector<std::thread> crowd;
+    for (int i = 0; i < clients; ++i)
+        crowd.emplace_back([&] {
+            try {
+                ScriptedClient c(port);
+                c.send(42);
+                if (auto f = c.next(); f && f->command == 42) ++served;
+            } catch (const std::exception&) {
+            }
+        });
+    for (auto& t : crowd) t.join();
+    return served;
+}
+
 ServerConfig quietConfig() {
     ServerConfig config;
     config.port = 0;
@@ -328,19 +345,7 @@ TEST(AcceptBurstTest, ACrowdIsAnsweredAndServedAndOddFirstFramesAreLeftToTheRead
     // Accepted first, asking only once the acceptor has gone back to waiting.
     const int late = connectRaw(server.port());
 
-    std::atomic<int> served{0};
-    std::vector<std::thread> crowd;
-    for (int i = 0; i < 48; ++i)
-        crowd.emplace_back([&] {
-            try {
-                ScriptedClient c(server.port());
-                c.send(42);
-                if (auto f = c.next(); f && f->command == 42) ++served;
-            } catch (const std::exception&) {
-            }
-        });
-    for (auto& t : crowd) t.join();
-    EXPECT_EQ(served, 48);
+    EXPECT_EQ(serveCrowd(server.port(), 48), 48);
 
     ASSERT_EQ(::send(late, request, sizeof request, MSG_NOSIGNAL), ssize_t(sizeof request));
     uint8_t answer[3];
@@ -391,19 +396,7 @@ TEST(AcceptBurstTest, KeysAreAnsweredWhileEveryHashingWorkerIsBusy) {
         ASSERT_TRUE(change.wait_for(lock, vk2test::kThreadWait, [&] { return holding == pool.size(); }));
     }
 
-    std::atomic<int> served{0};
-    std::vector<std::thread> crowd;
-    for (int i = 0; i < 16; ++i)
-        crowd.emplace_back([&] {
-            try {
-                ScriptedClient c(server.port());
-                c.send(42);
-                if (auto f = c.next(); f && f->command == 42) ++served;
-            } catch (const std::exception&) {
-            }
-        });
-    for (auto& t : crowd) t.join();
-    EXPECT_EQ(served, 16);
+    EXPECT_EQ(serveCrowd(server.port(), 16), 16);
 
     {
         std::lock_guard lock(held);
