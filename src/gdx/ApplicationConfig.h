@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,9 +28,12 @@ struct ApplicationConfig {
 
     // Window only: SDL's renderer by name ("software", "opengl", "opengles2", ...). Empty chooses:
     // an accelerated renderer, unless its GL driver rasterises on the processor (Mesa's llvmpipe,
-    // softpipe or swrast): then SDL's software renderer, which draws the game's pixel art faster
-    // there and keeps no GL driver in memory.
+    // softpipe or swrast): then the faster of it and SDL's software renderer on this machine, timed
+    // once per driver and remembered in the data folder (gdx/RendererChoice.h).
     std::string renderer;
+
+    // Where the backend's diagnostic lines go (the renderer chosen and why); empty: SDL's log.
+    std::function<void(const std::string&)> diagnostics;
 
     // Stop after this many frames; 0 or less runs until exit() (or, headless, until the script ends
     // with an exit command or forever).

@@ -5,19 +5,24 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "gdx/ApplicationListener.h"
 #include "gdx/Audio.h"
+#include "gdx/Files.h"
 #include "gdx/Graphics.h"
 #include "gdx/Input.h"
 #include "gdx/Keys.h"
 #include "gdx/OverlayFont.h"
+#include "gdx/RendererChoice.h"
+#include "gdx/RendererProbe.h"
 #include "gdx/ScriptRunner.h"
 #include "gdx/ScriptedTextInput.h"
 #include "gdx/SdlKeys.h"
@@ -43,48 +48,53 @@ int buttonOf(uint8_t sdlButton) {
     }
 }
 
-// Whether the renderer draws through a GL driver that rasterises on the processor.
-bool glRasterisesInSoftware(SDL_Renderer* renderer) {
+// SDL's name of a renderer; empty when it cannot say.
+std::string nameOf(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
-        std::string(info.name).rfind("opengl", 0) != 0)
-        return false;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return {};
+    return info.name;
+}
+
+// When the renderer draws through a GL driver that rasterises on the processor: what the driver
+// calls itself (its renderer and version strings); otherwise empty.
+std::string softwareGlDriver(SDL_Renderer* renderer) {
+    if (nameOf(renderer).rfind("opengl", 0) != 0) return {};
     // The renderer's GL context is current: its driver names itself.
     using GetString = const unsigned char* (*)(unsigned);
     const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned kGlRenderer = 0x1F01;
+    constexpr unsigned kGlRenderer = 0x1F01, kGlVersion = 0x1F02;
     const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
-    if (text == nullptr) return false;
-    std::string name(reinterpret_cast<const char*>(text));
+    if (text == nullptr) return {};
+    const std::string driver(reinterpret_cast<const char*>(text));
+    std::string name = driver;
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
-        if (name.find(software) != std::string::npos) return true;
-    return false;
+    bool software = false;
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        software = software || name.find(rasteriser) != std::string::npos;
+    if (!software) return {};
+    const unsigned char* version = getString(kGlVersion);
+    return version ? driver + " / " + reinterpret_cast<const char*>(version) : driver;
 }
 
-// The renderer the configuration asks for (see ApplicationConfig::renderer); nullptr when none can
-// be made. Throws std::runtime_error for a name SDL does not know.
-SDL_Renderer* makeRenderer(SDL_Window* window, const std::string& wanted, Uint32 vsync) {
-    if (!wanted.empty()) {
-        std::string known;
-        for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
-            SDL_RendererInfo info{};
-            if (SDL_GetRenderDriverInfo(i, &info) != 0 || info.name == nullptr) continue;
-            if (wanted == info.name) return SDL_CreateRenderer(window, i, vsync);
-            known += std::string(known.empty() ? "" : ", ") + info.name;
-        }
-        throw std::runtime_error("no renderer \"" + wanted + "\" (there are: " + known + ")");
+// The renderer named in the configuration; nullptr when it cannot be made. Throws
+// std::runtime_error for a name SDL does not know.
+SDL_Renderer* namedRenderer(SDL_Window* window, const std::string& wanted, Uint32 vsync) {
+    std::string known;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) != 0 || info.name == nullptr) continue;
+        if (wanted == info.name) return SDL_CreateRenderer(window, i, vsync);
+        known += std::string(known.empty() ? "" : ", ") + info.name;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (renderer && glRasterisesInSoftware(renderer)) {
-        SDL_Log("gdx: the GL driver draws on the processor; drawing with SDL's software renderer");
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-    } else if (!renderer) {
-        SDL_Log("gdx: no accelerated renderer (%s); drawing in software", SDL_GetError());
-    }
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    return renderer;
+    throw std::runtime_error("no renderer \"" + wanted + "\" (there are: " + known + ")");
+}
+
+// The fastest probe frame of a renderer in milliseconds; infinity when it cannot draw the probe.
+double probeMs(SDL_Renderer* renderer) {
+    int w = 0, h = 0;
+    if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return HUGE_VAL;
+    const double ms = RendererProbe::fastestFrameMs(renderer, w, h);
+    return ms < 0 ? HUGE_VAL : ms;
 }
 
 // When the window's connection to the X server breaks (the server went away, or the connection was
@@ -137,8 +147,9 @@ WindowApplication::WindowApplication(ApplicationListener& listener, ApplicationC
         w = std::max(1, static_cast<int>(w * scale));
         h = std::max(1, static_cast<int>(h * scale));
     }
+    // Hidden until its renderer is chosen: timing the candidates draws nothing the player sees.
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) {
         const std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -148,7 +159,8 @@ WindowApplication::WindowApplication(ApplicationListener& listener, ApplicationC
     const Uint32 vsync = config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     SDL_Renderer* renderer = nullptr;
     try {
-        renderer = makeRenderer(window_, config_.renderer, vsync);
+        renderer = config_.renderer.empty() ? chooseRenderer(vsync)
+                                            : namedRenderer(window_, config_.renderer, vsync);
     } catch (const std::runtime_error&) {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -160,6 +172,7 @@ WindowApplication::WindowApplication(ApplicationListener& listener, ApplicationC
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot make a renderer: " + error);
     }
+    SDL_ShowWindow(window_);
     int bw = w, bh = h;
     SDL_GetRendererOutputSize(renderer, &bw, &bh);
 
@@ -187,6 +200,54 @@ WindowApplication::~WindowApplication() {
     }
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SDL_Renderer* WindowApplication::chooseRenderer(Uint32 vsync) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!renderer) {
+        diagnose(std::string("gdx: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        return SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    const std::string driver = softwareGlDriver(renderer);
+    if (driver.empty()) return renderer;
+
+    // The GL driver draws on the processor, where SDL's software renderer may well be faster: the
+    // faster of the two on this machine, timed once for this driver.
+    const std::string accelerated = nameOf(renderer);
+    const FileHandle file = getFiles().local(kRendererChoiceFile);
+    std::optional<RendererChoice> choice = RendererChoice::load(file, driver, accelerated);
+    if (choice) {
+        diagnose("gdx: renderer " + choice->describe() + ", as timed before");
+        if (choice->renderer == accelerated) return renderer;
+        SDL_DestroyRenderer(renderer);
+        return SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const double acceleratedMs = probeMs(renderer);
+    SDL_DestroyRenderer(renderer);
+    renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    const double softwareMs = probeMs(renderer);
+    choice = RendererChoice::decide(driver, accelerated, acceleratedMs, softwareMs);
+    if (choice->renderer != RendererChoice::kSoftware || !renderer) {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+        if (!renderer) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    const double spent =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    // Kept only when both candidates drew: a failure is timed again at the next start.
+    const bool kept = std::isfinite(acceleratedMs) && std::isfinite(softwareMs) && choice->save(file);
+    char timing[64];
+    std::snprintf(timing, sizeof timing, ", timed in %.0f ms", spent);
+    diagnose("gdx: renderer " + choice->describe() + timing + (kept ? "" : " (not kept)"));
+    return renderer;
+}
+
+void WindowApplication::diagnose(const std::string& line) const {
+    if (config_.diagnostics)
+        config_.diagnostics(line);
+    else
+        SDL_Log("%s", line.c_str());
 }
 
 std::string WindowApplication::getClipboardContents() {

@@ -1,14 +1,15 @@
 #pragma once
 // The windowed backend: an SDL2 window in portrait (the configured size, shrunk to fit the desktop,
 // resizable), drawn through an accelerated SDL renderer with vsync, or SDL's software renderer when
-// no accelerated one is available or its GL driver rasterises on the processor (a renderer named in
-// the configuration overrides both). Drawing is deferred to the end of each frame, and a frame that
-// repeats the one on screen is neither drawn nor presented. The mouse is pointer 0 (left button held =
-// touching); keyboard keys arrive as the platform's key codes and typed text as characters. The text-input
-// dialog is a modal overlay drawn over the game. An input script of the configuration runs as in the
-// headless backend (gdx/ScriptRunner.h), on the wall clock: its events join the player's, its waits
-// ask the game each frame, its screenshots are what the window shows. Created and run on one thread,
-// which becomes the render thread.
+// no accelerated one is available; when the GL driver rasterises on the processor, through the
+// faster of the two on this machine, timed at the first start on that driver and remembered in the
+// data folder (a renderer named in the configuration overrides all of it). Drawing is deferred to
+// the end of each frame, and a frame that repeats the one on screen is neither drawn nor presented.
+// The mouse is pointer 0 (left button held = touching); keyboard keys arrive as the platform's key
+// codes and typed text as characters. The text-input dialog is a modal overlay drawn over the game.
+// An input script of the configuration runs as in the headless backend (gdx/ScriptRunner.h), on
+// the wall clock: its events join the player's, its waits ask the game each frame, its screenshots
+// are what the window shows. Created and run on one thread, which becomes the render thread.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "gdx/Application.h"
 
+struct SDL_Renderer;
 struct SDL_Window;
 
 namespace gdx {
@@ -40,7 +42,15 @@ protected:
     void present() override;
     void afterLoop() override;
 
+public:
+    // The file of the data folder that keeps the timed choice of renderer.
+    static constexpr const char* kRendererChoiceFile = "renderer.txt";
+
 private:
+    // The renderer of an empty ApplicationConfig::renderer (see above); nullptr when none can be made.
+    SDL_Renderer* chooseRenderer(uint32_t vsync);
+    // A diagnostic line: to ApplicationConfig::diagnostics, else SDL's log.
+    void diagnose(const std::string& line) const;
     void handleEvent(const void* sdlEvent);
 
     SDL_Window* window_ = nullptr;

@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/GameMidlet.h"
 #include "app/MainGame.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     Keypad::enabled = true;
     try {
         gdx::ApplicationConfig config = options.toConfig(defaultResDir());
+        config.diagnostics = [](const std::string& line) { base::Log::out(line); };
         MainGame listener;
         std::unique_ptr<gdx::Application> app;
         if (options.headless)

@@ -18,6 +18,7 @@
 #include "CLib/mGraphics.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Pixmap.h"
+#include "gdx/WindowApplication.h"
 #include "model/Font.h"
 #include "model/Keypad.h"
 #include "model/MsgDlg.h"
@@ -140,6 +141,51 @@ TEST_F(ClientRunTest, WindowOpensUnderAVirtualDisplay) {
     const gdx::Pixmap shot = gdx::Pixmap::fromFile(dir_ / "window.png");
     EXPECT_GT(shot.getWidth(), 0);
     EXPECT_GE(distinctColours(shot, 8), 8);
+}
+
+// Where the GL driver rasterises on the processor, the window times it against SDL's software
+// renderer at its first start and keeps the faster in the data folder; a later start on the same
+// driver takes the kept choice without timing again, a start on another driver times again, and a
+// renderer named on the command line leaves the choice alone.
+TEST_F(ClientRunTest, WindowTimesItsRendererOncePerDriver) {
+    if (vk2test::runToEnd({"sh", "-c", "command -v xvfb-run >/dev/null"}) != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const auto windowRun = [&](std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = client("choice.png", "10");
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.begin(), {"xvfb-run", "-a", "-s", "-screen 0 1024x1400x24"});
+        ASSERT_EQ(vk2test::runToEnd(args, {"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"}), 0);
+    };
+    const fs::path kept = dir_ / "data" / gdx::WindowApplication::kRendererChoiceFile;
+    const auto read = [&] {
+        std::ifstream in(kept);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const auto value = [](const std::string& text, const std::string& key) {
+        const size_t at = text.find(key + "=");
+        return at == std::string::npos
+                   ? std::string()
+                   : text.substr(at + key.size() + 1, text.find('\n', at) - at - key.size() - 1);
+    };
+
+    windowRun();
+    if (!fs::exists(kept)) GTEST_SKIP() << "the GL driver here does not rasterise on the processor";
+    const std::string first = read();
+    const std::string driver = value(first, "driver"), accelerated = value(first, "accelerated");
+    EXPECT_TRUE(value(first, "renderer") == "software" || value(first, "renderer") == accelerated) << first;
+    EXPECT_GT(std::stod(value(first, "accelerated_ms")), 0) << first;
+    EXPECT_GT(std::stod(value(first, "software_ms")), 0) << first;
+
+    windowRun();
+    EXPECT_EQ(read(), first) << "timed again on the same driver";
+    windowRun({"--renderer", "software"});
+    EXPECT_EQ(read(), first) << "a named renderer changed the kept choice";
+
+    std::ofstream(kept) << "driver=another driver\naccelerated=" << accelerated << "\nrenderer=software\n";
+    windowRun();
+    EXPECT_EQ(value(read(), "driver"), driver) << "not timed again for this driver";
 }
 
 // A start with nothing wrong writes nothing to the error stream: every resource it opens is there

@@ -1,0 +1,90 @@
+#include "gdx/RendererChoice.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "gdx/Files.h"
+
+namespace gdx {
+
+namespace {
+
+// A value on one line: control characters (a driver string could hold a line break) become spaces.
+std::string oneLine(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return out;
+}
+
+double millis(const std::string& text) {
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0) return 0;
+    return v;
+}
+
+}  // namespace
+
+RendererChoice RendererChoice::decide(std::string driver, std::string accelerated, double acceleratedMs,
+                                      double softwareMs) {
+    RendererChoice c;
+    c.driver = std::move(driver);
+    c.accelerated = std::move(accelerated);
+    c.acceleratedMs = acceleratedMs;
+    c.softwareMs = softwareMs;
+    c.renderer = softwareMs <= acceleratedMs ? kSoftware : c.accelerated;
+    return c;
+}
+
+std::optional<RendererChoice> RendererChoice::load(const FileHandle& file, const std::string& driver,
+                                                   const std::string& accelerated) {
+    std::string text;
+    try {
+        if (!file.exists()) return std::nullopt;
+        text = file.readString();
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    std::map<std::string, std::string> values;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    RendererChoice c;
+    c.driver = values["driver"];
+    c.accelerated = values["accelerated"];
+    c.renderer = values["renderer"];
+    c.acceleratedMs = millis(values["accelerated_ms"]);
+    c.softwareMs = millis(values["software_ms"]);
+    if (c.driver != oneLine(driver) || c.accelerated != accelerated) return std::nullopt;
+    if (c.renderer != kSoftware && c.renderer != accelerated) return std::nullopt;
+    c.driver = driver;
+    return c;
+}
+
+bool RendererChoice::save(const FileHandle& file) const {
+    char timings[96];
+    std::snprintf(timings, sizeof timings, "accelerated_ms=%.3f\nsoftware_ms=%.3f\n", acceleratedMs,
+                  softwareMs);
+    try {
+        file.writeString("driver=" + oneLine(driver) + "\naccelerated=" + oneLine(accelerated) +
+                         "\nrenderer=" + oneLine(renderer) + "\n" + timings);
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+std::string RendererChoice::describe() const {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s (fastest frame: %s %.2f ms, software %.2f ms)", renderer.c_str(),
+                  accelerated.c_str(), acceleratedMs, softwareMs);
+    return line + (" on " + driver);
+}
+
+}  // namespace gdx
