@@ -428,11 +428,14 @@ bool SpriteBatch::drawSoftware(const Quad& q, const SDL_Rect& src, const Placeme
     layout.kx = dw / across;
     layout.ky = dh / down;
     if (layout == Texture::Layout{}) return false;  // already 1:1
+    const bool piece = Texture::holdsAPiece(texWidth_, texHeight_, src.w, src.h, layout);
+    if (piece) layout.pieceX = src.x, layout.pieceY = src.y, layout.pieceW = src.w, layout.pieceH = src.h;
     SDL_Texture* variant = texture_->variantFor(renderer_, rendererId_, layout);
     if (!variant) return false;
 
-    const int fx0 = layout.flipX ? texWidth_ - (src.x + src.w) : src.x;
-    const int fy0 = layout.flipY ? texHeight_ - (src.y + src.h) : src.y;
+    // Where the source's laid-out texels begin in the variant: its corner for a piece's own.
+    const int fx0 = piece ? 0 : layout.flipX ? texWidth_ - (src.x + src.w) : src.x;
+    const int fy0 = piece ? 0 : layout.flipY ? texHeight_ - (src.y + src.h) : src.y;
     const SDL_Rect from = layout.turned ? SDL_Rect{fy0 * layout.kx, fx0 * layout.ky, dw, dh}
                                         : SDL_Rect{fx0 * layout.kx, fy0 * layout.ky, dw, dh};
     submitGeometry();

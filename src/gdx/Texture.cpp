@@ -156,12 +156,45 @@ std::vector<uint32_t>& variantScratch() {
 
 }  // namespace
 
+bool Texture::holdsAPiece(int textureW, int textureH, int w, int h, const Layout& layout) {
+    const size_t whole = static_cast<size_t>(textureW) * static_cast<size_t>(textureH) *
+                         static_cast<size_t>(layout.kx) * static_cast<size_t>(layout.ky);
+    return whole > kMaxSheetVariantPixels && w * 4 <= textureW && h * 4 <= textureH;
+}
+
+size_t Texture::variantPixels() const {
+    size_t total = 0;
+    for (const Variant& v : variants_) total += v.pixels;
+    return total;
+}
+
+void Texture::makeRoomFor(const Layout& layout, size_t pixels) {
+    const bool piece = layout.pieceW > 0;
+    const auto ofKind = [&](const Variant& v) { return (v.layout.pieceW > 0) == piece; };
+    for (;;) {
+        size_t count = 0, kept = 0;
+        for (const Variant& v : variants_)
+            if (ofKind(v)) ++count, kept += v.pixels;
+        const bool full = piece ? count >= kMaxPieces || (count > 0 && kept + pixels > kMaxPiecePixels)
+                                : count >= kMaxVariants;
+        if (!full) return;
+        const auto oldest = std::find_if(variants_.begin(), variants_.end(), ofKind);
+        Graphics::releaseTexture(oldest->handle, oldest->rendererId);
+        variants_.erase(oldest);
+    }
+}
+
 SDL_Texture* Texture::variantFor(SDL_Renderer* renderer, uint64_t rendererId, const Layout& layout) {
     if (disposed_ || pixels_.empty() || !renderer || magFilter_ != TextureFilter::Nearest) return nullptr;
     if (layout.kx < 1 || layout.ky < 1 || layout.kx > kMaxVariantScale || layout.ky > kMaxVariantScale)
         return nullptr;
-    const int across = layout.turned ? getHeight() : getWidth();
-    const int down = layout.turned ? getWidth() : getHeight();
+    const bool piece = layout.pieceW > 0;
+    if (piece && (layout.pieceX < 0 || layout.pieceY < 0 || layout.pieceH <= 0 ||
+                  layout.pieceW > getWidth() - layout.pieceX || layout.pieceH > getHeight() - layout.pieceY))
+        return nullptr;
+    const int w = piece ? layout.pieceW : getWidth(), h = piece ? layout.pieceH : getHeight();
+    const int across = layout.turned ? h : w;
+    const int down = layout.turned ? w : h;
     if (across * layout.kx > kMaxVariantSide || down * layout.ky > kMaxVariantSide) return nullptr;
 
     for (auto it = variants_.begin(); it != variants_.end(); ++it) {
@@ -184,12 +217,11 @@ SDL_Texture* Texture::variantFor(SDL_Renderer* renderer, uint64_t rendererId, co
                                             across * layout.kx, down * layout.ky);
     if (!handle) return nullptr;
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
-    if (variants_.size() >= kMaxVariants) {
-        Graphics::releaseTexture(variants_.front().handle, variants_.front().rendererId);
-        variants_.erase(variants_.begin());
-    }
+    const size_t pixels = static_cast<size_t>(across * layout.kx) * static_cast<size_t>(down * layout.ky);
+    makeRoomFor(layout, pixels);
     Variant& v = variants_.emplace_back();
     v.layout = layout;
+    v.pixels = pixels;
     v.handle = handle;
     v.rendererId = rendererId;
     uploadVariant(v, 0, 0, getWidth(), getHeight());
@@ -198,8 +230,13 @@ SDL_Texture* Texture::variantFor(SDL_Renderer* renderer, uint64_t rendererId, co
 
 void Texture::uploadVariant(const Variant& v, int x0, int y0, int x1, int y1) {
     const Layout& l = v.layout;
-    const int w = getWidth(), h = getHeight();
-    x0 = std::max(0, x0), y0 = std::max(0, y0), x1 = std::min(w, x1), y1 = std::min(h, y1);
+    // The texels laid out (the piece, or the whole texture) and the changed ones among them, counted
+    // from the piece's corner.
+    const bool piece = l.pieceW > 0;
+    const int px = piece ? l.pieceX : 0, py = piece ? l.pieceY : 0;
+    const int w = piece ? l.pieceW : getWidth(), h = piece ? l.pieceH : getHeight();
+    x0 = std::max(0, x0 - px), y0 = std::max(0, y0 - py), x1 = std::min(w, x1 - px),
+    y1 = std::min(h, y1 - py);
     if (x0 >= x1 || y0 >= y1) return;
     // The texel rectangle in the variant's texel grid (before magnification): mirrored, then
     // turned so the texture's x runs down.
@@ -214,7 +251,8 @@ void Texture::uploadVariant(const Variant& v, int x0, int y0, int x1, int y1) {
     std::vector<uint32_t>& out = variantScratch();
     out.resize(static_cast<size_t>(outW) * static_cast<size_t>(band) * static_cast<size_t>(l.ky));
 
-    const uint8_t* texels = pixels_.getPixels();
+    const int stride = getWidth();
+    const uint8_t* texels = pixels_.getPixels() + (static_cast<size_t>(py) * stride + px) * 4;
     const int ox = (l.turned ? fy0 : fx0) * l.kx, oy = (l.turned ? fx0 : fy0) * l.ky;
     for (int r0 = 0; r0 < rows; r0 += band) {
         const int r1 = std::min(rows, r0 + band);
@@ -227,7 +265,7 @@ void Texture::uploadVariant(const Variant& v, int x0, int y0, int x1, int y1) {
                 const int tx = l.flipX ? w - 1 - fx : fx;
                 const int ty = l.flipY ? h - 1 - fy : fy;
                 uint32_t texel;
-                std::memcpy(&texel, texels + (static_cast<size_t>(ty) * w + tx) * 4, 4);
+                std::memcpy(&texel, texels + (static_cast<size_t>(ty) * stride + tx) * 4, 4);
                 std::fill_n(line + c * l.kx, l.kx, texel);
             }
             for (int k = 1; k < l.ky; ++k) std::copy_n(line, outW, line + static_cast<size_t>(k) * outW);

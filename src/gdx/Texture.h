@@ -56,15 +56,22 @@ public:
 
     // How a variant lays the pixels out: turned a quarter (the texture's x axis runs down the
     // variant, its y axis across), mirrored along the texture's x or y axis, then every texel
-    // magnified to kx x ky pixels. A variant turned a quarter is (height * kx) x (width * ky).
+    // magnified to kx x ky pixels. A variant turned a quarter is (height * kx) x (width * ky). It
+    // holds the whole texture, or only the piece at (pieceX, pieceY), pieceW x pieceH texels, when
+    // pieceW is not 0 (see holdsAPiece).
     struct Layout {
         bool turned = false;
         bool flipX = false;
         bool flipY = false;
         int kx = 1;
         int ky = 1;
+        int pieceX = 0, pieceY = 0, pieceW = 0, pieceH = 0;
         bool operator==(const Layout&) const = default;
     };
+    // Whether the variant for a draw of `w` x `h` texels of a `textureW` x `textureH` texture with
+    // the magnification of `layout` holds that piece alone: a large sheet drawn in small pieces (a
+    // character's frames), whose whole variant would keep megabytes of pixels never shown.
+    static bool holdsAPiece(int textureW, int textureH, int w, int h, const Layout& layout);
     // The largest magnification and variant side made; larger draws take the scaling copy.
     static constexpr int kMaxVariantScale = 8;
     static constexpr int kMaxVariantSide = 8192;
@@ -73,8 +80,9 @@ public:
     // the copy is 1:1. Kept (a few per texture) and refreshed from the pixels like handleFor's;
     // nullptr when the layout is too large, the filter is not Nearest, or as handleFor. Render thread.
     SDL_Texture* variantFor(SDL_Renderer* renderer, uint64_t rendererId, const Layout& layout);
-    // Variants made so far and still kept (tests).
+    // Variants made so far and still kept, and their pixels (tests).
     size_t variantCount() const { return variants_.size(); }
+    size_t variantPixels() const;
 
     // Rows [first, end) of the texture (row 0 at the top) whose texels inside a rectangle's columns
     // are all opaque (alpha 255).
@@ -92,16 +100,24 @@ public:
 private:
     struct Variant {
         Layout layout;
+        size_t pixels = 0;
         SDL_Texture* handle = nullptr;
         uint64_t rendererId = 0;
         bool dirty = false;
         int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;
     };
-    // The most variants kept per texture; making another releases the oldest.
+    // The most variants of the whole texture kept, and the most pieces and their pixels; making
+    // another releases the oldest of its kind.
     static constexpr size_t kMaxVariants = 4;
+    static constexpr size_t kMaxPieces = 64;
+    static constexpr size_t kMaxPiecePixels = 256 * 1024;
+    // The pixels a whole variant may hold before a small piece drawn from it takes a variant of its own.
+    static constexpr size_t kMaxSheetVariantPixels = 256 * 1024;
 
     void releaseHandle();
     void releaseVariants();
+    // Releases the oldest variants of the kind of `layout` until one more of `pixels` fits.
+    void makeRoomFor(const Layout& layout, size_t pixels);
     // The texels in [x0, x1) x [y0, y1) changed: the renderer's copies of them are stale.
     void markDirty(int x0, int y0, int x1, int y1);
     // Writes the texels [x0, x1) x [y0, y1) into the variant's renderer texture.

@@ -113,6 +113,38 @@ TEST_F(SoftwarePathTest, LargeVariantsAreLaidOutWholeAcrossTheirBands) {
     EXPECT_EQ(texture->variantCount(), 2u);
 }
 
+TEST_F(SoftwarePathTest, SmallPiecesOfALargeSheetTakeVariantsOfTheirOwn) {
+    // A sheet whose doubled whole would hold half a million pixels, drawn in one 3 x 2 frame
+    // ("abc" / "def" at (100, 200)), as it is and mirrored.
+    Pixmap p(512, 256);
+    p.setColor(0, 0, 0, 1);
+    p.fill();
+    const char* texels[] = {"abc", "def"};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) p.drawPixel(100 + x, 200 + y, kLegend.at(texels[y][x]));
+    auto texture = std::make_unique<Texture>(p);
+    const auto draws = [&] {
+        batch.draw(*texture, 0, 0, 0, 0, 3, 2, 2, 2, 0, 100, 200, 3, 2, false, true);
+        batch.draw(*texture, 6, 0, 0, 0, 3, 2, 2, 2, 0, 100, 200, 3, 2, true, true);
+    };
+    frame(draws);
+    EXPECT_TRUE(vk2test::matchesPixels(
+        fx.capture(), 0, 0, {"aabbccccbbaa", "aabbccccbbaa", "ddeeffffeedd", "ddeeffffeedd"}, kLegend));
+    // Two variants of the frame's own 6 x 4 pixels, not of the whole sheet.
+    EXPECT_EQ(texture->variantCount(), 2u);
+    EXPECT_EQ(texture->variantPixels(), 2u * 6 * 4);
+
+    // A texel changed inside the frame reaches both; one outside it changes nothing drawn.
+    Pixmap white(1, 1);
+    white.drawPixel(0, 0, kLegend.at('w'));
+    texture->draw(white, 101, 201);
+    texture->draw(white, 0, 0);
+    frame(draws);
+    EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 0, 2, {"ddwwffffwwdd", "ddwwffffwwdd", "............"},
+                                       kLegend));
+    EXPECT_EQ(texture->variantCount(), 2u);
+}
+
 TEST_F(SoftwarePathTest, OneStretchedTexelIsAFillOfItsTintedColour) {
     auto texture = sheet();
     frame([&] {
