@@ -25,13 +25,23 @@ namespace {
 const vk2test::Legend kLegend = {{'.', 0x000000FF}, {'a', 0xFF0000FF}, {'b', 0x00FF00FF}, {'c', 0x0000FFFF},
                                  {'d', 0xFFFF00FF}, {'e', 0xFF00FFFF}, {'f', 0x00FFFFFF}, {'w', 0xFFFFFFFF}};
 
-// A 3x2 sheet "abc" / "def".
-std::unique_ptr<Texture> sheet() {
-    Pixmap p(3, 2);
-    const char* rows[] = {"abc", "def"};
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) p.drawPixel(x, y, kLegend.at(rows[y][x]));
+// A black `w` x `h` sheet with `rows` of texels at (x, y): by default the 3x2 sheet "abc" / "def".
+std::unique_ptr<Texture> sheet(int w = 3, int h = 2, int x = 0, int y = 0,
+                               const std::vector<std::string>& rows = {"abc", "def"}) {
+    Pixmap p(w, h);
+    p.setColor(0, 0, 0, 1);
+    p.fill();
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            p.drawPixel(x + static_cast<int>(c), y + static_cast<int>(r), kLegend.at(rows[r][c]));
     return std::make_unique<Texture>(p);
+}
+
+// One texel of the legend's colour `name`, to draw into a texture.
+Pixmap texel(char name) {
+    Pixmap p(1, 1);
+    p.drawPixel(0, 0, kLegend.at(name));
+    return p;
 }
 
 class SoftwarePathTest : public ::testing::Test {
@@ -71,9 +81,7 @@ TEST_F(SoftwarePathTest, MagnifiedDrawsReuseOneVariantAndShowLaterPixelChanges) 
     EXPECT_EQ(texture->variantCount(), 2u);  // one per layout, kept from frame to frame
 
     // A changed texel reaches every variant.
-    Pixmap white(1, 1);
-    white.drawPixel(0, 0, kLegend.at('w'));
-    texture->draw(white, 2, 0);
+    texture->draw(texel('w'), 2, 0);
     frame(draws);
     EXPECT_TRUE(
         vk2test::matchesPixels(fx.capture(), 0, 0, {"wwbb.aabbww", "wwbb.aabbww", "wwbb.ddeeff"}, kLegend));
@@ -83,14 +91,8 @@ TEST_F(SoftwarePathTest, MagnifiedDrawsReuseOneVariantAndShowLaterPixelChanges) 
 TEST_F(SoftwarePathTest, LargeVariantsAreLaidOutWholeAcrossTheirBands) {
     // A sheet tall enough that its magnified variant is written in several bands of rows: marked
     // texels only near its foot ("abc" on the last row, "ddd" above it) and at its middle.
-    Pixmap p(128, 300);
-    p.setColor(0, 0, 0, 1);
-    p.fill();
-    const char* foot[] = {"ddd", "abc"};
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) p.drawPixel(x, 298 + y, kLegend.at(foot[y][x]));
-    p.drawPixel(0, 150, kLegend.at('e'));
-    auto texture = std::make_unique<Texture>(p);
+    auto texture = sheet(128, 300, 0, 298, {"ddd", "abc"});
+    texture->draw(texel('e'), 0, 150);
     // The foot doubled, then mirrored; the middle's marked texel doubled.
     const auto draws = [&] {
         batch.draw(*texture, 0, 0, 0, 0, 3, 3, 2, 2, 0, 0, 297, 3, 3, false, true);
@@ -104,9 +106,7 @@ TEST_F(SoftwarePathTest, LargeVariantsAreLaidOutWholeAcrossTheirBands) {
          "....", "....", "....", "....", "ee..", "ee.."},
         kLegend));
     // A texel changed in the last band reaches both variants.
-    Pixmap white(1, 1);
-    white.drawPixel(0, 0, kLegend.at('w'));
-    texture->draw(white, 1, 297);
+    texture->draw(texel('w'), 1, 297);
     frame(draws);
     EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 0, 0, {"..ww....ww..", "..ww....ww..", "dddddddddddd"},
                                        kLegend));
@@ -116,13 +116,7 @@ TEST_F(SoftwarePathTest, LargeVariantsAreLaidOutWholeAcrossTheirBands) {
 TEST_F(SoftwarePathTest, SmallPiecesOfALargeSheetTakeVariantsOfTheirOwn) {
     // A sheet whose doubled whole would hold half a million pixels, drawn in one 3 x 2 frame
     // ("abc" / "def" at (100, 200)), as it is and mirrored.
-    Pixmap p(512, 256);
-    p.setColor(0, 0, 0, 1);
-    p.fill();
-    const char* texels[] = {"abc", "def"};
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) p.drawPixel(100 + x, 200 + y, kLegend.at(texels[y][x]));
-    auto texture = std::make_unique<Texture>(p);
+    auto texture = sheet(512, 256, 100, 200);
     const auto draws = [&] {
         batch.draw(*texture, 0, 0, 0, 0, 3, 2, 2, 2, 0, 100, 200, 3, 2, false, true);
         batch.draw(*texture, 6, 0, 0, 0, 3, 2, 2, 2, 0, 100, 200, 3, 2, true, true);
@@ -135,10 +129,8 @@ TEST_F(SoftwarePathTest, SmallPiecesOfALargeSheetTakeVariantsOfTheirOwn) {
     EXPECT_EQ(texture->variantPixels(), 2u * 6 * 4);
 
     // A texel changed inside the frame reaches both; one outside it changes nothing drawn.
-    Pixmap white(1, 1);
-    white.drawPixel(0, 0, kLegend.at('w'));
-    texture->draw(white, 101, 201);
-    texture->draw(white, 0, 0);
+    texture->draw(texel('w'), 101, 201);
+    texture->draw(texel('w'), 0, 0);
     frame(draws);
     EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 0, 2, {"ddwwffffwwdd", "ddwwffffwwdd", "............"},
                                        kLegend));
