@@ -1,4 +1,4 @@
-// The aura rules: the level earned with cups, and the slot-4 value that carries it.
+// The world's rules: the aura earned with cups, the slot-4 value that carries it, the pieces' names.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +39,14 @@ TEST(WorldRulesTest, TheAuraCodePacksLevelAndIdOnlyWhereBothFit) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(WorldRules::auraCode(c.id, c.level), c.code) << c.id << " " << c.level;
+}
+
+TEST(WorldRulesTest, PiecesAreNamedByTypeGradeAndClassAndASetsWingsAsWings) {
+    const std::pair<int16_t, std::string> cases[] = {
+        {0, "Súng đồng 1"},   {11, "Mũ bạc 1"},      {941, "Cánh bạc 10"},
+        {1002, "Cánh VIP 2"}, {1020, "Cánh VIP 20"},
+    };
+    for (const auto& [id, name] : cases) EXPECT_EQ(WorldRules::pieceName(id), name) << id;
 }
 
 }  // namespace

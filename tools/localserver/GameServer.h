@@ -83,7 +83,7 @@ public:
     static constexpr const char* kSkinSampleName = "skin";
     static constexpr const char* kSkinSamplePassword = "skin123";
     static constexpr int32_t kSkinSampleSet = 20;
-    static constexpr int32_t kVipMarker = 1000;
+    static constexpr int32_t kVipMarker = WorldRules::kVipPieceFirst;
     // The aura an account shows (sent to its player as -74, carried to the others in the room
     // messages); the sample VIP account's is kVipSampleAura.
     static constexpr int32_t kVipSampleAura = 5;

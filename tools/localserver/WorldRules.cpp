@@ -87,6 +87,9 @@ bool WorldRules::inCatalogue(int16_t id) {
 }
 
 std::string WorldRules::pieceName(int16_t id) {
+    // A VIP set's wings, kVipPieceFirst + set.
+    if (id >= kVipPieceFirst)
+        return std::string(kTypeNames[4]) + " VIP " + std::to_string(id - kVipPieceFirst);
     return std::string(kTypeNames[id / 10 % 10]) + (id % 10 ? " bạc " : " đồng ") +
            std::to_string(id / 100 + 1);
 }

@@ -65,6 +65,9 @@ public:
     static ShopPiece shopPiece(int index);
     static bool inCatalogue(int16_t id);
     static int pieceLevel(int16_t id) { return id % 10 ? kPieceLevelBetter : 1; }
+    // A VIP set's wings are the piece kVipPieceFirst + set.
+    static constexpr int32_t kVipPieceFirst = 1000;
+    // "Súng đồng 1" … for the catalogue's pieces, "Cánh VIP 2" for a set's wings.
     static std::string pieceName(int16_t id);
     // The attribute bytes of a piece (its count first): the better piece adds more to its type's
     // ability.
