@@ -20,18 +20,32 @@ public:
     template <typename T>
     Digest& add(const T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        return addBytes(bytes, sizeof(T));
+        return addBytes(&value, sizeof(T));
     }
+    // Eight bytes a step (a frame's calls and vertices come to about 100 KB): each word is folded in
+    // by a multiply and its high half shifted down, so every byte moves every bit of the digest.
     Digest& addBytes(const void* data, size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) h_ = (h_ ^ p[i]) * 0x100000001b3ull;
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            mix(word);
+        }
+        if (n > 0) {
+            uint64_t tail = 0;
+            std::memcpy(&tail, p, n);
+            mix(tail ^ (uint64_t{n} << 56));
+        }
         return *this;
     }
     uint64_t value() const { return h_; }
 
 private:
+    void mix(uint64_t word) {
+        h_ = (h_ ^ word) * 0x9e3779b97f4a7c15ull;
+        h_ ^= h_ >> 32;
+    }
+
     uint64_t h_;
 };
 

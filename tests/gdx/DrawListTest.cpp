@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "gdx/DrawList.h"
@@ -208,6 +209,61 @@ TEST(DrawListTest, OpaqueTexelsAtFullAlphaAreCopiedWithoutBlending) {
         if (c.kind == DrawCall::Kind::Copy || c.kind == DrawCall::Kind::CopyEx) blends.push_back(c.blend);
     // SDL's blend modes: 0 none, 1 blend.
     EXPECT_EQ(blends, (std::vector<int>{0, 1, 1}));
+}
+
+// The digest decides whether a frame is shown: a change of any one byte of what a call draws (its
+// state, its rectangles, any byte of any vertex or index, at every place within the digest's words)
+// must change it, and the same calls must give the same digest.
+TEST(DrawListTest, EveryByteOfAKeptCallChangesTheDigest) {
+    DrawCall base;
+    base.kind = DrawCall::Kind::Geometry;
+    base.blend = 1;
+    base.vertices = 3;
+    base.indices = 3;
+    const DrawVertex corners[3] = {{1, 2, 10, 20, 30, 40, 0.25f, 0.5f},
+                                   {5, 6, 11, 21, 31, 41, 0.75f, 0.5f},
+                                   {9, 1, 12, 22, 32, 42, 0.5f, 1.0f}};
+    const int order[3] = {0, 1, 2};
+    auto digestOf = [](const DrawCall& call, const DrawVertex* vertices, const int* indices) {
+        DrawList list;
+        list.setDeferred(true);
+        list.add(nullptr, call, vertices, indices);
+        return list.digest();
+    };
+    const uint64_t same = digestOf(base, corners, order);
+    EXPECT_EQ(digestOf(base, corners, order), same);
+
+    for (size_t byte = 0; byte < sizeof corners; ++byte) {
+        DrawVertex changed[3];
+        std::memcpy(changed, corners, sizeof corners);
+        reinterpret_cast<unsigned char*>(changed)[byte] ^= 0x80;
+        EXPECT_NE(digestOf(base, changed, order), same) << "vertex byte " << byte;
+    }
+    for (size_t byte = 0; byte < sizeof order; ++byte) {
+        int changed[3] = {order[0], order[1], order[2]};
+        reinterpret_cast<unsigned char*>(changed)[byte] ^= 1;
+        EXPECT_NE(digestOf(base, corners, changed), same) << "index byte " << byte;
+    }
+    const struct {
+        const char* field;
+        void (*change)(DrawCall&);
+    } fields[] = {
+        {"blend", [](DrawCall& c) { c.blend = 2; }},
+        {"colour", [](DrawCall& c) { c.g = 7; }},
+        {"alpha", [](DrawCall& c) { c.a = 254; }},
+        {"texture", [](DrawCall& c) { c.texture = reinterpret_cast<SDL_Texture*>(uintptr_t{64}); }},
+        {"rectangle", [](DrawCall& c) { c.rect[3] = 5; }},
+        {"destination", [](DrawCall& c) { c.dst[1] = 1; }},
+        {"float destination", [](DrawCall& c) { c.dstF[2] = 0.5f; }},
+        {"turn", [](DrawCall& c) { c.angle = 90; }},
+        {"centre", [](DrawCall& c) { c.centreY = 1; }},
+        {"flip", [](DrawCall& c) { c.flip = 1; }},
+    };
+    for (const auto& f : fields) {
+        DrawCall changed = base;
+        f.change(changed);
+        EXPECT_NE(digestOf(changed, corners, order), same) << f.field;
+    }
 }
 
 }  // namespace
