@@ -53,6 +53,7 @@
 #include "effect/Snow.h"
 #include "gdx/ApplicationListener.h"
 #include "gdx/DrawList.h"
+#include "gdx/Gdx.h"
 #include "gdx/Graphics.h"
 #include "gdx/HeadlessApplication.h"
 #include "gdx/NullApplication.h"
@@ -131,6 +132,7 @@ public:
         screen->initGame(0, 30, xs, ys, hps);
         screen->show();
         if (vip) wearVipSet();
+        if (sdlDrawing) gdx::Gdx::graphics->drawList().setSoftwareTarget(false, nullptr);
         MM::background = std::make_shared<Background>(Background::BACKGR_NIGHT_FORREST);
         GameScr::snow = std::make_shared<Snow>();
         GameScr::snow->startSnow(Snow::RAIN);
@@ -209,6 +211,8 @@ public:
     }
 
     bool vip = false;
+    // Every call drawn by SDL itself, none by the platform layer's own software drawing.
+    bool sdlDrawing = false;
     std::shared_ptr<GameScr> screen;
     std::shared_ptr<Explosion> blasts[3];
     int next = 0;
@@ -407,9 +411,10 @@ bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, cons
 
 template <typename App>
 void battleFrames(benchmark::State& state, bool vsync = false, const std::string& renderer = {},
-                  bool vip = false) {
+                  bool vip = false, bool sdlDrawing = false) {
     BattleFrame listener;
     listener.vip = vip;
+    listener.sdlDrawing = sdlDrawing;
     if (!runFrames<App>(state, listener, "battle", vsync, renderer,
                         std::is_same_v<App, gdx::WindowApplication>))
         return;
@@ -452,6 +457,11 @@ void BM_BattleScreenFrameVip_Null(benchmark::State& state) {
 void BM_BattleScreenFrameVip_Software(benchmark::State& state) {
     battleFrames<gdx::HeadlessApplication>(state, false, {}, true);
 }
+// The same with every call drawn by SDL's software renderer itself, as before the platform layer
+// drew the scaled and turned sprites on its own: the ratio of the two is that drawing's gain.
+void BM_BattleScreenFrameVip_SoftwareSdl(benchmark::State& state) {
+    battleFrames<gdx::HeadlessApplication>(state, false, {}, true, true);
+}
 // The renderers of the window runs: the window's own choice, then each by name.
 const char* const kRenderers[] = {"", "opengl", "software"};
 
@@ -466,6 +476,7 @@ BENCHMARK(BM_BattleScreenFrame_Null)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleScreenFrame_Software)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleScreenFrameVip_Null)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleScreenFrameVip_Software)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleScreenFrameVip_SoftwareSdl)->Unit(benchmark::kMillisecond);
 // The window runs with vsync off (0: the frame's own cost) and on (1: whether the display caps it),
 // through the renderer the window chooses (0), "opengl" (1) and "software" (2).
 BENCHMARK(BM_BattleScreenFrame_Window)

@@ -1,7 +1,8 @@
 // The VIP world effects of a battle, at 720x1280 (zoom 2):
 // - BM_VipWorld900: the world layer with its pool full (900 particles of all thirteen kinds, drawn
 //   with the generated base pack), through the null backend (the game's work, nothing rasterised)
-//   and the headless software renderer;
+//   and the headless software renderer (and that renderer drawing every call itself, without the
+//   platform layer's own drawing of scaled and turned sprites: the ratio is that drawing's gain);
 // - BM_VipBulletStep: one logic step of a missile rain, the 14 missiles of a set shedding their
 //   trails (five particles and a smoke each), the pool emptied after each step.
 
@@ -15,6 +16,9 @@
 #include "VipWorldLoad.h"
 #include "app/GameStatics.h"
 #include "gdx/ApplicationListener.h"
+#include "gdx/DrawList.h"
+#include "gdx/Gdx.h"
+#include "gdx/Graphics.h"
 #include "gdx/HeadlessApplication.h"
 #include "gdx/NullApplication.h"
 #include "gdx/OrthographicCamera.h"
@@ -40,6 +44,7 @@ public:
         g = std::make_unique<mGraphics>(*batch);
         camera.setToOrtho(true, W, H);
         camera.update();
+        if (sdlDrawing) gdx::Gdx::graphics->drawList().setSoftwareTarget(false, nullptr);
     }
 
     void render() override {
@@ -58,6 +63,7 @@ public:
         GameStatics::resetAll();
     }
 
+    bool sdlDrawing = false;
     int drawn = 0;
     std::unique_ptr<gdx::SpriteBatch> batch;
     std::unique_ptr<mGraphics> g;
@@ -65,8 +71,9 @@ public:
 };
 
 template <typename App>
-void worldFrames(benchmark::State& state) {
+void worldFrames(benchmark::State& state, bool sdlDrawing = false) {
     WorldFrame listener;
+    listener.sdlDrawing = sdlDrawing;
     App app(listener, benchapp::config("vipworld", W, H));
     for (int i = 0; i < 3 || !vipbench::loaded(); ++i) {
         if (i > 20) {
@@ -89,6 +96,9 @@ void BM_VipWorld900_Null(benchmark::State& state) {
 }
 void BM_VipWorld900_Software(benchmark::State& state) {
     worldFrames<gdx::HeadlessApplication>(state);
+}
+void BM_VipWorld900_SoftwareSdl(benchmark::State& state) {
+    worldFrames<gdx::HeadlessApplication>(state, true);
 }
 
 void BM_VipBulletStep(benchmark::State& state) {
@@ -130,4 +140,5 @@ void BM_VipBulletStep(benchmark::State& state) {
 
 BENCHMARK(BM_VipWorld900_Null)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VipWorld900_Software)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VipWorld900_SoftwareSdl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VipBulletStep)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 namespace gdx {
@@ -111,11 +113,37 @@ void DrawList::drop() {
 
 void DrawList::replay(SDL_Renderer* renderer) const {
     for (const DrawCall& c : calls_)
-        run(renderer, c, vertices_.data() + c.firstVertex,
-            c.indices ? indices_.data() + c.firstIndex : nullptr);
+        runOnRenderer(renderer, c, vertices_.data() + c.firstVertex,
+                      c.indices ? indices_.data() + c.firstIndex : nullptr);
 }
 
 void DrawList::run(SDL_Renderer* r, const DrawCall& c, const DrawVertex* vertices, const int* indices) {
+    if (c.kind == DrawCall::Kind::Clip) std::copy(std::begin(c.rect), std::end(c.rect), clip_);
+    if (c.texels && software_ && r && rasterise(r, c, vertices, indices)) return;
+    runOnRenderer(r, c, vertices, indices);
+}
+
+bool DrawList::rasterise(SDL_Renderer* r, const DrawCall& c, const DrawVertex* vertices, const int* indices) {
+    SDL_Surface* target = surface_;
+    if (!target) {
+        SDL_Window* window = SDL_RenderGetWindow(r);
+        target = window ? SDL_GetWindowSurface(window) : nullptr;
+    }
+    const SDL_Rect clip = rectOf(clip_);
+    if (!rasteriser_.setTarget(target, clip_[2] < 0 ? nullptr : &clip)) return false;
+    // What the renderer has queued lies beneath.
+    SDL_RenderFlush(r);
+    if (c.kind == DrawCall::Kind::Geometry)
+        return rasteriser_.triangles(*c.texels, vertices, static_cast<int>(c.vertices), indices,
+                                     static_cast<int>(indices ? c.indices : c.vertices), c.blend);
+    if (c.kind == DrawCall::Kind::CopyEx)
+        return rasteriser_.copy(*c.texels, rectOf(c.rect), rectOf(c.dst), c.angle != 0, c.flip, c.r, c.g, c.b,
+                                c.a, c.blend);
+    return false;
+}
+
+void DrawList::runOnRenderer(SDL_Renderer* r, const DrawCall& c, const DrawVertex* vertices,
+                             const int* indices) {
     const auto blend = static_cast<SDL_BlendMode>(c.blend);
     switch (c.kind) {
         case DrawCall::Kind::Clip: {

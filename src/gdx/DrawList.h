@@ -4,16 +4,25 @@
 // as they come (immediate), or kept until the end of the frame (deferred, the window): a frame whose
 // calls repeat the frame on screen call for call then costs no drawing at all. Either way the calls
 // sent during a frame can be kept (capture), so that a benchmark replays exactly what a frame drew.
+// On SDL's software renderer, calls that carry their texture's pixels (scaled, flipped or turned
+// copies and textured triangles) are drawn by the platform layer itself, straight into the
+// renderer's surface (gdx/SoftwareRasteriser.h), after what the renderer has queued.
 // Owned by Graphics; render thread only.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "gdx/SoftwareRasteriser.h"
+
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace gdx {
+
+class Pixmap;
 
 // A vertex laid out as the renderer's: position, colour bytes, texture coordinates.
 struct DrawVertex {
@@ -40,6 +49,9 @@ struct DrawCall {
     int flip = 0;
     // Geometry: vertices and indices (none: the vertices in threes) in the list's arrays.
     uint32_t firstVertex = 0, vertices = 0, firstIndex = 0, indices = 0;
+    // CopyEx and Geometry on a software renderer: the pixels of the texture, held while the call is
+    // kept, for drawing it without the renderer; CopyEx's cells on screen are then in dst (x, y, w, h).
+    std::shared_ptr<const Pixmap> texels;
 };
 
 class DrawList {
@@ -47,6 +59,12 @@ public:
     // Deferred: add() keeps the calls until send(); immediate: each goes to the renderer at once.
     void setDeferred(bool deferred) { deferred_ = deferred; }
     bool isDeferred() const { return deferred_; }
+    // The renderer is SDL's software renderer (or not), drawing on `surface` (nullptr: on its
+    // window's surface): calls carrying texels are then drawn there by the platform layer.
+    void setSoftwareTarget(bool software, SDL_Surface* surface) {
+        software_ = software;
+        surface_ = surface;
+    }
 
     // Adds one call; for Geometry the vertices and indices are given here (copied when kept).
     void add(SDL_Renderer* renderer, const DrawCall& call, const DrawVertex* vertices = nullptr,
@@ -71,15 +89,25 @@ public:
     // From now on every call sent to the renderer is also kept in `into` (nullptr stops), which
     // then holds what the frame drew, in order; `into` must outlive the capture.
     void captureInto(DrawList* into) { capture_ = into; }
-    // Sends every call kept here to a renderer and keeps them: a capture's replay.
+    // Sends every call kept here to a renderer and keeps them: a capture's replay, every call drawn
+    // by the renderer itself (what SDL alone costs for the same pixels).
     void replay(SDL_Renderer* renderer) const;
 
 private:
     void keep(const DrawCall& call, const DrawVertex* vertices, const int* indices);
-    static void run(SDL_Renderer* renderer, const DrawCall& call, const DrawVertex* vertices,
-                    const int* indices);
+    // Draws one call: by the platform layer when it can, else by the renderer.
+    void run(SDL_Renderer* renderer, const DrawCall& call, const DrawVertex* vertices, const int* indices);
+    bool rasterise(SDL_Renderer* renderer, const DrawCall& call, const DrawVertex* vertices,
+                   const int* indices);
+    static void runOnRenderer(SDL_Renderer* renderer, const DrawCall& call, const DrawVertex* vertices,
+                              const int* indices);
 
     bool deferred_ = false;
+    bool software_ = false;
+    SDL_Surface* surface_ = nullptr;
+    SoftwareRasteriser rasteriser_;
+    // The clip rectangle last sent (x, y, w, h; w negative: none).
+    int clip_[4] = {0, 0, -1, -1};
     DrawList* capture_ = nullptr;
     std::vector<DrawCall> calls_;
     std::vector<DrawVertex> vertices_;

@@ -30,7 +30,7 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b) {
 
 }  // namespace
 
-Graphics::Graphics(SDL_Renderer* renderer, int width, int height)
+Graphics::Graphics(SDL_Renderer* renderer, int width, int height, SDL_Surface* surface)
     : renderer_(renderer),
       rendererId_(nextRendererId++),
       software_(softwareRenderer(renderer)),
@@ -40,6 +40,7 @@ Graphics::Graphics(SDL_Renderer* renderer, int width, int height)
       scissor_{0, 0, width, height},
       blendSrc_(gl::GL_SRC_ALPHA),
       blendDst_(gl::GL_ONE_MINUS_SRC_ALPHA) {
+    drawList_.setSoftwareTarget(software_, surface);
     std::lock_guard lock(registryMutex);
     liveGraphics = this;
 }
@@ -136,6 +137,7 @@ void Graphics::replaceRenderer(SDL_Renderer* renderer) {
     screenLost_ = true;
     rendererId_ = nextRendererId++;
     software_ = softwareRenderer(renderer);
+    drawList_.setSoftwareTarget(software_, nullptr);
 }
 
 void Graphics::clear() {

@@ -16,6 +16,7 @@
 #include "gdx/DrawList.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace gdx {
@@ -36,8 +37,9 @@ struct PixelMapping {
 
 class Graphics {
 public:
-    // Takes ownership of the renderer, which draws to a back buffer of the given size.
-    Graphics(SDL_Renderer* renderer, int width, int height);
+    // Takes ownership of the renderer, which draws to a back buffer of the given size: `surface`
+    // for an offscreen software renderer (nullptr: a window's).
+    Graphics(SDL_Renderer* renderer, int width, int height, SDL_Surface* surface = nullptr);
     ~Graphics();
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
@@ -91,7 +93,8 @@ public:
     // Identifies the renderer: textures made for another renderer are made again.
     uint64_t getRendererId() const { return rendererId_; }
     // True for SDL's software renderer (headless, or a window without GL): its copies are cheap
-    // only at 1:1, so the drawing classes hand it pre-laid-out textures and plain fills.
+    // only at 1:1, so the drawing classes hand it pre-laid-out textures and plain fills, and the
+    // pixels of what it would scale or turn, which the draw list then draws itself.
     bool isSoftwareRenderer() const { return software_; }
 
     // Frees a renderer texture on the render thread, at the start of the next frame (or at once when

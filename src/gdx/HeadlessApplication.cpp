@@ -37,7 +37,7 @@ HeadlessApplication::HeadlessApplication(ApplicationListener& listener, Applicat
         [this](std::function<void()> task) { postRunnable(std::move(task)); });
     getInput().setTextInputHandler(textInput_.get());
     if (config_.script) script_ = std::make_unique<ScriptRunner>(*this, *config_.script, *textInput_);
-    start(std::make_unique<Graphics>(renderer, w, h), std::make_unique<Audio>(Audio::Mode::Silent));
+    start(std::make_unique<Graphics>(renderer, w, h, surface_), std::make_unique<Audio>(Audio::Mode::Silent));
 }
 
 HeadlessApplication::~HeadlessApplication() {

@@ -269,6 +269,12 @@ void SpriteBatch::flush() {
         const PixelMapping m = g->mappingFor(combined);
         blendMode_ = g->sdlBlendMode(blending_, blendSrc_, blendDst_);
         software_ = g->isSoftwareRenderer();
+        // The software renderer's scaled and turned draws are drawn from the texture's own pixels:
+        // its triangles always take the nearest texel, its scaling copies only for a texture that
+        // is not smoothed (a smoothed one's are left to it).
+        texels_ = software_ ? texture_->sharedTextureData() : nullptr;
+        nearest_ = texture_->getMinFilter() == TextureFilter::Nearest &&
+                   texture_->getMagFilter() == TextureFilter::Nearest;
         rendererId_ = g->getRendererId();
         geometry_.clear();
         for (const Quad& q : quads_) {
@@ -285,6 +291,7 @@ void SpriteBatch::flush() {
         submitGeometry();
     }
     renderer_ = nullptr;
+    texels_.reset();
     quads_.clear();
     // Forget the texture: once its quads are drawn it may be freed, and a new texture made at the same
     // address must not be taken for it (its SDL handle would be stale).
@@ -390,6 +397,8 @@ void SpriteBatch::copyExact(const Quad& q, const SDL_Rect& src, const Placement&
     call.angle = at.angle;
     call.centreX = centre.x, call.centreY = centre.y;
     call.flip = at.flip;
+    if (nearest_) call.texels = texels_;
+    call.dst[0] = at.x0, call.dst[1] = at.y0, call.dst[2] = at.x1 - at.x0, call.dst[3] = at.y1 - at.y0;
     Gdx::graphics->draw(call);
 }
 
@@ -464,6 +473,7 @@ void SpriteBatch::submitGeometry() {
     call.kind = DrawCall::Kind::Geometry;
     call.blend = blendMode_;
     call.texture = handle_;
+    call.texels = texels_;
     call.vertices = static_cast<uint32_t>(geometry_.size());
     call.indices = call.vertices / 4 * 6;
     Gdx::graphics->draw(call, reinterpret_cast<const DrawVertex*>(geometry_.data()), indices_.data());

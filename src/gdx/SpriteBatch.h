@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "gdx/Color.h"
@@ -22,6 +23,7 @@ struct SDL_Texture;
 
 namespace gdx {
 
+class Pixmap;
 class Texture;
 class TextureRegion;
 
@@ -152,6 +154,10 @@ private:
     bool software_ = false;
     uint64_t rendererId_ = 0;
     int blendMode_ = 0;
+    // During flush on the software renderer: the texture's pixels, handed with its scaled and turned
+    // draws so that they are drawn without the renderer (gdx/DrawList.h).
+    std::shared_ptr<const Pixmap> texels_;
+    bool nearest_ = true;
     float invTexWidth_ = 0, invTexHeight_ = 0;
     int texWidth_ = 0, texHeight_ = 0;
 };

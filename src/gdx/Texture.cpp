@@ -19,13 +19,14 @@ void beforeRendererChange() {
 
 }  // namespace
 
-Texture::Texture(const Pixmap& pixmap) : pixels_(pixmap) {}
+Texture::Texture(const Pixmap& pixmap) : pixels_(std::make_shared<Pixmap>(pixmap)) {}
 
-Texture::Texture(Pixmap&& pixmap) : pixels_(std::move(pixmap)) {}
+Texture::Texture(Pixmap&& pixmap) : pixels_(std::make_shared<Pixmap>(std::move(pixmap))) {}
 
-Texture::Texture(const FileHandle& file) : pixels_(Pixmap::fromFile(file)) {}
+Texture::Texture(const FileHandle& file) : pixels_(std::make_shared<Pixmap>(Pixmap::fromFile(file))) {}
 
-Texture::Texture(const std::filesystem::path& path) : pixels_(Pixmap::fromFile(path)) {}
+Texture::Texture(const std::filesystem::path& path)
+    : pixels_(std::make_shared<Pixmap>(Pixmap::fromFile(path))) {}
 
 Texture::~Texture() {
     releaseHandle();
@@ -43,10 +44,14 @@ void Texture::setFilter(TextureFilter minFilter, TextureFilter magFilter) {
 }
 
 void Texture::draw(const Pixmap& pixmap, int x, int y) {
-    Pixmap::Blending previous = pixels_.getBlending();
-    pixels_.setBlending(Pixmap::Blending::None);
-    pixels_.drawPixmap(pixmap, x, y);
-    pixels_.setBlending(previous);
+    // Draw calls kept over the old pixels go first, as for the renderer's copy; what still holds them
+    // after that (a capture of the frame's calls) keeps them as they are, and the texture changes a copy.
+    if (pixels_.use_count() > 1) beforeRendererChange();
+    if (pixels_.use_count() > 1) pixels_ = std::make_shared<Pixmap>(*pixels_);
+    Pixmap::Blending previous = pixels_->getBlending();
+    pixels_->setBlending(Pixmap::Blending::None);
+    pixels_->drawPixmap(pixmap, x, y);
+    pixels_->setBlending(previous);
 
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     const int x1 = std::min(getWidth(), x + pixmap.getWidth()),
@@ -61,7 +66,7 @@ const std::vector<Texture::RowRun>& Texture::opaqueRows(int x, int y, int w, int
     for (const OpaqueRect& r : opaqueRects_)
         if (r.x == x && r.y == y && r.w == w && r.h == h) return r.rows;
     std::vector<RowRun> rows;
-    const uint8_t* texels = pixels_.getPixels();
+    const uint8_t* texels = pixels_->getPixels();
     for (int row = y; row < y + h; ++row) {
         const uint8_t* p = texels + (static_cast<size_t>(row) * getWidth() + x) * 4 + 3;
         int col = 0;
@@ -114,7 +119,7 @@ void Texture::releaseVariants() {
 }
 
 SDL_Texture* Texture::handleFor(SDL_Renderer* renderer, uint64_t rendererId) {
-    if (disposed_ || pixels_.empty() || !renderer) return nullptr;
+    if (disposed_ || pixels_->empty() || !renderer) return nullptr;
     if (handle_ && rendererId_ != rendererId) {
         // Made for a renderer that is gone (it freed its textures): start over.
         handle_ = nullptr;
@@ -127,7 +132,7 @@ SDL_Texture* Texture::handleFor(SDL_Renderer* renderer, uint64_t rendererId) {
         rendererId_ = rendererId;
         SDL_SetTextureScaleMode(
             handle_, magFilter_ == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        SDL_UpdateTexture(handle_, nullptr, pixels_.getPixels(), getWidth() * 4);
+        SDL_UpdateTexture(handle_, nullptr, pixels_->getPixels(), getWidth() * 4);
         dirty_ = false;
         return handle_;
     }
@@ -135,7 +140,7 @@ SDL_Texture* Texture::handleFor(SDL_Renderer* renderer, uint64_t rendererId) {
         beforeRendererChange();
         const SDL_Rect rect{dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_, dirtyY1_ - dirtyY0_};
         const uint8_t* first =
-            pixels_.getPixels() + (static_cast<size_t>(dirtyY0_) * getWidth() + dirtyX0_) * 4;
+            pixels_->getPixels() + (static_cast<size_t>(dirtyY0_) * getWidth() + dirtyX0_) * 4;
         SDL_UpdateTexture(handle_, &rect, first, getWidth() * 4);
         dirty_ = false;
     }
@@ -185,7 +190,7 @@ void Texture::makeRoomFor(const Layout& layout, size_t pixels) {
 }
 
 SDL_Texture* Texture::variantFor(SDL_Renderer* renderer, uint64_t rendererId, const Layout& layout) {
-    if (disposed_ || pixels_.empty() || !renderer || magFilter_ != TextureFilter::Nearest) return nullptr;
+    if (disposed_ || pixels_->empty() || !renderer || magFilter_ != TextureFilter::Nearest) return nullptr;
     if (layout.kx < 1 || layout.ky < 1 || layout.kx > kMaxVariantScale || layout.ky > kMaxVariantScale)
         return nullptr;
     const bool piece = layout.pieceW > 0;
@@ -252,7 +257,7 @@ void Texture::uploadVariant(const Variant& v, int x0, int y0, int x1, int y1) {
     out.resize(static_cast<size_t>(outW) * static_cast<size_t>(band) * static_cast<size_t>(l.ky));
 
     const int stride = getWidth();
-    const uint8_t* texels = pixels_.getPixels() + (static_cast<size_t>(py) * stride + px) * 4;
+    const uint8_t* texels = pixels_->getPixels() + (static_cast<size_t>(py) * stride + px) * 4;
     const int ox = (l.turned ? fy0 : fx0) * l.kx, oy = (l.turned ? fx0 : fy0) * l.ky;
     for (int r0 = 0; r0 < rows; r0 += band) {
         const int r1 = std::min(rows, r0 + band);

@@ -32,8 +32,8 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    int getWidth() const { return pixels_.getWidth(); }
-    int getHeight() const { return pixels_.getHeight(); }
+    int getWidth() const { return pixels_->getWidth(); }
+    int getHeight() const { return pixels_->getHeight(); }
 
     // Nearest is the default both ways (pixel art stays sharp at every zoom).
     void setFilter(TextureFilter minFilter, TextureFilter magFilter);
@@ -44,7 +44,10 @@ public:
     void draw(const Pixmap& pixmap, int x, int y);
 
     // The pixels of the texture (what it was made from, with later draw() updates).
-    const Pixmap& getTextureData() const { return pixels_; }
+    const Pixmap& getTextureData() const { return *pixels_; }
+    // The same pixels, shared: a draw call that samples them holds them until it is drawn, and a
+    // later draw() changes a copy (render thread).
+    std::shared_ptr<const Pixmap> sharedTextureData() const { return pixels_; }
 
     // Releases the renderer's copy; a disposed texture draws nothing. Render thread.
     void dispose();
@@ -123,7 +126,7 @@ private:
     // Writes the texels [x0, x1) x [y0, y1) into the variant's renderer texture.
     void uploadVariant(const Variant& v, int x0, int y0, int x1, int y1);
 
-    Pixmap pixels_;
+    std::shared_ptr<Pixmap> pixels_;
     TextureFilter minFilter_ = TextureFilter::Nearest;
     TextureFilter magFilter_ = TextureFilter::Nearest;
     bool disposed_ = false;

@@ -132,6 +132,45 @@ TEST(DrawListTest, DrawsMadeBeforeATextureChangesKeepItsOldPixels) {
     EXPECT_EQ(shot.getPixel(9, 1), 0x0000FFFFu);
 }
 
+TEST(DrawListTest, KeptSoftwareDrawsHoldTheTexelsTheyWereMadeWith) {
+    // Turned sprites on the software renderer are drawn from their textures' own pixels: kept until
+    // the end of the frame, they draw the pixels they were made with, though one texture changed
+    // and the other was freed in the meantime.
+    OrthographicCamera camera;
+    camera.setToOrtho(true, kSize, kSize);
+    const auto turned = [&](SpriteBatch& batch, Texture& red, Texture& green) {
+        batch.setProjectionMatrix(camera.combined);
+        batch.begin();
+        batch.draw(red, 4, 4, 4, 4, 8, 8, 1, 1, 30, 0, 0, 8, 8, false, false);
+        batch.draw(green, 18, 18, 4, 4, 8, 8, 1, 1, 60, 0, 0, 8, 8, false, false);
+        batch.end();
+    };
+    Pixmap expected;
+    {
+        HeadlessFixture fx(kSize, kSize);
+        SpriteBatch batch;
+        auto red = texture(8, 8, 0xFF0000FF), green = texture(8, 8, 0x00FF00FF);
+        fx.frame([&] { turned(batch, *red, *green); });
+        expected = fx.capture();
+    }
+    HeadlessFixture fx(kSize, kSize);
+    Gdx::graphics->setDeferred(true);
+    SpriteBatch batch;
+    auto red = texture(8, 8, 0xFF0000FF), green = texture(8, 8, 0x00FF00FF);
+    fx.frame([&] {
+        turned(batch, *red, *green);
+        ASSERT_FALSE(Gdx::graphics->drawList().empty());
+        green.reset();
+        Pixmap blue(8, 8);
+        blue.setColor(0x0000FFFF);
+        blue.fill();
+        red->draw(blue, 0, 0);
+    });
+    expectSamePixels(expected, fx.capture());
+    EXPECT_EQ(expected.getPixel(8, 8), 0xFF0000FFu);
+    EXPECT_EQ(expected.getPixel(22, 22), 0x00FF00FFu);
+}
+
 TEST(DrawListTest, AFrameThatRepeatsTheScreenIsNeitherDrawnNorShown) {
     HeadlessFixture fx(kSize, kSize);
     Graphics& g = *Gdx::graphics;

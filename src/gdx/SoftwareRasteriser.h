@@ -1,0 +1,86 @@
+#pragma once
+// Draws textured triangles and rectangles straight into the pixels of a software renderer's surface,
+// as SDL's software renderer draws them: the same pixels covered, the same texels picked (nearest),
+// the same colour modulation and blending sums. SDL's own path costs a temporary surface per copy
+// and, for triangles, a test and two 64-bit divisions for every pixel of the bounding box; here each
+// row is cut to its covered span and the texel coordinates are stepped along it. The sprite batch's
+// scaled and turned sprites (a battle's particles) are the bulk of what it draws.
+//
+// Owned by the draw list, which points it at the surface and the clip rectangle in force before each
+// call and flushes what the renderer has queued first, so that the draw order stays. Render thread.
+
+#include <cstdint>
+#include <vector>
+
+struct SDL_Rect;
+struct SDL_Surface;
+
+namespace gdx {
+
+class Pixmap;
+struct DrawVertex;
+
+class SoftwareRasteriser {
+public:
+    // The surface drawn on and the clip rectangle within it (nullptr: none). False for a surface
+    // this class does not draw on (not 32 bits with 8-bit channels): the draws then return false.
+    bool setTarget(SDL_Surface* surface, const SDL_Rect* clip);
+
+    SoftwareRasteriser();
+    ~SoftwareRasteriser();
+    SoftwareRasteriser(const SoftwareRasteriser&) = delete;
+    SoftwareRasteriser& operator=(const SoftwareRasteriser&) = delete;
+
+    // Triangles of texture coordinates in [0, 1] over `texels`, each of one colour, in an SDL blend
+    // mode (none, blend, add or modulate): the vertices in threes, or as `indices` (nullptr: none)
+    // name them. SDL's rules: corners truncated to whole pixels, a pixel drawn when its centre lies
+    // inside (the top and left edges included), texel corners at u * width truncated and the
+    // triangle's largest texel column and row taken one less. False, with nothing drawn, when a
+    // triangle is beyond these rules (a far corner, a texel outside the image, corners of different
+    // colours, a corner not among the vertices) or the blend mode is another: the caller then asks
+    // the renderer.
+    bool triangles(const Pixmap& texels, const DrawVertex* vertices, int vertexCount, const int* indices,
+                   int cornerCount, int blend);
+
+    // SDL's copy with flips and a turn: the texels of `src` (flipped as the SDL flip bits say, then
+    // turned a quarter clockwise when `turned`) scaled onto the whole pixels of `dst` (its sides
+    // already swapped for a turn: the cells it covers), each pixel taking the texel SDL's scaler
+    // picks (at (2k + 1) / 2 steps of 16.16 fixed point), tinted and blended as `triangles`. False
+    // as there.
+    bool copy(const Pixmap& texels, const SDL_Rect& src, const SDL_Rect& dst, bool turned, int flip,
+              uint8_t r, uint8_t g, uint8_t b, uint8_t a, int blend);
+
+private:
+    // Where the channels of a surface pixel lie in its 32-bit word.
+    struct Format {
+        int r = 0, g = 0, b = 0, a = 0;
+        bool alpha = false;
+    };
+    struct Tint {
+        uint32_t r, g, b, a;
+    };
+    // A triangle ready to draw: corners in half pixels, texel corners, twice its area.
+    struct Triangle;
+
+    static bool knownBlend(int blend);
+    // Sets a triangle up by SDL's rules; false when it is beyond them.
+    bool setUp(const Pixmap& texels, const DrawVertex* (&corners)[3], Triangle& t) const;
+    template <int Blend>
+    static void plot(uint32_t& pixel, const uint8_t* texel, const Tint& tint, const Format& format);
+    template <int Blend>
+    void drawTriangle(const Pixmap& texels, const Triangle& t) const;
+    template <int Blend>
+    void drawCopy(const Pixmap& texels, int x, int y, const Tint& tint) const;
+    uint32_t* row(int y) const;
+
+    SDL_Surface* surface_ = nullptr;
+    Format format_;
+    // The clip rectangle within the surface: [x0, x1) x [y0, y1).
+    int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
+    // Kept from call to call: the triangles of a call, and the byte offsets of the texels of a
+    // copy's visible columns and rows.
+    std::vector<Triangle> triangles_;
+    std::vector<uint32_t> columns_, rows_;
+};
+
+}  // namespace gdx
