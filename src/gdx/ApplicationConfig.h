@@ -29,7 +29,8 @@ struct ApplicationConfig {
     // Window only: SDL's renderer by name ("software", "opengl", "opengles2", ...). Empty chooses:
     // an accelerated renderer, unless its GL driver rasterises on the processor (Mesa's llvmpipe,
     // softpipe or swrast): then the faster of it and SDL's software renderer on this machine, timed
-    // once per driver and remembered in the data folder (gdx/RendererChoice.h).
+    // once for the display and the installed driver and remembered in the data folder
+    // (gdx/RendererChoice.h, gdx/RendererKey.h).
     std::string renderer;
 
     // Where the backend's diagnostic lines go (the renderer chosen and why); empty: SDL's log.

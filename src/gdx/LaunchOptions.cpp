@@ -98,8 +98,8 @@ std::string LaunchOptions::usage(const std::string& program) {
            "  --size WxH            screen size in pixels (default 720x1280)\n"
            "  --renderer NAME       the window's SDL renderer: software, opengl, ... (default:\n"
            "                        accelerated; when GL draws on the processor, the faster of\n"
-           "                        it and software, timed once per driver and kept in the data\n"
-           "                        folder's renderer.txt)\n"
+           "                        it and software, timed once per display and GL driver and\n"
+           "                        kept in the data folder's renderer.txt)\n"
            "  --server-list-url URL address of the game server list (\"/server.txt\")\n"
            "  --server-host HOST    game server of the built-in one-entry list\n"
            "  --help                show this help\n";

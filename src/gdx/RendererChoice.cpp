@@ -29,9 +29,10 @@ double millis(const std::string& text) {
 
 }  // namespace
 
-RendererChoice RendererChoice::decide(std::string driver, std::string accelerated, double acceleratedMs,
-                                      double softwareMs) {
+RendererChoice RendererChoice::decide(std::string key, std::string driver, std::string accelerated,
+                                      double acceleratedMs, double softwareMs) {
     RendererChoice c;
+    c.key = std::move(key);
     c.driver = std::move(driver);
     c.accelerated = std::move(accelerated);
     c.acceleratedMs = acceleratedMs;
@@ -40,8 +41,7 @@ RendererChoice RendererChoice::decide(std::string driver, std::string accelerate
     return c;
 }
 
-std::optional<RendererChoice> RendererChoice::load(const FileHandle& file, const std::string& driver,
-                                                   const std::string& accelerated) {
+std::optional<RendererChoice> RendererChoice::load(const FileHandle& file, const std::string& key) {
     std::string text;
     try {
         if (!file.exists()) return std::nullopt;
@@ -56,15 +56,20 @@ std::optional<RendererChoice> RendererChoice::load(const FileHandle& file, const
         if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
     }
     RendererChoice c;
+    c.key = values["key"];
     c.driver = values["driver"];
     c.accelerated = values["accelerated"];
     c.renderer = values["renderer"];
     c.acceleratedMs = millis(values["accelerated_ms"]);
     c.softwareMs = millis(values["software_ms"]);
-    if (c.driver != oneLine(driver) || c.accelerated != accelerated) return std::nullopt;
-    if (c.renderer != kSoftware && c.renderer != accelerated) return std::nullopt;
-    c.driver = driver;
+    if (key.empty() || c.key != oneLine(key)) return std::nullopt;
+    if (c.accelerated.rfind("opengl", 0) != 0) return std::nullopt;
+    if (c.renderer != kSoftware && c.renderer != c.accelerated) return std::nullopt;
     return c;
+}
+
+bool RendererChoice::timedOn(const std::string& glDriver) const {
+    return driver == oneLine(glDriver);
 }
 
 bool RendererChoice::save(const FileHandle& file) const {
@@ -72,8 +77,8 @@ bool RendererChoice::save(const FileHandle& file) const {
     std::snprintf(timings, sizeof timings, "accelerated_ms=%.3f\nsoftware_ms=%.3f\n", acceleratedMs,
                   softwareMs);
     try {
-        file.writeString("driver=" + oneLine(driver) + "\naccelerated=" + oneLine(accelerated) +
-                         "\nrenderer=" + oneLine(renderer) + "\n" + timings);
+        file.writeString("key=" + oneLine(key) + "\ndriver=" + oneLine(driver) + "\naccelerated=" +
+                         oneLine(accelerated) + "\nrenderer=" + oneLine(renderer) + "\n" + timings);
         return true;
     } catch (const FileError&) {
         return false;

@@ -2,9 +2,11 @@
 // Which of SDL's renderers a window draws with when its GL driver rasterises on the processor: the
 // driver's accelerated renderer or SDL's own software one, whichever drew a few representative
 // frames faster on this machine (gdx/RendererProbe.h). The choice is kept in the player's data
-// folder as a few "key=value" lines, so that later starts on the same driver take it without timing
-// again; a different driver (an update, another machine sharing the folder) times again. A value
-// type; used by the window's start on the render thread.
+// folder as a few "name=value" lines under the digest of what decides the driver
+// (gdx/RendererKey.h), so that later starts with the same digest take it without timing again and,
+// when it is the software renderer, without loading the GL driver at all; another digest (an update,
+// another display or machine sharing the folder) times again, and so does a file kept before the
+// digest was, which holds none. A value type; used by the window's start on the render thread.
 
 #include <optional>
 #include <string>
@@ -17,7 +19,9 @@ struct RendererChoice {
     // SDL's name of its software renderer, the other candidate.
     static constexpr const char* kSoftware = "software";
 
-    // What the GL driver calls itself (renderer and version), which the choice holds for.
+    // The digest of the facts the choice holds for (RendererKey::digest()).
+    std::string key;
+    // What the GL driver calls itself (renderer and version) when it was timed.
     std::string driver;
     // The accelerated candidate's SDL name ("opengl", ...) and the chosen renderer's (it or
     // kSoftware).
@@ -28,14 +32,16 @@ struct RendererChoice {
     double softwareMs = 0;
 
     // The faster of the two; the software renderer on a tie (it keeps no GL driver's memory).
-    static RendererChoice decide(std::string driver, std::string accelerated, double acceleratedMs,
-                                 double softwareMs);
+    static RendererChoice decide(std::string key, std::string driver, std::string accelerated,
+                                 double acceleratedMs, double softwareMs);
 
-    // The choice kept in `file` when it holds one for `driver` and `accelerated`; nullopt when the
-    // file is missing or unreadable, is for another driver, or names a renderer that is neither
-    // candidate (the file is outside input: nothing else in it is trusted).
-    static std::optional<RendererChoice> load(const FileHandle& file, const std::string& driver,
-                                              const std::string& accelerated);
+    // The choice kept in `file` when it holds one for `key`; nullopt when the file is missing or
+    // unreadable, holds no digest or another, or names candidates the window would not make (an
+    // accelerated renderer that is not one of SDL's GL renderers, a chosen one that is neither
+    // candidate): the file is outside input, nothing else in it is trusted.
+    static std::optional<RendererChoice> load(const FileHandle& file, const std::string& key);
+    // Whether the choice was timed on the GL driver that calls itself `glDriver`.
+    bool timedOn(const std::string& glDriver) const;
     // Writes the choice (atomically); false when it cannot be written.
     bool save(const FileHandle& file) const;
 

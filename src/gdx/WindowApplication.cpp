@@ -22,6 +22,7 @@
 #include "gdx/Keys.h"
 #include "gdx/OverlayFont.h"
 #include "gdx/RendererChoice.h"
+#include "gdx/RendererKey.h"
 #include "gdx/RendererProbe.h"
 #include "gdx/ScriptRunner.h"
 #include "gdx/ScriptedTextInput.h"
@@ -76,15 +77,25 @@ std::string softwareGlDriver(SDL_Renderer* renderer) {
     return version ? driver + " / " + reinterpret_cast<const char*>(version) : driver;
 }
 
+// The index of SDL's render driver called `name`; -1 when there is none.
+int renderDriverIndex(const std::string& name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name != nullptr && name == info.name) return i;
+    }
+    return -1;
+}
+
 // The renderer named in the configuration; nullptr when it cannot be made. Throws
 // std::runtime_error for a name SDL does not know.
 SDL_Renderer* namedRenderer(SDL_Window* window, const std::string& wanted, Uint32 vsync) {
+    const int index = renderDriverIndex(wanted);
+    if (index >= 0) return SDL_CreateRenderer(window, index, vsync);
     std::string known;
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
         SDL_RendererInfo info{};
-        if (SDL_GetRenderDriverInfo(i, &info) != 0 || info.name == nullptr) continue;
-        if (wanted == info.name) return SDL_CreateRenderer(window, i, vsync);
-        known += std::string(known.empty() ? "" : ", ") + info.name;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name != nullptr)
+            known += std::string(known.empty() ? "" : ", ") + info.name;
     }
     throw std::runtime_error("no renderer \"" + wanted + "\" (there are: " + known + ")");
 }
@@ -203,32 +214,49 @@ WindowApplication::~WindowApplication() {
 }
 
 SDL_Renderer* WindowApplication::chooseRenderer(Uint32 vsync) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    // A choice timed before with the same facts is taken as it stands: SDL's software renderer never
+    // opens the GL driver, whose libraries and rasteriser would otherwise stay resident all run.
+    const FileHandle file = getFiles().local(kRendererChoiceFile);
+    const auto keyed = std::chrono::steady_clock::now();
+    const std::string key = RendererKey::ofWindow(window_).digest();
+    char keyTime[64];
+    std::snprintf(
+        keyTime, sizeof keyTime, "key %s read in %.1f ms", key.c_str(),
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - keyed).count());
+    const std::optional<RendererChoice> kept = RendererChoice::load(file, key);
+    if (kept && kept->renderer == RendererChoice::kSoftware) {
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE)) {
+            diagnose("gdx: renderer " + kept->describe() + ", as timed before (" + keyTime +
+                     "; GL driver not loaded)");
+            return renderer;
+        }
+    }
+    const int keptIndex = kept ? renderDriverIndex(kept->accelerated) : -1;
+    SDL_Renderer* renderer = keptIndex >= 0 ? SDL_CreateRenderer(window_, keptIndex, vsync) : nullptr;
+    if (!renderer) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!renderer) {
         diagnose(std::string("gdx: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
         return SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     const std::string driver = softwareGlDriver(renderer);
     if (driver.empty()) return renderer;
+    const std::string accelerated = nameOf(renderer);
+    if (kept && kept->renderer == accelerated && kept->timedOn(driver)) {
+        diagnose("gdx: renderer " + kept->describe() + ", as timed before (" + keyTime + ")");
+        return renderer;
+    }
 
     // The GL driver draws on the processor, where SDL's software renderer may well be faster: the
-    // faster of the two on this machine, timed once for this driver.
-    const std::string accelerated = nameOf(renderer);
-    const FileHandle file = getFiles().local(kRendererChoiceFile);
-    std::optional<RendererChoice> choice = RendererChoice::load(file, driver, accelerated);
-    if (choice) {
-        diagnose("gdx: renderer " + choice->describe() + ", as timed before");
-        if (choice->renderer == accelerated) return renderer;
-        SDL_DestroyRenderer(renderer);
-        return SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+    // faster of the two on this machine, timed once for these facts.
+    diagnose("gdx: no renderer timed for this display and GL driver (" + std::string(keyTime) + "); timing " +
+             accelerated + " and software");
     const auto started = std::chrono::steady_clock::now();
     const double acceleratedMs = probeMs(renderer);
     SDL_DestroyRenderer(renderer);
     renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     const double softwareMs = probeMs(renderer);
-    choice = RendererChoice::decide(driver, accelerated, acceleratedMs, softwareMs);
-    if (choice->renderer != RendererChoice::kSoftware || !renderer) {
+    const RendererChoice choice = RendererChoice::decide(key, driver, accelerated, acceleratedMs, softwareMs);
+    if (choice.renderer != RendererChoice::kSoftware || !renderer) {
         if (renderer) SDL_DestroyRenderer(renderer);
         renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
         if (!renderer) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -236,10 +264,10 @@ SDL_Renderer* WindowApplication::chooseRenderer(Uint32 vsync) {
     const double spent =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     // Kept only when both candidates drew: a failure is timed again at the next start.
-    const bool kept = std::isfinite(acceleratedMs) && std::isfinite(softwareMs) && choice->save(file);
+    const bool saved = std::isfinite(acceleratedMs) && std::isfinite(softwareMs) && choice.save(file);
     char timing[64];
     std::snprintf(timing, sizeof timing, ", timed in %.0f ms", spent);
-    diagnose("gdx: renderer " + choice->describe() + timing + (kept ? "" : " (not kept)"));
+    diagnose("gdx: renderer " + choice.describe() + timing + (saved ? "" : " (not kept)"));
     return renderer;
 }
 

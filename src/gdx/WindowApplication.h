@@ -2,8 +2,10 @@
 // The windowed backend: an SDL2 window in portrait (the configured size, shrunk to fit the desktop,
 // resizable), drawn through an accelerated SDL renderer with vsync, or SDL's software renderer when
 // no accelerated one is available; when the GL driver rasterises on the processor, through the
-// faster of the two on this machine, timed at the first start on that driver and remembered in the
-// data folder (a renderer named in the configuration overrides all of it). Drawing is deferred to
+// faster of the two on this machine, timed at the first start with that display and installed driver
+// and remembered in the data folder, so that later starts take it without opening the GL driver
+// when the choice is SDL's software renderer (a renderer named in the configuration overrides all
+// of it). Drawing is deferred to
 // the end of each frame, and a frame that repeats the one on screen is neither drawn nor presented.
 // The mouse is pointer 0 (left button held = touching); keyboard keys arrive as the platform's key
 // codes and typed text as characters. The text-input dialog is a modal overlay drawn over the game.

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CLib/mGraphics.h"
@@ -144,25 +147,55 @@ TEST_F(ClientRunTest, WindowOpensUnderAVirtualDisplay) {
 }
 
 // Where the GL driver rasterises on the processor, the window times it against SDL's software
-// renderer at its first start and keeps the faster in the data folder; a later start on the same
-// driver takes the kept choice without timing again, a start on another driver times again, and a
-// renderer named on the command line leaves the choice alone.
+// renderer at its first start and keeps the faster in the data folder under the key of the display
+// and the installed driver; a later start with the same key takes the kept choice without timing
+// again and, when it is the software renderer, draws without the GL driver in the process at all;
+// a kept choice of another key (or one kept before keys were) is timed again, and a renderer named
+// on the command line leaves the choice alone.
 TEST_F(ClientRunTest, WindowTimesItsRendererOncePerDriver) {
     if (vk2test::runToEnd({"sh", "-c", "command -v xvfb-run >/dev/null"}) != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
+    const std::vector<std::string> env = {"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"};
     const auto windowRun = [&](std::vector<std::string> extra = {}) {
         std::vector<std::string> args = client("choice.png", "10");
         args.insert(args.end(), extra.begin(), extra.end());
         args.insert(args.begin(), {"xvfb-run", "-a", "-s", "-screen 0 1024x1400x24"});
-        ASSERT_EQ(vk2test::runToEnd(args, {"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"}), 0);
+        ASSERT_EQ(vk2test::runToEnd(args, env), 0);
     };
-    const fs::path kept = dir_ / "data" / gdx::WindowApplication::kRendererChoiceFile;
-    const auto read = [&] {
-        std::ifstream in(kept);
+    const auto readText = [](const fs::path& path) {
+        std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     };
+    // A start that stands once it has drawn its first screen: the GL driver's libraries the process
+    // then holds (its memory map seen from outside), and what it drew in choice.png. The shell takes
+    // the client's place, so the pid it writes is the client's own.
+    const auto glLibrariesOfAStandingRun = [&](const std::string& name) {
+        const fs::path script = dir_ / (name + ".txt"), out = dir_ / (name + ".out"), pid = dir_ / (name + ".pid");
+        std::ofstream(script) << "wait screen SplashScr 60s\nat 20 screenshot " << (dir_ / "choice.png").string()
+                              << "\nafter 1 status standing\nwait screen NoSuchScreen 240s\n";
+        vk2test::ChildProcess run({"xvfb-run", "-a", "-s", "-screen 0 1024x1400x24", "sh", "-c",
+                                   "echo $$ > \"$0\"; exec \"$@\"", pid.string(), VK2_CLIENT_EXE, "--script",
+                                   script.string(), "--data-dir", (dir_ / "data").string(), "--res-dir",
+                                   VK2_RES_DIR_BUILD},
+                                  env, out, dir_ / (name + ".err"));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (run.running() && readText(out).find("stage=standing") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::string held;
+        if (readText(out).find("stage=standing") != std::string::npos) {
+            std::istringstream maps(readText("/proc/" + std::to_string(std::stoi(readText(pid))) + "/maps"));
+            for (std::string line; std::getline(maps, line);)
+                for (const char* gl : {"/libGLX", "/libGL.so", "_dri.so", "/libLLVM", "/libglapi", "/libgallium"})
+                    if (line.find(gl) != std::string::npos && held.find(gl) == std::string::npos) held += gl;
+            ::kill(std::stoi(readText(pid)), SIGTERM);
+        }
+        EXPECT_EQ(run.wait(std::chrono::seconds(60)), std::optional<int>(0)) << readText(dir_ / (name + ".err"));
+        return held;
+    };
+    const fs::path kept = dir_ / "data" / gdx::WindowApplication::kRendererChoiceFile;
     const auto value = [](const std::string& text, const std::string& key) {
         const size_t at = text.find(key + "=");
         return at == std::string::npos
@@ -170,22 +203,43 @@ TEST_F(ClientRunTest, WindowTimesItsRendererOncePerDriver) {
                    : text.substr(at + key.size() + 1, text.find('\n', at) - at - key.size() - 1);
     };
 
-    windowRun();
+    const std::string heldWhileTiming = glLibrariesOfAStandingRun("first");
     if (!fs::exists(kept)) GTEST_SKIP() << "the GL driver here does not rasterise on the processor";
-    const std::string first = read();
-    const std::string driver = value(first, "driver"), accelerated = value(first, "accelerated");
-    EXPECT_TRUE(value(first, "renderer") == "software" || value(first, "renderer") == accelerated) << first;
+    EXPECT_NE(heldWhileTiming, "") << "timing the GL renderer left no GL library in the process map";
+    const std::string first = readText(kept);
+    const std::string key = value(first, "key"), driver = value(first, "driver"),
+                      accelerated = value(first, "accelerated"), chosen = value(first, "renderer");
+    EXPECT_EQ(key.size(), 16u) << first;
+    EXPECT_TRUE(chosen == "software" || chosen == accelerated) << first;
     EXPECT_GT(std::stod(value(first, "accelerated_ms")), 0) << first;
     EXPECT_GT(std::stod(value(first, "software_ms")), 0) << first;
 
-    windowRun();
-    EXPECT_EQ(read(), first) << "timed again on the same driver";
-    windowRun({"--renderer", "software"});
-    EXPECT_EQ(read(), first) << "a named renderer changed the kept choice";
+    const std::string heldLater = glLibrariesOfAStandingRun("later");
+    EXPECT_EQ(readText(kept), first) << "timed again with the same key";
+    if (chosen == "software") {
+        EXPECT_EQ(heldLater, "") << "the kept software choice loaded the GL driver";
+    }
+    EXPECT_GE(distinctColours(gdx::Pixmap::fromFile(dir_ / "choice.png"), 8), 8) << "the later start drew nothing";
 
-    std::ofstream(kept) << "driver=another driver\naccelerated=" << accelerated << "\nrenderer=software\n";
-    windowRun();
-    EXPECT_EQ(value(read(), "driver"), driver) << "not timed again for this driver";
+    windowRun({"--renderer", "software"});
+    EXPECT_EQ(readText(kept), first) << "a named renderer changed the kept choice";
+
+    struct Stale {
+        const char* what;
+        std::string text;
+    };
+    const Stale stale[] = {
+        {"another key", "key=0123456789abcdef\ndriver=" + driver + "\naccelerated=" + accelerated +
+                            "\nrenderer=software\naccelerated_ms=1\nsoftware_ms=1\n"},
+        {"kept before keys were", "driver=" + driver + "\naccelerated=" + accelerated +
+                                      "\nrenderer=software\naccelerated_ms=1\nsoftware_ms=1\n"},
+    };
+    for (const Stale& s : stale) {
+        std::ofstream(kept) << s.text;
+        windowRun();
+        const std::string again = readText(kept);
+        EXPECT_EQ(value(again, "key"), key) << s.what << ": not timed again\n" << again;
+    }
 }
 
 // A start with nothing wrong writes nothing to the error stream: every resource it opens is there
