@@ -9,6 +9,7 @@
 // - the sample VIP account in a room and a battle with computer players wearing VIP set 1, whose
 //   shot shows the set's ribbon, trail and burst on screen: the sets' packs are fetched once and
 //   kept, and fetched again when the server's pack changes;
+// - in a window, the sample skin account's own shot: the crystal skin's trail in flight, its burst;
 // - a piece and stones bought in the equipment and special shops, and the clan shop's purchase;
 // - a bought piece worn on the equipment screen and saved, still worn after a sign-out and sign-in.
 // Every step that waits for the server waits on what the client shows or has handled (script
@@ -297,6 +298,23 @@ std::string vipScript(const fs::path& shots, bool firstRun) {
             }
         }
     }
+    s.pause(5).exit();
+    return s.text();
+}
+
+// The sample skin account ("skin", the crystal skin of set 20) signs in, seats two computer players and
+// fires its first turn in a long arc: aimed up for a while, the bar charged half-way. The shot is
+// caught in flight once its trail has shown over a few steps (a short one that hits the hill at once
+// leaves it to the second computer player, who wears set 20 as well) and again as it bursts.
+std::string skinShotScript(const fs::path& shots) {
+    Script s(shots);
+    reachTheLoginScreen(s);
+    signIn(s, "skin", "skin123", "menu");
+    toARoomWithTwoBots(s);
+    s.wait("vippack 20").wait("nodialog").key("F2").wait("screen GameScr").pause(30).stage("battle");
+    s.wait("turn", 180).pause(5).key("Up", 100).key("Enter", 48);
+    s.wait("vipshot 20").now().stage("skin-flying");
+    s.wait("vipboom 20").now().stage("skin-boom");
     s.pause(5).exit();
     return s.text();
 }
@@ -904,6 +922,50 @@ TEST_F(WholeGameTest, VipSetsOfTheRoomAreFetchedOnceKeptAndFetchedAgainWhenChang
     const std::string refetched = vipRecord(work / "client", 2);
     EXPECT_NE(refetched, set2);
     EXPECT_EQ(crc32(refetched), changed.at(2));
+}
+
+// The crystal skin's colours on the battle's sky: the trail's head is ice (a pale cyan, green and
+// blue far above red), its beads a deeper blue than the sky; the burst's shards alternate ice and
+// violet (red well above green).
+bool crystalIce(uint32_t rgba) {
+    const int r = int(rgba >> 24), g = int(rgba >> 16 & 0xFF), b = int(rgba >> 8 & 0xFF);
+    return r >= 170 && g >= 225 && b >= 245 && g - r >= 30;
+}
+bool crystalBead(uint32_t rgba) {
+    const int r = int(rgba >> 24), g = int(rgba >> 16 & 0xFF), b = int(rgba >> 8 & 0xFF);
+    return r <= 110 && g >= 150 && g <= 200 && b >= 225;
+}
+bool crystalViolet(uint32_t rgba) {
+    const int r = int(rgba >> 24), g = int(rgba >> 16 & 0xFF), b = int(rgba >> 8 & 0xFF);
+    return b >= 220 && r >= 140 && r <= 200 && r - g >= 30;
+}
+
+TEST_F(WholeGameInAWindowTest, ACrystalSkinShotFliesWithItsTrailAndBurstsInItsShards) {
+    const Run run = play("skin-shot", skinShotScript(runFolder("skin-shot")));
+    const std::map<std::string, Status> seen = statusLines(run.out);
+    expectStages(
+        seen,
+        {{"menu", "MenuScr"}, {"battle", "GameScr"}, {"skin-flying", "GameScr"}, {"skin-boom", "GameScr"}},
+        run.folder, run.out);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(seen.at("menu")["vip"], "1") << "the sample account wears its skin";
+    const auto flying = windowPoint(seen.at("skin-flying"), "vipshot", 20);
+    const auto boom = windowPoint(seen.at("skin-boom"), "vipboom", 20);
+    ASSERT_TRUE(flying && boom) << seen.at("skin-flying")["vipshot"] << " "
+                                << seen.at("skin-boom")["vipboom"];
+    const auto shot = [&](const char* stage) {
+        return gdx::Pixmap::fromFile(run.folder / (seen.at(stage)["stage"] + ".png"));
+    };
+    // In flight: the ice head over the projectile itself and the beads a step or more behind it, a
+    // step being up to 50 window pixels at full speed. As it bursts: the shards where it ended.
+    const gdx::Pixmap inFlight = shot("skin-flying"), burst = shot("skin-boom");
+    const int head = pixelsNear(inFlight, *flying, 12, crystalIce);
+    const int beads = pixelsNear(inFlight, *flying, 100, crystalBead);
+    const int shards = pixelsNear(burst, *boom, 40, crystalViolet);
+    EXPECT_GE(head, 40) << "the trail's head at " << flying->first << "," << flying->second;
+    EXPECT_GE(beads, 30) << "the trail's beads behind " << flying->first << "," << flying->second;
+    EXPECT_GE(shards, 8) << "the burst's shards at " << boom->first << "," << boom->second;
+    std::printf("set 20 in a window: head %d, beads %d, shards %d\n", head, beads, shards);
 }
 
 // ---- Shops ------------------------------------------------------------------------------------
