@@ -136,9 +136,13 @@ bool DrawList::rasterise(SDL_Renderer* r, const DrawCall& c, const DrawVertex* v
     if (c.kind == DrawCall::Kind::Geometry)
         return rasteriser_.triangles(*c.texels, vertices, static_cast<int>(c.vertices), indices,
                                      static_cast<int>(indices ? c.indices : c.vertices), c.blend);
-    if (c.kind == DrawCall::Kind::CopyEx)
+    if (c.kind == DrawCall::Kind::CopyEx) {
+        // Scaled as the renderer would scale this texture: any mode but nearest is its linear one.
+        SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+        if (c.texture && SDL_GetTextureScaleMode(c.texture, &scaleMode) != 0) return false;
         return rasteriser_.copy(*c.texels, rectOf(c.rect), rectOf(c.dst), c.angle != 0, c.flip, c.r, c.g, c.b,
-                                c.a, c.blend);
+                                c.a, c.blend, scaleMode != SDL_ScaleModeNearest);
+    }
     return false;
 }
 

@@ -18,6 +18,8 @@ namespace {
 constexpr float kMaxCorner = 32768.0f;
 // Texel sides up to this keep SDL's 16.16 scaling steps inside 32 bits.
 constexpr int kMaxCopySide = 32767;
+// SDL's linear scaler scales to rectangles up to this wide and high.
+constexpr int kMaxLinearSide = 65535;
 
 // Floor and ceiling of a / b for b > 0.
 int64_t floorDiv(int64_t a, int64_t b) {
@@ -46,11 +48,29 @@ bool topLeft(const Point& a, const Point& b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-// The position, among `length` pixels, of the texel SDL's nearest scaler takes for pixel k of a
-// row scaled from `side` texels: the middle of the pixel in 16.16 steps.
-uint32_t scaled(uint32_t side, uint32_t length, uint32_t k) {
+// The texel SDL's nearest scaler takes for pixel k of a row scaled from `side` texels to `length`
+// pixels: the one under the middle of the pixel, in 16.16 steps.
+uint32_t nearestTexel(uint32_t side, uint32_t length, uint32_t k) {
     const uint32_t step = (side << 16) / length;
     return static_cast<uint32_t>((step / 2 + static_cast<uint64_t>(k) * step) >> 16);
+}
+
+// The two texels SDL's linear scaler mixes for pixel k of a row scaled from `side` texels to
+// `length` pixels, and the weight of the second in 128ths. The middle of the pixel falls between
+// the middles of two texels; before the first texel's middle and after the last's, the edge texel
+// is taken alone (the row is not wrapped nor blended with its neighbours on the sheet).
+struct TexelPair {
+    uint32_t first, second, weight;
+};
+
+TexelPair linearTexels(uint32_t side, uint32_t length, uint32_t k) {
+    const int64_t step = (int64_t{side} << 16) / length;
+    // The middle of pixel 0 in texel units, less half a texel: (step + 1) / 2 - 1/2, in 16.16.
+    const int64_t at = (step + 1) / 2 - 0x8000 + static_cast<int64_t>(k) * step;
+    if (at < 0) return TexelPair{0, 0, 0};
+    const auto texel = static_cast<uint32_t>(at >> 16);
+    if (texel + 1 >= side) return TexelPair{side - 1, side - 1, 0};
+    return TexelPair{texel, texel + 1, static_cast<uint32_t>(at >> 9) & 127};
 }
 
 }  // namespace
@@ -286,11 +306,13 @@ void SoftwareRasteriser::drawTriangle(const Pixmap& texels, const Triangle& t) c
 }
 
 bool SoftwareRasteriser::copy(const Pixmap& texels, const SDL_Rect& src, const SDL_Rect& dst, bool turned,
-                              int flip, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int blend) {
+                              int flip, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int blend, bool linear) {
     if (!surface_ || !knownBlend(blend)) return false;
     if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.w > kMaxCopySide || src.h > kMaxCopySide ||
         src.x + src.w > texels.getWidth() || src.y + src.h > texels.getHeight())
         return false;
+    // SDL's linear scaler refuses larger rectangles.
+    if (linear && (dst.w > kMaxLinearSide || dst.h > kMaxLinearSide)) return false;
     if (dst.w <= 0 || dst.h <= 0) return true;
     const int cx0 = std::max(dst.x, x0_), cx1 = std::min(dst.x + dst.w, x1_);
     const int cy0 = std::max(dst.y, y0_), cy1 = std::min(dst.y + dst.h, y1_);
@@ -302,37 +324,69 @@ bool SoftwareRasteriser::copy(const Pixmap& texels, const SDL_Rect& src, const S
     const bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
     const bool backX = flipX, backY = turned ? !flipY : flipY;
     const int alongX = turned ? dst.h : dst.w, alongY = turned ? dst.w : dst.h;
-    const auto texelX = [&](int k) {
-        return static_cast<uint32_t>(src.x) +
-               scaled(uint32_t(src.w), uint32_t(alongX), uint32_t(backX ? alongX - 1 - k : k));
-    };
-    const auto texelY = [&](int k) {
-        return static_cast<uint32_t>(src.y) +
-               scaled(uint32_t(src.h), uint32_t(alongY), uint32_t(backY ? alongY - 1 - k : k));
-    };
     const uint32_t rowBytes = static_cast<uint32_t>(texels.getWidth()) * 4;
+    // The texels pixel k of the scaled picture takes along the texture's x or y axis, as byte
+    // offsets into the texels.
+    const auto texelsOf = [&](bool xAxis, int k) {
+        const auto side = static_cast<uint32_t>(xAxis ? src.w : src.h);
+        const auto length = static_cast<uint32_t>(xAxis ? alongX : alongY);
+        const auto pixel = static_cast<uint32_t>((xAxis ? backX : backY) ? int(length) - 1 - k : k);
+        TexelPair m{};
+        if (linear) {
+            m = linearTexels(side, length, pixel);
+        } else {
+            m.first = m.second = nearestTexel(side, length, pixel);
+        }
+        const auto origin = static_cast<uint32_t>(xAxis ? src.x : src.y);
+        const uint32_t stride = xAxis ? 4 : rowBytes;
+        return Mix{(origin + m.first) * stride, (origin + m.second) * stride, m.weight};
+    };
     columns_.resize(static_cast<size_t>(cx1 - cx0));
     rows_.resize(static_cast<size_t>(cy1 - cy0));
-    for (int x = cx0; x < cx1; ++x)
-        columns_[size_t(x - cx0)] = turned ? texelY(x - dst.x) * rowBytes : texelX(x - dst.x) * 4;
-    for (int y = cy0; y < cy1; ++y)
-        rows_[size_t(y - cy0)] = turned ? texelX(y - dst.y) * 4 : texelY(y - dst.y) * rowBytes;
+    for (int x = cx0; x < cx1; ++x) columns_[size_t(x - cx0)] = texelsOf(!turned, x - dst.x);
+    for (int y = cy0; y < cy1; ++y) rows_[size_t(y - cy0)] = texelsOf(turned, y - dst.y);
 
     const SurfaceLock lock(surface_);
     if (lock.failed()) return false;
     const Tint tint{r, g, b, a};
-    byBlend(blend, [&](auto mode) { drawCopy<decltype(mode)::value>(texels, cx0, cy0, tint); });
+    byBlend(blend, [&](auto mode) {
+        constexpr int kBlend = decltype(mode)::value;
+        if (linear)
+            drawCopy<kBlend, true>(texels, cx0, cy0, tint);
+        else
+            drawCopy<kBlend, false>(texels, cx0, cy0, tint);
+    });
     return true;
 }
 
-template <int Blend>
+template <int Blend, bool Linear>
 void SoftwareRasteriser::drawCopy(const Pixmap& texels, int x, int y, const Tint& tint) const {
     const uint8_t* base = texels.getPixels();
     const size_t width = columns_.size();
     for (size_t j = 0; j < rows_.size(); ++j) {
-        const uint8_t* line = base + rows_[j];
+        const Mix& down = rows_[j];
         uint32_t* out = row(y + static_cast<int>(j)) + x;
-        for (size_t i = 0; i < width; ++i) plot<Blend>(out[i], line + columns_[i], tint, format_);
+        for (size_t i = 0; i < width; ++i) {
+            const Mix& across = columns_[i];
+            if constexpr (Linear) {
+                // SDL's linear sums: the four texels around the pixel's middle weighted in 128ths
+                // along each axis, the sum truncated once.
+                const uint32_t w11 = down.weight * across.weight;
+                const uint32_t w10 = down.weight * 128 - w11, w01 = across.weight * 128 - w11;
+                const uint32_t w00 = 128 * 128 - w10 - w01 - w11;
+                const uint8_t* near = base + down.first;
+                const uint8_t* far = base + down.second;
+                uint8_t texel[4];
+                for (uint32_t c = 0; c < 4; ++c)
+                    texel[c] =
+                        static_cast<uint8_t>((w00 * near[across.first + c] + w01 * near[across.second + c] +
+                                              w10 * far[across.first + c] + w11 * far[across.second + c]) >>
+                                             14);
+                plot<Blend>(out[i], texel, tint, format_);
+            } else {
+                plot<Blend>(out[i], base + down.first + across.first, tint, format_);
+            }
+        }
     }
 }
 

@@ -44,11 +44,13 @@ public:
 
     // SDL's copy with flips and a turn: the texels of `src` (flipped as the SDL flip bits say, then
     // turned a quarter clockwise when `turned`) scaled onto the whole pixels of `dst` (its sides
-    // already swapped for a turn: the cells it covers), each pixel taking the texel SDL's scaler
-    // picks (at (2k + 1) / 2 steps of 16.16 fixed point), tinted and blended as `triangles`. False
-    // as there.
+    // already swapped for a turn: the cells it covers), tinted and blended as `triangles`. Each
+    // pixel takes the texel SDL's nearest scaler picks (at (2k + 1) / 2 steps of 16.16 fixed
+    // point) or, `linear`, the mix of four that its linear scaler makes (weights in 128ths, the
+    // edge texels of `src` held beyond their middles). False as there, and for a linear copy wider
+    // or taller than SDL scales.
     bool copy(const Pixmap& texels, const SDL_Rect& src, const SDL_Rect& dst, bool turned, int flip,
-              uint8_t r, uint8_t g, uint8_t b, uint8_t a, int blend);
+              uint8_t r, uint8_t g, uint8_t b, uint8_t a, int blend, bool linear = false);
 
 private:
     // Where the channels of a surface pixel lie in its 32-bit word.
@@ -66,10 +68,12 @@ private:
     // Sets a triangle up by SDL's rules; false when it is beyond them.
     bool setUp(const Pixmap& texels, const DrawVertex* (&corners)[3], Triangle& t) const;
     template <int Blend>
-    static void plot(uint32_t& pixel, const uint8_t* texel, const Tint& tint, const Format& format);
+    // Inlined into every pixel loop: a call per pixel costs as much as the sums.
+    [[gnu::always_inline]] static inline void plot(uint32_t& pixel, const uint8_t* texel, const Tint& tint,
+                                                   const Format& format);
     template <int Blend>
     void drawTriangle(const Pixmap& texels, const Triangle& t) const;
-    template <int Blend>
+    template <int Blend, bool Linear>
     void drawCopy(const Pixmap& texels, int x, int y, const Tint& tint) const;
     uint32_t* row(int y) const;
 
@@ -77,10 +81,16 @@ private:
     Format format_;
     // The clip rectangle within the surface: [x0, x1) x [y0, y1).
     int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
-    // Kept from call to call: the triangles of a call, and the byte offsets of the texels of a
-    // copy's visible columns and rows.
+    // Where a pixel of a copy takes its texels along one of the texture's axes: the byte offsets of
+    // the two texels it lies between and the weight of the second in 128ths (nearest: one texel).
+    struct Mix {
+        uint32_t first, second, weight;
+    };
+
+    // Kept from call to call: the triangles of a call, and the texels of a copy's visible columns
+    // and rows.
     std::vector<Triangle> triangles_;
-    std::vector<uint32_t> columns_, rows_;
+    std::vector<Mix> columns_, rows_;
 };
 
 }  // namespace gdx

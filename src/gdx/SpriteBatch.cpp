@@ -269,12 +269,10 @@ void SpriteBatch::flush() {
         const PixelMapping m = g->mappingFor(combined);
         blendMode_ = g->sdlBlendMode(blending_, blendSrc_, blendDst_);
         software_ = g->isSoftwareRenderer();
-        // The software renderer's scaled and turned draws are drawn from the texture's own pixels:
-        // its triangles always take the nearest texel, its scaling copies only for a texture that
-        // is not smoothed (a smoothed one's are left to it).
+        // The software renderer's scaled and turned draws are drawn from the texture's own pixels
+        // (its triangles always take the nearest texel, its scaling copies as the texture's
+        // filter says).
         texels_ = software_ ? texture_->sharedTextureData() : nullptr;
-        nearest_ = texture_->getMinFilter() == TextureFilter::Nearest &&
-                   texture_->getMagFilter() == TextureFilter::Nearest;
         rendererId_ = g->getRendererId();
         geometry_.clear();
         for (const Quad& q : quads_) {
@@ -397,7 +395,7 @@ void SpriteBatch::copyExact(const Quad& q, const SDL_Rect& src, const Placement&
     call.angle = at.angle;
     call.centreX = centre.x, call.centreY = centre.y;
     call.flip = at.flip;
-    if (nearest_) call.texels = texels_;
+    call.texels = texels_;
     call.dst[0] = at.x0, call.dst[1] = at.y0, call.dst[2] = at.x1 - at.x0, call.dst[3] = at.y1 - at.y0;
     Gdx::graphics->draw(call);
 }

@@ -157,7 +157,6 @@ private:
     // During flush on the software renderer: the texture's pixels, handed with its scaled and turned
     // draws so that they are drawn without the renderer (gdx/DrawList.h).
     std::shared_ptr<const Pixmap> texels_;
-    bool nearest_ = true;
     float invTexWidth_ = 0, invTexHeight_ = 0;
     int texWidth_ = 0, texHeight_ = 0;
 };

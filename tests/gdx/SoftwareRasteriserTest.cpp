@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -72,10 +73,19 @@ public:
     Twin(const Twin&) = delete;
     Twin& operator=(const Twin&) = delete;
 
+    static constexpr SDL_Rect kClip{7, 5, 30, 26};
+
     void clipBoth(const Sprite& s) {
-        const SDL_Rect clip{7, 5, 30, 26};
-        SDL_RenderSetClipRect(renderer, s.clipped ? &clip : nullptr);
-        ASSERT_TRUE(raster.setTarget(surfaces[1], s.clipped ? &clip : nullptr));
+        SDL_RenderSetClipRect(renderer, s.clipped ? &kClip : nullptr);
+        ASSERT_TRUE(raster.setTarget(surfaces[1], s.clipped ? &kClip : nullptr));
+    }
+    // Puts back what SDL drew outside the clip rectangle from `untouched`.
+    void cutSdlsPicture(const Twin& untouched) {
+        SDL_Surface* s = surfaces[0];
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (x < kClip.x || y < kClip.y || x >= kClip.x + kClip.w || y >= kClip.y + kClip.h)
+                    static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] = untouched.pixel(0, x, y);
     }
 
     // Pixels whose channels differ by more than `tolerance`, as "x,y sdl=... ours=..." lines.
@@ -190,7 +200,7 @@ TEST(SoftwareRasteriserTest, TrianglesMatchSdlPixelForPixel) {
     }
 }
 
-TEST(SoftwareRasteriserTest, CopiesMatchSdlsFlippedTurnedAndScaledCopies) {
+TEST(SoftwareRasteriserTest, CopiesMatchSdlsFlippedTurnedAndScaledCopiesSharpAndSmooth) {
     const SDL_Color white{255, 255, 255, 255}, amber{230, 140, 40, 255}, faint{255, 255, 255, 110};
     const auto blend = SDL_BLENDMODE_BLEND;
     struct Copy {
@@ -220,40 +230,104 @@ TEST(SoftwareRasteriserTest, CopiesMatchSdlsFlippedTurnedAndScaledCopies) {
          false},
         {"across the edges", {-7, 25, 40, 30}, false, SDL_FLIP_HORIZONTAL, amber, blend, false},
         {"cut by the clip", {2, 1, 44, 37}, true, SDL_FLIP_NONE, white, blend, true},
+        {"cut by the clip, mirrored", {2, 1, 44, 37}, false, SDL_FLIP_HORIZONTAL, amber, blend, true},
+        {"cut by the clip, upright", {2, 1, 44, 37}, false, SDL_FLIP_NONE, amber, blend, true},
+        {"scaled by fractions, across the right edge",
+         {27, 10, 29, 17},
+         false,
+         SDL_FLIP_NONE,
+         faint,
+         blend,
+         false},
         {"added", {3, 3, 30, 30}, false, SDL_FLIP_NONE, amber, SDL_BLENDMODE_ADD, false},
         {"modulated", {3, 3, 30, 30}, false, SDL_FLIP_VERTICAL, amber, SDL_BLENDMODE_MOD, false},
         {"unblended", {3, 3, 30, 30}, true, SDL_FLIP_NONE, white, SDL_BLENDMODE_NONE, false},
     };
     const SDL_Rect parts[] = {{0, 0, 13, 9}, {2, 1, 9, 7}};
-    for (const Copy& c : cases)
-        for (const SDL_Rect& part : parts) {
-            SCOPED_TRACE(std::string(c.what) + (part.w == 13 ? ", the whole sheet" : ", part of the sheet"));
-            Twin twin, untouched;
-            Sprite clip{};
-            clip.clipped = c.clipped;
-            twin.clipBoth(clip);
-            const SDL_Color t = c.tint;
-            SDL_SetTextureBlendMode(twin.texture, c.blend);
-            SDL_SetTextureColorMod(twin.texture, t.r, t.g, t.b);
-            SDL_SetTextureAlphaMod(twin.texture, t.a);
-            // As the sprite batch asks SDL: a turned copy laid at the corner with its sides
-            // swapped and turned about (w/2, w/2), which lands it on the cells.
-            const float w = float(c.dst.w), h = float(c.dst.h);
-            const SDL_FRect dst = c.turned ? SDL_FRect{float(c.dst.x), float(c.dst.y), h, w}
-                                           : SDL_FRect{float(c.dst.x), float(c.dst.y), w, h};
-            const SDL_FPoint centre = c.turned ? SDL_FPoint{w / 2, w / 2} : SDL_FPoint{w / 2, h / 2};
-            ASSERT_EQ(SDL_RenderCopyExF(twin.renderer, twin.texture, &part, &dst, c.turned ? 90 : 0, &centre,
-                                        SDL_RendererFlip(c.flip)),
-                      0);
-            SDL_RenderFlush(twin.renderer);
-            ASSERT_TRUE(
-                twin.raster.copy(twin.texels, part, c.dst, c.turned, c.flip, t.r, t.g, t.b, t.a, c.blend));
-            EXPECT_GT(twin.changedBySdl(untouched), 0);
-            // SDL blends an untinted copy with its faster sums (shifts by 8 bits in place of
-            // divisions by 255), which round up to two steps apart; the same texels either way.
-            const std::vector<std::string> diff = twin.differences(2);
-            EXPECT_TRUE(diff.empty()) << diff.size() << " pixels differ, the first " << diff.front();
-        }
+    for (const SDL_ScaleMode filter : {SDL_ScaleModeNearest, SDL_ScaleModeLinear})
+        for (const Copy& c : cases)
+            for (const SDL_Rect& part : parts) {
+                SCOPED_TRACE(std::string(c.what) +
+                             (part.w == 13 ? ", the whole sheet" : ", part of the sheet") +
+                             (filter == SDL_ScaleModeLinear ? ", smooth" : ", sharp"));
+                Twin twin, untouched;
+                SDL_SetTextureScaleMode(twin.texture, filter);
+                // SDL scales an upright copy cut by the clip rectangle to what the clip leaves of it,
+                // squeezing the picture; this layer keeps the picture in place, as SDL keeps its
+                // flipped and turned copies. The reference is then SDL's whole picture, cut.
+                const bool cutAfter = c.clipped && !c.turned && c.flip == SDL_FLIP_NONE;
+                Sprite clip{};
+                clip.clipped = c.clipped;
+                twin.clipBoth(clip);
+                if (cutAfter) SDL_RenderSetClipRect(twin.renderer, nullptr);
+                const SDL_Color t = c.tint;
+                SDL_SetTextureBlendMode(twin.texture, c.blend);
+                SDL_SetTextureColorMod(twin.texture, t.r, t.g, t.b);
+                SDL_SetTextureAlphaMod(twin.texture, t.a);
+                // As the sprite batch asks SDL: a turned copy laid at the corner with its sides
+                // swapped and turned about (w/2, w/2), which lands it on the cells.
+                const float w = float(c.dst.w), h = float(c.dst.h);
+                const SDL_FRect dst = c.turned ? SDL_FRect{float(c.dst.x), float(c.dst.y), h, w}
+                                               : SDL_FRect{float(c.dst.x), float(c.dst.y), w, h};
+                const SDL_FPoint centre = c.turned ? SDL_FPoint{w / 2, w / 2} : SDL_FPoint{w / 2, h / 2};
+                ASSERT_EQ(SDL_RenderCopyExF(twin.renderer, twin.texture, &part, &dst, c.turned ? 90 : 0,
+                                            &centre, SDL_RendererFlip(c.flip)),
+                          0);
+                SDL_RenderFlush(twin.renderer);
+                if (cutAfter) twin.cutSdlsPicture(untouched);
+                ASSERT_TRUE(twin.raster.copy(twin.texels, part, c.dst, c.turned, c.flip, t.r, t.g, t.b, t.a,
+                                             c.blend, filter == SDL_ScaleModeLinear));
+                EXPECT_GT(twin.changedBySdl(untouched), 0);
+                // SDL blends a flipped or turned copy, and a smooth one, with its faster sums (shifts by
+                // 8 bits in place of divisions by 255), which round up to two steps apart; the same
+                // texels either way.
+                const std::vector<std::string> diff = twin.differences(2);
+                EXPECT_TRUE(diff.empty()) << diff.size() << " pixels differ, the first " << diff.front();
+            }
+}
+
+TEST(SoftwareRasteriserTest, SmoothCopiesMixTheTexelsAsSdlsLinearScalerDoes) {
+    // Unblended and untinted, a smooth copy is the scaler's picture itself: compared byte for byte
+    // with SDL's linear scaler on the same texels.
+    struct Case {
+        const char* what;
+        SDL_Rect part;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"scaled up by 2.5", {0, 0, 13, 9}, 33, 22},
+        {"scaled up by a little", {0, 0, 13, 9}, 14, 10},
+        {"scaled up far", {4, 3, 2, 2}, 40, 37},
+        {"scaled down", {0, 0, 13, 9}, 5, 4},
+        {"scaled down to a sliver", {0, 0, 13, 9}, 2, 1},
+        {"one texel wide", {6, 0, 1, 9}, 6, 20},
+        {"unscaled", {2, 1, 9, 7}, 9, 7},
+        {"wider, lower", {1, 2, 11, 6}, 30, 4},
+    };
+    Pixmap texels = sheet();
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(texels.getPixels(), texels.getWidth(), texels.getHeight(), 32,
+                                           texels.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    SoftwareRasteriser raster;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Rect part = c.part;
+        ASSERT_EQ(SDL_SoftStretchLinear(from, &part, sdl, nullptr), 0);
+        ASSERT_TRUE(raster.setTarget(ours, nullptr));
+        ASSERT_TRUE(raster.copy(texels, c.part, SDL_Rect{0, 0, c.w, c.h}, false, SDL_FLIP_NONE, 255, 255, 255,
+                                255, SDL_BLENDMODE_NONE, true));
+        int differ = 0;
+        for (int y = 0; y < c.h; ++y)
+            differ +=
+                std::memcmp(static_cast<uint8_t*>(sdl->pixels) + y * sdl->pitch,
+                            static_cast<uint8_t*>(ours->pixels) + y * ours->pitch, size_t(c.w) * 4) != 0;
+        EXPECT_EQ(differ, 0) << "rows differ";
+        SDL_FreeSurface(sdl);
+        SDL_FreeSurface(ours);
+    }
+    SDL_FreeSurface(from);
 }
 
 TEST(SoftwareRasteriserTest, DrawsOnTheChannelsOfASurfaceWithoutAlpha) {
