@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // As the game's window: the software renderer presents through the window's shared-memory image,
+    // not through a GL context SDL would otherwise open only to ask the driver's vendor.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow("bare window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           width, height, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) return fail("cannot open the window");
