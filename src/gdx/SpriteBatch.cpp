@@ -370,6 +370,7 @@ bool SpriteBatch::copyOpaqueRowsApart(const Quad& q, const SDL_Rect& src, const 
 
 void SpriteBatch::copyExact(const Quad& q, const SDL_Rect& src, const Placement& at, int blend) {
     const int x0 = at.x0, y0 = at.y0, x1 = at.x1, y1 = at.y1;
+    if (src.w == 1 && src.h == 1 && drawTexelAsFill(q, src, at)) return;
     if (software_ && drawSoftware(q, src, at, blend)) return;
 
     // SDL turns the destination rectangle about its centre; a quarter turn swaps its sides.
@@ -400,30 +401,36 @@ void SpriteBatch::copyExact(const Quad& q, const SDL_Rect& src, const Placement&
     Gdx::graphics->draw(call);
 }
 
+bool SpriteBatch::drawTexelAsFill(const Quad& q, const SDL_Rect& src, const Placement& at) {
+    // A smoothed texel is mixed with its neighbours in the texture (a GL renderer samples across the
+    // source rectangle's edge); the software renderer stretches the rectangle alone.
+    if (!software_ && !nearest_ && (texWidth_ != 1 || texHeight_ != 1)) return false;
+    const uint8_t* t =
+        texture_->getTextureData().getPixels() + (static_cast<size_t>(src.y) * texWidth_ + src.x) * 4;
+    // The texel tinted as the renderer's copy tints it: SDL's software blitter drops the fraction of
+    // each channel times the tint / 255, a GL renderer rounds it.
+    const bool round = !software_;
+    const auto tint = [round](uint8_t c, uint8_t m) {
+        return static_cast<uint8_t>((c * m + (round ? 127 : 0)) / 255);
+    };
+    const uint8_t a = tint(t[3], q.a);
+    if (a == 0 && (blendMode_ == SDL_BLENDMODE_BLEND || blendMode_ == SDL_BLENDMODE_ADD)) return true;
+    // Blending an opaque colour gives the colour itself: a plain fill, without the per-pixel sums.
+    const int mode = a == 255 && blendMode_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blendMode_;
+    submitGeometry();
+    DrawCall call;
+    call.kind = DrawCall::Kind::Fill;
+    call.blend = mode;
+    call.r = tint(t[0], q.r), call.g = tint(t[1], q.g), call.b = tint(t[2], q.b), call.a = a;
+    call.rect[0] = at.x0, call.rect[1] = at.y0, call.rect[2] = at.x1 - at.x0, call.rect[3] = at.y1 - at.y0;
+    Gdx::graphics->draw(call);
+    return true;
+}
+
 bool SpriteBatch::drawSoftware(const Quad& q, const SDL_Rect& src, const Placement& at, int blend) {
     const int x0 = at.x0, y0 = at.y0, dw = at.x1 - at.x0, dh = at.y1 - at.y0;
     const int uxDir = at.uxDir, uyDir = at.uyDir, vxDir = at.vxDir, vyDir = at.vyDir;
     const SDL_Rect dst{x0, y0, dw, dh};
-
-    // One texel stretched over a rectangle is a fill: the texel tinted as the copy would tint it
-    // (each channel times the tint / 255), blended by the renderer's fill with the same formulas.
-    if (src.w == 1 && src.h == 1) {
-        const uint8_t* t =
-            texture_->getTextureData().getPixels() + (static_cast<size_t>(src.y) * texWidth_ + src.x) * 4;
-        const auto tint = [](uint8_t c, uint8_t m) { return static_cast<uint8_t>(c * m / 255); };
-        const uint8_t a = tint(t[3], q.a);
-        if (a == 0 && (blendMode_ == SDL_BLENDMODE_BLEND || blendMode_ == SDL_BLENDMODE_ADD)) return true;
-        // Blending an opaque colour gives the colour itself: a plain fill, without the per-pixel sums.
-        const int mode = a == 255 && blendMode_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blendMode_;
-        submitGeometry();
-        DrawCall call;
-        call.kind = DrawCall::Kind::Fill;
-        call.blend = mode;
-        call.r = tint(t[0], q.r), call.g = tint(t[1], q.g), call.b = tint(t[2], q.b), call.a = a;
-        call.rect[0] = dst.x, call.rect[1] = dst.y, call.rect[2] = dst.w, call.rect[3] = dst.h;
-        Gdx::graphics->draw(call);
-        return true;
-    }
 
     // A whole magnification in each direction: copy 1:1 from a texture laid out as the draw shows it.
     Texture::Layout layout;

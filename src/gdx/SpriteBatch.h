@@ -117,8 +117,14 @@ private:
     bool copyOpaqueRowsApart(const Quad& quad, const SDL_Rect& src, const Placement& at);
     // One exact copy of src with the given SDL blend mode.
     void copyExact(const Quad& quad, const SDL_Rect& src, const Placement& at, int blend);
-    // The software renderer's exact draw without a scaling copy: a fill for a single texel, a 1:1
-    // copy from a laid-out variant for whole magnifications; false when neither applies.
+    // One texel stretched over a rectangle, drawn as a fill of the texel tinted as the copy would
+    // tint it and blended with the same formulas: the same pixels, and on a GL renderer no change of
+    // texture between the fills of a frame (a software GL rasteriser keeps tens of kilobytes of
+    // state per change until the frame is drawn). False for a smoothed texel a GL renderer would mix
+    // with its neighbours.
+    bool drawTexelAsFill(const Quad& quad, const SDL_Rect& src, const Placement& at);
+    // The software renderer's exact draw without a scaling copy: a 1:1 copy from a laid-out variant
+    // for whole magnifications; false when it does not apply.
     bool drawSoftware(const Quad& quad, const SDL_Rect& src, const Placement& at, int blend);
     void submitGeometry();
     // The blend mode of one exact copy: none for opaque texels at full alpha under normal blending.

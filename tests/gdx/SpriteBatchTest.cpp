@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GlFixture.h"
 #include "gdx/DrawList.h"
 #include "gdx/Gl.h"
 #include "gdx/Graphics.h"
@@ -341,4 +343,102 @@ TEST(SpriteBatchTest, StateChangesFlushAndMisuseThrows) {
         EXPECT_EQ(batch.renderCalls, 2 + 1);
         EXPECT_EQ(batch.maxSpritesInBatch, 2);
     });
+}
+
+// On a GL renderer a stretched single texel is a fill of the texel's tinted colour (one state for a
+// run of fills, not a texture change each), pixel for pixel what SDL's own copy of that texel draws:
+// texels opaque, half and wholly clear, tinted or not, blended or not, turned and mirrored, over a
+// coloured field. A smoothed texel of a larger texture stays a copy (GL would mix its neighbours).
+TEST(SpriteBatchGlTest, StretchedTexelsAreFillsThatDrawWhatTheCopyDraws) {
+    vk2test::GlFixture fx(24, 24);
+    if (!fx.ready()) GTEST_SKIP() << fx.whyNot();
+    // A 4 x 1 sheet: opaque orange, half-clear blue, clear white, opaque grey.
+    Pixmap p(4, 1);
+    for (auto [x, rgba] : {std::pair{0, 0xE0803CFFu}, {1, 0x3060C080u}, {2, 0xFFFFFF00u}, {3, 0x7F7F7FFFu}})
+        p.drawPixel(x, 0, rgba);
+    Texture sheet(p);
+    struct Case {
+        int texel;
+        Color tint;
+        bool blending;
+        float rotation;
+        bool flipX;
+    };
+    const Case cases[] = {
+        {0, Color(1, 1, 1, 1), true, 0, false},
+        {0, Color(0.5f, 0.3f, 1, 1), true, 90, true},
+        {0, Color(1, 1, 1, 0.6f), true, 0, false},
+        {1, Color(1, 1, 1, 1), true, 180, false},
+        {1, Color(0.2f, 0.9f, 0.7f, 0.8f), true, 0, true},
+        {2, Color(1, 1, 1, 1), true, 0, false},
+        {3, Color(0.7f, 0.7f, 0.7f, 0.5f), false, 270, false},
+        {1, Color(1, 1, 1, 1), false, 0, false},
+    };
+    const Color field(0.2f, 0.4f, 0.6f, 1);
+    Graphics& g = fx.graphics();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("texel " + std::to_string(c.texel) + " rotation " + std::to_string(c.rotation));
+        SpriteBatch batch;
+        batch.setProjectionMatrix(yDownCamera(24, 24).combined);
+        DrawList calls;
+        fx.frame([&] {
+            gl::glClearColor(field.r, field.g, field.b, 1);
+            gl::glClear(gl::GL_COLOR_BUFFER_BIT);
+            g.drawList().captureInto(&calls);
+            batch.begin();
+            if (!c.blending) batch.disableBlending();
+            batch.setColor(c.tint);
+            batch.draw(sheet, 4, 6, 5, 3, 10, 6, 1, 1, c.rotation, c.texel, 0, 1, 1, c.flipX, false);
+            batch.end();
+            g.sendDrawCalls();
+            g.drawList().captureInto(nullptr);
+        });
+        const Pixmap drawn = fx.capture();
+        const auto texture = [](const DrawCall& call) { return call.texture != nullptr; };
+        EXPECT_FALSE(std::any_of(calls.calls().begin(), calls.calls().end(), texture));
+
+        // SDL's copy of the same texel over the same cells (the batch's turn lands the 10 x 6 quad
+        // on a 6 x 10 block for the quarter turns).
+        const bool quarter = c.rotation == 90 || c.rotation == 270;
+        const SDL_Rect cells = quarter ? SDL_Rect{6, 4, 6, 10} : SDL_Rect{4, 6, 10, 6};
+        fx.frame([&] {
+            gl::glClearColor(field.r, field.g, field.b, 1);
+            gl::glClear(gl::GL_COLOR_BUFFER_BIT);
+            g.sendDrawCalls();
+            SDL_Texture* handle = sheet.handleFor(g.getRenderer(), g.getRendererId());
+            SDL_SetTextureBlendMode(handle, c.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(handle, Color::toByte(c.tint.r), Color::toByte(c.tint.g),
+                                   Color::toByte(c.tint.b));
+            SDL_SetTextureAlphaMod(handle, Color::toByte(c.tint.a));
+            const SDL_Rect src{c.texel, 0, 1, 1};
+            SDL_RenderCopy(g.getRenderer(), handle, &src, &cells);
+        });
+        const Pixmap copied = fx.capture();
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x)
+                ASSERT_EQ(drawn.getPixel(x, y), copied.getPixel(x, y)) << "at " << x << ", " << y;
+    }
+
+    // Smoothed: the copy stays (and a 1 x 1 texture, which has no neighbours, is a fill).
+    sheet.setFilter(TextureFilter::Linear, TextureFilter::Linear);
+    Pixmap texel(1, 1);
+    texel.drawPixel(0, 0, 0xE0803CFFu);
+    Texture single(texel);
+    single.setFilter(TextureFilter::Linear, TextureFilter::Linear);
+    SpriteBatch batch;
+    DrawList calls;
+    fx.frame([&] {
+        g.drawList().captureInto(&calls);
+        batch.begin();
+        batch.draw(sheet, 0, 0, 0, 0, 4, 4, 1, 1, 0, 0, 0, 1, 1, false, false);
+        batch.draw(single, 8, 0, 4, 4);
+        batch.end();
+        g.sendDrawCalls();
+        g.drawList().captureInto(nullptr);
+    });
+    std::vector<DrawCall::Kind> kinds;
+    for (const DrawCall& call : calls.calls())
+        if (call.kind != DrawCall::Kind::Clip && call.kind != DrawCall::Kind::Clear)
+            kinds.push_back(call.kind);
+    EXPECT_EQ(kinds, (std::vector{DrawCall::Kind::CopyEx, DrawCall::Kind::Fill}));
 }
