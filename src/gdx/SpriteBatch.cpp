@@ -404,7 +404,9 @@ void SpriteBatch::copyExact(const Quad& q, const SDL_Rect& src, const Placement&
 bool SpriteBatch::drawTexelAsFill(const Quad& q, const SDL_Rect& src, const Placement& at) {
     // A smoothed texel is mixed with its neighbours in the texture (a GL renderer samples across the
     // source rectangle's edge); the software renderer stretches the rectangle alone.
-    if (!software_ && !nearest_ && (texWidth_ != 1 || texHeight_ != 1)) return false;
+    const bool smoothed = texture_->getMinFilter() != TextureFilter::Nearest ||
+                          texture_->getMagFilter() != TextureFilter::Nearest;
+    if (!software_ && smoothed && (texWidth_ != 1 || texHeight_ != 1)) return false;
     const uint8_t* t =
         texture_->getTextureData().getPixels() + (static_cast<size_t>(src.y) * texWidth_ + src.x) * 4;
     // The texel tinted as the renderer's copy tints it: SDL's software blitter drops the fraction of
