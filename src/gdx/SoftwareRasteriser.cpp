@@ -295,6 +295,9 @@ void SoftwareRasteriser::drawTriangle(const Pixmap& texels, const Triangle& t) c
         int64_t tx = sumX / t.area, rx = sumX % t.area;
         int64_t ty = sumY / t.area, ry = sumY % t.area;
         uint32_t* out = row(static_cast<int>(y)) + lo;
+        // The next row's pixels are asked for while this row is drawn: small sprites scattered over
+        // a frame read rows that no cache holds yet.
+        if (y + 1 < yb) __builtin_prefetch(row(static_cast<int>(y) + 1) + lo, 1);
         for (int64_t n = hi - lo + 1; n > 0; --n, ++out) {
             plot<Blend>(*out, base + (ty * pitch + tx) * 4, t.tint, format_);
             tx += wholeX, rx += partX;
@@ -366,6 +369,8 @@ void SoftwareRasteriser::drawCopy(const Pixmap& texels, int x, int y, const Tint
     for (size_t j = 0; j < rows_.size(); ++j) {
         const Mix& down = rows_[j];
         uint32_t* out = row(y + static_cast<int>(j)) + x;
+        if (j + 1 < rows_.size())
+            __builtin_prefetch(row(y + static_cast<int>(j) + 1) + x, 1);  // as drawTriangle
         for (size_t i = 0; i < width; ++i) {
             const Mix& across = columns_[i];
             if constexpr (Linear) {
@@ -376,6 +381,12 @@ void SoftwareRasteriser::drawCopy(const Pixmap& texels, int x, int y, const Tint
                 const uint32_t w00 = 128 * 128 - w10 - w01 - w11;
                 const uint8_t* near = base + down.first;
                 const uint8_t* far = base + down.second;
+                // Four clear texels mix to a clear one, which blending and adding leave out.
+                if constexpr (Blend == SDL_BLENDMODE_BLEND || Blend == SDL_BLENDMODE_ADD) {
+                    if ((near[across.first + 3] | near[across.second + 3] | far[across.first + 3] |
+                         far[across.second + 3]) == 0)
+                        continue;
+                }
                 uint8_t texel[4];
                 for (uint32_t c = 0; c < 4; ++c)
                     texel[c] =
