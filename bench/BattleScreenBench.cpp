@@ -19,6 +19,8 @@
 //
 // The VIP variant (null and software) puts a VIP set on every combatant: the missiles draw their
 // ribbons and shed their trails, and the world layer's 900 particles are kept alive.
+//
+// With VK2_BENCH_FRAME_DIR set, each run that draws leaves its last frame there as a PNG.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -37,11 +39,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "BenchApp.h"
 #include "CLib/mGraphics.h"
 #include "CLib/mImage.h"
 #include "Equipment/Equip.h"
 #include "Equipment/PlayerEquip.h"
-#include "BenchApp.h"
 #include "VipWorldLoad.h"
 #include "app/GameStatics.h"
 #include "coreLG/CCanvas.h"
@@ -58,6 +60,7 @@
 #include "gdx/HeadlessApplication.h"
 #include "gdx/NullApplication.h"
 #include "gdx/OrthographicCamera.h"
+#include "gdx/Pixmap.h"
 #include "gdx/ScreenUtils.h"
 #include "gdx/SpriteBatch.h"
 #include "gdx/WindowApplication.h"
@@ -405,6 +408,18 @@ bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, cons
         state.counters["calls"] = static_cast<double>(capture.size());
         reportLayers(state, capture, std::string(name) + " frame, " + label);
     }
+    // VK2_BENCH_FRAME_DIR: the last frame as "<benchmark>.png" there, to look at what was measured.
+    if (const char* dir = std::getenv("VK2_BENCH_FRAME_DIR"); dir != nullptr && *dir != '\0')
+        if (SDL_Renderer* sdl = app->getGraphics().getRenderer()) {
+            gdx::Pixmap frame(W, H);
+            SDL_RenderSetClipRect(sdl, nullptr);
+            if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, frame.getPixels(), W * 4) == 0) {
+                const std::string file = std::string(name) +
+                                         (std::is_same_v<App, gdx::WindowApplication> ? "-window" : "") +
+                                         (renderer.empty() ? "" : "-" + renderer);
+                frame.writePng(std::filesystem::path(dir) / (file + ".png"));
+            }
+        }
     app->shutdown();
     return true;
 }
@@ -415,7 +430,8 @@ void battleFrames(benchmark::State& state, bool vsync = false, const std::string
     BattleFrame listener;
     listener.vip = vip;
     listener.sdlDrawing = sdlDrawing;
-    if (!runFrames<App>(state, listener, "battle", vsync, renderer,
+    const std::string name = std::string("battle") + (vip ? "-vip" : "") + (sdlDrawing ? "-sdl" : "");
+    if (!runFrames<App>(state, listener, name.c_str(), vsync, renderer,
                         std::is_same_v<App, gdx::WindowApplication>))
         return;
     state.counters["combatants"] = listener.seated;
