@@ -1,10 +1,15 @@
 #pragma once
 // Draws textured triangles and rectangles straight into the pixels of a software renderer's surface,
-// as SDL's software renderer draws them: the same pixels covered, the same texels picked (nearest),
-// the same colour modulation and blending sums. SDL's own path costs a temporary surface per copy
-// and, for triangles, a test and two 64-bit divisions for every pixel of the bounding box; here each
-// row is cut to its covered span and the texel coordinates are stepped along it. The sprite batch's
-// scaled and turned sprites (a battle's particles) are the bulk of what it draws.
+// as SDL's software renderer draws them: the same pixels covered, the same texels picked (nearest,
+// or mixed as SDL's linear scaler mixes them for a smoothed texture's copies), the same colour
+// modulation and blending sums. SDL's own path costs a temporary surface per copy (two for a smooth
+// one) and, for triangles, a test and two 64-bit divisions for every pixel of the bounding box; here
+// each row is cut to its covered span and the texel coordinates are stepped along it. The sprite
+// batch's scaled and turned sprites (a battle's particles) are the bulk of what it draws.
+//
+// One deliberate difference: an upright scaled copy cut by the clip rectangle keeps its picture in
+// place, cut, as SDL keeps its flipped and turned copies; SDL scales such a copy to the part the
+// clip leaves, squeezing the picture.
 //
 // Owned by the draw list, which points it at the surface and the clip rectangle in force before each
 // call and flushes what the renderer has queued first, so that the draw order stays. Render thread.
