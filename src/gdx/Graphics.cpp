@@ -7,6 +7,7 @@
 
 #include "gdx/Gl.h"
 #include "gdx/Matrix4.h"
+#include "gdx/Texture.h"
 
 namespace gdx {
 
@@ -130,6 +131,8 @@ void Graphics::resize(int width, int height) {
 }
 
 void Graphics::replaceRenderer(SDL_Renderer* renderer) {
+    // Pixels that only the old renderer holds come back before it goes.
+    Texture::keepAllPixels();
     std::lock_guard lock(registryMutex);
     drawList_.drop();
     destroyRenderer();

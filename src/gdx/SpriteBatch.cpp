@@ -407,8 +407,9 @@ bool SpriteBatch::drawTexelAsFill(const Quad& q, const SDL_Rect& src, const Plac
     const bool smoothed = texture_->getMinFilter() != TextureFilter::Nearest ||
                           texture_->getMagFilter() != TextureFilter::Nearest;
     if (!software_ && smoothed && (texWidth_ != 1 || texHeight_ != 1)) return false;
-    const uint8_t* t =
-        texture_->getTextureData().getPixels() + (static_cast<size_t>(src.y) * texWidth_ + src.x) * 4;
+    // A texel of a large texture whose copy only the renderer holds stays a copy.
+    uint8_t t[4];
+    if (!texture_->keptTexel(src.x, src.y, t)) return false;
     // The texel tinted as the renderer's copy tints it: SDL's software blitter drops the fraction of
     // each channel times the tint / 255, a GL renderer rounds it.
     const bool round = !software_;

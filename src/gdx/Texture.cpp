@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 #include "gdx/Gdx.h"
+#include "gdx/GlTextureReader.h"
 #include "gdx/Graphics.h"
 
 namespace gdx {
@@ -17,19 +20,111 @@ void beforeRendererChange() {
     if (Graphics* g = Gdx::graphics) g->noteTextureChange();
 }
 
+// The textures whose pixels only the renderer holds (any thread may destroy a texture).
+std::mutex lettersGoMutex;
+std::unordered_set<Texture*>& lettersGo() {
+    static auto* textures = new std::unordered_set<Texture*>;
+    return *textures;
+}
+
 }  // namespace
 
-Texture::Texture(const Pixmap& pixmap) : pixels_(std::make_shared<Pixmap>(pixmap)) {}
+Texture::Texture(const Pixmap& pixmap) : Texture(Pixmap(pixmap)) {}
 
-Texture::Texture(Pixmap&& pixmap) : pixels_(std::make_shared<Pixmap>(std::move(pixmap))) {}
+Texture::Texture(Pixmap&& pixmap)
+    : width_(pixmap.getWidth()),
+      height_(pixmap.getHeight()),
+      pixels_(std::make_shared<Pixmap>(std::move(pixmap))) {}
 
-Texture::Texture(const FileHandle& file) : pixels_(std::make_shared<Pixmap>(Pixmap::fromFile(file))) {}
+Texture::Texture(const FileHandle& file) : Texture(Pixmap::fromFile(file)) {}
 
-Texture::Texture(const std::filesystem::path& path)
-    : pixels_(std::make_shared<Pixmap>(Pixmap::fromFile(path))) {}
+Texture::Texture(const std::filesystem::path& path) : Texture(Pixmap::fromFile(path)) {}
 
 Texture::~Texture() {
+    if (!pixels_) {
+        std::lock_guard lock(lettersGoMutex);
+        lettersGo().erase(this);
+    }
     releaseHandle();
+}
+
+const Pixmap& Texture::getTextureData() const {
+    keepCopy_ = true;
+    return pixels();
+}
+
+std::shared_ptr<const Pixmap> Texture::sharedTextureData() const {
+    keepCopy_ = true;
+    pixels();
+    return pixels_;
+}
+
+bool Texture::keptTexel(int x, int y, uint8_t (&rgba)[4]) const {
+    if (!pixels_ || x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+    std::memcpy(rgba, pixels_->getPixels() + (static_cast<size_t>(y) * width_ + x) * 4, 4);
+    return true;
+}
+
+Pixmap& Texture::pixels() const {
+    if (!pixels_) {
+        {
+            std::lock_guard lock(lettersGoMutex);
+            lettersGo().erase(const_cast<Texture*>(this));
+        }
+        fetchBack();
+    }
+    return *pixels_;
+}
+
+void Texture::fetchBack() const {
+    auto back = std::make_shared<Pixmap>(width_, height_);
+    // Only the renderer that holds the texture can give it back; a texture of a renderer that is gone
+    // (freed with it) or disposed has lost its pixels and stays clear.
+    const Graphics* g = Gdx::graphics;
+    if (handle_ && g && g->getRendererId() == rendererId_ &&
+        !GlTextureReader::read(handle_, width_, height_, back->getPixels()))
+        back = std::make_shared<Pixmap>(width_, height_);
+    pixels_ = std::move(back);
+    opaqueBits_.clear();
+    opaqueBits_.shrink_to_fit();
+}
+
+void Texture::letCopyGo(SDL_Renderer* renderer) {
+    if (keepCopy_ || !pixels_ || pixels_.use_count() > 1 || !variants_.empty() ||
+        static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4 < kMinLetGoBytes ||
+        !GlTextureReader::canRead(renderer))
+        return;
+    // Which texels are opaque stays: the drawing asks it of rectangles of the texture every frame.
+    const size_t words = (static_cast<size_t>(width_) * static_cast<size_t>(height_) + 63) / 64;
+    opaqueBits_.assign(words, 0);
+    const uint8_t* p = pixels_->getPixels() + 3;
+    for (size_t i = 0, n = static_cast<size_t>(width_) * static_cast<size_t>(height_); i < n; ++i, p += 4)
+        if (*p == 255) opaqueBits_[i / 64] |= uint64_t{1} << (i % 64);
+    pixels_.reset();
+    std::lock_guard lock(lettersGoMutex);
+    lettersGo().insert(this);
+}
+
+void Texture::keepAllPixels() {
+    // Under the lock: a texture destroyed meanwhile on another thread waits in its destructor.
+    std::lock_guard lock(lettersGoMutex);
+    for (Texture* t : lettersGo()) {
+        t->keepCopy_ = true;
+        t->fetchBack();
+    }
+    lettersGo().clear();
+}
+
+bool Texture::rowOpaque(int row, int x, int w) const {
+    if (pixels_) {
+        const uint8_t* p = pixels_->getPixels() + (static_cast<size_t>(row) * width_ + x) * 4 + 3;
+        for (int col = 0; col < w; ++col, p += 4)
+            if (*p != 255) return false;
+        return true;
+    }
+    for (size_t i = static_cast<size_t>(row) * width_ + x, end = i + w; i < end; ++i)
+        if (!(opaqueBits_[i / 64] >> (i % 64) & 1)) return false;
+    return true;
 }
 
 void Texture::setFilter(TextureFilter minFilter, TextureFilter magFilter) {
@@ -46,6 +141,8 @@ void Texture::setFilter(TextureFilter minFilter, TextureFilter magFilter) {
 void Texture::draw(const Pixmap& pixmap, int x, int y) {
     // Draw calls kept over the old pixels go first, as for the renderer's copy; what still holds them
     // after that (a capture of the frame's calls) keeps them as they are, and the texture changes a copy.
+    keepCopy_ = true;
+    pixels();
     if (pixels_.use_count() > 1) beforeRendererChange();
     if (pixels_.use_count() > 1) pixels_ = std::make_shared<Pixmap>(*pixels_);
     Pixmap::Blending previous = pixels_->getBlending();
@@ -66,12 +163,8 @@ const std::vector<Texture::RowRun>& Texture::opaqueRows(int x, int y, int w, int
     for (const OpaqueRect& r : opaqueRects_)
         if (r.x == x && r.y == y && r.w == w && r.h == h) return r.rows;
     std::vector<RowRun> rows;
-    const uint8_t* texels = pixels_->getPixels();
     for (int row = y; row < y + h; ++row) {
-        const uint8_t* p = texels + (static_cast<size_t>(row) * getWidth() + x) * 4 + 3;
-        int col = 0;
-        while (col < w && *p == 255) ++col, p += 4;
-        if (col < w) continue;
+        if (!rowOpaque(row, x, w)) continue;
         if (!rows.empty() && rows.back().end == row)
             rows.back().end = row + 1;
         else
@@ -119,7 +212,7 @@ void Texture::releaseVariants() {
 }
 
 SDL_Texture* Texture::handleFor(SDL_Renderer* renderer, uint64_t rendererId) {
-    if (disposed_ || pixels_->empty() || !renderer) return nullptr;
+    if (disposed_ || width_ == 0 || height_ == 0 || !renderer) return nullptr;
     if (handle_ && rendererId_ != rendererId) {
         // Made for a renderer that is gone (it freed its textures): start over.
         handle_ = nullptr;
@@ -132,15 +225,16 @@ SDL_Texture* Texture::handleFor(SDL_Renderer* renderer, uint64_t rendererId) {
         rendererId_ = rendererId;
         SDL_SetTextureScaleMode(
             handle_, magFilter_ == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        SDL_UpdateTexture(handle_, nullptr, pixels_->getPixels(), getWidth() * 4);
+        SDL_UpdateTexture(handle_, nullptr, pixels().getPixels(), getWidth() * 4);
         dirty_ = false;
+        letCopyGo(renderer);
         return handle_;
     }
     if (dirty_) {
         beforeRendererChange();
         const SDL_Rect rect{dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_, dirtyY1_ - dirtyY0_};
         const uint8_t* first =
-            pixels_->getPixels() + (static_cast<size_t>(dirtyY0_) * getWidth() + dirtyX0_) * 4;
+            pixels().getPixels() + (static_cast<size_t>(dirtyY0_) * getWidth() + dirtyX0_) * 4;
         SDL_UpdateTexture(handle_, &rect, first, getWidth() * 4);
         dirty_ = false;
     }
@@ -190,7 +284,8 @@ void Texture::makeRoomFor(const Layout& layout, size_t pixels) {
 }
 
 SDL_Texture* Texture::variantFor(SDL_Renderer* renderer, uint64_t rendererId, const Layout& layout) {
-    if (disposed_ || pixels_->empty() || !renderer || magFilter_ != TextureFilter::Nearest) return nullptr;
+    if (disposed_ || width_ == 0 || height_ == 0 || !renderer || magFilter_ != TextureFilter::Nearest)
+        return nullptr;
     if (layout.kx < 1 || layout.ky < 1 || layout.kx > kMaxVariantScale || layout.ky > kMaxVariantScale)
         return nullptr;
     const bool piece = layout.pieceW > 0;
@@ -257,7 +352,7 @@ void Texture::uploadVariant(const Variant& v, int x0, int y0, int x1, int y1) {
     out.resize(static_cast<size_t>(outW) * static_cast<size_t>(band) * static_cast<size_t>(l.ky));
 
     const int stride = getWidth();
-    const uint8_t* texels = pixels_->getPixels() + (static_cast<size_t>(py) * stride + px) * 4;
+    const uint8_t* texels = pixels().getPixels() + (static_cast<size_t>(py) * stride + px) * 4;
     const int ox = (l.turned ? fy0 : fx0) * l.kx, oy = (l.turned ? fx0 : fy0) * l.ky;
     for (int r0 = 0; r0 < rows; r0 += band) {
         const int r1 = std::min(rows, r0 + band);

@@ -1,8 +1,12 @@
 #pragma once
 // An image ready for drawing: the pixels (kept on the CPU, so the game can read them back) and the
 // renderer's copy of them, which is made on the render thread the first time the texture is drawn
-// and released on the render thread. Shared by its users through std::shared_ptr. A Texture may be
-// built and destroyed on any thread; draw(), dispose() and drawing it belong to the render thread.
+// and released on the render thread. On a renderer whose textures can be read back (SDL's "opengl",
+// gdx/GlTextureReader.h) a texture the game has not read nor drawn into lets its own copy go once
+// the renderer holds the pixels, keeping only which texels are opaque; reading the pixels fetches
+// them back from the renderer and keeps them from then on. Shared by its users through
+// std::shared_ptr. A Texture may be built and destroyed on any thread; draw(), dispose(), reading
+// the pixels and drawing the texture belong to the render thread.
 
 #include <cstdint>
 #include <filesystem>
@@ -32,8 +36,8 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    int getWidth() const { return pixels_->getWidth(); }
-    int getHeight() const { return pixels_->getHeight(); }
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
 
     // Nearest is the default both ways (pixel art stays sharp at every zoom).
     void setFilter(TextureFilter minFilter, TextureFilter magFilter);
@@ -43,13 +47,26 @@ public:
     // Copies a pixmap into the texture with its top-left corner at (x, y); the part outside is dropped.
     void draw(const Pixmap& pixmap, int x, int y);
 
-    // The pixels of the texture (what it was made from, with later draw() updates).
-    const Pixmap& getTextureData() const { return *pixels_; }
+    // The pixels of the texture (what it was made from, with later draw() updates); from now on the
+    // texture keeps its own copy. Render thread.
+    const Pixmap& getTextureData() const;
     // The same pixels, shared: a draw call that samples them holds them until it is drawn, and a
     // later draw() changes a copy (render thread).
-    std::shared_ptr<const Pixmap> sharedTextureData() const { return pixels_; }
+    std::shared_ptr<const Pixmap> sharedTextureData() const;
+    // The texel at (x, y) as RGBA bytes when the texture keeps its copy of the pixels (and the texel
+    // lies inside); false when only the renderer holds them. Keeps no copy for the asking.
+    bool keptTexel(int x, int y, uint8_t (&rgba)[4]) const;
+    // Whether the texture keeps its copy of the pixels (tests).
+    bool keepsPixels() const { return pixels_ != nullptr; }
+    // A texture of fewer bytes than this keeps its copy: a colour's single texel, read for every
+    // fill it draws, and small images where the copy costs less than reading it back.
+    static constexpr size_t kMinLetGoBytes = 4096;
+    // Before the renderer whose textures hold the only copy of some pixels goes (render thread):
+    // every such texture takes its pixels back.
+    static void keepAllPixels();
 
-    // Releases the renderer's copy; a disposed texture draws nothing. Render thread.
+    // Releases the renderer's copy; a disposed texture draws nothing (and one that had let its own
+    // copy go reads as clear). Render thread.
     void dispose();
     bool isDisposed() const { return disposed_; }
 
@@ -119,6 +136,14 @@ private:
 
     void releaseHandle();
     void releaseVariants();
+    // The pixels, fetched back from the renderer when the texture let its copy go; transparent
+    // pixels when that renderer is gone. Render thread.
+    Pixmap& pixels() const;
+    void fetchBack() const;
+    // After an upload: lets the copy go when the renderer can give it back and nothing else reads it.
+    void letCopyGo(SDL_Renderer* renderer);
+    // Whether the texels [x, x + w) of a row are all opaque, from the pixels or the opacity bits.
+    bool rowOpaque(int row, int x, int w) const;
     // Releases the oldest variants of the kind of `layout` until one more of `pixels` fits.
     void makeRoomFor(const Layout& layout, size_t pixels);
     // The texels in [x0, x1) x [y0, y1) changed: the renderer's copies of them are stale.
@@ -126,7 +151,12 @@ private:
     // Writes the texels [x0, x1) x [y0, y1) into the variant's renderer texture.
     void uploadVariant(const Variant& v, int x0, int y0, int x1, int y1);
 
-    std::shared_ptr<Pixmap> pixels_;
+    int width_, height_;
+    // Null while only the renderer holds the pixels; then the opaque texels are bits, row by row.
+    mutable std::shared_ptr<Pixmap> pixels_;
+    mutable std::vector<uint64_t> opaqueBits_;
+    // The game has read the pixels or drawn into them: the copy stays.
+    mutable bool keepCopy_ = false;
     TextureFilter minFilter_ = TextureFilter::Nearest;
     TextureFilter magFilter_ = TextureFilter::Nearest;
     bool disposed_ = false;
