@@ -328,7 +328,10 @@ bool SpriteBatch::drawExact(const Quad& q, const float (&sx)[4], const float (&s
 }
 
 bool SpriteBatch::copyOpaqueRowsApart(const Quad& q, const SDL_Rect& src, const Placement& at) {
-    if (blendMode_ != SDL_BLENDMODE_BLEND || q.a != 255) return false;
+    // Only on the software renderer, where an unblended row is a plain copy: a GL driver blends every
+    // copy alike, and each piece is one more draw and driver state (Mesa's rasteriser keeps one until
+    // the frame is drawn), so there the pieces cost time and memory.
+    if (!software_ || blendMode_ != SDL_BLENDMODE_BLEND || q.a != 255) return false;
     // Only whole magnifications: every texel row then covers whole pixel rows, so the pieces cover
     // exactly the pixels the whole copy would, each with the same texel.
     const bool turned = at.uxDir == 0;

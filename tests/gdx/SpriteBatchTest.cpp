@@ -167,29 +167,46 @@ TEST(SpriteBatchTest, FlipsAndQuarterTurnsLandOnExactPixels) {
     }
 }
 
+// An 8 x 12 source with clear and half-clear texels: ' ' clear, 'x' red at half alpha; rows 2-5 and
+// 7-11 wholly opaque. Drawn over blue.
+const std::vector<std::string> kPartlyClear = {"  x    x", " xx  x  ", "abcdefgi", "bcdefgia",
+                                               "cdefgiab", "defgiabc", "ef giabc", "fgiabcde",
+                                               "giabcdef", "iabcdefg", "abcdefgi", "bcdefgia"};
+
+std::shared_ptr<Texture> partlyClearTexture() {
+    vk2test::Legend texels = spriteLegend();
+    texels[' '] = 0x00000000;
+    texels['x'] = 0xFF000080;
+    Pixmap pixels(8, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 8; ++x) pixels.drawPixel(x, y, texels.at(kPartlyClear[y][x]));
+    return std::make_shared<Texture>(pixels);
+}
+
+// What the screen shows of it over blue: the background through clear texels, red and blue mixed
+// under 'x'.
+vk2test::Legend partlyClearShown() {
+    vk2test::Legend shown = spriteLegend();
+    shown['.'] = 0x0000FFFF;
+    shown['x'] = 0x7F0080FF;
+    return shown;
+}
+
+std::vector<std::string> partlyClearSeen() {
+    std::vector<std::string> seen = kPartlyClear;
+    for (auto& row : seen) std::replace(row.begin(), row.end(), ' ', '.');
+    return seen;
+}
+
 // A partly clear source (scenery with a skyline, a terrain tile with air) copies its runs of wholly
 // opaque rows without blending and the rest blended, and the picture is the same: opaque texels
 // exact, clear ones leaving the background, half-clear ones blended. In every orientation, through
 // the software renderer's laid-out copy (zoom 8) and its scaling copy (zoom 9); a tint with alpha
 // or a small copy is drawn in one blended piece.
 TEST(SpriteBatchTest, OpaqueRowsOfAPartlyClearSourceAreCopiedUnblended) {
-    // ' ' clear, 'x' red at half alpha; rows 2-5 and 7-11 wholly opaque.
-    const std::vector<std::string> picture = {"  x    x", " xx  x  ", "abcdefgi", "bcdefgia",
-                                              "cdefgiab", "defgiabc", "ef giabc", "fgiabcde",
-                                              "giabcdef", "iabcdefg", "abcdefgi", "bcdefgia"};
-    vk2test::Legend texels = spriteLegend();
-    texels[' '] = 0x00000000;
-    texels['x'] = 0xFF000080;
-    Pixmap pixels(8, 12);
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 8; ++x) pixels.drawPixel(x, y, texels.at(picture[y][x]));
-    auto texture = std::make_shared<Texture>(pixels);
-    // What the screen shows: the background through clear texels, red and blue mixed under 'h'.
-    vk2test::Legend shown = spriteLegend();
-    shown['.'] = 0x0000FFFF;
-    shown['x'] = 0x7F0080FF;
-    std::vector<std::string> expected = picture;
-    for (auto& row : expected) std::replace(row.begin(), row.end(), ' ', '.');
+    auto texture = partlyClearTexture();
+    const vk2test::Legend shown = partlyClearShown();
+    const std::vector<std::string> expected = partlyClearSeen();
 
     struct Case {
         int zoom;
@@ -343,6 +360,33 @@ TEST(SpriteBatchTest, StateChangesFlushAndMisuseThrows) {
         EXPECT_EQ(batch.renderCalls, 2 + 1);
         EXPECT_EQ(batch.maxSpritesInBatch, 2);
     });
+}
+
+// On a GL renderer the same partly clear source is one blended copy: the driver blends every copy
+// alike, and each extra piece is one more driver state held until the frame is drawn.
+TEST(SpriteBatchGlTest, APartlyClearSourceIsOneCopy) {
+    vk2test::GlFixture fx(112, 112);
+    if (!fx.ready()) GTEST_SKIP() << fx.whyNot();
+    auto texture = partlyClearTexture();
+    Graphics& g = fx.graphics();
+    SpriteBatch batch;
+    batch.setProjectionMatrix(yDownCamera(112, 112).combined);
+    DrawList calls;
+    fx.frame([&] {
+        gl::glClearColor(0, 0, 1, 1);
+        gl::glClear(gl::GL_COLOR_BUFFER_BIT);
+        g.drawList().captureInto(&calls);
+        batch.begin();
+        batch.draw(*texture, 1, 1, 0, 0, 8, 12, 8, 8, 0, 0, 0, 8, 12, false, true);  // upright
+        batch.end();
+        g.sendDrawCalls();
+        g.drawList().captureInto(nullptr);
+    });
+    EXPECT_TRUE(vk2test::matchesPixels(fx.capture(), 1, 1, zoomed(partlyClearSeen(), 8), partlyClearShown(), 2));
+    std::vector<int> copies;  // their SDL blend modes: 1 blend
+    for (const DrawCall& call : calls.calls())
+        if (call.kind == DrawCall::Kind::Copy || call.kind == DrawCall::Kind::CopyEx) copies.push_back(call.blend);
+    EXPECT_EQ(copies, std::vector<int>{1});
 }
 
 // On a GL renderer a stretched single texel is a fill of the texel's tinted colour (one state for a
