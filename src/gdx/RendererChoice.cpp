@@ -12,14 +12,6 @@ namespace gdx {
 
 namespace {
 
-// A value on one line: control characters (a driver string could hold a line break) become spaces.
-std::string oneLine(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    return out;
-}
-
 double millis(const std::string& text) {
     double v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -66,6 +58,12 @@ std::optional<RendererChoice> RendererChoice::load(const FileHandle& file, const
     if (c.accelerated.rfind("opengl", 0) != 0) return std::nullopt;
     if (c.renderer != kSoftware && c.renderer != c.accelerated) return std::nullopt;
     return c;
+}
+
+std::string RendererChoice::oneLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return text;
 }
 
 bool RendererChoice::timedOn(const std::string& glDriver) const {

@@ -47,6 +47,10 @@ struct RendererChoice {
 
     // One line for the diagnostics: the choice and both timings.
     std::string describe() const;
+
+    // A value on one line of the kept file or of the key's facts: control characters (a driver
+    // string could hold a line break) become spaces.
+    static std::string oneLine(std::string text);
 };
 
 }  // namespace gdx

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string_view>
 
+#include "gdx/RendererChoice.h"
+
 extern char** environ;
 
 namespace gdx {
@@ -54,16 +56,12 @@ constexpr std::string_view kDriverLibraryPrefixes[] = {
     "libGL",  "libEGL",    "libOpenGL", "libglapi",   "libgallium", "libLLVM",   "libdrm",
     "libgbm", "libnvidia", "libvulkan", "libxcb-glx", "libxcb-dri", "libX11-xcb"};
 
+// A value on one line of the facts.
+constexpr auto oneLine = &RendererChoice::oneLine;
+
 bool startsWithAny(std::string_view text, const auto& prefixes) {
     return std::any_of(std::begin(prefixes), std::end(prefixes),
                        [&](std::string_view p) { return text.substr(0, p.size()) == p; });
-}
-
-// A value on one line of the facts.
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    return text;
 }
 
 // The entries of `dir` whose names pass `wanted`, sorted; none when it cannot be read.
