@@ -18,7 +18,11 @@
 // the untextured triangles.
 //
 // The VIP variant (null and software) puts a VIP set on every combatant: the missiles draw their
-// ribbons and shed their trails, and the world layer's 900 particles are kept alive.
+// ribbons and shed their trails, and the world layer's 900 particles are kept alive. Its software
+// run draws with the number of threads its argument gives (0: the default).
+//
+// The headless software runs keep each frame's calls until the frame ends and then draw them, as
+// the window does.
 //
 // With VK2_BENCH_FRAME_DIR set, each run that draws leaves its last frame there as a PNG.
 
@@ -352,9 +356,10 @@ Usage replayFrames(SDL_Renderer* renderer, const gdx::DrawList& capture, int fra
 // window's frame limiter (so the figure is the frame's own time); a backend that cannot start skips
 // the benchmark. Returns false then. The label names the SDL renderer that drew, when there is one.
 // With `limit`, the platform's limit for the same frame is measured too (see the top of the file).
+// `threads`: the threads that draw a headless frame's software-drawn calls (0: the default).
 template <typename App>
 bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, const char* name,
-               bool vsync = false, const std::string& renderer = {}, bool limit = false) {
+               bool vsync = false, const std::string& renderer = {}, bool limit = false, int threads = 0) {
     gdx::ApplicationConfig config = benchapp::config(name, W, H);
     config.vsync = vsync;
     config.limitFrameRate = false;
@@ -366,8 +371,18 @@ bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, cons
         state.SkipWithError(e.what());
         return false;
     }
+    // Headless, the frame's calls are kept until it ends and then drawn, as in the window.
+    constexpr bool kHeadless = std::is_same_v<App, gdx::HeadlessApplication>;
+    if constexpr (kHeadless) {
+        app->getGraphics().setDeferred(true);
+        if (threads > 0) app->getGraphics().drawList().setDrawingThreads(threads);
+    }
+    const auto step = [&app] {
+        app->step();
+        if constexpr (kHeadless) app->getGraphics().finishFrame();
+    };
     // Textures of the decoded pictures arrive over the first frames.
-    for (int i = 0; i < 8; ++i) app->step();
+    for (int i = 0; i < 8; ++i) step();
     SDL_RendererInfo info{};
     std::string label;
     if (SDL_Renderer* renderer = app->getGraphics().getRenderer();
@@ -388,7 +403,7 @@ bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, cons
     const Usage before = Usage::now();
     int64_t frames = 0;
     for (auto _ : state) {
-        app->step();
+        step();
         benchapp::finishFrame();
         ++frames;
     }
@@ -426,13 +441,13 @@ bool runFrames(benchmark::State& state, gdx::ApplicationListener& listener, cons
 
 template <typename App>
 void battleFrames(benchmark::State& state, bool vsync = false, const std::string& renderer = {},
-                  bool vip = false, bool sdlDrawing = false) {
+                  bool vip = false, bool sdlDrawing = false, int threads = 0) {
     BattleFrame listener;
     listener.vip = vip;
     listener.sdlDrawing = sdlDrawing;
     const std::string name = std::string("battle") + (vip ? "-vip" : "") + (sdlDrawing ? "-sdl" : "");
     if (!runFrames<App>(state, listener, name.c_str(), vsync, renderer,
-                        std::is_same_v<App, gdx::WindowApplication>))
+                        std::is_same_v<App, gdx::WindowApplication>, threads))
         return;
     state.counters["combatants"] = listener.seated;
     state.counters["missiles"] = listener.missiles;
@@ -471,7 +486,9 @@ void BM_BattleScreenFrameVip_Null(benchmark::State& state) {
     battleFrames<gdx::NullApplication>(state, false, {}, true);
 }
 void BM_BattleScreenFrameVip_Software(benchmark::State& state) {
-    battleFrames<gdx::HeadlessApplication>(state, false, {}, true);
+    battleFrames<gdx::HeadlessApplication>(state, false, {}, true, false, static_cast<int>(state.range(0)));
+    state.counters["drawing_threads"] =
+        state.range(0) > 0 ? double(state.range(0)) : double(gdx::DrawList::defaultDrawingThreads());
 }
 // The same with every call drawn by SDL's software renderer itself, as before the platform layer
 // drew the scaled and turned sprites on its own: the ratio of the two is that drawing's gain.
@@ -491,7 +508,14 @@ void BM_BattleScreenFrame_Window(benchmark::State& state) {
 BENCHMARK(BM_BattleScreenFrame_Null)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleScreenFrame_Software)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleScreenFrameVip_Null)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BattleScreenFrameVip_Software)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleScreenFrameVip_Software)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleScreenFrameVip_SoftwareSdl)->Unit(benchmark::kMillisecond);
 // The window runs with vsync off (0: the frame's own cost) and on (1: whether the display caps it),
 // through the renderer the window chooses (0), "opengl" (1) and "software" (2).

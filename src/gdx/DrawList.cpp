@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <thread>
 #include <type_traits>
+
+#include "gdx/BandWorkers.h"
 
 namespace gdx {
 
@@ -94,14 +97,56 @@ void DrawList::keep(const DrawCall& call, const DrawVertex* vertices, const int*
     calls_.push_back(kept);
 }
 
+DrawList::DrawList() = default;
+DrawList::~DrawList() = default;
+
+int DrawList::defaultDrawingThreads() {
+    // Measured on a battle frame full of particles: beyond six threads the bands wait on memory more
+    // than they draw, and the frame takes no less time.
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 6u));
+}
+
+void DrawList::setDrawingThreads(int threads) {
+    drawingThreads_ = std::max(1, threads);
+    workers_.reset();
+}
+
 void DrawList::send(SDL_Renderer* renderer) {
-    for (const DrawCall& c : calls_) {
+    // The calls the rasteriser keeps run from `kept` on (none kept: calls_.size()). They are drawn
+    // together, in bands on several threads, before the next call the renderer draws.
+    size_t kept = calls_.size();
+    for (size_t n = 0; n < calls_.size(); ++n) {
+        const DrawCall& c = calls_[n];
         const DrawVertex* v = vertices_.data() + c.firstVertex;
         const int* i = c.indices ? indices_.data() + c.firstIndex : nullptr;
         if (capture_) capture_->keep(c, v, i);
-        run(renderer, c, v, i);
+        if (c.kind == DrawCall::Kind::Clip) {
+            // Only the renderer's state: what is kept keeps the clip it was kept with.
+            run(renderer, c, v, i);
+            continue;
+        }
+        if (c.texels && software_ && renderer && rasterise(renderer, c, v, i, true)) {
+            kept = std::min(kept, n);
+            continue;
+        }
+        drawKept(renderer, kept, n);
+        kept = calls_.size();
+        runOnRenderer(renderer, c, v, i);
     }
+    drawKept(renderer, kept, calls_.size());
     drop();
+}
+
+void DrawList::drawKept(SDL_Renderer* renderer, size_t from, size_t to) {
+    if (!rasteriser_.hasKept()) return;
+    if (!workers_ && drawingThreads_ > 1) workers_ = std::make_unique<BandWorkers>(drawingThreads_ - 1);
+    if (rasteriser_.drawKept(workers_.get())) return;
+    // The surface could not be locked: the renderer draws those calls after all.
+    for (size_t n = from; n < to; ++n) {
+        const DrawCall& c = calls_[n];
+        runOnRenderer(renderer, c, vertices_.data() + c.firstVertex,
+                      c.indices ? indices_.data() + c.firstIndex : nullptr);
+    }
 }
 
 void DrawList::drop() {
@@ -119,11 +164,12 @@ void DrawList::replay(SDL_Renderer* renderer) const {
 
 void DrawList::run(SDL_Renderer* r, const DrawCall& c, const DrawVertex* vertices, const int* indices) {
     if (c.kind == DrawCall::Kind::Clip) std::copy(std::begin(c.rect), std::end(c.rect), clip_);
-    if (c.texels && software_ && r && rasterise(r, c, vertices, indices)) return;
+    if (c.texels && software_ && r && rasterise(r, c, vertices, indices, false)) return;
     runOnRenderer(r, c, vertices, indices);
 }
 
-bool DrawList::rasterise(SDL_Renderer* r, const DrawCall& c, const DrawVertex* vertices, const int* indices) {
+bool DrawList::rasterise(SDL_Renderer* r, const DrawCall& c, const DrawVertex* vertices, const int* indices,
+                         bool keep) {
     SDL_Surface* target = surface_;
     if (!target) {
         SDL_Window* window = SDL_RenderGetWindow(r);
@@ -131,19 +177,20 @@ bool DrawList::rasterise(SDL_Renderer* r, const DrawCall& c, const DrawVertex* v
     }
     const SDL_Rect clip = rectOf(clip_);
     if (!rasteriser_.setTarget(target, clip_[2] < 0 ? nullptr : &clip)) return false;
-    // What the renderer has queued lies beneath.
-    SDL_RenderFlush(r);
-    if (c.kind == DrawCall::Kind::Geometry)
-        return rasteriser_.triangles(*c.texels, vertices, static_cast<int>(c.vertices), indices,
-                                     static_cast<int>(indices ? c.indices : c.vertices), c.blend);
-    if (c.kind == DrawCall::Kind::CopyEx) {
+    // What the renderer has queued lies beneath (kept shapes already lie above it).
+    if (!rasteriser_.hasKept()) SDL_RenderFlush(r);
+    bool done = false;
+    if (c.kind == DrawCall::Kind::Geometry) {
+        done = rasteriser_.keepTriangles(*c.texels, vertices, static_cast<int>(c.vertices), indices,
+                                         static_cast<int>(indices ? c.indices : c.vertices), c.blend);
+    } else if (c.kind == DrawCall::Kind::CopyEx) {
         // Scaled as the renderer would scale this texture: any mode but nearest is its linear one.
         SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
         if (c.texture && SDL_GetTextureScaleMode(c.texture, &scaleMode) != 0) return false;
-        return rasteriser_.copy(*c.texels, rectOf(c.rect), rectOf(c.dst), c.angle != 0, c.flip, c.r, c.g, c.b,
-                                c.a, c.blend, scaleMode != SDL_ScaleModeNearest);
+        done = rasteriser_.keepCopy(*c.texels, rectOf(c.rect), rectOf(c.dst), c.angle != 0, c.flip, c.r, c.g,
+                                    c.b, c.a, c.blend, scaleMode != SDL_ScaleModeNearest);
     }
-    return false;
+    return done && (keep || rasteriser_.drawKept(nullptr));
 }
 
 void DrawList::runOnRenderer(SDL_Renderer* r, const DrawCall& c, const DrawVertex* vertices,

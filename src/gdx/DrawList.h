@@ -6,7 +6,8 @@
 // sent during a frame can be kept (capture), so that a benchmark replays exactly what a frame drew.
 // On SDL's software renderer, calls that carry their texture's pixels (scaled, flipped or turned
 // copies and textured triangles) are drawn by the platform layer itself, straight into the
-// renderer's surface (gdx/SoftwareRasteriser.h), after what the renderer has queued.
+// renderer's surface (gdx/SoftwareRasteriser.h), after what the renderer has queued; a deferred
+// frame's runs of such calls are drawn together, in bands of the surface on several threads.
 // Owned by Graphics; render thread only.
 
 #include <cstddef>
@@ -22,6 +23,7 @@ struct SDL_Texture;
 
 namespace gdx {
 
+class BandWorkers;
 class Pixmap;
 
 // A vertex laid out as the renderer's: position, colour bytes, texture coordinates.
@@ -56,6 +58,11 @@ struct DrawCall {
 
 class DrawList {
 public:
+    DrawList();
+    ~DrawList();
+    DrawList(const DrawList&) = delete;
+    DrawList& operator=(const DrawList&) = delete;
+
     // Deferred: add() keeps the calls until send(); immediate: each goes to the renderer at once.
     void setDeferred(bool deferred) { deferred_ = deferred; }
     bool isDeferred() const { return deferred_; }
@@ -65,6 +72,11 @@ public:
         software_ = software;
         surface_ = surface;
     }
+
+    // Threads that draw a deferred frame's runs of software-drawn calls, the render thread among
+    // them (1: the render thread alone). By default as many as the processors, at most six.
+    void setDrawingThreads(int threads);
+    static int defaultDrawingThreads();
 
     // Adds one call; for Geometry the vertices and indices are given here (copied when kept).
     void add(SDL_Renderer* renderer, const DrawCall& call, const DrawVertex* vertices = nullptr,
@@ -97,8 +109,12 @@ private:
     void keep(const DrawCall& call, const DrawVertex* vertices, const int* indices);
     // Draws one call: by the platform layer when it can, else by the renderer.
     void run(SDL_Renderer* renderer, const DrawCall& call, const DrawVertex* vertices, const int* indices);
+    // Draws the call by the platform layer, or (keep) keeps it to be drawn by drawKept; false when
+    // the renderer must draw it.
     bool rasterise(SDL_Renderer* renderer, const DrawCall& call, const DrawVertex* vertices,
-                   const int* indices);
+                   const int* indices, bool keep);
+    // Draws what the rasteriser keeps: the shapes of calls_[from, to).
+    void drawKept(SDL_Renderer* renderer, size_t from, size_t to);
     static void runOnRenderer(SDL_Renderer* renderer, const DrawCall& call, const DrawVertex* vertices,
                               const int* indices);
 
@@ -106,6 +122,9 @@ private:
     bool software_ = false;
     SDL_Surface* surface_ = nullptr;
     SoftwareRasteriser rasteriser_;
+    int drawingThreads_ = defaultDrawingThreads();
+    // Started at the first run of kept shapes.
+    std::unique_ptr<BandWorkers> workers_;
     // The clip rectangle last sent (x, y, w, h; w negative: none).
     int clip_[4] = {0, 0, -1, -1};
     DrawList* capture_ = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gdx/BandWorkers.h"
 #include "gdx/DrawList.h"
 #include "gdx/Pixmap.h"
 
@@ -20,6 +21,10 @@ constexpr float kMaxCorner = 32768.0f;
 constexpr int kMaxCopySide = 32767;
 // SDL's linear scaler scales to rectangles up to this wide and high.
 constexpr int kMaxLinearSide = 65535;
+// Kept shapes are drawn in bands of this many rows, shared out between threads when they cover at
+// least kSharedPixels pixels (fewer are drawn sooner than the threads are woken).
+constexpr int kBandRows = 32;
+constexpr int64_t kSharedPixels = 128 * 1024;
 
 // Floor and ceiling of a / b for b > 0.
 int64_t floorDiv(int64_t a, int64_t b) {
@@ -48,30 +53,42 @@ bool topLeft(const Point& a, const Point& b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-// The texel SDL's nearest scaler takes for pixel k of a row scaled from `side` texels to `length`
-// pixels: the one under the middle of the pixel, in 16.16 steps.
-uint32_t nearestTexel(uint32_t side, uint32_t length, uint32_t k) {
-    const uint32_t step = (side << 16) / length;
-    return static_cast<uint32_t>((step / 2 + static_cast<uint64_t>(k) * step) >> 16);
-}
-
-// The two texels SDL's linear scaler mixes for pixel k of a row scaled from `side` texels to
-// `length` pixels, and the weight of the second in 128ths. The middle of the pixel falls between
-// the middles of two texels; before the first texel's middle and after the last's, the edge texel
-// is taken alone (the row is not wrapped nor blended with its neighbours on the sheet).
+// Where pixel k of a row scaled from `side` texels to `length` pixels takes its texels, as SDL's
+// scalers pick them. Nearest: the texel under the middle of the pixel, in 16.16 steps. Linear: the
+// middle of the pixel falls between the middles of two texels, mixed by the weight of the second
+// in 128ths; before the first texel's middle and after the last's, the edge texel is taken alone
+// (the row is not wrapped nor blended with its neighbours on the sheet). The step is worked out
+// once for the row.
 struct TexelPair {
     uint32_t first, second, weight;
 };
 
-TexelPair linearTexels(uint32_t side, uint32_t length, uint32_t k) {
-    const int64_t step = (int64_t{side} << 16) / length;
-    // The middle of pixel 0 in texel units, less half a texel: (step + 1) / 2 - 1/2, in 16.16.
-    const int64_t at = (step + 1) / 2 - 0x8000 + static_cast<int64_t>(k) * step;
-    if (at < 0) return TexelPair{0, 0, 0};
-    const auto texel = static_cast<uint32_t>(at >> 16);
-    if (texel + 1 >= side) return TexelPair{side - 1, side - 1, 0};
-    return TexelPair{texel, texel + 1, static_cast<uint32_t>(at >> 9) & 127};
-}
+class RowScale {
+public:
+    RowScale(uint32_t side, uint32_t length, bool linear)
+        : side_(side),
+          linear_(linear),
+          step_(linear ? (int64_t{side} << 16) / length : (side << 16) / length) {}
+
+    TexelPair at(uint32_t k) const {
+        if (!linear_) {
+            const auto texel =
+                static_cast<uint32_t>((uint64_t(step_ / 2) + uint64_t{k} * uint64_t(step_)) >> 16);
+            return TexelPair{texel, texel, 0};
+        }
+        // The middle of pixel 0 in texel units, less half a texel: (step + 1) / 2 - 1/2, in 16.16.
+        const int64_t at = (step_ + 1) / 2 - 0x8000 + static_cast<int64_t>(k) * step_;
+        if (at < 0) return TexelPair{0, 0, 0};
+        const auto texel = static_cast<uint32_t>(at >> 16);
+        if (texel + 1 >= side_) return TexelPair{side_ - 1, side_ - 1, 0};
+        return TexelPair{texel, texel + 1, static_cast<uint32_t>(at >> 9) & 127};
+    }
+
+private:
+    uint32_t side_;
+    bool linear_;
+    int64_t step_;
+};
 
 }  // namespace
 
@@ -83,10 +100,31 @@ struct SoftwareRasteriser::Triangle {
     Tint tint{};
 };
 
+struct SoftwareRasteriser::CopyShape {
+    // One axis of the screen (across: the columns; down: the rows) over the texture's axis it runs
+    // along: pixel `start` of the screen is pixel 0 of the scaled picture, counted from its far end
+    // when `back`; texels are `stride` bytes apart from `origin` on.
+    struct Axis {
+        RowScale scale;
+        int start;
+        uint32_t length, origin, stride;
+        bool back;
+
+        Mix at(int screen) const {
+            const int k = screen - start;
+            const TexelPair m = scale.at(static_cast<uint32_t>(back ? int(length) - 1 - k : k));
+            return Mix{(origin + m.first) * stride, (origin + m.second) * stride, m.weight};
+        }
+    };
+    Tint tint;
+    Axis across, down;
+};
+
 SoftwareRasteriser::SoftwareRasteriser() = default;
 SoftwareRasteriser::~SoftwareRasteriser() = default;
 
 bool SoftwareRasteriser::setTarget(SDL_Surface* surface, const SDL_Rect* clip) {
+    if (surface != surface_ && hasKept()) drawKept(nullptr);
     surface_ = nullptr;
     if (!surface || !surface->format || surface->format->BytesPerPixel != 4) return false;
     const SDL_PixelFormat& f = *surface->format;
@@ -225,36 +263,53 @@ bool SoftwareRasteriser::setUp(const Pixmap& texels, const DrawVertex* (&c)[3], 
 
 bool SoftwareRasteriser::triangles(const Pixmap& texels, const DrawVertex* vertices, int vertexCount,
                                    const int* indices, int cornerCount, int blend) {
+    if (hasKept()) drawKept(nullptr);
+    return keepTriangles(texels, vertices, vertexCount, indices, cornerCount, blend) && drawKept(nullptr);
+}
+
+bool SoftwareRasteriser::keepTriangles(const Pixmap& texels, const DrawVertex* vertices, int vertexCount,
+                                       const int* indices, int cornerCount, int blend) {
     if (!surface_ || !knownBlend(blend) || cornerCount < 0 || texels.empty()) return false;
-    // Every triangle is checked before any is drawn, so that a refusal leaves the surface as it was.
-    triangles_.resize(static_cast<size_t>(cornerCount / 3));
-    for (size_t k = 0; k < triangles_.size(); ++k) {
+    // Every triangle is checked before any is kept, so that a refusal keeps none of the call's.
+    const size_t first = triangles_.size(), count = static_cast<size_t>(cornerCount / 3);
+    triangles_.resize(first + count);
+    for (size_t k = 0; k < count; ++k) {
         const DrawVertex* corners[3];
         for (int j = 0; j < 3; ++j) {
             const int n = static_cast<int>(k) * 3 + j;
             const int index = indices ? indices[n] : n;
-            if (index < 0 || index >= vertexCount) return false;
+            if (index < 0 || index >= vertexCount) {
+                triangles_.resize(first);
+                return false;
+            }
             corners[j] = vertices + index;
         }
-        if (!setUp(texels, corners, triangles_[k])) return false;
+        if (!setUp(texels, corners, triangles_[first + k])) {
+            triangles_.resize(first);
+            return false;
+        }
     }
-    const SurfaceLock lock(surface_);
-    if (lock.failed()) return false;
-    for (const Triangle& t : triangles_)
-        if (t.area != 0) byBlend(blend, [&](auto mode) { drawTriangle<decltype(mode)::value>(texels, t); });
+    for (size_t k = first; k < first + count; ++k) {
+        const Triangle& t = triangles_[k];
+        if (t.area == 0) continue;
+        // The pixels whose centres the bounding box holds, within the clip.
+        const int64_t minX = std::min({t.d[0].x, t.d[1].x, t.d[2].x}) >> 1;
+        const int64_t maxX = std::max({t.d[0].x, t.d[1].x, t.d[2].x}) >> 1;
+        const int64_t minY = std::min({t.d[0].y, t.d[1].y, t.d[2].y}) >> 1;
+        const int64_t maxY = std::max({t.d[0].y, t.d[1].y, t.d[2].y}) >> 1;
+        const int64_t xa = std::max<int64_t>(minX, x0_), xb = std::min<int64_t>(maxX + 1, x1_);
+        const int64_t ya = std::max<int64_t>(minY, y0_), yb = std::min<int64_t>(maxY + 1, y1_);
+        if (xa >= xb || ya >= yb) continue;
+        items_.push_back(Item{&texels, blend, false, false, static_cast<int>(xa), static_cast<int>(ya),
+                              static_cast<int>(xb), static_cast<int>(yb), static_cast<uint32_t>(k)});
+    }
     return true;
 }
 
 template <int Blend>
-void SoftwareRasteriser::drawTriangle(const Pixmap& texels, const Triangle& t) const {
-    // The pixels whose centres the bounding box holds, within the clip.
-    const int64_t minX = std::min({t.d[0].x, t.d[1].x, t.d[2].x}) >> 1;
-    const int64_t maxX = std::max({t.d[0].x, t.d[1].x, t.d[2].x}) >> 1;
-    const int64_t minY = std::min({t.d[0].y, t.d[1].y, t.d[2].y}) >> 1;
-    const int64_t maxY = std::max({t.d[0].y, t.d[1].y, t.d[2].y}) >> 1;
-    const int64_t xa = std::max<int64_t>(minX, x0_), xb = std::min<int64_t>(maxX + 1, x1_);
-    const int64_t ya = std::max<int64_t>(minY, y0_), yb = std::min<int64_t>(maxY + 1, y1_);
-    if (xa >= xb || ya >= yb) return;
+void SoftwareRasteriser::drawTriangle(const Item& item, const Triangle& t, int top, int bottom) const {
+    // Every row's span is found from the left of the bounding box, whichever rows are drawn.
+    const int64_t xa = item.x0, xb = item.x1, ya = top, yb = bottom;
 
     // Edge i faces corner i; its function grows by stepX[i] a pixel to the right. A pixel is inside
     // when every edge function reaches its threshold (0 on a top or left edge, else 1).
@@ -272,8 +327,8 @@ void SoftwareRasteriser::drawTriangle(const Pixmap& texels, const Triangle& t) c
     const int64_t wholeX = floorDiv(sumStepX, t.area), partX = sumStepX - wholeX * t.area;
     const int64_t wholeY = floorDiv(sumStepY, t.area), partY = sumStepY - wholeY * t.area;
 
-    const uint8_t* base = texels.getPixels();
-    const int64_t pitch = texels.getWidth();
+    const uint8_t* base = item.texels->getPixels();
+    const int64_t pitch = item.texels->getWidth();
     for (int64_t y = ya; y < yb; ++y) {
         // The span of the row inside all three edges.
         int64_t lo = xa, hi = xb - 1;
@@ -310,6 +365,13 @@ void SoftwareRasteriser::drawTriangle(const Pixmap& texels, const Triangle& t) c
 
 bool SoftwareRasteriser::copy(const Pixmap& texels, const SDL_Rect& src, const SDL_Rect& dst, bool turned,
                               int flip, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int blend, bool linear) {
+    if (hasKept()) drawKept(nullptr);
+    return keepCopy(texels, src, dst, turned, flip, r, g, b, a, blend, linear) && drawKept(nullptr);
+}
+
+bool SoftwareRasteriser::keepCopy(const Pixmap& texels, const SDL_Rect& src, const SDL_Rect& dst, bool turned,
+                                  int flip, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int blend,
+                                  bool linear) {
     if (!surface_ || !knownBlend(blend)) return false;
     if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.w > kMaxCopySide || src.h > kMaxCopySide ||
         src.x + src.w > texels.getWidth() || src.y + src.h > texels.getHeight())
@@ -328,51 +390,90 @@ bool SoftwareRasteriser::copy(const Pixmap& texels, const SDL_Rect& src, const S
     const bool backX = flipX, backY = turned ? !flipY : flipY;
     const int alongX = turned ? dst.h : dst.w, alongY = turned ? dst.w : dst.h;
     const uint32_t rowBytes = static_cast<uint32_t>(texels.getWidth()) * 4;
-    // The texels pixel k of the scaled picture takes along the texture's x or y axis, as byte
-    // offsets into the texels.
-    const auto texelsOf = [&](bool xAxis, int k) {
-        const auto side = static_cast<uint32_t>(xAxis ? src.w : src.h);
+    // How the screen's columns or rows run along the texture's x or y axis.
+    const auto axis = [&](bool xAxis, int start) {
         const auto length = static_cast<uint32_t>(xAxis ? alongX : alongY);
-        const auto pixel = static_cast<uint32_t>((xAxis ? backX : backY) ? int(length) - 1 - k : k);
-        TexelPair m{};
-        if (linear) {
-            m = linearTexels(side, length, pixel);
-        } else {
-            m.first = m.second = nearestTexel(side, length, pixel);
-        }
-        const auto origin = static_cast<uint32_t>(xAxis ? src.x : src.y);
-        const uint32_t stride = xAxis ? 4 : rowBytes;
-        return Mix{(origin + m.first) * stride, (origin + m.second) * stride, m.weight};
+        return CopyShape::Axis{RowScale(static_cast<uint32_t>(xAxis ? src.w : src.h), length, linear),
+                               start,
+                               length,
+                               static_cast<uint32_t>(xAxis ? src.x : src.y),
+                               xAxis ? 4 : rowBytes,
+                               xAxis ? backX : backY};
     };
-    columns_.resize(static_cast<size_t>(cx1 - cx0));
-    rows_.resize(static_cast<size_t>(cy1 - cy0));
-    for (int x = cx0; x < cx1; ++x) columns_[size_t(x - cx0)] = texelsOf(!turned, x - dst.x);
-    for (int y = cy0; y < cy1; ++y) rows_[size_t(y - cy0)] = texelsOf(turned, y - dst.y);
-
-    const SurfaceLock lock(surface_);
-    if (lock.failed()) return false;
-    const Tint tint{r, g, b, a};
-    byBlend(blend, [&](auto mode) {
-        constexpr int kBlend = decltype(mode)::value;
-        if (linear)
-            drawCopy<kBlend, true>(texels, cx0, cy0, tint);
-        else
-            drawCopy<kBlend, false>(texels, cx0, cy0, tint);
-    });
+    copies_.push_back(CopyShape{Tint{r, g, b, a}, axis(!turned, dst.x), axis(turned, dst.y)});
+    items_.push_back(
+        Item{&texels, blend, true, linear, cx0, cy0, cx1, cy1, static_cast<uint32_t>(copies_.size() - 1)});
     return true;
 }
 
+bool SoftwareRasteriser::drawKept(BandWorkers* workers) {
+    bool drawn = items_.empty();
+    if (!drawn && surface_) {
+        const SurfaceLock lock(surface_);
+        drawn = !lock.failed();
+        if (drawn) drawItems(workers);
+    }
+    items_.clear();
+    triangles_.clear();
+    copies_.clear();
+    return drawn;
+}
+
+void SoftwareRasteriser::drawItems(BandWorkers* workers) {
+    int64_t pixels = 0;
+    int top = surface_->h, bottom = 0;
+    for (const Item& item : items_) {
+        pixels += int64_t{item.x1 - item.x0} * (item.y1 - item.y0);
+        top = std::min(top, item.y0), bottom = std::max(bottom, item.y1);
+    }
+    if (!workers || workers->helpers() == 0 || pixels < kSharedPixels) {
+        for (const Item& item : items_) drawItem(item, item.y0, item.y1);
+        return;
+    }
+    // Each band's items in order; a band draws only its own rows of them.
+    const int first = top / kBandRows, count = (bottom - 1) / kBandRows - first + 1;
+    if (bands_.size() < size_t(count)) bands_.resize(size_t(count));
+    for (int i = 0; i < count; ++i) bands_[size_t(i)].clear();
+    for (size_t k = 0; k < items_.size(); ++k)
+        for (int band = items_[k].y0 / kBandRows; band <= (items_[k].y1 - 1) / kBandRows; ++band)
+            bands_[size_t(band - first)].push_back(static_cast<uint32_t>(k));
+    workers->run(count, [this, first](int i) {
+        const int bandTop = (first + i) * kBandRows, bandBottom = bandTop + kBandRows;
+        for (const uint32_t k : bands_[size_t(i)]) {
+            const Item& item = items_[k];
+            drawItem(item, std::max(item.y0, bandTop), std::min(item.y1, bandBottom));
+        }
+    });
+}
+
+void SoftwareRasteriser::drawItem(const Item& item, int top, int bottom) const {
+    byBlend(item.blend, [&](auto mode) {
+        constexpr int kBlend = decltype(mode)::value;
+        if (!item.copy)
+            drawTriangle<kBlend>(item, triangles_[item.index], top, bottom);
+        else if (item.linear)
+            drawCopy<kBlend, true>(item, top, bottom);
+        else
+            drawCopy<kBlend, false>(item, top, bottom);
+    });
+}
+
 template <int Blend, bool Linear>
-void SoftwareRasteriser::drawCopy(const Pixmap& texels, int x, int y, const Tint& tint) const {
-    const uint8_t* base = texels.getPixels();
-    const size_t width = columns_.size();
-    for (size_t j = 0; j < rows_.size(); ++j) {
-        const Mix& down = rows_[j];
-        uint32_t* out = row(y + static_cast<int>(j)) + x;
-        if (j + 1 < rows_.size())
-            __builtin_prefetch(row(y + static_cast<int>(j) + 1) + x, 1);  // as drawTriangle
+void SoftwareRasteriser::drawCopy(const Item& item, int top, int bottom) const {
+    const CopyShape& shape = copies_[item.index];
+    const Tint& tint = shape.tint;
+    const uint8_t* base = item.texels->getPixels();
+    const auto width = static_cast<size_t>(item.x1 - item.x0);
+    // The texels of the visible columns, worked out by the thread that draws these rows.
+    thread_local std::vector<Mix> columns;
+    columns.resize(width);
+    for (size_t i = 0; i < width; ++i) columns[i] = shape.across.at(item.x0 + static_cast<int>(i));
+    for (int y = top; y < bottom; ++y) {
+        const Mix down = shape.down.at(y);
+        uint32_t* out = row(y) + item.x0;
+        if (y + 1 < bottom) __builtin_prefetch(row(y + 1) + item.x0, 1);  // as drawTriangle
         for (size_t i = 0; i < width; ++i) {
-            const Mix& across = columns_[i];
+            const Mix& across = columns[i];
             if constexpr (Linear) {
                 // SDL's linear sums: the four texels around the pixel's middle weighted in 128ths
                 // along each axis, the sum truncated once.

@@ -11,8 +11,14 @@
 // place, cut, as SDL keeps its flipped and turned copies; SDL scales such a copy to the part the
 // clip leaves, squeezing the picture.
 //
+// Shapes are drawn at once, or kept and then drawn together in horizontal bands of the surface, the
+// bands shared out between threads: a pixel's texels, sums and blending depend on nothing but the
+// shape and the pixels beneath, so that bands drawn apart make the very same picture, and each band
+// takes its shapes in the order they came.
+//
 // Owned by the draw list, which points it at the surface and the clip rectangle in force before each
-// call and flushes what the renderer has queued first, so that the draw order stays. Render thread.
+// call and flushes what the renderer has queued first, so that the draw order stays. Render thread
+// (and, while drawKept runs, the band workers, each on its own rows).
 
 #include <cstdint>
 #include <vector>
@@ -22,6 +28,7 @@ struct SDL_Surface;
 
 namespace gdx {
 
+class BandWorkers;
 class Pixmap;
 struct DrawVertex;
 
@@ -29,6 +36,7 @@ class SoftwareRasteriser {
 public:
     // The surface drawn on and the clip rectangle within it (nullptr: none). False for a surface
     // this class does not draw on (not 32 bits with 8-bit channels): the draws then return false.
+    // Shapes kept for another surface are drawn first.
     bool setTarget(SDL_Surface* surface, const SDL_Rect* clip);
 
     SoftwareRasteriser();
@@ -57,6 +65,18 @@ public:
     bool copy(const Pixmap& texels, const SDL_Rect& src, const SDL_Rect& dst, bool turned, int flip,
               uint8_t r, uint8_t g, uint8_t b, uint8_t a, int blend, bool linear = false);
 
+    // The same, kept to be drawn by drawKept after the shapes kept before: nothing is drawn yet, and
+    // `texels` must live until then. False, with nothing kept, where the drawing calls refuse.
+    bool keepTriangles(const Pixmap& texels, const DrawVertex* vertices, int vertexCount, const int* indices,
+                       int cornerCount, int blend);
+    bool keepCopy(const Pixmap& texels, const SDL_Rect& src, const SDL_Rect& dst, bool turned, int flip,
+                  uint8_t r, uint8_t g, uint8_t b, uint8_t a, int blend, bool linear = false);
+    // Draws the kept shapes in order and forgets them: in bands of rows shared out on `workers` when
+    // they cover enough pixels to be worth it (nullptr: all here). False when the surface cannot be
+    // locked (nothing drawn).
+    bool drawKept(BandWorkers* workers);
+    bool hasKept() const { return !items_.empty(); }
+
 private:
     // Where the channels of a surface pixel lie in its 32-bit word.
     struct Format {
@@ -68,6 +88,22 @@ private:
     };
     // A triangle ready to draw: corners in half pixels, texel corners, twice its area.
     struct Triangle;
+    // Where a pixel of a copy takes its texels along one of the texture's axes: the byte offsets of
+    // the two texels it lies between and the weight of the second in 128ths (nearest: one texel).
+    struct Mix {
+        uint32_t first, second, weight;
+    };
+    // A kept copy: its tint and how its columns and rows run over the texels.
+    struct CopyShape;
+    // A kept triangle or copy: the pixels it may touch, [x0, x1) x [y0, y1) within the clip (the
+    // copy's own cells), and the triangle or copy in triangles_ or copies_.
+    struct Item {
+        const Pixmap* texels;
+        int blend;
+        bool copy, linear;
+        int x0, y0, x1, y1;
+        uint32_t index;
+    };
 
     static bool knownBlend(int blend);
     // Sets a triangle up by SDL's rules; false when it is beyond them.
@@ -76,26 +112,28 @@ private:
     // Inlined into every pixel loop: a call per pixel costs as much as the sums.
     [[gnu::always_inline]] static inline void plot(uint32_t& pixel, const uint8_t* texel, const Tint& tint,
                                                    const Format& format);
+    // Draws the kept items on the locked surface, in bands on `workers` when worth it.
+    void drawItems(BandWorkers* workers);
+    // Draws an item's rows from `top` to `bottom` (exclusive).
+    void drawItem(const Item& item, int top, int bottom) const;
     template <int Blend>
-    void drawTriangle(const Pixmap& texels, const Triangle& t) const;
+    void drawTriangle(const Item& item, const Triangle& t, int top, int bottom) const;
     template <int Blend, bool Linear>
-    void drawCopy(const Pixmap& texels, int x, int y, const Tint& tint) const;
+    void drawCopy(const Item& item, int top, int bottom) const;
     uint32_t* row(int y) const;
 
     SDL_Surface* surface_ = nullptr;
     Format format_;
     // The clip rectangle within the surface: [x0, x1) x [y0, y1).
     int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
-    // Where a pixel of a copy takes its texels along one of the texture's axes: the byte offsets of
-    // the two texels it lies between and the weight of the second in 128ths (nearest: one texel).
-    struct Mix {
-        uint32_t first, second, weight;
-    };
 
-    // Kept from call to call: the triangles of a call, and the texels of a copy's visible columns
-    // and rows.
+    // The kept shapes, in order, with their triangles and copies. Their memory is kept from one
+    // drawing to the next.
+    std::vector<Item> items_;
     std::vector<Triangle> triangles_;
-    std::vector<Mix> columns_, rows_;
+    std::vector<CopyShape> copies_;
+    // Each band's items, in order, while drawKept shares the bands out.
+    std::vector<std::vector<uint32_t>> bands_;
 };
 
 }  // namespace gdx

@@ -1,8 +1,8 @@
 // The frame's renderer calls: kept until the end of the frame (the window's deferred drawing) they
-// draw exactly the pixels that immediate drawing does, a texture changed in the middle of the frame
-// leaves the draws made before the change as they were, a frame that repeats the one on screen is
-// neither drawn nor shown, a captured frame replays to the same pixels, and opaque copies are made
-// without blending.
+// draw exactly the pixels that immediate drawing does, on one drawing thread or several, a texture changed in
+// the middle of the frame leaves the draws made before the change as they were, a frame that repeats the one
+// on screen is neither drawn nor shown, a captured frame replays to the same pixels, and opaque copies are
+// made without blending.
 
 #include <gtest/gtest.h>
 
@@ -106,6 +106,77 @@ TEST(DrawListTest, DeferredDrawingMakesTheSamePixelsAsImmediate) {
         deferred = fx.capture();  // reading back sends what is kept
     }
     expectSamePixels(immediate, deferred);
+}
+
+TEST(DrawListTest, AFrameDrawnInBandsOnSeveralThreadsMakesTheSamePixelsAsImmediate) {
+    // Hundreds of turned, scaled, mirrored, sharp and smooth sprites over a tall screen, plainly
+    // copied ones, fills and clip changes among them: the software-drawn runs are drawn in bands
+    // on several threads, in the order of the calls and under the renderer's own calls.
+    constexpr int kW = 160, kH = 320;
+    const auto scene = [&] {
+        OrthographicCamera camera;
+        camera.setToOrtho(true, kW, kH);
+        Pixmap sheet(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                sheet.drawPixel(x, y,
+                                uint32_t(x * 32 + 16) << 24 | uint32_t(y * 32) << 16 | 0x8000 |
+                                    ((x + y) % 3 == 0 ? 0xFF : uint32_t(40 * x + 9 * y)));
+        Texture sharp(sheet), smooth(sheet);
+        smooth.setFilter(TextureFilter::Linear, TextureFilter::Linear);
+        SpriteBatch batch;
+        ShapeRenderer shapes;
+        gl::glClearColor(0.2f, 0.1f, 0.3f, 1);
+        gl::glClear(gl::GL_COLOR_BUFFER_BIT);
+        batch.setProjectionMatrix(camera.combined);
+        shapes.setProjectionMatrix(camera.combined);
+        batch.begin();
+        uint32_t seed = 12345;
+        const auto next = [&seed](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 8) % uint32_t(n));
+        };
+        for (int i = 0; i < 700; ++i) {
+            if (i % 150 == 75) {
+                batch.end();
+                shapes.begin();
+                shapes.setColor(0.1f * float(i % 7), 0.5f, 0.2f, i % 2 ? 0.5f : 1);
+                shapes.rect(float(next(kW)), float(next(kH)), 40, 60);
+                shapes.end();
+                batch.begin();
+            }
+            if (i % 200 == 100 || i % 200 == 180) {
+                batch.flush();
+                if (i % 200 == 100) {
+                    gl::glEnable(gl::GL_SCISSOR_TEST);
+                    gl::glScissor(20, 40, 100, 150);
+                } else {
+                    gl::glDisable(gl::GL_SCISSOR_TEST);
+                }
+            }
+            Texture& t = i % 3 == 0 ? smooth : sharp;
+            const float x = float(next(kW + 20) - 10), y = float(next(kH + 20) - 10);
+            const float scale = 1 + float(next(60)) / 10;
+            const float angle = i % 4 == 0 ? 0.0f : float(next(360));
+            batch.setColor(1, 1, 1, i % 5 == 0 ? 0.6f : 1);
+            if (i % 97 == 0)
+                batch.draw(t, x, y);  // a plain copy, drawn by the renderer
+            else
+                batch.draw(t, x, y, 4, 4, 8, 8, scale, i % 7 == 0 ? -scale : scale, angle, 0, 0, 8, 8,
+                           i % 2 == 0, false);
+        }
+        batch.end();
+    };
+    const auto draw = [&](bool deferred, int threads) {
+        HeadlessFixture fx(kW, kH);
+        Gdx::graphics->setDeferred(deferred);
+        Gdx::graphics->drawList().setDrawingThreads(threads);
+        fx.frame(scene);
+        return fx.capture();
+    };
+    const Pixmap immediate = draw(false, 1);
+    expectSamePixels(immediate, draw(true, 1));
+    expectSamePixels(immediate, draw(true, 4));
 }
 
 TEST(DrawListTest, DrawsMadeBeforeATextureChangesKeepItsOldPixels) {

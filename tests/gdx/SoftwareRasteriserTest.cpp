@@ -2,7 +2,8 @@
 // triangles (turned, scaled up and down, mirrored, tinted, translucent, added, modulated, cut by the
 // surface's edges and by the clip) and the same flipped, turned and scaled copies, pixel for pixel
 // against SDL's software renderer drawing the same on a twin surface; and what it cannot draw by
-// SDL's rules it leaves untouched for the renderer.
+// SDL's rules it leaves untouched for the renderer. Shapes kept and drawn together in bands on
+// several threads make the picture they make drawn one by one.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -14,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "gdx/BandWorkers.h"
 #include "gdx/DrawList.h"
 #include "gdx/Pixmap.h"
 #include "gdx/SoftwareRasteriser.h"
 
+using gdx::BandWorkers;
 using gdx::DrawVertex;
 using gdx::Pixmap;
 using gdx::SoftwareRasteriser;
@@ -388,6 +391,80 @@ TEST(SoftwareRasteriserTest, WhatItCannotDrawItLeavesUntouched) {
     EXPECT_FALSE(twin.raster.setTarget(rgb565, nullptr));
     EXPECT_FALSE(twin.raster.triangles(twin.texels, good.data(), 4, kQuadIndices, 6, SDL_BLENDMODE_BLEND));
     SDL_FreeSurface(rgb565);
+}
+
+TEST(SoftwareRasteriserTest, ShapesKeptAndDrawnInBandsOnSeveralThreadsMakeThePictureOfOneByOne) {
+    // Hundreds of overlapping triangles and copies in every blend mode, sharp and smooth, flipped
+    // and turned, some under a clip, over a surface many bands tall; a refused call among them.
+    constexpr int kWide = 150, kTall = 420;
+    const Pixmap texels = sheet();
+    SDL_Surface* surfaces[2];
+    for (SDL_Surface*& s : surfaces) {
+        s = SDL_CreateRGBSurfaceWithFormat(0, kWide, kTall, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < kTall; ++y)
+            for (int x = 0; x < kWide; ++x)
+                static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] =
+                    uint32_t(x * 37 + y * 101) * 2654435761u;
+    }
+    const SDL_BlendMode blends[] = {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD, SDL_BLENDMODE_MOD,
+                                    SDL_BLENDMODE_NONE};
+    const SDL_Rect clip{10, 60, 120, 250};
+    SoftwareRasteriser oneByOne, kept;
+    BandWorkers workers(3);
+    uint32_t seed = 99;
+    const auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    for (int i = 0; i < 500; ++i) {
+        const bool clipped = i % 50 >= 30;
+        ASSERT_TRUE(oneByOne.setTarget(surfaces[0], clipped ? &clip : nullptr));
+        ASSERT_TRUE(kept.setTarget(surfaces[1], clipped ? &clip : nullptr));
+        const auto blend = blends[i % 4 == 3 && i % 3 ? 0 : i % 4];
+        const uint8_t r = uint8_t(155 + next(100)), g = uint8_t(155 + next(100)), a = uint8_t(90 + next(166));
+        if (i % 3 == 0) {
+            const SDL_Rect src{next(4), next(3), 3 + next(7), 3 + next(4)};  // within the 13 x 9 sheet
+            const SDL_Rect dst{next(kWide) - 10, next(kTall) - 10, 3 + next(40), 3 + next(40)};
+            const bool turned = i % 6 == 0, linear = i % 2 == 0;
+            const int flip = next(4);
+            ASSERT_TRUE(oneByOne.copy(texels, src, dst, turned, flip, r, g, 255, a, blend, linear));
+            ASSERT_TRUE(kept.keepCopy(texels, src, dst, turned, flip, r, g, 255, a, blend, linear));
+        } else {
+            const Sprite sprite{"",
+                                float(next(kWide * 10)) / 10,
+                                float(next(kTall * 10)) / 10,
+                                float(next(360)),
+                                0.5f + float(next(30)) / 10,
+                                0.5f + float(next(30)) / 10,
+                                {0, 0, 13, 9},
+                                SDL_Color{r, g, 255, a},
+                                blend};
+            const std::vector<DrawVertex> v = quad(sprite, texels);
+            ASSERT_TRUE(oneByOne.triangles(texels, v.data(), 4, kQuadIndices, 6, blend));
+            ASSERT_TRUE(kept.keepTriangles(texels, v.data(), 4, kQuadIndices, 6, blend));
+        }
+        if (i == 250) {
+            // Refused: nothing of it is kept, and what was kept before stays.
+            std::vector<DrawVertex> v =
+                quad(Sprite{"", 40, 40, 10, 2, 2, {0, 0, 13, 9}, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND},
+                     texels);
+            v[3].u = 1.5f;
+            EXPECT_FALSE(kept.keepTriangles(texels, v.data(), 4, kQuadIndices, 6, SDL_BLENDMODE_BLEND));
+            EXPECT_TRUE(kept.hasKept());
+        }
+    }
+    ASSERT_TRUE(kept.drawKept(&workers));
+    EXPECT_FALSE(kept.hasKept());
+    int differing = 0, changed = 0;
+    for (int y = 0; y < kTall; ++y)
+        for (int x = 0; x < kWide; ++x) {
+            const uint32_t want = static_cast<uint32_t*>(surfaces[0]->pixels)[y * surfaces[0]->pitch / 4 + x];
+            differing += want != static_cast<uint32_t*>(surfaces[1]->pixels)[y * surfaces[1]->pitch / 4 + x];
+            changed += want != uint32_t(x * 37 + y * 101) * 2654435761u;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(changed, kWide * kTall / 2);
+    for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);
 }
 
 }  // namespace
