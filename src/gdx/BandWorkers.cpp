@@ -22,37 +22,47 @@ void BandWorkers::run(int count, const std::function<void(int)>& piece) {
         return;
     }
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        // A helper that woke too late for the last work may still be looking for a piece of it.
+        idle_.wait(lock, [this] { return inside_ == 0; });
         piece_ = &piece;
         count_ = count;
         next_.store(0, std::memory_order_relaxed);
-        busy_ = static_cast<int>(threads_.size());
+        done_.store(0, std::memory_order_relaxed);
         ++work_;
     }
     wake_.notify_all();
-    takePieces();
+    takePieces(piece, count);
+    // Every piece done; helpers that have not woken yet are not waited for.
     std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return busy_ == 0; });
-    piece_ = nullptr;
+    finished_.wait(lock, [this, count] { return done_.load(std::memory_order_acquire) == count; });
 }
 
-void BandWorkers::takePieces() {
-    for (int i = next_.fetch_add(1, std::memory_order_relaxed); i < count_;
-         i = next_.fetch_add(1, std::memory_order_relaxed))
-        (*piece_)(i);
+void BandWorkers::takePieces(const std::function<void(int)>& piece, int count) {
+    for (int i = next_.fetch_add(1, std::memory_order_relaxed); i < count;
+         i = next_.fetch_add(1, std::memory_order_relaxed)) {
+        piece(i);
+        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+            std::lock_guard lock(mutex_);
+            finished_.notify_one();
+        }
+    }
 }
 
 void BandWorkers::serve() {
-    uint64_t done = 0;
+    uint64_t seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || work_ != done; });
+        wake_.wait(lock, [&] { return stopping_ || work_ != seen; });
         if (stopping_) return;
-        done = work_;
+        seen = work_;
+        const std::function<void(int)>* piece = piece_;
+        const int count = count_;
+        ++inside_;
         lock.unlock();
-        takePieces();
+        takePieces(*piece, count);
         lock.lock();
-        if (--busy_ == 0) finished_.notify_one();
+        if (--inside_ == 0) idle_.notify_all();
     }
 }
 

@@ -2,7 +2,8 @@
 // A few threads that share out numbered pieces of one piece of work: the software drawing of a
 // frame, split into horizontal bands of the screen that no two pieces share. The calling thread
 // takes pieces too and returns when every piece is done, so a piece may use anything the caller
-// holds. Owned by the draw list; run() is called from the render thread only.
+// holds; a helper the system has not woken by then is not waited for. Owned by the draw list;
+// run() is called from the render thread only.
 
 #include <atomic>
 #include <condition_variable>
@@ -29,17 +30,19 @@ public:
 
 private:
     void serve();
-    // Takes pieces until none is left.
-    void takePieces();
+    // Takes pieces of the current work until none is left.
+    void takePieces(const std::function<void(int)>& piece, int count);
 
     std::mutex mutex_;
-    std::condition_variable wake_, finished_;
+    std::condition_variable wake_, finished_, idle_;
+    // The current work, its number (a helper takes part in each once), the next piece to take and
+    // the pieces done.
     const std::function<void(int)>* piece_ = nullptr;
     int count_ = 0;
-    std::atomic<int> next_{0};
-    // Helpers still on the current work; the work's number, so that a helper takes each only once.
-    int busy_ = 0;
     uint64_t work_ = 0;
+    std::atomic<int> next_{0}, done_{0};
+    // Helpers between taking the current work and finding no piece left in it.
+    int inside_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
