@@ -273,21 +273,20 @@ bool SoftwareRasteriser::keepTriangles(const Pixmap& texels, const DrawVertex* v
     // Every triangle is checked before any is kept, so that a refusal keeps none of the call's.
     const size_t first = triangles_.size(), count = static_cast<size_t>(cornerCount / 3);
     triangles_.resize(first + count);
-    for (size_t k = 0; k < count; ++k) {
+    bool good = true;
+    for (size_t k = 0; good && k < count; ++k) {
         const DrawVertex* corners[3];
-        for (int j = 0; j < 3; ++j) {
+        for (int j = 0; good && j < 3; ++j) {
             const int n = static_cast<int>(k) * 3 + j;
             const int index = indices ? indices[n] : n;
-            if (index < 0 || index >= vertexCount) {
-                triangles_.resize(first);
-                return false;
-            }
-            corners[j] = vertices + index;
+            good = index >= 0 && index < vertexCount;
+            corners[j] = good ? vertices + index : nullptr;
         }
-        if (!setUp(texels, corners, triangles_[first + k])) {
-            triangles_.resize(first);
-            return false;
-        }
+        good = good && setUp(texels, corners, triangles_[first + k]);
+    }
+    if (!good) {
+        triangles_.resize(first);
+        return false;
     }
     for (size_t k = first; k < first + count; ++k) {
         const Triangle& t = triangles_[k];
