@@ -32,7 +32,7 @@ namespace {
 using vk2test::RecordingSession;
 using vk2test::UiTestCanvas;
 
-// One formula of a -18 list as the Part gives it, with no catalogue piece behind its ids.
+// One formula of a -18 list as the server sends it, with no catalogue piece behind its ids.
 struct Formula {
     int8_t item;
     bool finish;

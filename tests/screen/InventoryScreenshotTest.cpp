@@ -139,7 +139,7 @@ TEST_F(InventoryScreenshot, FormulaOfACraftableGun) {
     auto bag = CCanvas::inventory;
     EquipScreen::inventory = {material(10, 1, "Công thức Súng")};
     bag->show(std::static_pointer_cast<CScreen>(CCanvas::menuScr));
-    // The -18 list as the Part gives it: group 10, one formula making gun 1 of class 0 from gun 0,
+    // The -18 list as the server sends it: group 10, one formula making gun 1 of class 0 from gun 0,
     // with 5 Đá xanh (5 held) and 1 Đá đỏ (2 held), finished, two ability lines.
     std::vector<uint8_t> p{1, 10, 1, 1};
     auto text = [&p](const std::string& t) {

@@ -36,7 +36,7 @@ using vk2test::RecordingSession;
 using vk2test::UiTestCanvas;
 using Bytes = std::vector<uint8_t>;
 
-// Payload bytes as the Parts write them: B, I and U (16-bit length, then the UTF-8 bytes).
+// Payload bytes as the server writes them: B, I and U (16-bit length, then the UTF-8 bytes).
 struct Payload {
     Bytes bytes;
     Payload& b(int32_t v) {
@@ -442,7 +442,7 @@ TEST_F(InventoryTest, DetailShowsTextsOrAsksForTheFormulas) {
     select(1);
     EXPECT_EQ(detail(), "Dùng để ghép.");
     select(2);
-    EXPECT_EQ(detail(), gun->getStrInvDetail());
+    EXPECT_EQ(detail(), "Sinh lực +5. Ngày hết hạn: 7. Slot trống 1.");
     EXPECT_TRUE(session.sent.empty());
 }
 
