@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -190,8 +191,34 @@ std::vector<int64_t> numbersFrom(const std::vector<std::string>& f, size_t first
 
 }  // namespace
 
-std::optional<StoredAccount> storedAccount(const fs::path& accountsFile, const std::string& name) {
-    std::istringstream in(readFile(accountsFile));
+std::string storedText(const fs::path& databaseFile) {
+    sqlite3* db = nullptr;
+    std::string text;
+    if (sqlite3_open_v2(databaseFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return text;
+    }
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(
+            db, "SELECT id, name, contact, hash, xu, luong, gun, clan, world FROM accounts ORDER BY key", -1,
+            &rows, nullptr) == SQLITE_OK) {
+        auto column = [&](int i) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(rows, i));
+            return t ? std::string(t) : std::string();
+        };
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            for (int i = 0; i < 7; ++i) text += column(i) + (i < 6 ? "\t" : "\n");
+            text += "+\tclanid\t" + column(7) + "\n" + column(8);
+        }
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    return text;
+}
+
+std::optional<StoredAccount> storedAccount(const fs::path& databaseFile, const std::string& name) {
+    std::istringstream in(storedText(databaseFile));
     std::optional<StoredAccount> found;
     bool mine = false;
     for (std::string line; std::getline(in, line);) {

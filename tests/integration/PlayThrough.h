@@ -76,7 +76,12 @@ std::vector<int> commandsOf(const std::string& log, int client = -1);
 // Whether a sanitizer reported anything in `text`.
 bool sanitizerSpoke(const std::string& text);
 
-// One account as the server keeps it in "accounts.txt".
+// The accounts as the server keeps them in its database, read with SQLite's own library, written
+// out as lines: each account's own (id, name, contact, password hash, xu, lượng, class in use,
+// tab-separated), then "+<TAB>clanid<TAB>n" and its world's "+" lines.
+std::string storedText(const std::filesystem::path& databaseFile);
+
+// One account as the server keeps it in its database.
 struct StoredAccount {
     int64_t xu = 0;
     int64_t luong = 0;
@@ -98,8 +103,8 @@ struct StoredAccount {
     // Missions by id: taken or not.
     std::map<int, bool> missionTaken;
 };
-// The account of that name in the server's accounts file; nullopt when it is not there.
-std::optional<StoredAccount> storedAccount(const std::filesystem::path& accountsFile,
+// The account of that name in the server's database; nullopt when it is not there.
+std::optional<StoredAccount> storedAccount(const std::filesystem::path& databaseFile,
                                            const std::string& name);
 
 // A loopback HTTP server on a free port that answers every request with an empty 200 and keeps

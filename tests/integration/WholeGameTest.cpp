@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "AccountStore.h"
 #include "PlayThrough.h"
 #include "gdx/Pixmap.h"
 #include "support/CanvasShot.h"
@@ -483,7 +484,7 @@ protected:
 
     // The account as the server stored it.
     std::optional<StoredAccount> stored(const std::string& name) const {
-        return storedAccount(work / "server" / "accounts.txt", name);
+        return storedAccount(work / "server" / localserver::AccountStore::kDatabaseFile, name);
     }
 
     fs::path work;
@@ -1045,11 +1046,11 @@ std::vector<int> payloadSizes(const std::string& log, int client, int command) {
     return sizes;
 }
 
-// The lines the server keeps of account `name` in its accounts file: its own line (id, name,
-// contact, hash, xu, lượng, class) and the "+" lines after it.
+// The lines the server keeps of account `name` in its database (storedText): its own line (id,
+// name, contact, hash, xu, lượng, class) and the "+" lines after it.
 std::vector<std::vector<std::string>> storedLines(const fs::path& file, const std::string& name) {
     std::vector<std::vector<std::string>> lines;
-    std::istringstream in(readFile(file));
+    std::istringstream in(storedText(file));
     bool mine = false;
     for (std::string line; std::getline(in, line);) {
         std::vector<std::string> fields;
@@ -1106,7 +1107,8 @@ TEST_F(WholeGameTest, ShopsSellAPieceOfTheChosenClassByItsListIndexAndStonesInAn
 
     // The server's account: 30 lượng and 6000 xu spent of 100 and 10000, class 1's armour (id 121,
     // entry 7 of the list) bought for 30 days, and 12 blue stones beside the starting 10.
-    const auto lines = storedLines(work / "server" / "accounts.txt", "mai");
+    const fs::path database = work / "server" / localserver::AccountStore::kDatabaseFile;
+    const auto lines = storedLines(database, "mai");
     ASSERT_FALSE(lines.empty());
     ASSERT_GE(lines[0].size(), 7u);
     EXPECT_EQ(lines[0][4], "4000");
@@ -1116,7 +1118,7 @@ TEST_F(WholeGameTest, ShopsSellAPieceOfTheChosenClassByItsListIndexAndStonesInAn
         return l.size() == 8 && l[1] == "piece" && l[3] == "1" && l[4] == "2" && l[5] == "121" &&
                l[6] != "-1";
     });
-    EXPECT_TRUE(armour) << readFile(work / "server" / "accounts.txt");
+    EXPECT_TRUE(armour) << storedText(database);
     EXPECT_TRUE(holds(lines, {"+", "material", "1", "22"}));
 }
 
@@ -1141,7 +1143,7 @@ TEST_F(WholeGameTest, ClanShopSendsOnePurchaseForAQuestionAnsweredYesTwice) {
     const int client = clientOf(run.log);
     ASSERT_NE(client, -1);
     EXPECT_EQ(payloadSizes(run.log, client, -12), (std::vector<int>{1, 3}));
-    const auto lines = storedLines(work / "server" / "accounts.txt", "tuan");
+    const auto lines = storedLines(work / "server" / localserver::AccountStore::kDatabaseFile, "tuan");
     ASSERT_FALSE(lines.empty());
     ASSERT_GE(lines[0].size(), 6u);
     EXPECT_EQ(lines[0][4], "10000");
@@ -1234,21 +1236,16 @@ std::string wearScript(const fs::path& shots, const std::string& name, const std
     return s.text();
 }
 
-// Sets the experience of account `name` in the server's accounts file (its "progress" line), as the
-// server's keeper could while it is stopped; the level follows from it when the server reads it.
-void setExperience(const fs::path& accountsFile, const std::string& name, int64_t exp) {
-    std::istringstream in(readFile(accountsFile));
-    std::string out;
-    bool mine = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("+\t", 0) != 0) mine = line.find("\t" + name + "\t") != std::string::npos;
-        if (mine && line.rfind("+\tprogress\t", 0) == 0) {
-            const size_t exp0 = line.find('\t', 2) + 1;
-            line = line.substr(0, exp0) + std::to_string(exp) + line.substr(line.find('\t', exp0));
-        }
-        out += line + "\n";
-    }
-    std::ofstream(accountsFile, std::ios::trunc) << out;
+// Sets the experience of account `name` in the server's database, as the server's keeper could
+// while it is stopped; the level follows from it when the server reads it.
+void setExperience(const fs::path& dataDir, const std::string& name, int32_t exp) {
+    localserver::AccountStore store(dataDir);
+    for (const localserver::Account& a : store.all())
+        if (a.name == name)
+            ASSERT_TRUE(store.change(a.id, [exp](localserver::Account& changed) -> std::optional<std::string> {
+                changed.world.exp = exp;
+                return std::nullopt;
+            }).done());
 }
 
 TEST_F(WholeGameTest, ABoughtPieceWornAndSavedIsStillWornAfterSigningOutAndIn) {
@@ -1269,7 +1266,7 @@ TEST_F(WholeGameTest, ABoughtPieceWornAndSavedIsStillWornAfterSigningOutAndIn) {
     ASSERT_NE(account->worn.at(1).at(2), key);
 
     // The armour asks for level 10: the account is raised there (9000 experience) between the runs.
-    setExperience(work / "server" / "accounts.txt", "vanh", 9000);
+    setExperience(work / "server", "vanh", 9000);
     const Run run = play("armour-worn", wearScript(runFolder("armour-worn"), "vanh", "Mat-khau-9"), fixed);
     const std::map<std::string, Status> seen = statusLines(run.out);
     expectStages(seen,

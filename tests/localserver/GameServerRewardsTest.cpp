@@ -290,4 +290,27 @@ TEST_F(GameServerRewardsTest, TheLuckyWheelTakesTheStakeAndPaysThePrize) {
             std::any_of(prizes.begin(), prizes.end(), [type](const Prize& p) { return p.type == type; }));
 }
 
+// No carrier confirms a phone card, so one account tops up with at most five cards in an hour and
+// ten in a day; every card taken is kept, and a restart neither forgets one nor the count.
+TEST_F(GameServerRewardsTest, PhoneCardsAreBoundedPerHourAndPerDayAndEachIsKept) {
+    auto card = [](int n) { return Wire().u("Viettel").u(std::to_string(1'234'567'000 + n)).u("123456789012"); };
+    int32_t luong = 100;
+    auto taken = [&](int n) -> Step {
+        luong += 100;
+        return {"a card", 77, card(n), {says("Nạp thẻ thành công: bạn nhận được 100 lượng."), money(10000, luong)}};
+    };
+    for (int n = 0; n < 5; ++n) run(taken(n));
+    run({"a sixth in the hour", 77, card(5), {says("Bạn đã nạp 5 thẻ trong một giờ, xin thử lại sau.")}});
+    now += 3600;
+    for (int n = 5; n < 10; ++n) run(taken(n));
+    restart();
+    run({
+        {"an eleventh in the day", 77, card(10), {says("Bạn đã nạp 10 thẻ trong một ngày, xin thử lại vào ngày mai.")}},
+        {"a card taken before", 77, card(0), {says("Thẻ này đã được nạp rồi.")}},
+    });
+    now += 24 * 3600;
+    run(taken(10));
+    EXPECT_EQ(account().luong, 100 + 11 * 100);
+}
+
 }  // namespace

@@ -1,15 +1,18 @@
 // The local server's social side over loopback, with scripted clients: friends between accounts,
 // the name search, private messages (delivered at once, or held for an offline player and handed
 // over at his next login, across a restart with a data folder), leaderboards, the invitation list
-// and the training values. The friend and message store on its own: its file survives a reload,
-// stays private and escapes what a line cannot hold.
+// and the training values. The friend and message store on its own: its database survives a
+// reload and stays private, and an earlier server's file is imported once.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -174,9 +177,8 @@ TEST_F(GameServerSocialTest, PrivateMessagesGoStraightToAnOnlinePlayerAndWaitFor
     friends(*alice);  // a round trip: both messages are in the store
     alice.reset();
 
-    const fs::path file = dataDir / "social.txt";
+    const fs::path file = dataDir / localserver::AccountStore::kDatabaseFile;
     ASSERT_TRUE(fs::exists(file));
-    EXPECT_FALSE(fs::exists(dataDir / "social.txt.tmp"));
     struct stat st{};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -327,6 +329,47 @@ TEST(SocialStoreTest, KeepsFriendsAndHeldMessagesAcrossAReloadWithinItsLimits) {
     EXPECT_TRUE(s.takeHeld(3).empty());
     // A multi-byte character is never cut in half.
     EXPECT_EQ(SocialStore::clip(std::string(SocialStore::kMaxText - 1, 'x') + "ă").size(), SocialStore::kMaxText - 1);
+    fs::remove_all(dir);
+}
+
+// An earlier server's file comes in once, escapes undone, and is renamed aside; a line that does
+// not read refuses the start naming the file and the line; a held message changed on disk refuses
+// the start instead of reaching a player changed.
+TEST(SocialStoreTest, AnEarlierServersFileIsImportedOnceAndDamageRefusesTheStart) {
+    const fs::path dir = freshDir("import");
+    fs::create_directories(dir);
+    const std::string text = "F\t1000\t1001\nM\t1001\t1000\tA\\tb\tx\\ny\\\\z\n";
+    auto refusal = [&] {
+        try {
+            SocialStore s(dir);
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    std::ofstream(dir / "social.txt") << text << "F\t1000\n";
+    EXPECT_NE(refusal().find((dir / "social.txt").string() + " line 3:"), std::string::npos) << refusal();
+
+    std::ofstream(dir / "social.txt", std::ios::trunc) << text;
+    {
+        SocialStore s(dir);
+        ASSERT_EQ(s.startNotes().size(), 1u);
+        EXPECT_NE(s.startNotes()[0].find("social.txt.imported"), std::string::npos) << s.startNotes()[0];
+        EXPECT_EQ(s.friendsOf(1000), std::vector<int32_t>{1001});
+    }
+    EXPECT_FALSE(fs::exists(dir / "social.txt"));
+    std::ofstream(dir / "social.txt") << "F\t1000\t1002\n";
+    {
+        SocialStore s(dir);
+        EXPECT_EQ(s.friendsOf(1000), std::vector<int32_t>{1001}) << "not imported twice";
+        EXPECT_NE(s.startNotes().at(0).find("imported earlier"), std::string::npos);
+    }
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / localserver::AccountStore::kDatabaseFile).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "UPDATE held SET text = 'x y z'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_NE(refusal().find("the held message"), std::string::npos) << refusal();
     fs::remove_all(dir);
 }
 

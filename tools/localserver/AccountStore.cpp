@@ -1,13 +1,16 @@
 #include "AccountStore.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
+#include "Database.h"
 #include "PasswordHash.h"
-#include "PrivateFile.h"
 #include "WorldRules.h"
 
 namespace localserver {
@@ -46,17 +49,40 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+std::string worldText(const PlayerWorld& world) {
+    std::ostringstream out;
+    world.writeLines(out);
+    return out.str();
+}
+
+// The fields of an account's row as its checksum covers them.
+std::string rowText(int64_t id, const std::string& key, const std::string& name, const std::string& contact,
+                    const std::string& hash, int64_t xu, int64_t luong, int64_t gun, int64_t clan,
+                    const std::string& world) {
+    std::ostringstream out;
+    out << id << '\t' << key << '\t' << name << '\t' << contact << '\t' << hash << '\t' << xu << '\t' << luong
+        << '\t' << gun << '\t' << clan << '\t' << world;
+    return out.str();
+}
+
+// What a loaded account derives from its world: the level, and only pieces and a class it has.
+void settle(Account& a) {
+    a.world.forgetUnknownKeys();
+    if (!a.world.owns(a.gun)) a.gun = 0;
+    a.level = uint8_t(PlayerWorld::levelOf(a.world.exp));
+}
+
 }  // namespace
 
 AccountStore::AccountStore(fs::path dataDir) {
-    if (dataDir.empty()) return;
-    fs::create_directories(dataDir);
-    file_ = dataDir / "accounts.txt";
-    // A temporary file is left only by a save cut short; the file itself is still whole.
-    std::error_code error;
-    fs::remove(file_.string() + ".tmp", error);
-    load();
+    if (!dataDir.empty()) {
+        fs::create_directories(dataDir);
+        file_ = dataDir / kDatabaseFile;
+    }
+    open(dataDir);
 }
+
+AccountStore::~AccountStore() = default;
 
 const char* AccountStore::wrongLoginText() {
     return "Sai tên đăng nhập hoặc mật khẩu.";
@@ -80,7 +106,7 @@ std::optional<std::string> AccountStore::registerAccount(const std::string& name
         return std::string("Mật khẩu phải dài từ 4 đến 64 ký tự.");
     {
         std::lock_guard lock(mutex_);
-        if (byKey_.count(key(name))) return std::string("Tên nhân vật đã có người dùng.");
+        if (idByKey_.count(key(name))) return std::string("Tên nhân vật đã có người dùng.");
     }
     Account a;
     a.name = name;
@@ -92,13 +118,10 @@ std::optional<std::string> AccountStore::registerAccount(const std::string& name
     a.world = PlayerWorld::starter();
     std::lock_guard lock(mutex_);
     // Checked again: another registration of the name may have finished while hashing.
-    if (byKey_.count(key(name))) return std::string("Tên nhân vật đã có người dùng.");
-    a.id = nextId_++;
-    byKey_[key(name)] = a;
-    if (!save()) {
-        byKey_.erase(key(name));
-        return std::string("Máy chủ không lưu được tài khoản, xin thử lại sau.");
-    }
+    if (idByKey_.count(key(name))) return std::string("Tên nhân vật đã có người dùng.");
+    if (!insert(a)) return std::string("Máy chủ không lưu được tài khoản, xin thử lại sau.");
+    idByKey_[key(name)] = a.id;
+    byId_[a.id] = std::move(a);
     return std::nullopt;
 }
 
@@ -106,9 +129,9 @@ std::optional<Account> AccountStore::login(const std::string& name, const std::s
     std::optional<Account> a;
     {
         std::lock_guard lock(mutex_);
-        const auto it = byKey_.find(key(name));
-        if (it == byKey_.end()) return std::nullopt;
-        a = it->second;
+        const auto it = idByKey_.find(key(name));
+        if (it == idByKey_.end()) return std::nullopt;
+        a = byId_.at(it->second);
     }
     if (!PasswordHash::verify(a->passwordHash, password)) return std::nullopt;
     return a;
@@ -124,28 +147,29 @@ std::optional<std::string> AccountStore::changePassword(int32_t id, const std::s
         return std::string("Mật khẩu phải dài từ 4 đến 64 ký tự.");
     const std::string hash = PasswordHash::make(newPassword);
     std::lock_guard lock(mutex_);
-    const auto it = byKey_.find(key(account->name));
-    if (it == byKey_.end() || it->second.id != id) return std::string("Tài khoản không còn trên máy chủ.");
-    const std::string previous = it->second.passwordHash;
-    it->second.passwordHash = hash;
-    if (!save()) {
-        it->second.passwordHash = previous;
-        return std::string("Máy chủ không lưu được mật khẩu mới, xin thử lại sau.");
-    }
+    Account* a = byId(id);
+    if (!a) return std::string("Tài khoản không còn trên máy chủ.");
+    Account changed = *a;
+    changed.passwordHash = hash;
+    if (!save(changed)) return std::string("Máy chủ không lưu được mật khẩu mới, xin thử lại sau.");
+    *a = std::move(changed);
     return std::nullopt;
 }
 
 std::optional<Account> AccountStore::find(int32_t id) const {
     std::lock_guard lock(mutex_);
-    for (const auto& [k, a] : byKey_)
-        if (a.id == id) return a;
-    return std::nullopt;
+    const auto it = byId_.find(id);
+    if (it == byId_.end()) return std::nullopt;
+    return it->second;
 }
 
 Account* AccountStore::byId(int32_t id) {
-    for (auto& [k, a] : byKey_)
-        if (a.id == id) return &a;
-    return nullptr;
+    const auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : &it->second;
+}
+
+const char* AccountStore::notSavedText() {
+    return "Máy chủ không lưu được thay đổi, xin thử lại sau.";
 }
 
 AccountStore::Change AccountStore::change(int32_t id,
@@ -159,11 +183,8 @@ AccountStore::Change AccountStore::change(int32_t id,
     copy.id = a->id;
     copy.name = a->name;
     copy.passwordHash = a->passwordHash;
-    std::swap(*a, copy);
-    if (!save()) {
-        std::swap(*a, copy);
-        return {*a, std::string("Máy chủ không lưu được thay đổi, xin thử lại sau.")};
-    }
+    if (!save(copy)) return {*a, std::string(notSavedText())};
+    *a = std::move(copy);
     return {*a, std::nullopt};
 }
 
@@ -199,109 +220,251 @@ std::optional<Account> AccountStore::addBattle(int32_t id, int64_t xu, int32_t c
 }
 
 std::optional<int64_t> AccountStore::addXu(int32_t id, int64_t delta) {
-    std::lock_guard lock(mutex_);
-    for (auto& [k, a] : byKey_)
-        if (a.id == id) {
-            // Money never goes below nothing nor wraps, and a failed save only loses the change on
-            // disk.
-            a.xu = delta < 0 ? std::max<int64_t>(0, a.xu + delta) : credit(a.xu, delta);
-            save();
-            return a.xu;
-        }
-    return std::nullopt;
+    // Money never goes below nothing nor wraps.
+    const Change c = change(id, [delta](Account& a) -> std::optional<std::string> {
+        a.xu = delta < 0 ? std::max<int64_t>(0, a.xu + delta) : credit(a.xu, delta);
+        return std::nullopt;
+    });
+    if (!c.done()) return std::nullopt;
+    return c.account->xu;
 }
 
 std::optional<Account> AccountStore::spend(int32_t id, int64_t xu, int64_t luong) {
     if (xu < 0 || luong < 0) return std::nullopt;
-    std::lock_guard lock(mutex_);
-    for (auto& [k, a] : byKey_)
-        if (a.id == id) {
-            if (a.xu < xu || a.luong < luong) return std::nullopt;
-            a.xu -= xu;
-            a.luong -= luong;
-            save();
-            return a;
-        }
-    return std::nullopt;
+    const Change c = change(id, [xu, luong](Account& a) -> std::optional<std::string> {
+        if (a.xu < xu || a.luong < luong) return "short";
+        a.xu -= xu;
+        a.luong -= luong;
+        return std::nullopt;
+    });
+    if (!c.done()) return std::nullopt;
+    return c.account;
 }
 
 std::vector<Account> AccountStore::all() const {
     std::lock_guard lock(mutex_);
     std::vector<Account> list;
-    list.reserve(byKey_.size());
-    for (const auto& [k, a] : byKey_) list.push_back(a);
+    list.reserve(byId_.size());
+    for (const auto& [k, id] : idByKey_) list.push_back(byId_.at(id));
     return list;
 }
 
 size_t AccountStore::size() const {
     std::lock_guard lock(mutex_);
-    return byKey_.size();
+    return byId_.size();
 }
 
-void AccountStore::load() {
-    std::ifstream in(file_);
-    std::string line;
-    // The account whose world lines follow, and whether any came.
-    Account* current = nullptr;
-    bool withWorld = false;
-    auto finish = [&] {
-        if (!current) return;
-        if (!withWorld) {
-            // An account of an earlier server: the starter world, with the class it played.
-            current->world = PlayerWorld::starter();
-            current->world.unlock(current->gun);
-            current->clanId = kStartClan;
+void AccountStore::open(const fs::path& dataDir) {
+    db_ = std::make_unique<Database>(file_);
+    const fs::path oldFile = dataDir.empty() ? fs::path() : dataDir / kOldFile;
+    bool imported = false;
+    {
+        Database::Transaction t(*db_);
+        if (!t.began()) throw std::runtime_error(db_->failure("cannot be written"));
+        const bool fresh = !db_->hasTable("accounts");
+        db_->exec(
+            "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+            "CREATE TABLE IF NOT EXISTS accounts(id INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT NOT NULL "
+            "UNIQUE,"
+            " name TEXT NOT NULL, contact TEXT NOT NULL, hash TEXT NOT NULL, xu INTEGER NOT NULL,"
+            " luong INTEGER NOT NULL, gun INTEGER NOT NULL, clan INTEGER NOT NULL, world TEXT NOT NULL,"
+            " crc INTEGER NOT NULL);");
+        Database::Statement made(*db_, "SELECT value FROM meta WHERE key = 'accounts'");
+        const bool marked = made.step();
+        if (fresh && !marked) {
+            // A new database: ids start at 1000, and an earlier server's file comes in whole.
+            db_->exec(
+                "INSERT INTO sqlite_sequence(name, seq) VALUES('accounts', 999);"
+                "INSERT INTO meta(key, value) VALUES('accounts', '1');");
+            if (!oldFile.empty() && fs::exists(oldFile)) {
+                importOldFile(oldFile);
+                Database::Statement note(*db_, "INSERT INTO meta(key, value) VALUES('imported', ?)");
+                if (!note.bind(1, oldFile.string()).run())
+                    throw std::runtime_error(db_->failure("cannot be written"));
+                imported = true;
+            }
+            if (!t.commit()) throw std::runtime_error(db_->failure("cannot be written"));
+        } else if (!marked || made.text(0) != "1") {
+            throw std::runtime_error(db_->damage("its accounts table is of an unknown kind"));
         }
-        current->world.forgetUnknownKeys();
-        if (!current->world.owns(current->gun)) current->gun = 0;
-        current->level = uint8_t(PlayerWorld::levelOf(current->world.exp));
-        current = nullptr;
+    }
+    load();
+    if (oldFile.empty() || !fs::exists(oldFile)) return;
+    Database::Statement was(*db_, "SELECT value FROM meta WHERE key = 'imported'");
+    if (!imported && !(was.step() && was.text(0) == oldFile.string())) {
+        notes_.push_back(oldFile.string() + " was not imported: " + file_.string() +
+                         " keeps the accounts already");
+        return;
+    }
+    notes_.push_back(
+        (imported ? "imported " + std::to_string(byId_.size()) + " accounts from " : "imported earlier: ") +
+        oldFile.string() + (imported ? " into " + file_.string() : "") + "; " + Database::putAside(oldFile));
+}
+
+void AccountStore::importOldFile(const fs::path& oldFile) {
+    std::ifstream in(oldFile, std::ios::binary);
+    if (!in)
+        throw std::runtime_error(oldFile.string() + ": cannot be read; the server does not start without it");
+    std::vector<Account> accounts;
+    std::map<std::string, int32_t> names;
+    std::set<int32_t> ids;
+    bool withWorld = false;
+    auto refuse = [&](int line, const std::string& what) {
+        return std::runtime_error(oldFile.string() + " line " + std::to_string(line) + ": " + what +
+                                  "; nothing was imported and the server does not start. Mend the line, or "
+                                  "move the file aside to start with no accounts.");
     };
-    while (std::getline(in, line)) {
+    auto finish = [&] {
+        if (accounts.empty()) return;
+        Account& a = accounts.back();
+        if (!withWorld) {
+            // An account of an earlier server still: the starter world, with the class it played.
+            a.world = PlayerWorld::starter();
+            a.world.unlock(a.gun);
+            a.clanId = kStartClan;
+        }
+        settle(a);
+    };
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
         auto f = splitTabs(line);
         if (!f.empty() && f[0] == "+") {
-            if (!current) continue;
+            if (accounts.empty()) throw refuse(number, "a world line before any account");
             f.erase(f.begin());
             if (f.size() == 2 && f[0] == "clanid") {
                 int16_t clan = 0;
-                if (parseNumber(f[1], clan) && clan >= 0) current->clanId = clan;
+                if (!parseNumber(f[1], clan) || clan < 0) throw refuse(number, "the clan does not read");
+                accounts.back().clanId = clan;
                 continue;
             }
-            if (current->world.readLine(f)) withWorld = true;
+            if (!accounts.back().world.readLine(f)) throw refuse(number, "the world line does not read");
+            withWorld = true;
             continue;
         }
         finish();
         Account a;
         int gun = 0;
-        if (f.size() != 7 || !parseNumber(f[0], a.id) || printableLength(f[1]) < 1 ||
-            !parseNumber(f[4], a.xu) || !parseNumber(f[5], a.luong) || !parseNumber(f[6], gun) || gun < 0 ||
-            gun > 9 || f[3].rfind("$argon2", 0) != 0)
-            continue;
+        if (f.size() != 7 || !parseNumber(f[0], a.id) || a.id < 1 || printableLength(f[1]) < 1 ||
+            printableLength(f[2]) < 0 || !parseNumber(f[4], a.xu) || a.xu < 0 ||
+            !parseNumber(f[5], a.luong) || a.luong < 0 || !parseNumber(f[6], gun) || gun < 0 || gun > 9 ||
+            f[3].rfind("$argon2", 0) != 0)
+            throw refuse(number, "the account line does not read");
         a.name = f[1];
         a.contact = f[2];
         a.passwordHash = f[3];
         a.gun = static_cast<int8_t>(gun);
-        if (byKey_.count(key(a.name))) continue;
-        nextId_ = std::max(nextId_, a.id + 1);
-        const std::string k = key(a.name);
-        byKey_[k] = std::move(a);
-        current = &byKey_[k];
+        if (!ids.insert(a.id).second) throw refuse(number, "a second account with id " + f[0]);
+        if (!names.emplace(key(a.name), a.id).second)
+            throw refuse(number, "a second account named " + a.name);
+        accounts.push_back(std::move(a));
         withWorld = false;
     }
     finish();
+    if (in.bad()) throw std::runtime_error(oldFile.string() + ": cannot be read whole");
+    for (Account& a : accounts) {
+        const std::string world = worldText(a.world);
+        Database::Statement row(
+            *db_,
+            "INSERT INTO accounts(id, key, name, contact, hash, xu, luong, gun, clan, world, crc)"
+            " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        row.bind(1, a.id).bind(2, key(a.name)).bind(3, a.name).bind(4, a.contact).bind(5, a.passwordHash);
+        row.bind(6, a.xu).bind(7, a.luong).bind(8, a.gun).bind(9, a.clanId).bind(10, world);
+        row.bind(11, Database::checksum(rowText(a.id, key(a.name), a.name, a.contact, a.passwordHash, a.xu,
+                                                a.luong, a.gun, a.clanId, world)));
+        if (!row.run()) throw std::runtime_error(db_->failure("cannot be written"));
+    }
 }
 
-bool AccountStore::save() const {
-    if (file_.empty()) return true;
-    std::ostringstream text;
-    for (const auto& [k, a] : byKey_) {
-        text << a.id << '\t' << a.name << '\t' << a.contact << '\t' << a.passwordHash << '\t' << a.xu << '\t'
-             << a.luong << '\t' << int(a.gun) << '\n';
-        text << "+\tclanid\t" << a.clanId << '\n';
-        a.world.writeLines(text);
+void AccountStore::load() {
+    Database::Statement rows(
+        *db_,
+        "SELECT id, key, name, contact, hash, xu, luong, gun, clan, world, crc FROM accounts ORDER BY id");
+    while (rows.step()) {
+        const int64_t id = rows.integer(0);
+        auto refuse = [&](const std::string& what) {
+            return std::runtime_error(db_->damage("account " + std::to_string(id) + ": " + what));
+        };
+        for (int column : {0, 5, 6, 7, 8, 10})
+            if (!rows.isInteger(column)) throw refuse("a number that is not one");
+        const std::string k = rows.text(1), name = rows.text(2), contact = rows.text(3), hash = rows.text(4),
+                          world = rows.text(9);
+        const int64_t xu = rows.integer(5), luong = rows.integer(6), gun = rows.integer(7),
+                      clan = rows.integer(8);
+        if (rows.integer(10) !=
+            Database::checksum(rowText(id, k, name, contact, hash, xu, luong, gun, clan, world)))
+            throw refuse("its checksum does not match");
+        if (id < 1 || id > INT32_MAX || k != key(name) || printableLength(name) < 1 ||
+            printableLength(contact) < 0 || hash.rfind("$argon2", 0) != 0 || xu < 0 || luong < 0 || gun < 0 ||
+            gun > 9 || clan < 0 || clan > INT16_MAX)
+            throw refuse("a field out of its range");
+        Account a;
+        a.id = int32_t(id);
+        a.name = name;
+        a.contact = contact;
+        a.passwordHash = hash;
+        a.xu = xu;
+        a.luong = luong;
+        a.gun = int8_t(gun);
+        a.clanId = int16_t(clan);
+        a.world = PlayerWorld();
+        std::istringstream lines(world);
+        std::string line;
+        for (int n = 1; std::getline(lines, line); ++n) {
+            auto f = splitTabs(line);
+            if (f.empty() || f[0] != "+" || (f.erase(f.begin()), !a.world.readLine(f)))
+                throw refuse("world line " + std::to_string(n) + " does not read");
+        }
+        settle(a);
+        idByKey_[k] = a.id;
+        byId_[a.id] = std::move(a);
     }
-    // The file holds password hashes: readable by its owner only.
-    return writePrivateFile(file_, text.str());
+}
+
+bool AccountStore::insert(Account& a) {
+    const std::string k = key(a.name), world = worldText(a.world);
+    try {
+        Database::Transaction t(*db_);
+        Database::Statement row(
+            *db_,
+            "INSERT INTO accounts(key, name, contact, hash, xu, luong, gun, clan, world, crc)"
+            " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
+        row.bind(1, k)
+            .bind(2, a.name)
+            .bind(3, a.contact)
+            .bind(4, a.passwordHash)
+            .bind(5, a.xu)
+            .bind(6, a.luong);
+        row.bind(7, a.gun).bind(8, a.clanId).bind(9, world);
+        if (!t.began() || !row.run()) return false;
+        const int64_t id = sqlite3_last_insert_rowid(db_->handle());
+        if (id > INT32_MAX) return false;
+        Database::Statement sum(*db_, "UPDATE accounts SET crc = ? WHERE id = ?");
+        sum.bind(1, Database::checksum(rowText(id, k, a.name, a.contact, a.passwordHash, a.xu, a.luong, a.gun,
+                                               a.clanId, world)));
+        if (!sum.bind(2, id).run() || !t.commit()) return false;
+        a.id = int32_t(id);
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+bool AccountStore::save(const Account& a) {
+    const std::string k = key(a.name), world = worldText(a.world);
+    try {
+        Database::Transaction t(*db_);
+        Database::Statement row(
+            *db_,
+            "UPDATE accounts SET contact = ?, hash = ?, xu = ?, luong = ?, gun = ?, clan = ?, world = ?,"
+            " crc = ? WHERE id = ?");
+        row.bind(1, a.contact).bind(2, a.passwordHash).bind(3, a.xu).bind(4, a.luong).bind(5, a.gun);
+        row.bind(6, a.clanId).bind(7, world);
+        row.bind(8, Database::checksum(rowText(a.id, k, a.name, a.contact, a.passwordHash, a.xu, a.luong,
+                                               a.gun, a.clanId, world)));
+        return t.began() && row.bind(9, a.id).run() && sqlite3_changes(db_->handle()) == 1 && t.commit();
+    } catch (const std::runtime_error&) {
+        return false;
+    }
 }
 
 }  // namespace localserver

@@ -1,18 +1,28 @@
 #pragma once
 // The local server's player accounts: registration, login, and each account's world (PlayerWorld:
-// progress, classes, bag, outfits, clan contribution, missions). Accounts live in memory; with a
-// data folder they are also kept in "accounts.txt" there: one line per account (id, name, contact,
-// password hash, money, character, tab-separated), each followed by its world's lines (which begin
-// with "+"), the file rewritten whole through a temporary file after each change so that a crash
-// never leaves half a file, readable by its owner only. An account line without world lines (a file
-// of an earlier server) gets the starter world. Passwords are kept only as PasswordHash texts. Names
-// are unique without regard to ASCII case. Thread-safe: one mutex guards the table; hashing runs
-// outside it.
+// progress, classes, bag, outfits, battle items, VIP days, clan contribution, missions). With a data
+// folder they are kept in its SQLite database (kDatabaseFile, readable by its owner only): one row
+// per account, its world in one column, so that a change writes that account's row alone, in one
+// transaction committed to disk before the change is reported done; a change whose commit fails is
+// refused and the account stays as it was. Without a folder the database is in memory. Every row
+// carries a checksum; a database the integrity check or a checksum finds damaged, or a row that does
+// not read, is refused at start with a message naming the file and the account, never skipped.
+// Account ids come from the database and are never handed out twice, even after an account is gone.
+//
+// A folder holding the text file of an earlier server (kOldFile) and no database yet has that file
+// imported whole, once, at the first start (a line that does not read refuses the start, naming the
+// file and the line); the file is then renamed aside (startNotes() says where). An account line
+// without world lines gets the starter world.
+//
+// All accounts are also held in memory for reads. Passwords are kept only as PasswordHash texts.
+// Names are unique without regard to ASCII case. Thread-safe: one mutex guards the table and the
+// database; hashing runs outside it.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,6 +31,8 @@
 #include "PlayerWorld.h"
 
 namespace localserver {
+
+class Database;
 
 struct Account {
     int32_t id = 0;
@@ -42,9 +54,17 @@ public:
     static constexpr int64_t kStartLuong = 100;
     static constexpr int16_t kStartClan = 1;
 
-    // Accounts in memory only when `dataDir` is empty; otherwise loaded from and saved to its
-    // "accounts.txt" (the folder is made when missing). Malformed lines of the file are skipped.
+    // The database of a data folder, and the text file of an earlier server.
+    static constexpr const char* kDatabaseFile = "world.db";
+    static constexpr const char* kOldFile = "accounts.txt";
+
+    // Accounts in memory only when `dataDir` is empty; otherwise kept in its database (the folder
+    // is made when missing). Throws std::runtime_error, naming the file and the place, when the
+    // database or the file to import is damaged or cannot be read whole.
     explicit AccountStore(std::filesystem::path dataDir = {});
+    ~AccountStore();
+    AccountStore(const AccountStore&) = delete;
+    AccountStore& operator=(const AccountStore&) = delete;
 
     // Registers a new account; on refusal returns the reason to show the player.
     std::optional<std::string> registerAccount(const std::string& name, const std::string& contact,
@@ -59,12 +79,12 @@ public:
     std::optional<std::string> changePassword(int32_t id, const std::string& oldPassword,
                                               const std::string& newPassword);
     size_t size() const;
-    // Adds `delta` coins to the account (never below 0) and keeps the file up to date; the new
-    // amount, or nullopt for an unknown id.
+    // Adds `delta` coins to the account (never below 0) and saves it; the new amount, or nullopt for
+    // an unknown id or a save that failed (nothing changed then).
     std::optional<int64_t> addXu(int32_t id, int64_t delta);
     // Takes `xu` coins and `luong` gold (both 0 or more) from the account in one step when it holds
-    // both, and keeps the file up to date: the account after paying, or nullopt when it is unknown
-    // or short of either.
+    // both, and saves it: the account after paying, or nullopt when it is unknown, short of either,
+    // or the save failed (nothing is taken then).
     std::optional<Account> spend(int32_t id, int64_t xu, int64_t luong);
 
     // One change of an account: `edit` works on a copy and returns a refusal to leave the account as
@@ -86,8 +106,12 @@ public:
     // Experience added, with the levels and points it brings.
     static void addExp(Account& a, int64_t exp);
 
-    // The file accounts are kept in (empty when in memory only).
+    // The database file accounts are kept in (empty when in memory only).
     std::filesystem::path file() const { return file_; }
+    // What the start did that the server's operator should read (an import, a file renamed aside).
+    const std::vector<std::string>& startNotes() const { return notes_; }
+    // The text of a refused change whose save failed.
+    static const char* notSavedText();
 
     // The text of a refused login: the same whether the name or the password was wrong.
     static const char* wrongLoginText();
@@ -95,13 +119,22 @@ public:
 private:
     static std::string key(const std::string& name);
     Account* byId(int32_t id);  // with mutex_ held
+    // The tables (made, with an earlier server's file imported, in one transaction when the
+    // database is new), then every row read and checked into memory.
+    void open(const std::filesystem::path& dataDir);
+    void importOldFile(const std::filesystem::path& oldFile);
     void load();
-    bool save() const;  // with mutex_ held; false when the file could not be written
+    // With mutex_ held: the account's row written (a new one gets its id), in one committed
+    // transaction; false when it was not.
+    bool insert(Account& a);
+    bool save(const Account& a);
 
     std::filesystem::path file_;
+    std::unique_ptr<Database> db_;
+    std::vector<std::string> notes_;
     mutable std::mutex mutex_;
-    std::map<std::string, Account> byKey_;
-    int32_t nextId_ = 1000;
+    std::map<int32_t, Account> byId_;
+    std::map<std::string, int32_t> idByKey_;
 };
 
 }  // namespace localserver

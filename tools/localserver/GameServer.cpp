@@ -39,6 +39,7 @@ GameServer::GameServer(ServerConfig config)
     : config_(std::move(config)),
       accounts_(config_.dataDir),
       social_(config_.dataDir),
+      shop_(accounts_),
       packs_(config_.packsDir.empty() ? DataPackStore::defaultDir() : std::filesystem::path(config_.packsDir),
              config_.vipAlt),
       lobby_(BossMaps::otherMapsAmong(packs_.mapIds()), config_.boardsPerArea,
@@ -101,6 +102,9 @@ GameServer::~GameServer() {
 }
 
 void GameServer::start() {
+    // What the stores did at start (an earlier server's files imported and renamed aside).
+    for (const auto* notes : {&accounts_.startNotes(), &social_.startNotes()})
+        for (const std::string& note : *notes) server_.log(note);
     server_.start();
     std::lock_guard lock(watchMutex_);
     if (watching_) return;

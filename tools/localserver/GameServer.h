@@ -185,8 +185,8 @@ private:
     ServerConfig config_;
     AccountStore accounts_;
     SocialStore social_;
-    DataPackStore packs_;
     ItemShop shop_;
+    DataPackStore packs_;
     Lobby lobby_;
     std::mutex sessionsMutex_;
     std::map<int, Account> sessions_;  // logged-in clients by connection id

@@ -146,6 +146,7 @@ void GameServer::installRewards() {
             purse -= price;
             if (prize.type == WorldRules::kXu) a.xu = AccountStore::credit(a.xu, prize.n);
             if (prize.type == WorldRules::kExp) AccountStore::addExp(a, prize.n);
+            if (prize.type == WorldRules::kItem) ItemShop::addTo(a.world, prize.id, prize.n);
             return std::nullopt;
         });
         if (!c.done()) return refusedOr(clientId, c, {});
@@ -156,10 +157,8 @@ void GameServer::installRewards() {
         w.byte(int32_t(sector));
         Outbox out{{clientId, kWheel, w.bytes()}};
         append(out, WorldMessages::money(clientId, *c.account));
-        if (prize.type == WorldRules::kItem) {
-            shop_.add(c.account->id, prize.id, prize.n);
-            out.push_back({clientId, kItemStock, ItemShop::stockMessage(shop_.stockOf(c.account->id))});
-        }
+        if (prize.type == WorldRules::kItem)
+            out.push_back({clientId, kItemStock, ItemShop::stockMessage(c.account->world.items)});
         if (prize.type == WorldRules::kExp)
             out.push_back({clientId, kCharacterInfo, WorldMessages::characterInfo(*c.account)});
         return out;
@@ -200,6 +199,7 @@ void GameServer::installRewards() {
                 if (!WorldRules::plausibleCard(serial, pin))
                     return "Thẻ không hợp lệ. Hãy kiểm tra số seri và mã thẻ.";
                 if (!a.world.usedCodes.insert("card:" + serial).second) return "Thẻ này đã được nạp rồi.";
+                if (auto limit = WorldRules::takeCardTopUp(a.world.cardTopUps, now())) return limit;
                 luong = WorldRules::kCardLuong;
             }
             a.xu = AccountStore::credit(a.xu, xu);

@@ -1,6 +1,6 @@
-// GameServer: the battle-item shop (72) and the automatic-fight settings (-68). Purchases are paid
-// from the account in one step (AccountStore::spend), so that two requests never spend the same
-// money twice; the stock is the ItemShop's.
+// GameServer: the battle-item shop (72) and the automatic-fight settings (-68). A purchase is paid
+// and added to the stock in one change of the account (ItemShop::buy), so that two requests never
+// spend the same money twice and a restart never keeps the payment without the goods.
 
 #include <algorithm>
 
@@ -56,15 +56,14 @@ void GameServer::installShop() {
         auto refuse = [&](const std::string& why) -> Outbox {
             return {text(clientId, why), {clientId, kItemStock, ItemShop::stockMessage(shop_.stockOf(account->id))}};
         };
-        const ItemShop::Quote q = shop_.quote(account->id, currency, kind, quantity);
-        if (!q.refusal.empty()) return refuse(q.refusal);
-        const auto paid = accounts_.spend(account->id, q.xu, q.luong);
-        if (!paid) return refuse(ItemShop::kNoMoney);
-        remember(clientId, *paid);
-        const int32_t count = shop_.add(account->id, kind, quantity);
+        const AccountStore::Change c = shop_.buy(account->id, currency, kind, quantity);
+        if (!c.done()) return refuse(c.refusal.value_or(ItemShop::kNoItem));
+        const Account& paid = *c.account;
+        remember(clientId, paid);
+        const int32_t count = paid.world.items[size_t(kind)];
         PayloadWriter bought;
-        bought.byte(1).byte(kind).byte(std::min(count, 127)).saturatedInt(paid->xu).saturatedInt(paid->luong);
-        return {{clientId, kBuyItem, bought.bytes()}, {clientId, kItemStock, ItemShop::stockMessage(shop_.stockOf(account->id))}};
+        bought.byte(1).byte(kind).byte(std::min(count, 127)).saturatedInt(paid.xu).saturatedInt(paid.luong);
+        return {{clientId, kBuyItem, bought.bytes()}, {clientId, kItemStock, ItemShop::stockMessage(paid.world.items)}};
     });
 
     lobbyHandler(kAutoFight, [this, remember](int clientId, Message& m) -> Outbox {
@@ -80,7 +79,7 @@ void GameServer::installShop() {
             case 1: {
                 std::vector<int8_t> config;
                 while (in->available() > 0 && config.size() < 14) config.push_back(in->readByte());
-                shop_.saveAutoFight(id, config);
+                if (!shop_.saveAutoFight(id, config)) message = AccountStore::notSavedText();
                 break;
             }
             case 2:
@@ -88,15 +87,9 @@ void GameServer::installShop() {
                 break;
             case 3: {
                 const int8_t days = in->available() > 0 ? in->readByte() : 0;
-                const int32_t price = days == 7 ? ItemShop::kPrice7 : days == 30 ? ItemShop::kPrice30 : -1;
-                if (price < 0) {
-                    message = ItemShop::kNoItem;
-                } else if (const auto paid = accounts_.spend(id, 0, price)) {
-                    remember(clientId, *paid);
-                    shop_.addVipDays(id, days);
-                } else {
-                    message = ItemShop::kNoGold;
-                }
+                const AccountStore::Change c = shop_.buyVipDays(id, days);
+                if (c.done()) remember(clientId, *c.account);
+                else message = c.refusal.value_or(ItemShop::kNoItem);
                 break;
             }
             default: break;  // 0: the settings as they are

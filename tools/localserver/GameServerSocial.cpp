@@ -186,8 +186,8 @@ void GameServer::installSocial() {
         const auto online = onlinePlayers();
         const auto there = online.find(to);
         if (there == online.end()) {
-            social_.hold(to, {me->id, me->name, text});
-            return {};
+            if (social_.hold(to, {me->id, me->name, text})) return {};
+            return {{clientId, kServerMessage, PayloadWriter().text(AccountStore::notSavedText()).bytes()}};
         }
         return {{there->second, kPrivateMessage, PayloadWriter().intValue(me->id).text(me->name).text(text).bytes()}};
     });

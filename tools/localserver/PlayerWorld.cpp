@@ -35,6 +35,13 @@ PlayerWorld::PlayerWorld() {
     vipKey.fill(-1);
 }
 
+std::array<int32_t, PlayerWorld::kItemKinds> PlayerWorld::starterItems() {
+    std::array<int32_t, kItemKinds> s{};
+    for (int k = 0; k < kItemKinds; ++k)
+        s[size_t(k)] = k <= 1 ? kMaxItems : (k < 4 || k == 12 || k == 13 ? 1 : 0);
+    return s;
+}
+
 PlayerWorld PlayerWorld::starter() {
     PlayerWorld w;
     for (int c = 0; c < kFreeClasses; ++c) w.unlock(c);
@@ -170,6 +177,15 @@ void PlayerWorld::writeLines(std::ostream& out) const {
     for (const std::string& code : usedCodes) out << "+\tcode\t" << code << '\n';
     for (const ClanPurchase& p : clanPurchases)
         out << "+\tclangood\t" << int(p.item) << '\t' << p.until << '\n';
+    out << "+\titems";
+    for (int32_t n : items) out << '\t' << n;
+    const AutoFight& a = autoFight;
+    out << "\n+\tauto\t" << int(a.vip) << '\t' << a.daysLeft << '\t' << int(a.on) << '\t' << int(a.hp) << '\t'
+        << int(a.items) << '\t' << int(a.dame) << '\t' << int(a.start) << '\t' << int(a.target) << '\t'
+        << int(a.buy);
+    for (int8_t k : a.loadout) out << '\t' << int(k);
+    out << '\n';
+    for (int64_t t : cardTopUps) out << "+\tcard\t" << t << '\n';
 }
 
 bool PlayerWorld::readLine(const std::vector<std::string>& f) {
@@ -235,6 +251,38 @@ bool PlayerWorld::readLine(const std::vector<std::string>& f) {
         int64_t until = 0;
         if (!numbers(f, 1, item, until) || item < -128 || item > 127) return false;
         clanPurchases.push_back({int8_t(item), until});
+        return true;
+    }
+    if (kind == "items") {
+        if (f.size() != 1 + kItemKinds) return false;
+        std::array<int32_t, kItemKinds> read{};
+        for (size_t k = 0; k < read.size(); ++k)
+            if (!number(f[1 + k], read[k]) || read[k] < 0 || read[k] > kMaxItems) return false;
+        items = read;
+        return true;
+    }
+    if (kind == "auto") {
+        std::array<int, 17> v{};
+        if (f.size() != 1 + v.size()) return false;
+        for (size_t i = 0; i < v.size(); ++i)
+            if (!number(f[1 + i], v[i])) return false;
+        const auto flag = [](int x) { return x == 0 || x == 1; };
+        const bool loadoutFits =
+            std::all_of(v.begin() + 9, v.end(), [](int k) { return k >= -1 && k < kItemKinds; });
+        if (!flag(v[0]) || v[1] < 0 || !flag(v[2]) || v[3] < 0 || v[3] > 100 || !flag(v[4]) || !flag(v[5]) ||
+            !flag(v[6]) || v[7] < 0 || v[7] > 2 || !flag(v[8]) || !loadoutFits)
+            return false;
+        AutoFight a;
+        a.vip = v[0] != 0, a.daysLeft = v[1], a.on = v[2] != 0, a.hp = int8_t(v[3]), a.items = int8_t(v[4]);
+        a.dame = int8_t(v[5]), a.start = int8_t(v[6]), a.target = int8_t(v[7]), a.buy = int8_t(v[8]);
+        for (size_t s = 0; s < a.loadout.size(); ++s) a.loadout[s] = int8_t(v[9 + s]);
+        autoFight = a;
+        return true;
+    }
+    if (kind == "card") {
+        int64_t t = 0;
+        if (!numbers(f, 1, t)) return false;
+        cardTopUps.push_back(t);
         return true;
     }
     return false;

@@ -4,11 +4,13 @@
 // catalogue id and expiry; materials and special goods by id with a count), the pieces each class
 // wears, the VIP piece switched on per class, the clan contribution, mission progress with the
 // rewards taken, the gift codes and cards used, and the clan goods bought. Money, the class in use,
-// the level and the clan itself are the Account's.
+// the level and the clan itself are the Account's. The battle items held, the automatic fight's
+// settings with the VIP days that unlock it, and the moments of the phone-card top-ups of the last
+// day are kept here too, so that a payment and what it bought are saved in one change.
 //
 // A plain value: AccountStore owns one per account, copies it for every change and keeps it in the
-// accounts file as lines of tab-separated fields after the account's own line (writeLines and
-// readLine). Any thread, under the store's lock.
+// account's row of the database as lines of tab-separated fields (writeLines and readLine). Any
+// thread, under the store's lock.
 
 #include <array>
 #include <cstdint>
@@ -43,6 +45,22 @@ struct ClanPurchase {
     int64_t until = 0;
 };
 
+// The automatic fight: whether VIP days unlock it and how many were bought, whether it is on, and
+// its settings (the HP at which it heals, the use of items and of the strongest shot, whether it
+// starts by itself, the target, whether it buys what runs out, and the eight items it takes).
+struct AutoFight {
+    bool vip = false;
+    int32_t daysLeft = 0;
+    bool on = false;
+    int8_t hp = 40;
+    int8_t items = 1;
+    int8_t dame = 1;
+    int8_t start = 1;
+    int8_t target = 0;
+    int8_t buy = 1;
+    std::array<int8_t, 8> loadout{0, 0, -1, -1, -1, -1, -1, -1};
+};
+
 class PlayerWorld {
 public:
     static constexpr int kClasses = 10;
@@ -57,6 +75,9 @@ public:
     // Most of one material the bag holds, and most pieces.
     static constexpr int32_t kMaxMaterial = 999999;
     static constexpr size_t kMaxPieces = 200;
+    // The battle-item kinds, and the most of one kind a player holds.
+    static constexpr int kItemKinds = 36;
+    static constexpr int32_t kMaxItems = 99;
 
     int32_t exp = 0;
     int32_t cup = 0;
@@ -74,12 +95,19 @@ public:
     std::map<int8_t, MissionState> missions;
     std::set<std::string> usedCodes;
     std::vector<ClanPurchase> clanPurchases;
+    // Battle items held by kind: a new world holds the starter stock (the free items 0 and 1 in
+    // full, one of items 2 and 3 and of the first two slot bags).
+    std::array<int32_t, kItemKinds> items = starterItems();
+    AutoFight autoFight;
+    // The moments (seconds since the epoch) of the phone-card top-ups of the last day.
+    std::vector<int64_t> cardTopUps;
     // Piece keys start past every material id (a signed byte): an inventory update names a removed
     // material by its id and a removed piece by its key in the same field, so the two never meet.
     static constexpr int32_t kFirstKey = 1000;
     int32_t nextKey = kFirstKey;
 
     PlayerWorld();
+    static std::array<int32_t, kItemKinds> starterItems();
 
     // A new account's world: the free classes with their permanent starter outfits worn, a few
     // materials, one formula item, free points and the first missions.
@@ -120,7 +148,7 @@ public:
     static int8_t daysLeft(int64_t expiry, int64_t now);
 
     // The world as lines "+<TAB>kind<TAB>fields...", and one such line read back (its fields
-    // without the leading "+"); false for a line that does not fit, which is then skipped.
+    // without the leading "+"); false for a line that does not fit.
     void writeLines(std::ostream& out) const;
     bool readLine(const std::vector<std::string>& fields);
 };

@@ -155,4 +155,17 @@ bool WorldRules::plausibleCard(const std::string& serial, const std::string& pin
     return digits(serial, 10, 15) && digits(pin, 12, 15);
 }
 
+std::optional<std::string> WorldRules::takeCardTopUp(std::vector<int64_t>& topUps, int64_t now) {
+    constexpr int64_t kHour = 3600, kDay = 24 * kHour;
+    std::erase_if(topUps, [now](int64_t t) { return t <= now - kDay || t > now; });
+    if (topUps.size() >= kCardsPerDay)
+        return "Bạn đã nạp " + std::to_string(kCardsPerDay) +
+               " thẻ trong một ngày, xin thử lại vào ngày mai.";
+    if (size_t(std::count_if(topUps.begin(), topUps.end(), [now](int64_t t) { return t > now - kHour; })) >=
+        kCardsPerHour)
+        return "Bạn đã nạp " + std::to_string(kCardsPerHour) + " thẻ trong một giờ, xin thử lại sau.";
+    topUps.push_back(now);
+    return std::nullopt;
+}
+
 }  // namespace localserver

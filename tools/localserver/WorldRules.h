@@ -131,6 +131,13 @@ public:
     static std::optional<int64_t> giftCode(const std::string& code);
     static bool plausibleCard(const std::string& serial, const std::string& pin);
     static constexpr int64_t kCardLuong = 100;
+    // Since no carrier confirms a card, one account tops up with at most this many cards in an
+    // hour and in a day. `topUps` holds the moments of an account's card top-ups: those older than
+    // a day are dropped, and `now` is added when the card is within the bounds; otherwise the
+    // refusal to show.
+    static constexpr size_t kCardsPerHour = 5;
+    static constexpr size_t kCardsPerDay = 10;
+    static std::optional<std::string> takeCardTopUp(std::vector<int64_t>& topUps, int64_t now);
 };
 
 }  // namespace localserver
