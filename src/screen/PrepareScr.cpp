@@ -321,8 +321,11 @@ void PrepareScr::show() {
             if (const auto r = std::static_pointer_cast<PrepareScr>(room.lock())) r->doChooseItemEquip();
         }));
     }
+    // The ready flags stay as the server last gave them: the end of a battle clears them where
+    // the server says so (the result, the next map), and a return to the room from a screen shown
+    // over it (the gift boxes, the map list, the messages) must not drop the ready messages that
+    // arrived meanwhile.
     resetItemEquip();
-    resetReady();
     if (prepareScrItemIcon) prepareScrItemIcon->titleTem = Language::chonItem();
 }
 

@@ -13,6 +13,7 @@
 #include "model/Menu.h"
 #include "model/TField.h"
 #include "network/Command.h"
+#include "screen/LuckyGifrScreen.h"
 
 namespace handlertest {
 namespace {
@@ -275,6 +276,59 @@ TEST_F(RoomStateTest, ChatLinesGoOnceEvery30StepsAndBlankLinesStay) {
     EXPECT_TRUE(lastSent(9).empty());
     room().update();
     EXPECT_FALSE(lastSent(9).empty());
+}
+
+TEST_F(RoomStateTest, ReadyFlagsOutlastTheGiftBoxesAndTheOwnerStartsTheNextBattle) {
+    // After a battle the server names the next map and says that its computer players are ready
+    // again; those messages come before the gift boxes open (the order the server sends them) or
+    // while the boxes are on screen (held back behind the battle's last animations). The room keeps
+    // them either way, and the owner's "Bắt đầu" then sends the start.
+    for (const bool readyWhileBoxesShow : {false, true}) {
+        SCOPED_TRACE(readyWhileBoxesShow ? "ready messages while the boxes show" : "ready messages first");
+        join(ME, 0, {{ME, true}, {11, true}, {12, true}});
+        const auto botsReady = [this] {
+            dispatch(16, Payload().I(11).Z(true));
+            dispatch(16, Payload().I(12).Z(true));
+        };
+        botsReady();
+        // The battle to its result (a draw): only the owner stays ready.
+        CCanvas::gameScr = std::make_shared<GameScr>();
+        CCanvas::curScr = CCanvas::gameScr;
+        dispatch(50, Payload().B(0).B(0).I(0));
+        EXPECT_EQ(summary(), "10*R 11 12 | $0 map 0 me 0");
+        // The next map shows the room and asks for the gift boxes.
+        dispatch(75, Payload().B(3));
+        if (!readyWhileBoxesShow) botsReady();
+        dispatch(-17, Payload().B(-1).B(15).U("Chọn một hộp quà"));
+        ASSERT_EQ(CCanvas::curScr, CCanvas::luckyGifrScreen);
+        if (readyWhileBoxesShow) botsReady();
+        // As long on the boxes as a player takes: one opened, "Xong", every box revealed after
+        // fifteen seconds of steps, then "Thoát" back to the room.
+        LuckyGifrScreen& boxes = *CCanvas::luckyGifrScreen;
+        boxes.select = 2;
+        boxes.center->perform();
+        dispatch(-17, Payload().B(0).B(2).B(1).B(0).U("500 xu"));
+        boxes.left->perform();
+        for (int i = 0; i < 15 * 30; ++i) {
+            clock->advanceMillis(33);
+            CCanvas::curScr->update();
+        }
+        Payload all;
+        all.B(-2);
+        for (int box = 0; box < 12; ++box) all.B(-1);
+        dispatch(-17, all);
+        ASSERT_TRUE(boxes.right);
+        boxes.right->perform();
+        ASSERT_EQ(CCanvas::curScr, CCanvas::prepareScr);
+        EXPECT_EQ(summary(), "10*R 11R 12R | $0 map 3 me 0");
+        room().update();
+        ASSERT_EQ(room().right, room().cmdStart);
+        session.sent.clear();
+        room().right->perform();
+        EXPECT_EQ(session.commands(), (std::vector<int>{68, 20}));
+        EXPECT_EQ(dialogText(), Language::loading());
+        CCanvas::endDlg();
+    }
 }
 
 TEST_F(RoomStateTest, LuckyGiftIsAskedOncePerBattleResult) {
