@@ -86,6 +86,7 @@ std::array<int64_t, Keypad::N> Keypad::pressedAt{};
 std::array<int64_t, Keypad::N> Keypad::nextAt{};
 std::array<bool, Keypad::N> Keypad::physical{};
 std::array<int32_t, Keypad::N> Keypad::clearFlagAfter{};
+std::array<bool, Keypad::N> Keypad::keyDownOnCanvas{};
 bool Keypad::flagsPending = false;
 std::array<int32_t, Keypad::MAX_POINTERS> Keypad::pointerButton = [] {
     std::array<int32_t, MAX_POINTERS> a{};
@@ -384,8 +385,9 @@ void Keypad::release(int32_t b) {
         // The release acts in the mode of the press.
         if (mode[at(b)] == M_PLAY) {
             playRelease(b);
-        } else if (mode[at(b)] == M_SCREEN && phoneKeyCode(b) != 0 && isArrow(b) && GameMidlet::gameCanvas) {
-            GameMidlet::gameCanvas->keyReleased(phoneKeyCode(b));
+        } else if (mode[at(b)] == M_SCREEN && keyDownOnCanvas[at(b)]) {
+            keyDownOnCanvas[at(b)] = false;
+            if (GameMidlet::gameCanvas) GameMidlet::gameCanvas->keyReleased(phoneKeyCode(b));
         }
     } catch (...) {
         logFailure("Keypad release ", b);
@@ -523,8 +525,13 @@ void Keypad::pausePress(int32_t b) {
 void Keypad::itemsPress(int32_t b) {
     KeypadBattle* g = battle();
     if (g == nullptr) return;
+    // The soft keys as the panel labels them: F1 "Dùng" uses the selected item as OK does, F2
+    // "Đóng" closes.
     switch (b) {
         case F1:
+        case OK:
+            g->keypadItemUse();
+            break;
         case F2:
             g->keypadCloseItems();
             break;
@@ -539,9 +546,6 @@ void Keypad::itemsPress(int32_t b) {
             break;
         case RIGHT:
             g->keypadItemMove(1);
-            break;
-        case OK:
-            g->keypadItemUse();
             break;
         default:
             break;
@@ -600,6 +604,10 @@ void Keypad::screenPress(int32_t b) {
     if (!s) return;
     if (auto* nav = dynamic_cast<KeypadNav*>(s.get())) {
         if (isArrow(b) && nav->keypadNav(navDirection(b))) return;
+        if (b == OK && nav->keypadHoldsOk()) {
+            holdKeyOnCanvas(b);
+            return;
+        }
         if (b == OK && nav->keypadOk()) return;
     }
     if (b == F1 || b == F2 || b == OK) {
@@ -615,11 +623,15 @@ void Keypad::screenPress(int32_t b) {
         }
         return;
     }
-    if (isArrow(b) && GameMidlet::gameCanvas) {
-        // The matching release follows when the button is let go.
-        GameMidlet::gameCanvas->keyPress(phoneKeyCode(b));
-        markFlag(b);
-    }
+    if (isArrow(b)) holdKeyOnCanvas(b);
+}
+
+void Keypad::holdKeyOnCanvas(int32_t b) {
+    if (!GameMidlet::gameCanvas) return;
+    // The matching release follows when the button is let go.
+    GameMidlet::gameCanvas->keyPress(phoneKeyCode(b));
+    markFlag(b);
+    keyDownOnCanvas[at(b)] = true;
 }
 
 void Keypad::markFlag(int32_t b) {
@@ -796,6 +808,7 @@ void Keypad::reset() {
     nextAt.fill(0);
     physical.fill(false);
     clearFlagAfter.fill(0);
+    keyDownOnCanvas.fill(false);
     flagsPending = false;
     pointerButton.fill(-1);
     kg.reset();

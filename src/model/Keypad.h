@@ -62,6 +62,9 @@ public:
     static std::array<int64_t, N> nextAt;
     static std::array<bool, N> physical;
     static std::array<int32_t, N> clearFlagAfter;
+    // On a screen, the button's phone key was pressed on the canvas and is held there until the
+    // button is let go (the arrows, and OK on a screen that takes it as its fire key held down).
+    static std::array<bool, N> keyDownOnCanvas;
     static bool flagsPending;
     // Per pointer: -1 not the pad's; 0..7 on that button; N owned on no button.
     static std::array<int32_t, MAX_POINTERS> pointerButton;
@@ -111,6 +114,8 @@ private:
     static void menuPress(int32_t b);
     static void dialogPress(int32_t b);
     static void screenPress(int32_t b);
+    // Presses the button's phone key on the canvas and keeps it down until the button is let go.
+    static void holdKeyOnCanvas(int32_t b);
     static void markFlag(int32_t b);
     static void chevron(int32_t b, float cx, float cy, float a, float d, float w);
     static void label(int32_t b, const char* text, int32_t z);

@@ -72,7 +72,8 @@ bool GameScr::inRightBox(int32_t pointer) const {
 }
 
 bool GameScr::inFireBox(int32_t pointer) const {
-    return CCanvas::isPointer(xF - 15, yF - 15, mImage::widthOf(crossHair2) + 30, mImage::heightOf(crossHair2) + 30, pointer);
+    return CCanvas::isPointer(xF - 15, yF - 15, mImage::widthOf(crossHair2) + 30,
+                              mImage::heightOf(crossHair2) + 30, pointer);
 }
 
 // ---- Touches -------------------------------------------------------------------------------------------
@@ -156,6 +157,17 @@ void GameScr::onPointerReleased(int32_t x, int32_t y, int32_t pointer) {
 // ---- Item panel ----------------------------------------------------------------------------------------
 
 void GameScr::selectedItemPanelRealeased(int32_t x, int32_t y, int32_t pointer) {
+    // The panel's soft keys, drawn over the command bar's zones: "Dùng" uses the selected item as
+    // OK does, "Đóng" closes the panel.
+    if (CScreen::getCmdPointerLast(CMD_LEFT, pointer)) {
+        keypadItemUse();
+        if (!isSelectItem) timeDelayClosePauseMenu = now() + 550;
+        return;
+    }
+    if (CScreen::getCmdPointerLast(CMD_RIGHT, pointer)) {
+        closeItemPanel(550);
+        return;
+    }
     const int32_t left = CCanvas::hw - 80, top = CCanvas::hh - 33;
     if (CCanvas::isPointer(left, top, 170, 90, pointer)) {
         const int32_t slot = ((y - top) / 40) * 4 + (x - left) / 40;

@@ -15,4 +15,7 @@ public:
     virtual ~KeypadNav() = default;
     virtual bool keypadNav(int direction) = 0;
     virtual bool keypadOk() = 0;
+    // The screen takes OK as its fire key held down, asked before keypadOk: the keypad then
+    // presses the canvas's fire key (-5) and releases it only when OK is let go.
+    virtual bool keypadHoldsOk() { return false; }
 };

@@ -21,6 +21,7 @@
 #include "screen/CScreen.h"
 #include "screen/GameScr.h"
 #include "screen/KeypadBattle.h"
+#include "screen/KeypadNav.h"
 
 namespace {
 
@@ -32,6 +33,18 @@ public:
     void keyPressed(int32_t code) override { calls.push_back("down " + std::to_string(code)); }
     void keyReleased(int32_t code) override { calls.push_back("up " + std::to_string(code)); }
     Calls calls;
+};
+
+// A screen that takes OK as its fire key held down (while `holds`), recording its plain OK too.
+class FireKeyScreen : public KeyScreen, public KeypadNav {
+public:
+    bool keypadNav(int) override { return false; }
+    bool keypadOk() override {
+        calls.push_back("ok");
+        return true;
+    }
+    bool keypadHoldsOk() override { return holds; }
+    bool holds = true;
 };
 
 // The battle screen as the keypad sees it, recording every call.
@@ -239,6 +252,26 @@ TEST_F(KeypadTest, HeldArrowOnAScreenRepeatsEvery130MsFrom400) {
     EXPECT_FALSE(CCanvas::keyHold[2]);
 }
 
+TEST_F(KeypadTest, OkHeldOnAScreenThatTakesItAsItsFireKey) {
+    auto s = std::make_shared<FireKeyScreen>();
+    CCanvas::curScr = s;
+    down(Keypad::OK);
+    EXPECT_EQ(s->calls, (Calls{"down -5"}));
+    run(1000);
+    EXPECT_TRUE(CCanvas::keyHold[5]) << "held until OK is let go";
+    EXPECT_FALSE(CCanvas::keyPressed[5]) << "the press flag lowered as after a tap";
+    EXPECT_EQ(count(s->calls, "down -5"), 1u) << "no repeat";
+    up(Keypad::OK);
+    EXPECT_FALSE(CCanvas::keyHold[5]);
+    // A screen that does not take it now gets its plain OK.
+    s->holds = false;
+    s->calls.clear();
+    down(Keypad::OK);
+    up(Keypad::OK);
+    EXPECT_EQ(s->calls, (Calls{"ok"}));
+    EXPECT_FALSE(CCanvas::keyHold[5]);
+}
+
 TEST_F(KeypadTest, SoftKeyWithoutCommandTapsThePhoneKeyAndLowersItsFlag) {
     auto s = screen();
     down(Keypad::F1);
@@ -391,7 +424,7 @@ TEST_F(KeypadTest, BattleButtonsByMode) {
         {true, false, Keypad::F2, "close menu"},   {false, true, Keypad::UP, "item -4"},
         {false, true, Keypad::LEFT, "item -1"},    {false, true, Keypad::DOWN, "item 4"},
         {false, true, Keypad::RIGHT, "item 1"},    {false, true, Keypad::OK, "use"},
-        {false, true, Keypad::F2, "close items"},
+        {false, true, Keypad::F1, "use"},          {false, true, Keypad::F2, "close items"},
     };
     for (const auto& c : cases) {
         auto [g, p] = battle();

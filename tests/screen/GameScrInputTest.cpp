@@ -10,6 +10,7 @@
 
 #include "CLib/mGraphics.h"
 #include "effect/Camera.h"
+#include "gdx/Keys.h"
 #include "gdx/SpriteBatch.h"
 #include "model/CTime.h"
 #include "model/GameSpeed.h"
@@ -419,6 +420,45 @@ TEST_F(GameScrInputTest, UsingAnItemFollowsTheSlotAndTheTurn) {
     CCanvas::isDoubleClick = true;
     tap(105, 290);
     EXPECT_EQ(sentCommands(), std::vector<int>{26});
+}
+
+TEST_F(GameScrInputTest, ThePanelsSoftKeysUseTheSelectedItemAndClose) {
+    // "Dùng" at the bottom left and "Đóng" at the bottom right, over the command bar's zones (y 605
+    // to 640): by their keys (F1 and F2 on a keyboard reach the keypad's buttons) and by a tap on
+    // their labels.
+    const auto key = [](int code) {
+        return [code](GameScrInputTest&) {
+            Keypad::physicalKey(code, true);
+            Keypad::physicalKey(code, false);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(GameScrInputTest&)> press;
+        bool used;
+    };
+    const std::vector<Case> cases = {
+        {"F1, \"Dùng\"", key(gdx::Keys::F1), true},
+        {"a tap on \"Dùng\"", [](GameScrInputTest& t) { t.tap(10, 630); }, true},
+        {"F2, \"Đóng\"", key(gdx::Keys::F2), false},
+        {"a tap on \"Đóng\"", [](GameScrInputTest& t) { t.tap(350, 630); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ownTurn();
+        me().item = {0, 3, -2, -1, 5, -2, -2, -2};
+        me().itemUsed = -1;
+        session.sent.clear();
+        clock->advanceMillis(10'000);
+        screen().isSelectItem = true;
+        GameScr::curItemSelec = 1;
+        c.press(*this);
+        EXPECT_EQ(sentCommands(), c.used ? std::vector<int>{26} : std::vector<int>{});
+        if (c.used && !session.sent.empty()) {
+            EXPECT_EQ(payloadOf(0), std::vector<uint8_t>{3});
+        }
+        EXPECT_FALSE(screen().isSelectItem) << "the panel closes";
+    }
 }
 
 TEST_F(GameScrInputTest, TrainingItemsHealAtOnce) {
