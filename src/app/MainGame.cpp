@@ -139,6 +139,7 @@ void MainGame::vibrate(int32_t ms) {
 void MainGame::render() {
     try {
         FreezeWatch::frame();
+        watchTextInput();
         renderFrame();
         CrashLog::showPending();
         FreezeWatch::showPending();
@@ -215,6 +216,28 @@ void MainGame::renderFrame() {
 
 bool MainGame::fromDialog() {
     return paintingDialog;
+}
+
+void MainGame::watchTextInput() {
+    const bool open = gdx::Gdx::input != nullptr && gdx::Gdx::input->isTextInputOpen();
+    if (open == textInputWasOpen_) return;
+    textInputWasOpen_ = open;
+    releaseHeldInput();
+}
+
+void MainGame::releaseHeldInput() {
+    // The field that opened the dialog did so on its press: the pointer would otherwise stay held
+    // for ever and every frame would send a hold at its old spot to whatever screen comes next.
+    pointerHeld.fill(false);
+    inputHold = false;
+    touchDrag = false;
+    indexHold = 0;
+    CCanvas::isPointerDown.fill(false);
+    CCanvas::keyHold.fill(false);
+    // The pad's fingers and keys end as when the application pauses (a charged shot is fired, a
+    // walk ends).
+    Keypad::releaseAll();
+    if (gdx::Gdx::input != nullptr) gdx::Gdx::input->resetState();
 }
 
 void MainGame::updateFrame() {

@@ -97,13 +97,20 @@ public:
 
     // The failure being handled was raised while the open dialog painted.
     static bool fromDialog();
+    // Lets go of every pointer and key the game holds, without a release event: called when the
+    // platform's text dialog opens or closes, since it takes the ups that would have ended them.
+    static void releaseHeldInput();
 
     static void reset();
 
 private:
     ScriptProbe probe_;
+    // The platform's text dialog was open at the last frame.
+    bool textInputWasOpen_ = false;
 
     void renderFrame();
+    // Releases what the game holds when the text dialog has opened or closed since the last frame.
+    void watchTextInput();
     void updateFrame();
     void mainLoop();
     void subLoop();

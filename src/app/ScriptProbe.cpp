@@ -27,6 +27,7 @@
 #include "screen/ClanScreen.h"
 #include "screen/EquipScreen.h"
 #include "screen/GameScr.h"
+#include "screen/LuckyGame.h"
 #include "screen/PrepareScr.h"
 #include "vipfx/VipFx.h"
 
@@ -215,11 +216,14 @@ std::string ScriptProbe::statusLine() const {
         return std::to_string(v.set) + ":" + std::to_string(v.x - Camera::x) + "," +
                std::to_string(v.y - Camera::y);
     };
-    std::string vip;
-    if (!vipShots_.empty()) vip += " vipshot=" + onView(vipShots_.front());
-    if (lastBoom_) vip += " vipboom=" + onView(*lastBoom_);
+    std::string extra;
+    // The lucky wheel's charged power while it is the current screen.
+    if (const auto* wheel = dynamic_cast<const LuckyGame*>(CCanvas::curScr.get()))
+        extra += " wheel=" + std::to_string(wheel->power);
+    if (!vipShots_.empty()) extra += " vipshot=" + onView(vipShots_.front());
+    if (lastBoom_) extra += " vipboom=" + onView(*lastBoom_);
     return "screen=" + screenName() + " dialog=" + (CCanvas::currentDialog ? "1" : "0") + " hp=" + hp +
-           " result=" + lastResult_ + " turns=" + std::to_string(ownTurns_) + accountFields() + vip +
+           " result=" + lastResult_ + " turns=" + std::to_string(ownTurns_) + accountFields() + extra +
            " bag=" + std::to_string(EquipScreen::inventory.size());
 }
 

@@ -50,6 +50,8 @@ public:
     public:
         virtual ~TextInputHandler() = default;
         virtual void open(TextInputRequest request) = 0;
+        // A request is shown and not yet answered.
+        virtual bool isOpen() const = 0;
     };
 
     struct Event {
@@ -110,6 +112,9 @@ public:
     // No vibration motor here: does nothing.
     void vibrate(int milliseconds) { (void)milliseconds; }
 
+    // The text-input dialog is open: it takes the keys and the pointer until it is answered, so the
+    // releases of what was held when it opened never reach the processor.
+    bool isTextInputOpen() const { return textInputHandler_ != nullptr && textInputHandler_->isOpen(); }
     // Opens the text-input dialog; the answer reaches the listener on the render thread. Without a
     // dialog (no backend) the request is cancelled at once.
     void getTextInput(std::shared_ptr<TextInputListener> listener, const std::string& title,

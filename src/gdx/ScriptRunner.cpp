@@ -50,10 +50,13 @@ void ScriptRunner::deliver(const ScriptCommand& c, int64_t frame) {
         switch (c.kind) {
             case K::TouchDown:
             case K::MouseDown:
+                pointers_.press(c.pointer, true);
                 dialog.touchDown(c.x, c.y, app_.getGraphics().getWidth(), app_.getGraphics().getHeight());
                 return;
-            case K::TouchDrag:
             case K::TouchUp:
+                pointers_.release(c.pointer, true);
+                return;
+            case K::TouchDrag:
             case K::KeyUp:
                 return;
             case K::KeyDown:
@@ -68,10 +71,12 @@ void ScriptRunner::deliver(const ScriptCommand& c, int64_t frame) {
     }
     switch (c.kind) {
         case K::TouchDown:
+            pointers_.press(c.pointer, false);
             input.postEvent(Input::Event::touch(T::TouchDown, c.x, c.y, c.pointer));
             break;
         case K::MouseDown: {
             // As the window posts a press of the left mouse button.
+            pointers_.press(c.pointer, false);
             Input::Event press = Input::Event::touch(T::TouchDown, c.x, c.y, 0);
             press.clicks = c.clicks;
             input.postEvent(press);
@@ -81,7 +86,8 @@ void ScriptRunner::deliver(const ScriptCommand& c, int64_t frame) {
             input.postEvent(Input::Event::touch(T::TouchDragged, c.x, c.y, c.pointer));
             break;
         case K::TouchUp:
-            input.postEvent(Input::Event::touch(T::TouchUp, c.x, c.y, c.pointer));
+            if (pointers_.release(c.pointer, false))
+                input.postEvent(Input::Event::touch(T::TouchUp, c.x, c.y, c.pointer));
             break;
         case K::KeyDown:
             input.postEvent(Input::Event::key(T::KeyDown, c.keycode));

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gdx/InputScript.h"
+#include "gdx/MouseButtons.h"
 
 namespace gdx {
 
@@ -47,6 +48,8 @@ private:
     Application& app_;
     InputScript script_;
     ScriptedTextInput& textInput_;
+    // Presses that went to the open dialog: their releases reach the game neither (as the window's).
+    MouseButtons pointers_;
     size_t nextCommand_ = 0;
     // The frame the script's current part counts from, and the frame of the last command delivered.
     int64_t anchor_ = 0;

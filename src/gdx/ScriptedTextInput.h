@@ -20,6 +20,7 @@ public:
 
     // A second dialog while one is open cancels the older one, as the plain dialog does.
     void open(Input::TextInputRequest request) override;
+    bool isOpen() const override { return dialog_.isOpen(); }
     // Answers the open dialog, or the next one to open; none cancels it.
     void answer(std::optional<std::string> text);
 

@@ -32,7 +32,7 @@ public:
 
     // Opening while another request is open cancels the older one.
     void open(Input::TextInputRequest request) override;
-    bool isOpen() const { return request_.has_value(); }
+    bool isOpen() const override { return request_.has_value(); }
     // The open request; null while closed.
     const Input::TextInputRequest* request() const { return request_ ? &*request_ : nullptr; }
 

@@ -362,10 +362,15 @@ void WindowApplication::handleEvent(const void* event) {
                 dialog.keyDown(key);
         } else if (e.type == SDL_TEXTINPUT) {
             dialog.typeText(decodeUtf8(e.text.text));
-        } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-            int bx = 0, by = 0;
-            toBuffer(e.button.x, e.button.y, bx, by);
-            dialog.touchDown(bx, by, graphics.getWidth(), graphics.getHeight());
+        } else if (e.type == SDL_MOUSEBUTTONDOWN) {
+            mouseButtons_.press(e.button.button, true);
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                int bx = 0, by = 0;
+                toBuffer(e.button.x, e.button.y, bx, by);
+                dialog.touchDown(bx, by, graphics.getWidth(), graphics.getHeight());
+            }
+        } else if (e.type == SDL_MOUSEBUTTONUP) {
+            mouseButtons_.release(e.button.button, true);
         }
         return;
     }
@@ -391,10 +396,9 @@ void WindowApplication::handleEvent(const void* event) {
             int bx = 0, by = 0;
             toBuffer(e.button.x, e.button.y, bx, by);
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (down)
-                mouseButtons_ |= 1u << e.button.button;
-            else
-                mouseButtons_ &= ~(1u << e.button.button);
+            const bool toGame = down ? mouseButtons_.press(e.button.button, false)
+                                     : mouseButtons_.release(e.button.button, false);
+            if (!toGame) break;
             Input::Event ev =
                 Input::Event::touch(down ? T::TouchDown : T::TouchUp, bx, by, 0, buttonOf(e.button.button));
             if (down) ev.clicks = e.button.clicks;
@@ -404,7 +408,7 @@ void WindowApplication::handleEvent(const void* event) {
         case SDL_MOUSEMOTION: {
             int bx = 0, by = 0;
             toBuffer(e.motion.x, e.motion.y, bx, by);
-            if (mouseButtons_ != 0)
+            if (mouseButtons_.gameHolds())
                 input.postEvent(Input::Event::touch(T::TouchDragged, bx, by, 0));
             else
                 input.postEvent(Input::Event::moved(bx, by));

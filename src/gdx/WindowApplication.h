@@ -18,6 +18,7 @@
 #include <string>
 
 #include "gdx/Application.h"
+#include "gdx/MouseButtons.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -59,7 +60,7 @@ private:
     std::unique_ptr<ScriptedTextInput> textInput_;
     std::unique_ptr<ScriptRunner> script_;
     uint64_t lastTicks_ = 0;
-    uint32_t mouseButtons_ = 0;
+    MouseButtons mouseButtons_;
 };
 
 }  // namespace gdx

@@ -140,6 +140,8 @@ void LuckyGame::setIdleCommands(bool withStart) {
 
 void LuckyGame::show(std::shared_ptr<CScreen> previous) {
     money = XU_STAKE;
+    // A finger or key held on the way in (the menu row that opened the wheel) charges nothing.
+    pressedOnWheel = keyCharging = isHoldFire = false;
     CScreen::show(std::move(previous));
 }
 
@@ -211,14 +213,39 @@ void LuckyGame::releaseFire() {
     }
 }
 
+bool LuckyGame::inChargeArea(int32_t px, int32_t py) const {
+    return CRes::inRect(px, py, 0, 0, CCanvas::width, CCanvas::hieght - cmdH);
+}
+
+void LuckyGame::onPointerPressed(int32_t px, int32_t py, int32_t pointer) {
+    CScreen::onPointerPressed(px, py, pointer);
+    pressedOnWheel = inChargeArea(px, py);
+}
+
 void LuckyGame::onPointerHold(int32_t px, int32_t py, int32_t pointer) {
     CScreen::onPointerHold(px, py, pointer);
-    if (CRes::inRect(px, py, 0, 0, CCanvas::width, CCanvas::hieght - cmdH)) holdFire();
+    // Holds of a pointer that went down elsewhere (on another screen, or on a field whose text
+    // dialog took its release) are not the player's on the wheel.
+    if (pressedOnWheel && inChargeArea(px, py)) holdFire();
 }
 
 void LuckyGame::onPointerReleased(int32_t px, int32_t py, int32_t pointer) {
     CScreen::onPointerReleased(px, py, pointer);
+    if (!pressedOnWheel) return;
+    pressedOnWheel = false;
     releaseFire();
+}
+
+bool LuckyGame::keypadNav(int) {
+    return false;
+}
+
+bool LuckyGame::keypadOk() {
+    return false;
+}
+
+bool LuckyGame::keypadHoldsOk() {
+    return !_quay && !isSpinning();
 }
 
 void LuckyGame::normaliseDegree() {
@@ -250,11 +277,13 @@ void LuckyGame::finishSpin() {
 
 void LuckyGame::update() {
     if (lastSCreen && lastSCreen.get() != this) lastSCreen->update();
-    if (!CCanvas::isTouch) {
-        if (CCanvas::keyHold[KEY_FIRE])
-            holdFire();
-        else
-            releaseFire();
+    // The fire key held charges on every step; let go, it spins as a lifted finger does.
+    if (CCanvas::keyHold[KEY_FIRE]) {
+        keyCharging = true;
+        holdFire();
+    } else if (keyCharging) {
+        keyCharging = false;
+        releaseFire();
     }
     power = std::clamp(power, 0, MAX_POWER);
 

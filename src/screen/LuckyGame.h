@@ -6,6 +6,10 @@
 // later, with that prize under the needle; the result is shown and the held server messages are let
 // through again. Only the labels turn: the wheel's picture is a still ring.
 //
+// Charging by touch counts only a finger that went down on the wheel's area; charging by key (the
+// keypad's OK, Enter or Space on a desktop, held) runs as long as the fire key is held, and letting
+// it go spins as lifting the finger does.
+//
 // The canvas holds its one instance (CCanvas::luckyGame); the main menu shows it. Render thread.
 
 #include <array>
@@ -15,11 +19,12 @@
 #include <vector>
 
 #include "screen/CScreen.h"
+#include "screen/KeypadNav.h"
 
 class Command;
 class FrameImage;
 
-class LuckyGame : public CScreen {
+class LuckyGame : public CScreen, public KeypadNav {
 public:
     // One prize of the wheel: 0 a battle item (id is its kind), 1 xu, 2 experience, 3 nothing.
     struct Gift {
@@ -80,8 +85,15 @@ public:
     void update() override;
     void mainLoop() override;
     void paint(mGraphics& g) override;
+    void onPointerPressed(int32_t x, int32_t y, int32_t pointer) override;
     void onPointerHold(int32_t x, int32_t y, int32_t pointer) override;
     void onPointerReleased(int32_t x, int32_t y, int32_t pointer) override;
+
+    // The keypad: arrows and a plain OK do nothing here; OK is the fire key held while the wheel
+    // is idle.
+    bool keypadNav(int direction) override;
+    bool keypadOk() override;
+    bool keypadHoldsOk() override;
 
     // Layout: the 170 × 170 wheel area.
     int32_t x = 0, y = 0;
@@ -103,6 +115,10 @@ public:
     int32_t hdegree1 = 250, hdegree2 = 290, hdegree3 = 270;
     bool ready = false, start = false, stop = false, hit = false;
     bool isHoldFire = false;
+    // The finger now down went down on the wheel's area (only such a finger charges); the fire key
+    // has been charging.
+    bool pressedOnWheel = false;
+    bool keyCharging = false;
     // A draw was asked for and its result not yet acknowledged: no charging, no second request.
     bool _quay = false;
     std::shared_ptr<Command> cmdStart, cmdMoneyLvl, cmdBack;
@@ -114,4 +130,6 @@ private:
     void finishSpin();
     // The landing window of the drawn prize holds the current rotation.
     bool inWindow() const;
+    // The charging area: the screen above the command bar.
+    bool inChargeArea(int32_t px, int32_t py) const;
 };

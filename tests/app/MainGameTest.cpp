@@ -10,6 +10,7 @@
 #include "app/MainGame.h"
 #include "app/MotherCanvas.h"
 #include "coreLG/CCanvas.h"
+#include "coreLG/TerrainMidlet.h"
 #include "gdx/Input.h"
 #include "gdx/VirtualClock.h"
 #include "model/CrashLog.h"
@@ -18,11 +19,16 @@
 #include "model/GameSpeed.h"
 #include "model/Keypad.h"
 #include "model/MsgDlg.h"
+#include "model/PlayerInfo.h"
+#include "model/TField.h"
 #include "network/GameLogicHandler.h"
+#include "network/GameService.h"
 #include "screen/CScreen.h"
 #include "screen/GameScr.h"
+#include "screen/LuckyGame.h"
 #include "support/FreshStatics.h"
 #include "support/HeadlessFixture.h"
+#include "support/RecordingSession.h"
 
 namespace {
 
@@ -232,6 +238,46 @@ TEST_F(MainGameTest, TouchesReachTheCanvasPerPointer) {
     EXPECT_EQ(s->calls, (std::vector<std::string>{"release 10,20 p0"}));
     EXPECT_TRUE(MainGame::inputHold);
     EXPECT_TRUE(Keypad::ownsPointer(3));
+}
+
+// A screen whose one text field opens the platform's text dialog on the press, as the login
+// fields and the game's input dialog do.
+class FieldScreen : public CScreen {
+public:
+    void onPointerPressed(int32_t, int32_t, int32_t) override { field->doChangeToTextBox(); }
+    std::shared_ptr<TField> field = std::make_shared<TField>();
+};
+
+TEST_F(MainGameTest, ATextDialogOpenedByAPressLeavesNoPointerHeld) {
+    start();
+    vk2test::RecordingSession session;
+    GameService::gI()->setSession(&session);
+    TerrainMidlet::myInfo = std::make_shared<PlayerInfo>();
+    TerrainMidlet::myInfo->xu = 10000;
+    show<FieldScreen>();
+    // The press opens the dialog; its release goes to the dialog (the window and the input script
+    // drop it), so the game never hears it.
+    using E = gdx::Input::Event;
+    post(E::touch(E::Type::TouchDown, 100, 50, 0));
+    frame();
+    ASSERT_TRUE(fixture_.app().openTextInput());
+    frame();
+    EXPECT_FALSE(MainGame::pointerHeld[0]);
+    EXPECT_FALSE(MainGame::inputHold);
+    EXPECT_FALSE(CCanvas::isPointerDown[0]);
+    EXPECT_FALSE(fixture_.app().getInput().isTouched());
+    fixture_.app().answerTextInput("lan");
+    frame();
+    // The wheel next, reached by keys: no hold of that pointer charges it, and a click on "Trở ra"
+    // pays nothing.
+    CCanvas::luckyGame->show(CCanvas::curScr);
+    for (int i = 0; i < 120; ++i) frame();
+    EXPECT_EQ(CCanvas::luckyGame->power, 0);
+    post(E::touch(E::Type::TouchDown, 350, 480, 0));
+    post(E::touch(E::Type::TouchUp, 350, 480, 0));
+    frame();
+    EXPECT_TRUE(session.takeRequests().empty());
+    GameService::gI()->setSession(nullptr);
 }
 
 TEST_F(MainGameTest, PreviousRunReportsAreShownAtStart) {

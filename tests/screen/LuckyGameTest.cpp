@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/GameMidlet.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
+#include "gdx/Keys.h"
+#include "model/Keypad.h"
 #include "model/Language.h"
 #include "model/MsgDlg.h"
 #include "model/PlayerInfo.h"
@@ -151,7 +155,8 @@ TEST_F(LuckyGameTest, TheResultShowsTheDrawnPrizeAndReleasesHeldMessages) {
 TEST_F(LuckyGameTest, HoldingChargesAndTheReleasePaysOnlyWithEnoughPowerAndMoney) {
     const int32_t wheelY = CCanvas::hieght / 2;
     auto charge = [&](int holds) {
-        // The canvas passes a hold on at most every 50 ms.
+        // A finger down on the wheel; the canvas passes its hold on at most every 50 ms.
+        ui.press(180, wheelY);
         for (int i = 0; i < holds; ++i) {
             ui.clock->advanceMillis(50);
             ui.canvas->onPointerHolder(180, wheelY, 0);
@@ -164,6 +169,7 @@ TEST_F(LuckyGameTest, HoldingChargesAndTheReleasePaysOnlyWithEnoughPowerAndMoney
     EXPECT_EQ(wheel->power, 200);
     wheel->power = 0;
     wheel->isHoldFire = false;
+    ui.press(180, CCanvas::hieght - 5);
     ui.clock->advanceMillis(50);
     ui.canvas->onPointerHolder(180, CCanvas::hieght - 5, 0);
     EXPECT_EQ(wheel->power, 0);
@@ -205,6 +211,71 @@ TEST_F(LuckyGameTest, HoldingChargesAndTheReleasePaysOnlyWithEnoughPowerAndMoney
             EXPECT_TRUE(session.takeRequests().empty()) << c.what;
         }
     }
+}
+
+TEST_F(LuckyGameTest, OnlyAFingerThatWentDownOnTheWheelCharges) {
+    const int32_t wheelY = CCanvas::hieght / 2;
+    auto holds = [&](int n, int32_t y) {
+        for (int i = 0; i < n; ++i) {
+            ui.clock->advanceMillis(50);
+            ui.canvas->onPointerHolder(180, y, 0);
+        }
+    };
+    // Holds of a pointer that went down before the wheel was shown (a field's press whose release
+    // the text dialog took), then a click on "Trở ra": nothing charged, nothing paid.
+    holds(40, wheelY);
+    EXPECT_EQ(wheel->power, 0);
+    ui.tap(CCanvas::width - 10, CCanvas::hieght - 10);
+    EXPECT_TRUE(session.takeRequests().empty());
+    EXPECT_EQ(CCanvas::curScr, CCanvas::menuScr);
+    // A finger that went down on the command bar and slid onto the wheel charges nothing either.
+    wheel->show(std::static_pointer_cast<CScreen>(CCanvas::menuScr));
+    ui.press(20, CCanvas::hieght - 10);
+    holds(40, wheelY);
+    ui.release(180, wheelY);
+    EXPECT_EQ(wheel->power, 0);
+    EXPECT_TRUE(session.takeRequests().empty());
+}
+
+TEST_F(LuckyGameTest, OkHeldChargesAndItsReleaseSpins) {
+    // Enter or Space held (the keypad's OK) charges on every step; let go, it pays as a lifted
+    // finger does, with the same least power.
+    // The keypad reaches the canvas the application holds.
+    GameMidlet::gameCanvas = std::move(ui.canvas);
+    Keypad::enabled = true;
+    struct Case {
+        int key;
+        int steps;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {gdx::Keys::ENTER, 20, {"110:0,"}},
+        {gdx::Keys::SPACE, 40, {"110:0,"}},
+        {gdx::Keys::ENTER, 4, {}},  // power 20: kept for the next charge, nothing paid
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        wheel = std::make_shared<LuckyGame>();
+        wheel->show(std::static_pointer_cast<CScreen>(CCanvas::menuScr));
+        session.takeRequests();
+        Keypad::physicalKey(c.key, true);
+        for (int i = 0; i < c.steps; ++i) step();
+        EXPECT_EQ(wheel->power, std::min(200, 5 * c.steps));
+        EXPECT_TRUE(session.takeRequests().empty()) << "nothing paid while held";
+        Keypad::physicalKey(c.key, false);
+        step();
+        EXPECT_EQ(session.takeRequests(), c.sent);
+    }
+    // While the request is under way OK charges nothing more.
+    wheel = std::make_shared<LuckyGame>();
+    wheel->show(std::static_pointer_cast<CScreen>(CCanvas::menuScr));
+    wheel->_quay = true;
+    Keypad::physicalKey(gdx::Keys::ENTER, true);
+    for (int i = 0; i < 10; ++i) step();
+    Keypad::physicalKey(gdx::Keys::ENTER, false);
+    step();
+    EXPECT_EQ(wheel->power, 0);
+    EXPECT_TRUE(session.takeRequests().empty());
 }
 
 TEST_F(LuckyGameTest, QuayAsksFirstAndStakeMenuSwitchesTheCurrency) {
