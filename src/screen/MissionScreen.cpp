@@ -75,6 +75,9 @@ int32_t MissionScreen::rowAt(int32_t py) const {
 
 void MissionScreen::onPointerPressed(int32_t px, int32_t py, int32_t pointer) {
     CScreen::onPointerPressed(px, py, pointer);
+    // A press on the command bar is for its soft keys: it picks no row, so "Nhận thưởng" stays the
+    // selected mission's until its release runs it.
+    if (!CRes::inRect(px, py, 0, 0, CCanvas::width, CCanvas::hieght - cmdH)) return;
     // The claim is decided from the pressed row before it is clamped to the list.
     selected = rowAt(py);
     getCommand();

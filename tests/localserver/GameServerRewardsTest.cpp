@@ -20,12 +20,14 @@ struct MissionRow {
     const char* name;
     const char* reward;
     int require, have;
+    // The reward was taken: the row goes as not completed.
+    bool taken = false;
 };
 
 Wire missions(std::initializer_list<MissionRow> rows) {
     Wire w;
     for (const MissionRow& r : rows)
-        w.b(r.id).b(r.level).u(r.name).u(r.reward).i(r.require).i(r.have).z(r.have >= r.require);
+        w.b(r.id).b(r.level).u(r.name).u(r.reward).i(r.require).i(r.have).z(r.have >= r.require && !r.taken);
     return w;
 }
 
@@ -141,13 +143,15 @@ TEST_F(GameServerRewardsTest, ClansMissionsCardsAndTopUpKeepTheAccount) {
         {"the welcome gift claimed",
          -23,
          Wire().b(1).b(2),
-         {exact(-23, missions({kWins, {2, 1, "Nhận quà tân thủ", "Đã nhận thưởng", 1, 1}, kBattles, kLevel})),
+         {exact(-23,
+                missions({kWins, {2, 1, "Nhận quà tân thủ", "Đã nhận thưởng", 1, 1, true}, kBattles, kLevel})),
           money(11000, 0)},
          [](const Account& a) { EXPECT_TRUE(a.world.missions.at(2).taken); }},
         {"claimed twice",
          -23,
          Wire().b(1).b(2),
-         {exact(-23, missions({kWins, {2, 1, "Nhận quà tân thủ", "Đã nhận thưởng", 1, 1}, kBattles, kLevel})),
+         {exact(-23,
+                missions({kWins, {2, 1, "Nhận quà tân thủ", "Đã nhận thưởng", 1, 1, true}, kBattles, kLevel})),
           says("Bạn đã nhận thưởng nhiệm vụ này rồi.")},
          [](const Account& a) { EXPECT_EQ(a.xu, 11000); }},
         {"a mission not done",

@@ -78,6 +78,18 @@ TEST_F(MissionScreenTest, OnlyASelectedCompletedMissionOffersItsClaim) {
     EXPECT_TRUE(screen->center);
 }
 
+TEST_F(MissionScreenTest, AClickOnNhanThuongClaimsTheSelectedMission) {
+    // With few missions the rows computed under the command bar lie beyond the list: a press there
+    // must not move the selection (to the last mission) and take the claim away before its release.
+    screen->setMission({mission(4, false), mission(9, true), mission(12, false)});
+    ui.tap(100, rowY(1));
+    ui.clock->advanceMillis(1000);
+    ASSERT_TRUE(screen->center);
+    ui.tap(CCanvas::hw, CCanvas::hieght - CScreen::cmdH / 2);
+    EXPECT_EQ(session.takeRequests(), (std::vector<std::string>{"-23:1,9,"}));
+    EXPECT_EQ(screen->selected, 1);
+}
+
 TEST_F(MissionScreenTest, DraggingStopsAtBothEndsOfTheList) {
     std::vector<std::shared_ptr<Mission>> list;
     for (int i = 0; i < 20; ++i) list.push_back(mission(i, i % 2 == 0));

@@ -126,7 +126,9 @@ Bytes WorldMessages::missions(const Account& a) {
         const bool taken = it != a.world.missions.end() && it->second.taken;
         const int32_t have = progressOf(a, m);
         w.byte(m.id).byte(m.level).text(m.name).text(taken ? "Đã nhận thưởng" : m.reward);
-        w.intValue(m.require).intValue(have).boolean(have >= m.require);
+        // The record carries no taken flag: a reward already taken goes as not completed, so that
+        // the list offers no second claim ("Nhận thưởng" follows the completed flag alone).
+        w.intValue(m.require).intValue(have).boolean(have >= m.require && !taken);
     }
     return w.bytes();
 }
