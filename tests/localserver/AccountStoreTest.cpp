@@ -322,7 +322,7 @@ TEST_F(AccountFolder, IdsAreNeverHandedOutTwice) {
 }
 
 // A change whose commit fails is refused and leaves the account as it was, in memory and on
-// disk: registration, a change, spend() and addXu() all say so.
+// disk: registration, a change, spend(), addXu() and a battle's result all say so.
 TEST_F(AccountFolder, AFailedSaveIsARefusalNeverADoneChange) {
     AccountStore store(dir);
     ASSERT_EQ(store.registerAccount("Vorq", "", "pw-1234"), std::nullopt);
@@ -332,6 +332,7 @@ TEST_F(AccountFolder, AFailedSaveIsARefusalNeverADoneChange) {
         "CREATE TRIGGER no_insert BEFORE INSERT ON accounts BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
     EXPECT_EQ(store.spend(id, 100, 0), std::nullopt);
     EXPECT_EQ(store.addXu(id, 100), std::nullopt);
+    EXPECT_EQ(store.addBattle(id, 100, 1, 50), std::nullopt);
     const auto c = store.change(id, [](Account& a) -> std::optional<std::string> {
         a.luong = 0;
         return std::nullopt;

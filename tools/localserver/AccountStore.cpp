@@ -216,6 +216,7 @@ std::optional<Account> AccountStore::addBattle(int32_t id, int64_t xu, int32_t c
                 }
         return std::nullopt;
     });
+    if (!c.done()) return std::nullopt;
     return c.account;
 }
 
