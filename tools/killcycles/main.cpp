@@ -159,6 +159,15 @@ struct World {
 
 // ---- the changes -------------------------------------------------------------------------------
 
+// The outcomes of a change that `apply` makes to an account when it may (false: it may not).
+template <typename Apply>
+Change::Outcomes ifItMay(Apply apply) {
+    return [apply](const Seen& s) {
+        Seen after = s;
+        return apply(after) ? std::vector<Seen>{after} : std::vector<Seen>{};
+    };
+}
+
 Change buyItem(std::mt19937& random) {
     const int8_t kind = int8_t(2 + random() % 10);
     const int8_t currency = int8_t(random() % 2);
@@ -185,10 +194,7 @@ Change buyItem(std::mt19937& random) {
                 l.spentOnGoods += unit * n;
                 return s.xu == xu && s.luong == luong;
             },
-            [=](const Seen& s) {
-                Seen after = s;
-                return apply(after) ? std::vector<Seen>{after} : std::vector<Seen>{};
-            }};
+            ifItMay(apply)};
 }
 
 Change vipDays(std::mt19937& random) {
@@ -214,10 +220,7 @@ Change vipDays(std::mt19937& random) {
                 l.spentOnGoods += price;
                 return vip && answeredDays == s.days;
             },
-            [=](const Seen& s) {
-                Seen after = s;
-                return apply(after) ? std::vector<Seen>{after} : std::vector<Seen>{};
-            }};
+            ifItMay(apply)};
 }
 
 Change autoFightSettings(std::mt19937& random) {
@@ -311,10 +314,7 @@ Change giftCode(std::mt19937&) {
             l.bonus += *WorldRules::giftCode("VK2TANTHU");
             return paid->first == s.xu;
         },
-        [=](const Seen& s) {
-            Seen after = s;
-            return apply(after) ? std::vector<Seen>{after} : std::vector<Seen>{};
-        }};
+        ifItMay(apply)};
 }
 
 Change blueStones(std::mt19937& random) {
@@ -337,10 +337,7 @@ Change blueStones(std::mt19937& random) {
                 l.spentOnGoods += price;
                 return paid->first == s.xu;
             },
-            [=](const Seen& s) {
-                Seen after = s;
-                return apply(after) ? std::vector<Seen>{after} : std::vector<Seen>{};
-            }};
+            ifItMay(apply)};
 }
 
 Change contribute(std::mt19937& random) {
@@ -357,10 +354,7 @@ Change contribute(std::mt19937& random) {
                 if (!paid) return true;
                 return apply(s) && paid->first == s.xu;
             },
-            [=](const Seen& s) {
-                Seen after = s;
-                return apply(after) ? std::vector<Seen>{after} : std::vector<Seen>{};
-            }};
+            ifItMay(apply)};
 }
 
 Change addFriend(int32_t friendId) {
@@ -374,10 +368,7 @@ Change addFriend(int32_t friendId) {
                 return s.friends.count(friendId) > 0 ||
                        s.friends.size() >= localserver::SocialStore::kMaxFriends;
             },
-            [=](const Seen& s) {
-                Seen after = s;
-                return apply(after) ? std::vector<Seen>{after} : std::vector<Seen>{};
-            }};
+            ifItMay(apply)};
 }
 
 Change heldMessage(int32_t mailbox) {

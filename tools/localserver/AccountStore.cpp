@@ -258,48 +258,19 @@ size_t AccountStore::size() const {
 void AccountStore::open(const fs::path& dataDir) {
     db_ = std::make_unique<Database>(file_);
     const fs::path oldFile = dataDir.empty() ? fs::path() : dataDir / kOldFile;
-    bool imported = false;
-    {
-        Database::Transaction t(*db_);
-        if (!t.began()) throw std::runtime_error(db_->failure("cannot be written"));
-        const bool fresh = !db_->hasTable("accounts");
-        db_->exec(
-            "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS accounts(id INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT NOT NULL "
-            "UNIQUE,"
-            " name TEXT NOT NULL, contact TEXT NOT NULL, hash TEXT NOT NULL, xu INTEGER NOT NULL,"
-            " luong INTEGER NOT NULL, gun INTEGER NOT NULL, clan INTEGER NOT NULL, world TEXT NOT NULL,"
-            " crc INTEGER NOT NULL);");
-        Database::Statement made(*db_, "SELECT value FROM meta WHERE key = 'accounts'");
-        const bool marked = made.step();
-        if (fresh && !marked) {
-            // A new database: ids start at 1000, and an earlier server's file comes in whole.
-            db_->exec(
-                "INSERT INTO sqlite_sequence(name, seq) VALUES('accounts', 999);"
-                "INSERT INTO meta(key, value) VALUES('accounts', '1');");
-            if (!oldFile.empty() && fs::exists(oldFile)) {
-                importOldFile(oldFile);
-                Database::Statement note(*db_, "INSERT INTO meta(key, value) VALUES('imported', ?)");
-                if (!note.bind(1, oldFile.string()).run())
-                    throw std::runtime_error(db_->failure("cannot be written"));
-                imported = true;
-            }
-            if (!t.commit()) throw std::runtime_error(db_->failure("cannot be written"));
-        } else if (!marked || made.text(0) != "1") {
-            throw std::runtime_error(db_->damage("its accounts table is of an unknown kind"));
-        }
-    }
+    // Ids of a new database start at 1000.
+    const bool imported = db_->makeTables(
+        "accounts", "accounts",
+        "CREATE TABLE IF NOT EXISTS accounts(id INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT NOT NULL UNIQUE,"
+        " name TEXT NOT NULL, contact TEXT NOT NULL, hash TEXT NOT NULL, xu INTEGER NOT NULL,"
+        " luong INTEGER NOT NULL, gun INTEGER NOT NULL, clan INTEGER NOT NULL, world TEXT NOT NULL,"
+        " crc INTEGER NOT NULL);",
+        "INSERT INTO sqlite_sequence(name, seq) VALUES('accounts', 999);", oldFile,
+        [&] { importOldFile(oldFile); });
     load();
-    if (oldFile.empty() || !fs::exists(oldFile)) return;
-    Database::Statement was(*db_, "SELECT value FROM meta WHERE key = 'imported'");
-    if (!imported && !(was.step() && was.text(0) == oldFile.string())) {
-        notes_.push_back(oldFile.string() + " was not imported: " + file_.string() +
-                         " keeps the accounts already");
-        return;
-    }
-    notes_.push_back(
-        (imported ? "imported " + std::to_string(byId_.size()) + " accounts from " : "imported earlier: ") +
-        oldFile.string() + (imported ? " into " + file_.string() : "") + "; " + Database::putAside(oldFile));
+    if (auto note = db_->oldFileNote("accounts", oldFile, imported,
+                                     std::to_string(byId_.size()) + " accounts", "the accounts"))
+        notes_.push_back(*note);
 }
 
 void AccountStore::importOldFile(const fs::path& oldFile) {

@@ -89,13 +89,51 @@ int64_t Database::checksum(const std::string& fields) {
         crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(fields.data()), uInt(fields.size())));
 }
 
-std::string Database::putAside(const fs::path& file) {
-    fs::path aside = file.string() + ".imported";
-    for (int n = 2; fs::exists(aside); ++n) aside = file.string() + ".imported-" + std::to_string(n);
+bool Database::makeTables(const std::string& kind, const std::string& table, const std::string& schema,
+                          const std::string& firstRows, const fs::path& oldFile,
+                          const std::function<void()>& import) {
+    Transaction t(*this);
+    if (!t.began()) throw std::runtime_error(failure("cannot be written"));
+    const bool fresh = !hasTable(table);
+    exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);" + schema);
+    Statement made(*this, "SELECT value FROM meta WHERE key = ?");
+    const bool marked = made.bind(1, kind).step();
+    if (!fresh || marked) {
+        if (!marked || made.text(0) != "1")
+            throw std::runtime_error(damage("its " + kind + " tables are of an unknown kind"));
+        return false;
+    }
+    Statement mark(*this, "INSERT INTO meta(key, value) VALUES(?, '1')");
+    if (!mark.bind(1, kind).run()) throw std::runtime_error(failure("cannot be written"));
+    exec(firstRows);
+    const bool importing = !oldFile.empty() && fs::exists(oldFile);
+    if (importing) {
+        import();
+        Statement note(*this, "INSERT INTO meta(key, value) VALUES(?, ?)");
+        if (!note.bind(1, "imported " + kind).bind(2, oldFile.string()).run())
+            throw std::runtime_error(failure("cannot be written"));
+    }
+    if (!t.commit()) throw std::runtime_error(failure("cannot be written"));
+    return importing;
+}
+
+std::optional<std::string> Database::oldFileNote(const std::string& kind, const fs::path& oldFile,
+                                                 bool imported, const std::string& what,
+                                                 const std::string& keeps) {
+    if (oldFile.empty() || !fs::exists(oldFile)) return std::nullopt;
+    Statement was(*this, "SELECT value FROM meta WHERE key = ?");
+    if (!imported && !(was.bind(1, "imported " + kind).step() && was.text(0) == oldFile.string()))
+        return oldFile.string() + " was not imported: " + name_ + " keeps " + keeps + " already";
+    // Renamed aside under the first free name: "<file>.imported", then "-2", "-3"...
+    fs::path aside = oldFile.string() + ".imported";
+    for (int n = 2; fs::exists(aside); ++n) aside = oldFile.string() + ".imported-" + std::to_string(n);
     std::error_code error;
-    fs::rename(file, aside, error);
-    return error ? "the file could not be renamed (" + error.message() + ")"
-                 : "the file is kept as " + aside.string();
+    fs::rename(oldFile, aside, error);
+    return (imported ? "imported " + what + " from " + oldFile.string() + " into " + name_
+                     : "imported earlier: " + oldFile.string()) +
+           "; " +
+           (error ? "the file could not be renamed (" + error.message() + ")"
+                  : "the file is kept as " + aside.string());
 }
 
 Database::Statement::Statement(Database& db, const char* sql) : db_(db) {

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace localserver {
@@ -77,12 +79,24 @@ public:
         bool done_ = false;
     };
 
+    // A store's tables, made by `schema` (statements of CREATE ... IF NOT EXISTS) in one
+    // transaction. When `table` was not there yet, the tables are marked as `kind` in the table
+    // "meta", `firstRows` runs, and an earlier server's `oldFile`, when it exists, is imported by
+    // `import` in the same transaction (a refused import leaves the database as it was). Throws,
+    // naming the file, when the tables are of another kind or cannot be written. True when the
+    // file was imported.
+    bool makeTables(const std::string& kind, const std::string& table, const std::string& schema,
+                    const std::string& firstRows, const std::filesystem::path& oldFile,
+                    const std::function<void()>& import);
+    // With the tables read: what became of an earlier server's `oldFile` still in the folder
+    // (`imported` now: `what` is said of it, and it is renamed aside; imported at an earlier start
+    // and still there: renamed aside; else left alone, as `keeps` says). Nullopt when there is none.
+    std::optional<std::string> oldFileNote(const std::string& kind, const std::filesystem::path& oldFile,
+                                           bool imported, const std::string& what, const std::string& keeps);
+
     // The checksum a store keeps beside each row, over the row's fields joined as text: a byte of
     // a row changed on disk no longer matches it, which the database's own check cannot see.
     static int64_t checksum(const std::string& fields);
-    // Renames an imported file aside ("<file>.imported", or with "-2", "-3"... when that is taken):
-    // the words that say where it went.
-    static std::string putAside(const std::filesystem::path& file);
 
     sqlite3* handle() { return db_; }
 

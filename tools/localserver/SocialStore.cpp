@@ -171,47 +171,19 @@ std::vector<HeldMessage> SocialStore::takeHeld(int32_t to) {
 void SocialStore::open(const fs::path& dataDir) {
     db_ = std::make_unique<Database>(file_);
     const fs::path oldFile = dataDir.empty() ? fs::path() : dataDir / kOldFile;
-    bool imported = false;
-    {
-        Database::Transaction t(*db_);
-        if (!t.began()) throw std::runtime_error(db_->failure("cannot be written"));
-        const bool fresh = !db_->hasTable("friends");
-        db_->exec(
-            "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS friends(owner INTEGER NOT NULL, friend INTEGER NOT NULL,"
-            " crc INTEGER NOT NULL, PRIMARY KEY(owner, friend)) WITHOUT ROWID;"
-            "CREATE INDEX IF NOT EXISTS friends_by_friend ON friends(friend, owner);"
-            "CREATE TABLE IF NOT EXISTS held(id INTEGER PRIMARY KEY AUTOINCREMENT, recipient INTEGER NOT "
-            "NULL,"
-            " sender INTEGER NOT NULL, sender_name TEXT NOT NULL, text TEXT NOT NULL, crc INTEGER NOT NULL);"
-            "CREATE INDEX IF NOT EXISTS held_by_recipient ON held(recipient, id);");
-        Database::Statement made(*db_, "SELECT value FROM meta WHERE key = 'social'");
-        const bool marked = made.step();
-        if (fresh && !marked) {
-            db_->exec("INSERT INTO meta(key, value) VALUES('social', '1');");
-            if (!oldFile.empty() && fs::exists(oldFile)) {
-                importOldFile(oldFile);
-                Database::Statement note(*db_, "INSERT INTO meta(key, value) VALUES('imported social', ?)");
-                if (!note.bind(1, oldFile.string()).run())
-                    throw std::runtime_error(db_->failure("cannot be written"));
-                imported = true;
-            }
-            if (!t.commit()) throw std::runtime_error(db_->failure("cannot be written"));
-        } else if (!marked || made.text(0) != "1") {
-            throw std::runtime_error(db_->damage("its social tables are of an unknown kind"));
-        }
-    }
+    const bool imported = db_->makeTables(
+        "social", "friends",
+        "CREATE TABLE IF NOT EXISTS friends(owner INTEGER NOT NULL, friend INTEGER NOT NULL,"
+        " crc INTEGER NOT NULL, PRIMARY KEY(owner, friend)) WITHOUT ROWID;"
+        "CREATE INDEX IF NOT EXISTS friends_by_friend ON friends(friend, owner);"
+        "CREATE TABLE IF NOT EXISTS held(id INTEGER PRIMARY KEY AUTOINCREMENT, recipient INTEGER NOT NULL,"
+        " sender INTEGER NOT NULL, sender_name TEXT NOT NULL, text TEXT NOT NULL, crc INTEGER NOT NULL);"
+        "CREATE INDEX IF NOT EXISTS held_by_recipient ON held(recipient, id);",
+        "", oldFile, [&] { importOldFile(oldFile); });
     load();
-    if (oldFile.empty() || !fs::exists(oldFile)) return;
-    Database::Statement was(*db_, "SELECT value FROM meta WHERE key = 'imported social'");
-    if (!imported && !(was.step() && was.text(0) == oldFile.string())) {
-        notes_.push_back(oldFile.string() + " was not imported: " + file_.string() +
-                         " keeps the friends already");
-        return;
-    }
-    notes_.push_back((imported ? "imported the friends and held messages of " : "imported earlier: ") +
-                     oldFile.string() + (imported ? " into " + file_.string() : "") + "; " +
-                     Database::putAside(oldFile));
+    if (auto note = db_->oldFileNote("social", oldFile, imported, "the friends and held messages",
+                                     "the friends and held messages"))
+        notes_.push_back(*note);
 }
 
 void SocialStore::importOldFile(const fs::path& oldFile) {
