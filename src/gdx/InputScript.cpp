@@ -127,10 +127,11 @@ InputScript InputScript::parse(std::string_view source) {
         const std::vector<Token> t = tokenize(line, lineNo);
         if (t.empty()) continue;
 
-        if (t[0].text == "wait" && !t[0].quoted) {
-            if (t.size() < 2 || t[1].quoted) fail(lineNo, "expected \"wait CONDITION ...\"");
+        if ((t[0].text == "wait" || t[0].text == "waitdrawn") && !t[0].quoted) {
+            if (t.size() < 2 || t[1].quoted) fail(lineNo, "expected \"" + t[0].text + " CONDITION ...\"");
             ScriptCommand w;
             w.kind = K::Wait;
+            w.drawn = t[0].text == "waitdrawn";
             w.line = lineNo;
             w.text = t[1].text;
             w.timeoutMs = DEFAULT_WAIT_MS;

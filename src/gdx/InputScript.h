@@ -19,6 +19,10 @@
 //   at 50 exit                     ends the run after that frame
 //   after 3 keyUp 19               3 frames after the command on the line before
 //   wait screen MenuScr 30s        waits until the game reports the condition (below)
+//   waitdrawn vipboom 20 30s       the same, asked after each frame is drawn: the screenshots and
+//                                  status lines at 0 after it are of the very frame it was answered
+//                                  for (on the wall clock a later frame may no longer show what it
+//                                  waited for, such as a burst that lasts under a second)
 //
 // Frames count from 0 (the first frame). A `wait` line divides the script: `at N` counts from the
 // frame in which the last wait ended (from frame 0 before the first one), `after N` from the frame of
@@ -28,7 +32,9 @@
 // not given) the run fails; when the game answers that the moment can no longer come (the next own
 // turn of a battle that has ended), the commands after the wait up to the next one are left out. The
 // condition `input` (a text-input dialog is open) is the platform's own;
-// the listener answers every other one. Events of frame N are delivered in frame N, in script order,
+// the listener answers every other one. A `waitdrawn` that holds after frame N is drawn ends as a
+// wait asked in frame N + 1 would: its part counts from N + 1, its screenshots and status lines at 0
+// excepted. Events of frame N are delivered in frame N, in script order,
 // after the tasks posted before it; commands for the same frame keep their order. Text is UTF-8 in
 // double quotes, with \" and \\ as escapes. A value type; parsing is pure.
 
@@ -75,6 +81,8 @@ struct ScriptCommand {
     int64_t timeoutMs = 0;
     // MouseDown: the desktop's click count.
     int clicks = 0;
+    // Wait: asked after each frame is drawn (`waitdrawn`) rather than before the next one begins.
+    bool drawn = false;
 
     bool operator==(const ScriptCommand&) const = default;
 };

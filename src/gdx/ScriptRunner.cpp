@@ -20,14 +20,12 @@ void ScriptRunner::pump(int64_t frame) {
     while (nextCommand_ < commands.size()) {
         const ScriptCommand& c = commands[nextCommand_];
         if (c.kind == ScriptCommand::Kind::Wait) {
+            // A drawn wait is asked once the frame is drawn (afterRender).
+            if (c.drawn) return;
             const WaitEnd end = waitEnds(c, frame);
             if (end == WaitEnd::No) return;
             if (end == WaitEnd::Skipped) {
-                // Its part is left out: the commands up to the next wait, which is asked as usual.
-                ++nextCommand_;
-                while (nextCommand_ < commands.size() &&
-                       commands[nextCommand_].kind != ScriptCommand::Kind::Wait)
-                    ++nextCommand_;
+                skipPart();
                 continue;
             }
             anchor_ = frame;
@@ -36,6 +34,39 @@ void ScriptRunner::pump(int64_t frame) {
             deliver(c, frame);
             lastDelivered_ = frame;
         }
+        ++nextCommand_;
+    }
+}
+
+void ScriptRunner::skipPart() {
+    // The wait's part is left out: the commands up to the next wait, which is asked as usual.
+    const auto& commands = script_.commands();
+    ++nextCommand_;
+    while (nextCommand_ < commands.size() && commands[nextCommand_].kind != ScriptCommand::Kind::Wait)
+        ++nextCommand_;
+}
+
+void ScriptRunner::askDrawnWait(int64_t frame) {
+    const auto& commands = script_.commands();
+    if (nextCommand_ >= commands.size()) return;
+    const ScriptCommand& c = commands[nextCommand_];
+    if (c.kind != ScriptCommand::Kind::Wait || !c.drawn) return;
+    // Answered for the frame just drawn, as a wait asked when the next one begins would be.
+    const WaitEnd end = waitEnds(c, frame + 1);
+    if (end == WaitEnd::No) return;
+    if (end == WaitEnd::Skipped) {
+        skipPart();
+        return;
+    }
+    anchor_ = frame + 1;
+    ++nextCommand_;
+    // Its screenshots and status lines at 0 are of this frame; the rest of its part follows from the
+    // next one.
+    while (nextCommand_ < commands.size() && commands[nextCommand_].frame == 0 &&
+           (commands[nextCommand_].kind == ScriptCommand::Kind::Screenshot ||
+            commands[nextCommand_].kind == ScriptCommand::Kind::Status)) {
+        deliver(commands[nextCommand_], frame);
+        lastDelivered_ = frame;
         ++nextCommand_;
     }
 }
@@ -168,6 +199,7 @@ void ScriptRunner::printStatus(const std::string& tag, int64_t frames) {
 }
 
 void ScriptRunner::afterRender(int64_t frame) {
+    askDrawnWait(frame);
     for (const std::string& file : shots_) app_.writeScreenshot(file);
     shots_.clear();
     // Printed after the frame the command was given in, so they describe what it drew.

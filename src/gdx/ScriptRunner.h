@@ -31,7 +31,8 @@ public:
 
     // Before the frame's events: the commands due in `frame`, and the wait in progress asked.
     void pump(int64_t frame);
-    // After the frame was drawn, the platform's dialog included: its screenshots and status lines.
+    // After the frame was drawn, the platform's dialog included: a drawn wait asked, then the
+    // frame's screenshots and status lines.
     void afterRender(int64_t frame);
     // The run's last status line, tagged "exit".
     void finish(int64_t framesRun);
@@ -40,6 +41,11 @@ private:
     enum class WaitEnd { No, Done, Skipped };
 
     void deliver(const ScriptCommand& c, int64_t frame);
+    // Leaves out the part of the wait in progress (the commands up to the next wait).
+    void skipPart();
+    // After `frame` was drawn: a drawn wait in progress asked about it; once it ends, its
+    // screenshots and status lines at 0 are taken from that frame.
+    void askDrawnWait(int64_t frame);
     // Whether the wait `c` ends in this frame, and how; fails the run once its time is out.
     WaitEnd waitEnds(const ScriptCommand& c, int64_t frame);
     // Prints a status line; `frames`: the frames run, the one being run included.

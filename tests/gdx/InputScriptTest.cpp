@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "gdx/Gdx.h"
+#include "gdx/Gl.h"
 #include "gdx/Input.h"
 #include "gdx/InputProcessor.h"
 #include "gdx/InputScript.h"
 #include "gdx/Keys.h"
+#include "gdx/Pixmap.h"
 #include "support/HeadlessFixture.h"
 
 using namespace gdx;
@@ -303,4 +305,53 @@ TEST(InputScriptTest, AWaitThatCanNoLongerEndSkipsItsPart) {
     const std::vector<std::string> expected = {"3: key 31"};
     EXPECT_EQ(recorder->log, expected);
     EXPECT_NE(out.find("VK2WAIT line=3 turn skipped frame=0 "), std::string::npos) << out;
+}
+
+// A drawn wait is answered for the frame just drawn, and the screenshot and status line at its
+// moment are of that frame: here the one frame that shows green, the next already red again (on the
+// wall clock, a burst that is over before another frame is drawn). The rest of its part counts from
+// the next frame, as after a plain wait.
+TEST(InputScriptTest, ADrawnWaitTakesItsScreenshotFromTheFrameItWasAnsweredFor) {
+    auto recorder = std::make_shared<FrameRecorder>();
+    const auto shot =
+        std::filesystem::temp_directory_path() / ("vk2-drawn-" + std::to_string(::getpid()) + ".png");
+    constexpr int64_t kGreen = 7;
+    vk2test::HeadlessFixture fx(8, 8,
+                                scripted("at 1 keyDown 29\n"
+                                         "waitdrawn lit 30s\n"
+                                         "at 0 screenshot " +
+                                         shot.string() +
+                                         "\n"
+                                         "after 0 status lit\n"
+                                         "at 0 keyDown 30\n"
+                                         "after 2 exit\n"));
+    std::vector<int64_t> asked;
+    fx.scriptWait = [&](const std::string& condition, const std::vector<std::string>&) {
+        EXPECT_EQ(condition, "lit");
+        asked.push_back(Gdx::app->framesRun());
+        return Gdx::app->framesRun() == kGreen ? ScriptWait::Done : ScriptWait::Pending;
+    };
+    fx.statusLine = [] { return "drawn=" + std::to_string(Gdx::app->framesRun()); };
+    Gdx::input->setInputProcessor(recorder.get());
+    testing::internal::CaptureStdout();
+    while (fx.frame([&] {
+        const bool green = Gdx::app->framesRun() == kGreen;
+        gl::glClearColor(green ? 0 : 1, green ? 1 : 0, 0, 1);
+        gl::glClear(gl::GL_COLOR_BUFFER_BIT);
+    })) {
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    Gdx::input->setInputProcessor(nullptr);
+
+    // Asked after each frame once frame 1's key had taken effect, up to the green one.
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), 1);
+    EXPECT_EQ(asked.back(), kGreen);
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    EXPECT_EQ(Pixmap::fromFile(shot).getPixel(4, 4), 0x00FF00FFu) << "the frame the wait was answered for";
+    std::filesystem::remove(shot);
+    EXPECT_NE(out.find("VK2STATUS stage=lit drawn=7 frames=8\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("VK2WAIT line=2 lit done frame=8 "), std::string::npos) << out;
+    const std::vector<std::string> expected = {"1: key 29", "8: key 30"};
+    EXPECT_EQ(recorder->log, expected);
 }

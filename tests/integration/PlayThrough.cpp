@@ -35,6 +35,12 @@ Script& Script::wait(const std::string& condition, int seconds) {
     return *this;
 }
 
+Script& Script::drawn(const std::string& condition, int seconds) {
+    text_ += "waitdrawn " + condition + " " + std::to_string(seconds) + "s\n";
+    gap_ = 0;
+    return *this;
+}
+
 Script& Script::now() {
     gap_ = 0;
     return *this;

@@ -30,6 +30,9 @@ public:
     Script& wait(const std::string& condition, int seconds = 60);
     // The next step in the frame the last wait ended in (a stage that does not last).
     Script& now();
+    // A wait asked of each frame once it is drawn; a stage right after it is that very frame. For
+    // what lasts less than a frame may take on a busy machine's wall clock (a burst on screen).
+    Script& drawn(const std::string& condition, int seconds = 60);
     Script& pause(int frames);
     Script& key(const std::string& name, int holdFrames = 2);
     Script& tap(int x, int y);

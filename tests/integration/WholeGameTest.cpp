@@ -173,7 +173,7 @@ std::string wholeGameScript(const fs::path& shots, const std::string& name, cons
     // The result stands a moment, then the room again, which asks for the gift boxes at once: the
     // player opens the second box ("Chọn"), is done ("Xong"), sees every box revealed and leaves
     // ("Thoát") for the room.
-    s.wait("result", 180).now().stage("result");
+    s.drawn("result", 180).stage("result");
     s.wait("screen LuckyGifrScreen").pause(10).stage("lucky-gift");
     s.tap(Layout::kGiftBox1[0], Layout::kGiftBox1[1]).pause(5).key("Enter");
     // The box's "2 Đá xanh" is wider than its cell: it shows as "2 Đá" over "xanh".
@@ -293,7 +293,7 @@ std::string vipScript(const fs::path& shots, bool firstRun) {
             s.key("Up", 12).key("Enter", 40).pause(8).stage("flying-" + std::to_string(turn));
             s.pause(12).stage("shot-" + std::to_string(turn));
             if (turn == 1) {
-                s.wait("vipshot 1", 180).now().stage("bot-flying");
+                s.drawn("vipshot 1", 180).stage("bot-flying");
                 // The burst a few frames on, its particles spread.
                 s.wait("vipboom 1").pause(6).stage("bot-boom");
             }
@@ -314,8 +314,10 @@ std::string skinShotScript(const fs::path& shots) {
     toARoomWithTwoBots(s);
     s.wait("vippack 20").wait("nodialog").key("F2").wait("screen GameScr").pause(30).stage("battle");
     s.wait("turn", 180).pause(5).key("Up", 100).key("Enter", 48);
-    s.wait("vipshot 20").now().stage("skin-flying");
-    s.wait("vipboom 20").now().stage("skin-boom");
+    // The frames judged are those the waits were answered for: on a busy machine the next frame can
+    // come after the burst is over.
+    s.drawn("vipshot 20").stage("skin-flying");
+    s.drawn("vipboom 20").stage("skin-boom");
     s.pause(5).exit();
     return s.text();
 }

@@ -119,6 +119,17 @@ protected:
                 "--data-dir",   (dir_ / "data").string(), "--res-dir", VK2_RES_DIR_BUILD};
     }
 
+    // A run that takes its screenshot a few frames after the game reports `condition` (an input
+    // script's wait) and ends there: in a window, frames pass on the wall clock, so what is judged is
+    // waited for, never a number of frames.
+    std::vector<std::string> clientOnceShowing(const std::string& shot, const std::string& condition) const {
+        const fs::path script = dir_ / (shot + ".script");
+        std::ofstream(script) << "wait " << condition << " 120s\nat 10 screenshot " << (dir_ / shot).string()
+                              << "\nafter 1 exit\n";
+        return {VK2_CLIENT_EXE, "--script", script.string(), "--data-dir", (dir_ / "data").string(),
+                "--res-dir",    VK2_RES_DIR_BUILD};
+    }
+
     fs::path dir_;
 };
 
@@ -136,7 +147,7 @@ TEST_F(ClientRunTest, HeadlessRunShowsTheFirstScreenAboveTheKeypad) {
 
 TEST_F(ClientRunTest, WindowOpensUnderAVirtualDisplay) {
     if (vk2test::runToEnd({"sh", "-c", "command -v xvfb-run >/dev/null"}) != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    std::vector<std::string> args = client("window.png");
+    std::vector<std::string> args = clientOnceShowing("window.png", "screen SplashScr");
     args.insert(args.begin(), {"xvfb-run", "-a", "-s", "-screen 0 1024x1400x24"});
     // The X and D-Bus client libraries keep allocations to the end of the process; they are not ours.
     ASSERT_EQ(vk2test::runToEnd(args, {"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"}), 0);
@@ -299,8 +310,8 @@ TEST_F(ClientRunTest, NoticeAndCommandBarTextHaveContrast) {
 // font's own colours and the panel's: no colour blended between them, as a fractional scale makes.
 TEST_F(ClientRunTest, SmallerWindowDrawsCrispText) {
     if (vk2test::runToEnd({"sh", "-c", "command -v xvfb-run >/dev/null"}) != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    // Frames pass in real time in a window; the list's failed fetch needs a few seconds of them.
-    std::vector<std::string> args = client("desktop.png", "900");
+    // The notice shows once the list's fetch has failed.
+    std::vector<std::string> args = clientOnceShowing("desktop.png", "dialog");
     args.insert(args.begin() + 1, {"--server-list-url", "http://127.0.0.1:1/server.txt"});
     args.insert(args.begin(), {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"});
     ASSERT_EQ(vk2test::runToEnd(args, {"ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"}), 0);
