@@ -110,7 +110,7 @@ std::shared_ptr<Image> Image::createImage(const std::vector<uint8_t>& bytes, int
     auto image = std::make_shared<Image>();
     auto data = slice(bytes, offset, length);
     if (!data) {
-        base::Log::err("Image.createImage: " + rangeError(bytes, offset, length));
+        base::Log::warn("Image.createImage: " + rangeError(bytes, offset, length));
         return image;
     }
     auto encoded = std::make_shared<std::vector<uint8_t>>(std::move(*data));
@@ -143,7 +143,7 @@ std::shared_ptr<Image> Image::createImage(const std::vector<uint8_t>& bytes, int
     auto image = std::make_shared<Image>();
     auto data = slice(bytes, offset, length);
     if (!data) {
-        base::Log::err("Image.createImage: " + rangeError(bytes, offset, length) + " for " + name);
+        base::Log::warn("Image.createImage: " + rangeError(bytes, offset, length) + " for " + name);
         return image;
     }
     auto encoded = std::make_shared<std::vector<uint8_t>>(std::move(*data));
@@ -193,7 +193,7 @@ std::shared_ptr<Image> Image::createImage(const std::vector<uint8_t>& bytes, int
         if (!data) throw std::out_of_range(rangeError(bytes, offset, length));
         image->attach(gdx::Pixmap::decodePng(*data));
     } catch (const std::exception& e) {
-        base::Log::err(std::string("Image.createImage: ") + e.what());
+        base::Log::warn(std::string("Image.createImage: ") + e.what());
     }
     return image;
 }

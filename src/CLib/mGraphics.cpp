@@ -232,9 +232,9 @@ bool mGraphics::absent(const mImage* img) {
     if (img != nullptr && img->image != nullptr) return false;
     if (!logged) {
         logged = true;
-        base::Log::err(img == nullptr
-                      ? "mGraphics: draw of an absent image handle skipped (further ones not logged)"
-                      : "mGraphics: draw of a handle without image skipped (further ones not logged)");
+        base::Log::warn(img == nullptr
+                            ? "mGraphics: draw of an absent image handle skipped (further ones not logged)"
+                            : "mGraphics: draw of a handle without image skipped (further ones not logged)");
     }
     return true;
 }

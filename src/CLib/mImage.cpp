@@ -22,7 +22,7 @@ std::shared_ptr<mImage> mImage::createImage(const std::string& path) {
         if (image == nullptr) return nullptr;
         return std::make_shared<mImage>(std::move(image));
     } catch (const std::exception& e) {
-        base::Log::err("mImage.createImage " + path + " -> " + e.what());
+        base::Log::warn("mImage.createImage " + path + " -> " + e.what());
         return nullptr;
     }
 }
@@ -31,7 +31,7 @@ void mImage::createImage(const std::string& path, std::shared_ptr<IAction2> done
     try {
         Image::createImage(pngPath(path), std::move(done));
     } catch (const std::exception& e) {
-        base::Log::err("mImage.createImage " + path + " -> " + e.what());
+        base::Log::warn("mImage.createImage " + path + " -> " + e.what());
     }
 }
 

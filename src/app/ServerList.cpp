@@ -55,7 +55,7 @@ void ServerList::loadIP() {
         entries = decode(*data);
     } catch (const std::exception& e) {
         // A short or damaged record: the arrays keep what they held until the answer arrives.
-        CRes::err(std::string("server list record unreadable: ") + e.what());
+        CRes::warn(std::string("server list record unreadable: ") + e.what());
         doUpdateServer();
         return;
     }
@@ -100,7 +100,7 @@ void ServerList::saveIP() {
         RMS::saveRMS(RECORD, encode({*ServerListScreen::nameServer, *ServerListScreen::address,
                                      *ServerListScreen::port}));
     } catch (const std::exception& e) {
-        CRes::err(std::string("server list not saved: ") + e.what());
+        CRes::warn(std::string("server list not saved: ") + e.what());
     }
 }
 
@@ -115,7 +115,7 @@ void ServerList::doUpdateServer() {
         request.setTimeOut(HTTP_TIMEOUT_MILLIS);
         gdx::Gdx::net->sendHttpRequest(request, std::make_shared<ServerListListener>(gdx::Gdx::app));
     } catch (const std::exception& e) {
-        CRes::err(std::string("server list request not sent: ") + e.what());
+        CRes::warn(std::string("server list request not sent: ") + e.what());
         onServerListLoaded(std::nullopt);
     }
 }
@@ -127,14 +127,14 @@ void ServerList::onServerListLoaded(std::optional<std::string> body) {
 void ServerList::onServerListLoaded(std::optional<std::string> body, gdx::Application* app) {
     if (app == nullptr) {
         // No application (shutting down): nobody is left to show the answer.
-        CRes::err("server list answer dropped: no application");
+        CRes::warn("server list answer dropped: no application");
         return;
     }
     app->postRunnable([body = std::move(body)] {
         try {
             applyFetched(body);
         } catch (const std::exception& e) {
-            CRes::err(std::string("server list answer: ") + e.what());
+            CRes::warn(std::string("server list answer: ") + e.what());
         }
     });
 }
@@ -199,7 +199,7 @@ void ServerList::configure(const std::string& listUrl, const std::string& host) 
         if (c == ':' || c == ',' || static_cast<unsigned char>(c) < 0x20) carried = false;
     }
     if (!carried) {
-        CRes::err("server host setting refused (the list text cannot carry it): " + host);
+        CRes::warn("server host setting refused (the list text cannot carry it): " + host);
         return;
     }
     DEFAULT_SERVER_LIST = builtInList(trimmed);

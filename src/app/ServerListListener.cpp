@@ -12,7 +12,7 @@ void ServerListListener::handleHttpResponse(gdx::HttpResponse& response) {
 }
 
 void ServerListListener::failed(const std::string& reason) {
-    CRes::err("server list request failed: " + reason);
+    CRes::warn("server list request failed: " + reason);
     ServerList::onServerListLoaded(std::nullopt, app_);
 }
 

@@ -17,30 +17,27 @@ namespace {
 // Past this many bytes the buffer goes out without waiting for the frame's flush.
 constexpr size_t kFlushAt = 64 * 1024;
 
-// The buffered lines of both streams, in the order each stream received them.
+// The buffered lines, by where they go: the log file, standard output (the echo) and the error
+// stream, each in the order it received them.
 struct Buffers {
     std::mutex mutex;
     std::atomic<bool> buffered{false};
-    std::string out, err;
+    std::string file, echo, err;
     // The log file of the diagnostic lines, and whether they reach standard output too.
-    FILE* file = nullptr;
-    bool echo = true;
+    FILE* logFile = nullptr;
+    bool echoOn = true;
 
-    void writeOut(std::string_view text) {
-        if (file) {
-            std::fwrite(text.data(), 1, text.size(), file);
-            std::fflush(file);
-        }
-        if (echo) {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            std::fflush(stdout);
-        }
-    }
+    size_t size() const { return file.size() + echo.size() + err.size(); }
 
     void writeLocked() {
-        if (!out.empty()) {
-            writeOut(out);
-            out.clear();
+        if (!file.empty() && logFile) {
+            std::fwrite(file.data(), 1, file.size(), logFile);
+            std::fflush(logFile);
+        }
+        file.clear();
+        if (!echo.empty()) {
+            std::fwrite(echo.data(), 1, echo.size(), stdout);
+            echo.clear();
         }
         std::fflush(stdout);
         if (!err.empty()) {
@@ -56,35 +53,50 @@ Buffers& buffers() {
     return *b;
 }
 
-void writeLine(std::string& buffer, FILE* stream, std::string_view text, bool flushNow) {
+// One line to the log file (when one is set and `toFile`), to standard output (when the echo is on
+// and `toEcho`) and to the error stream (when `toErr`): appended to the buffers while buffering,
+// written at once otherwise.
+void writeLine(std::string_view text, bool toFile, bool toEcho, bool toErr) {
     Buffers& b = buffers();
+    std::string line(text);
+    line.push_back('\n');
     std::lock_guard<std::mutex> lock(b.mutex);
+    toFile = toFile && b.logFile != nullptr;
+    toEcho = toEcho && b.echoOn;
     if (b.buffered) {
-        buffer.append(text);
-        buffer.push_back('\n');
-        if (b.out.size() + b.err.size() > kFlushAt) b.writeLocked();
+        if (toFile) b.file += line;
+        if (toEcho) b.echo += line;
+        if (toErr) b.err += line;
+        if (b.size() > kFlushAt) b.writeLocked();
         return;
     }
-    if (stream == stdout) {
-        std::string line(text);
-        line.push_back('\n');
-        b.writeOut(line);
-        return;
+    if (toFile) {
+        std::fwrite(line.data(), 1, line.size(), b.logFile);
+        std::fflush(b.logFile);
     }
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fputc('\n', stream);
-    if (flushNow) std::fflush(stream);
+    if (toEcho) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fflush(stdout);
+    }
+    if (toErr) {
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+    }
 }
 
 }  // namespace
 
 void Log::out(std::string_view text) {
-    writeLine(buffers().out, stdout, text, true);
+    writeLine(text, true, true, false);
+}
+
+void Log::warn(std::string_view text) {
+    writeLine(text, true, false, true);
 }
 
 void Log::err(std::string_view text) {
     if (!DeviceFacts::isDeveloping()) return;
-    writeLine(buffers().err, stderr, text, false);
+    writeLine(text, false, false, true);
 }
 
 bool Log::setFile(const std::filesystem::path& file) {
@@ -98,8 +110,8 @@ bool Log::setFile(const std::filesystem::path& file) {
     }
     std::lock_guard<std::mutex> lock(b.mutex);
     b.writeLocked();
-    if (b.file) std::fclose(b.file);
-    b.file = opened;
+    if (b.logFile) std::fclose(b.logFile);
+    b.logFile = opened;
     return true;
 }
 
@@ -107,7 +119,7 @@ void Log::setEcho(bool echo) {
     Buffers& b = buffers();
     std::lock_guard<std::mutex> lock(b.mutex);
     b.writeLocked();
-    b.echo = echo;
+    b.echoOn = echo;
 }
 
 void Log::setBuffered(bool buffered) {
@@ -147,10 +159,11 @@ void Log::flushForCrash() {
             left -= static_cast<size_t>(k);
         }
     };
-    if (b.file) writeAll(fileno(b.file), b.out);
-    if (b.echo) writeAll(STDOUT_FILENO, b.out);
+    if (b.logFile) writeAll(fileno(b.logFile), b.file);
+    writeAll(STDOUT_FILENO, b.echo);
     writeAll(STDERR_FILENO, b.err);
-    b.out.clear();
+    b.file.clear();
+    b.echo.clear();
     b.err.clear();
     b.mutex.unlock();
 }

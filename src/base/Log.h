@@ -1,9 +1,11 @@
 #pragma once
 // The game's log: whole diagnostic lines on standard output, or in a log file with the terminal
-// echo optional (a desktop session keeps its terminal for warnings and errors), and error lines on
-// the error stream in a developing build only. Every layer logs through it (CRes::out and CRes::err are the game's names
-// for the same two calls). Any thread may call it; each call prints one whole line under a lock,
-// never interleaved with another thread's line. Secrets are never passed to it.
+// echo optional (a desktop session keeps its terminal for warnings and errors); warnings (a
+// failure caught, an input refused) in the log file and on the error stream in every build; and
+// the developer's trace lines on the error stream in a developing build only. Every layer logs
+// through it (CRes::out, CRes::warn and CRes::err are the game's names for the same three calls).
+// Any thread may call it; each call prints one whole line under a lock, never interleaved with
+// another thread's line. Secrets are never passed to it.
 //
 // The running game turns buffering on: lines then collect in memory and go out together at flush()
 // (once a frame), when the buffer grows past a limit, when buffering is turned off, at exit, and from
@@ -25,7 +27,10 @@ public:
     // before). `echo` decides whether they still reach standard output.
     static bool setFile(const std::filesystem::path& file);
     static void setEcho(bool echo);
-    // Prints `text` and a newline on the error stream, only in a developing build
+    // A warning: `text` and a newline in the log file (when one is set) and on the error stream, in
+    // every build, whatever the echo, so that a failure is never silent.
+    static void warn(std::string_view text);
+    // A trace line: `text` and a newline on the error stream, only in a developing build
     // (DeviceFacts::build == DeviceFacts::DEVELOPING).
     static void err(std::string_view text);
 

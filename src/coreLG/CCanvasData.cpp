@@ -39,7 +39,7 @@ void CCanvas::saveData(const std::string& name, const std::vector<uint8_t>& data
     try {
         RMS::saveRMS(name, data);
     } catch (const std::exception& e) {
-        CRes::err("saveData " + name + ": " + e.what());
+        CRes::warn("saveData " + name + ": " + e.what());
     }
 }
 
@@ -110,7 +110,7 @@ bool CCanvas::readMess(const std::vector<uint8_t>& data, int8_t type) {
         }
     } catch (const std::exception& e) {
         ok = false;
-        if (type == TYPE_EQUIP) CRes::err(std::string("readMess equipment pack: ") + e.what());
+        if (type == TYPE_EQUIP) CRes::warn(std::string("readMess equipment pack: ") + e.what());
     }
     m.cleanup();
     return ok;

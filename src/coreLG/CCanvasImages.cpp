@@ -17,7 +17,7 @@ namespace {
 // the strip has no image.
 bool readFrame(const std::shared_ptr<mImage>& strip, int32_t n, std::vector<int32_t>& pixels, int32_t& s) {
     if (strip == nullptr || strip->image == nullptr) {
-        CRes::err("CCanvas.cutImage: no strip image");
+        CRes::warn("CCanvas.cutImage: no strip image");
         return false;
     }
     s = strip->image->getWidth();
@@ -46,7 +46,7 @@ std::shared_ptr<Image> CCanvas::cutImage(const std::shared_ptr<mImage>& strip, i
 void CCanvas::rotateImage(const std::shared_ptr<Image>& source, int32_t angle, mGraphics&, int32_t, int32_t,
                           bool, std::shared_ptr<IAction2> done) {
     if (source == nullptr) {
-        CRes::err("CCanvas.rotateImage: no source image");
+        CRes::warn("CCanvas.rotateImage: no source image");
         return;
     }
     const int32_t w = source->getWidth();

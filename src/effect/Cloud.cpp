@@ -38,7 +38,7 @@ void Cloud::init() {
         imgSun = PrepareScr::imgSun;
         imgCloud = PrepareScr::imgCloud;
     } catch (const std::exception& e) {
-        CRes::err(std::string("Cloud: ") + e.what());
+        CRes::warn(std::string("Cloud: ") + e.what());
     }
 }
 

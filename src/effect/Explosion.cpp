@@ -66,12 +66,12 @@ void Explosion::loadImages() {
         dongbang = pack.loadImage("dongbang.png");
         timeBomb = pack.loadImage("thuocno.png");
     } catch (const std::exception& e) {
-        CRes::err(std::string("Explosion images: ") + e.what());
+        CRes::warn(std::string("Explosion images: ") + e.what());
     }
     try {
         poison_attack = mImage::createImage("/effect/poison-attack.png");
     } catch (const std::exception& e) {
-        CRes::err(std::string("Explosion poison image: ") + e.what());
+        CRes::warn(std::string("Explosion poison image: ") + e.what());
     }
 }
 

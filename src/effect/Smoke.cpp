@@ -53,7 +53,7 @@ std::shared_ptr<mImage> loose(const char* path) {
     try {
         return mImage::createImage(path);
     } catch (const std::exception& e) {
-        CRes::err(std::string("Smoke image ") + path + ": " + e.what());
+        CRes::warn(std::string("Smoke image ") + path + ": " + e.what());
         return nullptr;
     }
 }
@@ -94,7 +94,7 @@ void Smoke::loadImages() {
         imgTornado = pack.loadImage("locxoay.png");
         lua = pack.loadImage("lua.png");
     } catch (const std::exception& e) {
-        CRes::err(std::string("Smoke effect images: ") + e.what());
+        CRes::warn(std::string("Smoke effect images: ") + e.what());
     }
     try {
         FilePack pack(CCanvas::getClassPathConfig(CONFIG::PATH_MAP + "bg"));
@@ -104,7 +104,7 @@ void Smoke::loadImages() {
         glassFly = pack.loadImage("cobay.png");
         strip(GLASS_FLY, glassFly, 16, 10);
     } catch (const std::exception& e) {
-        CRes::err(std::string("Smoke scenery images: ") + e.what());
+        CRes::warn(std::string("Smoke scenery images: ") + e.what());
     }
     star = loose("/effect/star.png");
     wind = loose("/effect/locxoay.png");

@@ -30,7 +30,7 @@ void Snow::startSnow(int32_t kind) {
         try {
             imgSnow = mImage::createImage("/tuyet.png");
         } catch (const std::exception& e) {
-            CRes::err(std::string("Snow image: ") + e.what());
+            CRes::warn(std::string("Snow image: ") + e.what());
         }
     }
     const size_t n = size_t(sum);

@@ -144,7 +144,7 @@ void BM::update() {
         }
         runStrikes();
     } catch (const std::exception& e) {
-        CRes::err(std::string("BM.update: ") + e.what());
+        CRes::warn(std::string("BM.update: ") + e.what());
         // A shot that failed holds no projectile: none flies on after its end.
         bullets.clear();
         endShoot();
@@ -512,7 +512,7 @@ void BM::paint(mGraphics& g) {
     try {
         bullets.forEach([&g](Bullet& b) { b.paint(g); });
     } catch (const std::exception& e) {
-        CRes::err(std::string("BM.paint: ") + e.what());
+        CRes::warn(std::string("BM.paint: ") + e.what());
         endShoot();
     }
     if (isActiveAirFly && airFighter)
@@ -539,7 +539,7 @@ void BM::prepareSpecial() {
         try {
             slot = std::make_shared<FrameImage>(img, n);
         } catch (const std::exception& e) {
-            CRes::err(std::string("special bullet: ") + e.what());
+            CRes::warn(std::string("special bullet: ") + e.what());
         }
     };
     auto cut = [&](size_t sheet, int32_t n) -> std::shared_ptr<mImage> {
@@ -549,7 +549,7 @@ void BM::prepareSpecial() {
             auto img = CCanvas::cutImage(s, n);
             return img ? std::make_shared<mImage>(img) : nullptr;
         } catch (const std::exception& e) {
-            CRes::err(std::string("special bullet: ") + e.what());
+            CRes::warn(std::string("special bullet: ") + e.what());
             return nullptr;
         }
     };

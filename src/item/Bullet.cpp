@@ -82,7 +82,7 @@ std::shared_ptr<mImage> cutFrame(const std::shared_ptr<mImage>& sheetImage, int3
         auto img = CCanvas::cutImage(sheetImage, n);
         return img ? std::make_shared<mImage>(img) : nullptr;
     } catch (const std::exception& e) {
-        CRes::err(std::string("bullet frame: ") + e.what());
+        CRes::warn(std::string("bullet frame: ") + e.what());
         return nullptr;
     }
 }
@@ -126,13 +126,13 @@ void Bullet::loadImages() {
         balloonBull = pack.loadImage("balloonBull.png");
         pingBall = pack.loadImage("pingpong.png");
     } catch (const std::exception& e) {
-        CRes::err(std::string("Bullet images: ") + e.what());
+        CRes::warn(std::string("Bullet images: ") + e.what());
     }
     try {
         superShoot = mImage::createImage("/effect/no.png");
         axit = mImage::createImage("/item/axit.png");
     } catch (const std::exception& e) {
-        CRes::err(std::string("Bullet loose images: ") + e.what());
+        CRes::warn(std::string("Bullet loose images: ") + e.what());
     }
 }
 

@@ -55,7 +55,7 @@ void Item::DrawItem(mGraphics& g, int32_t type, int32_t x, int32_t y) {
         g.drawRegion(s_imgITEM, 0, (type + 2) * IMG_SIZE, IMG_SIZE, IMG_SIZE, 0, x + IMG_SIZE / 2, y + IMG_SIZE / 2,
                      mGraphics::HCENTER | mGraphics::VCENTER, true);
     } catch (const std::exception& e) {
-        CRes::err(std::string("Item.DrawItem: ") + e.what());
+        CRes::warn(std::string("Item.DrawItem: ") + e.what());
         g.setColor(0xFFFFFF);
         g.fillRect(x, y, IMG_SIZE, IMG_SIZE, true);
     }

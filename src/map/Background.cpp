@@ -111,7 +111,7 @@ void Background::loadSharedImages() {
         bigBalloon = pack.loadImage("bigballoon.png");
         mocxich = pack.loadImage("mocxich.png");
     } catch (const std::exception& e) {
-        CRes::err(std::string("Background shared images: ") + e.what());
+        CRes::warn(std::string("Background shared images: ") + e.what());
     }
     // The menu ground strip: no screen of its own loads it before the menus need it.
     if (!PrepareScr::imgBack) {
@@ -119,7 +119,7 @@ void Background::loadSharedImages() {
             FilePack gui(CCanvas::getClassPathConfig(CONFIG::PATH_GUI + "gui"));
             PrepareScr::imgBack = gui.loadImage("menubg.png");
         } catch (const std::exception& e) {
-            CRes::err(std::string("Background menu ground: ") + e.what());
+            CRes::warn(std::string("Background menu ground: ") + e.what());
         }
     }
     computeTrees();
@@ -263,7 +263,7 @@ void Background::loadImage(int32_t type) {
             default: break;
         }
     } catch (const std::exception& e) {
-        CRes::err(std::string("Background theme images: ") + e.what());
+        CRes::warn(std::string("Background theme images: ") + e.what());
     }
 }
 

@@ -55,7 +55,7 @@ void CMap::createRGB(std::shared_ptr<mImage> image) {
         if (w > 0 && h > 0) map->getRGB(pixels, 0, w, 0, 0, w, h);
         setPixels(w, h, std::move(pixels));
     } catch (const std::exception& e) {
-        CRes::err("CMap: tile " + std::to_string(id) + " has no pixels: " + e.what());
+        CRes::warn("CMap: tile " + std::to_string(id) + " has no pixels: " + e.what());
         setPixels(0, 0, {});
     }
 }
@@ -99,7 +99,7 @@ void CMap::onInitCmap() {
                 }));
         }
     } catch (const std::exception& e) {
-        CRes::err(std::string("CMap.onInitCmap: ") + e.what());
+        CRes::warn(std::string("CMap.onInitCmap: ") + e.what());
     }
 }
 

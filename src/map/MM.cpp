@@ -75,7 +75,7 @@ void MM::createMap(int32_t id) {
     const auto layout = MapLayout::parse(*data);
     // A damaged map file builds no tiles, but the set-up still ends: the training is told and the
     // wait dialog closes, so the player is not left on the wait box.
-    if (!layout) CRes::err("MM: map " + std::to_string(id) + " has a damaged map file; no tiles built");
+    if (!layout) CRes::warn("MM: map " + std::to_string(id) + " has a damaged map file; no tiles built");
     if (layout) {
         mapWidth = layout->width;
         mapHeight = layout->height;
@@ -132,12 +132,12 @@ void MM::onBadImage(int32_t id) {
     id = tileId(id);
     int32_t& tries = badImages_[id];
     if (++tries <= IMAGE_RETRIES) {
-        CRes::err("MM: tile image " + std::to_string(id) + " did not decode; asking again");
+        CRes::warn("MM: tile image " + std::to_string(id) + " did not decode; asking again");
         GameService::gI()->getMaterialIcon(2, id, -1);
         return;
     }
     // Given up on it: its tiles stay empty, and the set-up ends with a word to the player.
-    CRes::err("MM: tile image " + std::to_string(id) + " did not decode; the map lacks it");
+    CRes::warn("MM: tile image " + std::to_string(id) + " did not decode; the map lacks it");
     ++failedImages_;
     imageSettled();
 }

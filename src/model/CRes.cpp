@@ -277,6 +277,10 @@ void CRes::out(std::string_view text) {
     base::Log::out(text);
 }
 
+void CRes::warn(std::string_view text) {
+    base::Log::warn(text);
+}
+
 void CRes::err(std::string_view text) {
     base::Log::err(text);
 }

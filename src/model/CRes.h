@@ -4,7 +4,7 @@
 // record-store helpers, money and duration texts, text splitting, the marquee stepper, the two log
 // calls, a debugging screenshot, four shared images and the shared colour palette.
 //
-// All static, used from the render thread, except out() and err(), which network threads call too
+// All static, used from the render thread, except the log calls, which network threads call too
 // (each prints one whole line under a lock). reset() restores the start-up state for the game reset
 // and for tests.
 
@@ -110,9 +110,11 @@ public:
     static bool isNullOrEmpty(const std::string* text) { return text == nullptr || text->empty(); }
     static bool isNullOrEmpty(std::string_view text) { return text.empty(); }
 
-    // Log calls (base::Log's): out() always prints a line on standard output; err() prints on the
-    // error stream only in a developing build (GameMidlet::COMPILE == 0).
+    // Log calls (base::Log's): out() always prints a diagnostic line; warn() reports a failure or a
+    // refused input in the log file and on the error stream in every build; err() prints a trace
+    // line on the error stream only in a developing build (GameMidlet::COMPILE == 0).
     static void out(std::string_view text);
+    static void warn(std::string_view text);
     static void err(std::string_view text);
 
     // Hooks the image-load callbacks call once an image has arrived; they do nothing.

@@ -88,7 +88,7 @@ void EquipStats64::readCatalog(codec::DataInputStream& in) {
         }
         if (CCanvas::shopEquipScr) CCanvas::shopEquipScr->getDetail();
     } catch (const std::exception& e) {
-        CRes::err(std::string("EquipStats64: ") + e.what());
+        CRes::warn(std::string("EquipStats64: ") + e.what());
     }
 }
 
@@ -153,7 +153,7 @@ void EquipStats64::applyAll() {
             equipScreen->getBaseAttribute();
         }
     } catch (const std::exception& e) {
-        CRes::err(std::string("EquipStats64: ") + e.what());
+        CRes::warn(std::string("EquipStats64: ") + e.what());
     }
 }
 

@@ -107,7 +107,7 @@ void KeGoc::load() {
         frame2 = f2 >= 1 ? f2 : 1;
         hpText = CRes::loadRMSInt(REC_HP) != 2;
     } catch (const std::exception& e) {
-        CRes::err(std::string("KeGoc.load: ") + e.what());
+        CRes::warn(std::string("KeGoc.load: ") + e.what());
     }
 }
 
@@ -118,7 +118,7 @@ void KeGoc::save() {
         CRes::saveRMSInt(REC_FRAME2, frame2);
         CRes::saveRMSInt(REC_HP, hpText ? 1 : 2);
     } catch (const std::exception& e) {
-        CRes::err(std::string("KeGoc.save: ") + e.what());
+        CRes::warn(std::string("KeGoc.save: ") + e.what());
     }
 }
 

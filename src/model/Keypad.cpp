@@ -59,9 +59,9 @@ void logFailure(const char* what, int32_t b) {
     try {
         throw;
     } catch (const std::exception& e) {
-        CRes::err(std::string(what) + std::to_string(b) + ": " + e.what());
+        CRes::warn(std::string(what) + std::to_string(b) + ": " + e.what());
     } catch (...) {
-        CRes::err(std::string(what) + std::to_string(b) + ": unknown failure");
+        CRes::warn(std::string(what) + std::to_string(b) + ": unknown failure");
     }
 }
 
@@ -789,7 +789,7 @@ void Keypad::paint() {
         label(OK, "OK", z);
         labelLucMax(z);
     } catch (const std::exception& e) {
-        CRes::err(std::string("Keypad labels: ") + e.what());
+        CRes::warn(std::string("Keypad labels: ") + e.what());
     }
     mGraphics::zoomLevel = kept;
     batch->end();

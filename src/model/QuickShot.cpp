@@ -166,7 +166,7 @@ void QuickShot::start(CPlayer* player, int32_t bullet, int32_t x, int32_t y, int
         play.superY = r->superType != 0 ? r->superY : -1;
         player->shoot(play);
     } catch (const std::exception& e) {
-        CRes::err(std::string("QuickShot.start: ") + e.what());
+        CRes::warn(std::string("QuickShot.start: ") + e.what());
         cancel();
     }
 }
@@ -280,7 +280,7 @@ void QuickShot::applyHoles(const std::vector<int32_t>& keep) {
         try {
             MM::makeHole(h.x, h.y, h.type, h.tag);
         } catch (const std::exception& e) {
-            CRes::err(std::string("QuickShot hole: ") + e.what());
+            CRes::warn(std::string("QuickShot hole: ") + e.what());
         }
     }
 }

@@ -129,7 +129,7 @@ void TField::setText(const std::string* newText) {
     try {
         text = codec::utf8ToUtf16(*newText);
     } catch (const std::exception& e) {
-        CRes::err(std::string("TField.setText: ") + e.what());
+        CRes::warn(std::string("TField.setText: ") + e.what());
         return;
     }
     caretPos = static_cast<int32_t>(text.size());
@@ -229,7 +229,7 @@ void TField::applyAnswer(const std::string& answer) {
     try {
         units = codec::utf8ToUtf16(answer);
     } catch (const std::exception& e) {
-        CRes::err(std::string("TField: ") + e.what());
+        CRes::warn(std::string("TField: ") + e.what());
         return;
     }
     // Like typed text: each character through the type's filter, up to the length limit.

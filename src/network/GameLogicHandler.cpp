@@ -116,7 +116,7 @@ void GameLogicHandler::onLoginSuccess() {
     if (LoginScr::remember == 1) {
         CRes::saveRMS_String(USER_RECORD, LoginScr::user);
         if (!store.set(PASSWORD_ENTRY, LoginScr::pass))
-            CRes::err("GameLogicHandler: the credential store refused the remembered password");
+            CRes::warn("GameLogicHandler: the credential store refused the remembered password");
     } else {
         CRes::saveRMS_String(USER_RECORD, "");
         store.remove(PASSWORD_ENTRY);
@@ -401,7 +401,7 @@ void GameLogicHandler::onResetGame() {
         CCanvas::endDlg();
         mSystem::my_Gc();
     } catch (const std::exception& e) {
-        CRes::err(std::string("onResetGame: ") + e.what());
+        CRes::warn(std::string("onResetGame: ") + e.what());
     }
     Session_ME::gI()->connected = false;
     GameMidlet::pingCount = 0;
@@ -426,6 +426,6 @@ void GameLogicHandler::saveRMS(const std::string& name, const std::vector<uint8_
     try {
         RMS::saveRMS(name, data);
     } catch (const std::exception& e) {
-        CRes::err("GameLogicHandler: saving " + name + ": " + e.what());
+        CRes::warn("GameLogicHandler: saving " + name + ": " + e.what());
     }
 }

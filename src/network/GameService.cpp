@@ -43,7 +43,7 @@ void GameService::send(int command, const std::function<void(Out&)>& fill) {
         message->cleanup();
     } catch (const std::exception& e) {
         // Never the payload: it may hold a password or card data.
-        CRes::err("request " + std::to_string(command) + " dropped: " + e.what());
+        CRes::warn("request " + std::to_string(command) + " dropped: " + e.what());
     }
 }
 

@@ -259,7 +259,7 @@ void MessageHandler::onMessage(Message& message) {
     try {
         handler(command, *reader, callbacks());
     } catch (const std::exception& e) {
-        CRes::err("MessageHandler: command " + std::to_string(command) + " failed: " + e.what());
+        CRes::warn("MessageHandler: command " + std::to_string(command) + " failed: " + e.what());
     }
     if (handled) handled(command);
 }

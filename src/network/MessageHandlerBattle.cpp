@@ -281,7 +281,7 @@ void MessageHandler::onAutoFight(int8_t, DataInputStream& in, IGameLogicHandler&
             if (have[i] >= 99) have[i] = std::max(have[i], ShopItem::countOf(static_cast<int32_t>(i)));
         }
     } catch (const std::exception& e) {
-        CRes::err(std::string("auto-fight items: ") + e.what());
+        CRes::warn(std::string("auto-fight items: ") + e.what());
     }
     AutoVipMenu::onItems(buy, std::move(loadout), std::move(names), std::move(xu), std::move(luong), std::move(carry),
                          std::move(have));
@@ -498,7 +498,7 @@ void MessageHandler::onTimeBomb(int8_t, DataInputStream& in, IGameLogicHandler&)
         // Map points are 16-bit wherever else they travel; a bomb beyond that range lies on no map,
         // and its flash, fall and crater would leave the integer range. It is not planted.
         if (x != int16_t(x) || y != int16_t(y)) {
-            CRes::err("time bomb off any map: " + std::to_string(x) + ", " + std::to_string(y));
+            CRes::warn("time bomb off any map: " + std::to_string(x) + ", " + std::to_string(y));
             return;
         }
         battleScreen().addTimeBomb(std::make_shared<TimeBomb>(id, x, y));

@@ -64,7 +64,7 @@ void buildRoomMap(int8_t map) {
         if (GameScr::mm) GameScr::mm->createMap(map);
         CCanvas::endDlg();
     } catch (const std::exception& e) {
-        CRes::err(std::string("MessageHandler: building map failed: ") + e.what());
+        CRes::warn(std::string("MessageHandler: building map failed: ") + e.what());
         CCanvas::endDlg();
     }
 }

@@ -96,8 +96,8 @@ bool loadBigImageCache() {
         if (!bytes) return false;
         auto img = mImage::createImage(*bytes, 0, static_cast<int32_t>(bytes->size()), bigImageKey(id));
         if (!img || !img->image) {
-            CRes::err("MessageHandler ================> bigImage" + std::to_string(id) +
-                      " cache is corrupt, treating as missing");
+            CRes::warn("MessageHandler ================> bigImage" + std::to_string(id) +
+                       " cache is corrupt, treating as missing");
             return false;
         }
         (*PlayerEquip::imgData)[static_cast<size_t>(id)] = img;
@@ -185,7 +185,7 @@ void MessageHandler::onDataPack(int8_t, DataInputStream& in, IGameLogicHandler& 
                     }
                 }
             } catch (const std::exception& e) {
-                CRes::err(std::string("rank captions: ") + e.what());
+                CRes::warn(std::string("rank captions: ") + e.what());
             }
             if (CCanvas::nBigImage <= 0) {
                 // Nothing to fetch: the login completes at once.
@@ -227,7 +227,7 @@ void MessageHandler::onBigImage(int8_t command, DataInputStream& in, IGameLogicH
         CCanvas::saveData(bigImageKey(id), bytes);
         (*table)[static_cast<size_t>(id)] = img;
     } else {
-        CRes::err(
+        CRes::warn(
             "MessageHandler ================> bigImage" + std::to_string(id) +
             (hd ? " (HD) received corrupt data, re-requesting" : " received corrupt data, re-requesting"));
         GameService::gI()->getBigImage(static_cast<int8_t>(id));

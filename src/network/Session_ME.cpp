@@ -83,7 +83,7 @@ void Session_ME::connect(const std::string& host, const std::string& port) {
     int value = 0;
     const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
     if (ec != std::errc() || end != port.data() + port.size() || value < -32768 || value > 32767) {
-        CRes::err("connect: not a port: " + port);
+        CRes::warn("connect: not a port: " + port);
         return;
     }
     connect(host, value);
@@ -143,7 +143,7 @@ void Session_ME::close(int reason) {
             try {
                 socket->close();
             } catch (const std::exception& e) {
-                CRes::err(std::string("close: ") + e.what());
+                CRes::warn(std::string("close: ") + e.what());
             }
         }
         std::lock_guard lock(writeMutex_);

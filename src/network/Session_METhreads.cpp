@@ -51,7 +51,7 @@ void Session_ME::startWorker(const char* name, std::function<void()> body) {
         try {
             body();
         } catch (const std::exception& e) {
-            CRes::err(std::string("throw Exception!!!!! ") + e.what());
+            CRes::warn(std::string("throw Exception!!!!! ") + e.what());
         }
         *done = true;
     });
@@ -119,7 +119,7 @@ Session_ME::ConnectResult Session_ME::doConnect(const std::shared_ptr<Attempt>& 
     if (socketFactory)
         socket = socketFactory(a->host, a->port);
     else
-        CRes::err("no socket factory installed");
+        CRes::warn("no socket factory installed");
 
     {
         std::lock_guard lock(stateMutex_);
@@ -234,7 +234,7 @@ void Session_ME::doSendMessage(const std::shared_ptr<Attempt>& a, const Message&
         a->out->flush();
     } catch (const std::exception& e) {
         // The message is lost; a broken connection is noticed by the receiver.
-        CRes::err("send cmd " + std::to_string(message.command) + " failed: " + e.what());
+        CRes::warn("send cmd " + std::to_string(message.command) + " failed: " + e.what());
     }
 }
 

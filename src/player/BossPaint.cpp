@@ -45,7 +45,7 @@ void Boss::loadImages() {
             if (!*image) throw std::runtime_error(std::string("cannot load ") + path);
         }
     } catch (const std::exception& e) {
-        CRes::err(std::string("Boss images: ") + e.what());
+        CRes::warn(std::string("Boss images: ") + e.what());
     }
 }
 

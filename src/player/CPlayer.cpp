@@ -66,7 +66,7 @@ const Land& CPlayer::land() {
 
 int32_t CPlayer::angleLockOf(int8_t gun) {
     if (gun < 0 || static_cast<size_t>(gun) >= angleLock.size()) {
-        CRes::err("CPlayer: no angle limit for kind " + std::to_string(gun));
+        CRes::warn("CPlayer: no angle limit for kind " + std::to_string(gun));
         return 0;
     }
     return angleLock[static_cast<size_t>(gun)];
@@ -441,7 +441,7 @@ void CPlayer::init() {
     if (!fileData) return;
     FilePack pack(*fileData);
     if (!pack.isLoaded()) {
-        CRes::err("CPlayer.init: the character sprite pack does not open; dropped");
+        CRes::warn("CPlayer.init: the character sprite pack does not open; dropped");
         fileData.reset();
         return;
     }
@@ -487,7 +487,7 @@ void CPlayer::init() {
         pImg[13] = buggun;
         pImg[15] = robotArm;
     } catch (const std::exception& e) {
-        CRes::err(std::string("CPlayer.init: ") + e.what());
+        CRes::warn(std::string("CPlayer.init: ") + e.what());
     }
 }
 

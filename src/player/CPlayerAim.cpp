@@ -449,7 +449,7 @@ void CPlayer::shoot(const ShotPath& shot) {
                 break;
         }
     } catch (const std::exception& e) {
-        CRes::err(std::string("CPlayer.shoot: ") + e.what());
+        CRes::warn(std::string("CPlayer.shoot: ") + e.what());
     }
 }
 

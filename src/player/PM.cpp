@@ -47,8 +47,8 @@ int32_t myIDDB() {
 
 bool PM::slotOk(int32_t slot, const char* what) {
     if (slot >= 0 && static_cast<size_t>(slot) < p.size()) return true;
-    CRes::err(std::string("PM.") + what + ": slot " + std::to_string(slot) + " outside the roster of " +
-              std::to_string(p.size()) + "; ignored");
+    CRes::warn(std::string("PM.") + what + ": slot " + std::to_string(slot) + " outside the roster of " +
+               std::to_string(p.size()) + "; ignored");
     return false;
 }
 
@@ -74,7 +74,7 @@ void PM::initPlayer(const std::vector<int16_t>& x, const std::vector<int16_t>& y
         const size_t s = static_cast<size_t>(i);
         const auto rec = seatRecord(i, false);
         if (!rec) {
-            CRes::err("PM.initPlayer: no room record for seat " + std::to_string(i) + "; left empty");
+            CRes::warn("PM.initPlayer: no room record for seat " + std::to_string(i) + "; left empty");
             continue;
         }
         if (!slotOk(i, "initPlayer")) continue;
@@ -83,8 +83,8 @@ void PM::initPlayer(const std::vector<int16_t>& x, const std::vector<int16_t>& y
         const int16_t sy = s < y.size() ? y[s] : 0;
         const int16_t shp = s < hp.size() ? hp[s] : 0;
         if (rec->isBoss && !Boss::isBossKind(rec->gun)) {
-            CRes::err("PM.initPlayer: seat " + std::to_string(i) + " holds a boss of kind " +
-                      std::to_string(rec->gun) + "; left empty");
+            CRes::warn("PM.initPlayer: seat " + std::to_string(i) + " holds a boss of kind " +
+                       std::to_string(rec->gun) + "; left empty");
             continue;
         }
         std::shared_ptr<CPlayer> c;
@@ -128,8 +128,8 @@ void PM::initBoss(const std::vector<int16_t>& x, const std::vector<int16_t>& y) 
         const auto rec = seatRecord(static_cast<int32_t>(i), true);
         if (!rec) continue;
         if (!Boss::isBossKind(rec->gun)) {
-            CRes::err("PM.initBoss: boss " + std::to_string(i) + " of kind " + std::to_string(rec->gun) +
-                      " is no boss kind; slot " + std::to_string(slot) + " left empty");
+            CRes::warn("PM.initBoss: boss " + std::to_string(i) + " of kind " + std::to_string(rec->gun) +
+                       " is no boss kind; slot " + std::to_string(slot) + " left empty");
             continue;
         }
         auto b = std::make_shared<Boss>(rec->IDDB, 1, x[i], i < y.size() ? y[i] : 0, rec->IDDB != myIDDB(),
@@ -148,7 +148,7 @@ void PM::setNextPlayer(int8_t slot) {
     if (!GameScr::res.empty()) return;
     const auto c = at(slot);
     if (!c) {
-        CRes::err("PM.setNextPlayer: no combatant in slot " + std::to_string(slot) + "; ignored");
+        CRes::warn("PM.setNextPlayer: no combatant in slot " + std::to_string(slot) + "; ignored");
         return;
     }
     for (auto& q : p)

@@ -84,7 +84,7 @@ void CScreen::initStatics() {
         yes = mImage::createImage("/x.png");
         no = mImage::createImage("/v.png");
     } catch (const std::exception& e) {
-        CRes::err(std::string("CScreen: ") + e.what());
+        CRes::warn(std::string("CScreen: ") + e.what());
     }
 }
 

@@ -45,7 +45,7 @@ void ConfigScr::initClass() {
             mSound::volumeSound = 1.0f;
         }
     } catch (const std::exception& e) {
-        CRes::err(std::string("ConfigScr: ") + e.what());
+        CRes::warn(std::string("ConfigScr: ") + e.what());
     }
     graphicText = Language::quality();
 }

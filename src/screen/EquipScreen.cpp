@@ -356,7 +356,7 @@ void EquipScreen::syncEquipped() {
                 slot = PlayerEquip::createEquip(static_cast<int8_t>(gun), static_cast<int8_t>(i), owned->id);
             if (slot) slot->changeToEquip(*owned);
         } catch (const std::exception& e) {
-            CRes::err("syncEquipped " + std::to_string(i) + " : " + e.what());
+            CRes::warn("syncEquipped " + std::to_string(i) + " : " + e.what());
         }
     }
 }
@@ -567,7 +567,7 @@ void EquipScreen::seeNextAttribute() {
         getDetail();
         transText2.x = -1;
     } catch (const std::exception& e) {
-        CRes::err(std::string("seeNextAttribute: ") + e.what());
+        CRes::warn(std::string("seeNextAttribute: ") + e.what());
     }
 }
 

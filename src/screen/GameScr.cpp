@@ -150,7 +150,7 @@ void GameScr::loadImages() {
                             }));
         imgArrow = mImage::createImage("/arrow.png");
     } catch (const std::exception& e) {
-        CRes::err(std::string("GameScr images: ") + e.what());
+        CRes::warn(std::string("GameScr images: ") + e.what());
     }
 }
 
@@ -206,7 +206,7 @@ void GameScr::initGame(int8_t, int8_t turnTime, const std::vector<int16_t>& xs,
     try {
         bm->onInitSpecialBullet();
     } catch (const std::exception& e) {
-        CRes::err(std::string("GameScr: special projectiles: ") + e.what());
+        CRes::warn(std::string("GameScr: special projectiles: ") + e.what());
     }
     exs.clear();
     timeBombs.clear();

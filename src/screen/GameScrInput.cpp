@@ -110,7 +110,7 @@ void GameScr::onPointerDragged(int32_t x, int32_t y, int32_t pointer) {
             }
         }
     } catch (const std::exception& e) {
-        CRes::err(std::string("GameScr drag: ") + e.what());
+        CRes::warn(std::string("GameScr drag: ") + e.what());
     }
     CScreen::onPointerDragged(x, y, pointer);
 }

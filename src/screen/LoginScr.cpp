@@ -441,7 +441,7 @@ void LoginScr::onPointerPressed(int32_t x, int32_t y, int32_t pointer) {
             }
         }
     } catch (const std::exception& e) {
-        CRes::err(std::string("LoginScr touch: ") + e.what());
+        CRes::warn(std::string("LoginScr touch: ") + e.what());
     }
 }
 
@@ -619,7 +619,7 @@ void LoginScr::onPasswordChanged(const std::string& newPass) {
     gdx::Credentials& store = gdx::Credentials::instance();
     if (!store.get(GameLogicHandler::PASSWORD_ENTRY)) return;
     if (!store.set(GameLogicHandler::PASSWORD_ENTRY, newPass))
-        CRes::err("LoginScr: the credential store refused the changed password");
+        CRes::warn("LoginScr: the credential store refused the changed password");
     pass = newPass;
 }
 

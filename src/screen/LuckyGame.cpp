@@ -175,8 +175,8 @@ void LuckyGame::doQuaySo(int32_t stake) {
 
 bool LuckyGame::getGifts(std::vector<Gift> prizes, int32_t point_) {
     if (prizes.size() != SECTORS || point_ < 0 || point_ >= SECTORS) {
-        CRes::err("lucky wheel: a draw without a sector " + std::to_string(point_) + " of " +
-                  std::to_string(prizes.size()) + " prizes refused");
+        CRes::warn("lucky wheel: a draw without a sector " + std::to_string(point_) + " of " +
+                   std::to_string(prizes.size()) + " prizes refused");
         _quay = false;
         return false;
     }

@@ -62,7 +62,7 @@ MoneyScr::MoneyScr() {
                                       }));
     if (!imgCoin) {
         imgCoin = mImage::createImage("/coin.png");
-        if (!imgCoin) CRes::err("MoneyScr: /coin.png did not load");
+        if (!imgCoin) CRes::warn("MoneyScr: /coin.png did not load");
     }
 }
 
@@ -137,7 +137,7 @@ void MoneyScr::doBuy() {
                 mSystem::openUrl(webPageUrl(*row, ownName()));
                 CCanvas::startOKDlg(Language::autoOpen());
             } catch (const std::exception& e) {
-                CRes::err(std::string("top-up page: ") + e.what());
+                CRes::warn(std::string("top-up page: ") + e.what());
             }
             return;
         case RowKind::Card:
@@ -163,7 +163,7 @@ void MoneyScr::doSms(const MoneyInfo& row) {
                                     mSystem::connectHTTPAndWait(link, EXIT_GET_WAIT_MS);
                                     TerrainMidlet::notifyDestroyed();
                                 } catch (const std::exception& e) {
-                                    CRes::err(std::string("top-up link: ") + e.what());
+                                    CRes::warn(std::string("top-up link: ") + e.what());
                                 }
                             }));
         return;

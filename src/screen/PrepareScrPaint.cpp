@@ -66,7 +66,7 @@ void PrepareScr::loadImages() {
         line = mImage::createImage("/map/line.png");
         iconChat = mImage::createImage("/iconChat.png");
     } catch (const std::exception& e) {
-        CRes::err(std::string("PrepareScr: room images: ") + e.what());
+        CRes::warn(std::string("PrepareScr: room images: ") + e.what());
     }
 }
 
@@ -80,7 +80,7 @@ void PrepareScr::init() {
             imgMap[i] = pack.loadImage(MM::mapFileName[i] + ".png");
         khungMap = pack.loadImage("khungmap.png");
     } catch (const std::exception& e) {
-        CRes::err(std::string("PrepareScr::init: ") + e.what());
+        CRes::warn(std::string("PrepareScr::init: ") + e.what());
     }
 }
 

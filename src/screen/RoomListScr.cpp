@@ -88,7 +88,7 @@ void RoomListScr::paint(mGraphics& g) {
                     g.drawImage(PrepareScr::khungMap, cx, cy, mGraphics::HCENTER | mGraphics::VCENTER, false);
             }
         } catch (const std::exception& e) {
-            CRes::err(std::string("map cell: ") + e.what());
+            CRes::warn(std::string("map cell: ") + e.what());
         }
     }
     g.translate(0, cmy);

@@ -136,7 +136,7 @@ void ServerListScreen::chooseSelected() {
     try {
         OnConnectToServer(entry);
     } catch (const std::exception& e) {
-        CRes::err(std::string("server choice: ") + e.what());
+        CRes::warn(std::string("server choice: ") + e.what());
         return;
     }
     CCanvas::loginScr = std::make_shared<LoginScr>();

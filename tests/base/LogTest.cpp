@@ -20,7 +20,7 @@ protected:
     void TearDown() override { base::DeviceFacts::reset(); }
 };
 
-TEST_F(LogTest, OutAlwaysPrintsErrOnlyInADevelopingBuild) {
+TEST_F(LogTest, OutAndWarnAlwaysPrintErrOnlyInADevelopingBuild) {
     struct Case {
         int8_t build;
         bool errShown;
@@ -32,11 +32,12 @@ TEST_F(LogTest, OutAlwaysPrintsErrOnlyInADevelopingBuild) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         base::Log::out("plain line");
-        base::Log::err("error line");
+        base::Log::warn("VIP pack of set 1 refused");
+        base::Log::err("trace line");
         const std::string out = testing::internal::GetCapturedStdout();
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(out, "plain line\n");
-        EXPECT_EQ(err, c.errShown ? "error line\n" : "");
+        EXPECT_EQ(err, std::string("VIP pack of set 1 refused\n") + (c.errShown ? "trace line\n" : ""));
     }
 }
 
@@ -63,6 +64,44 @@ TEST_F(LogTest, DiagnosticLinesGoToTheLogFileAndToTheTerminalOnlyWithTheEcho) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "Receive message 7\nbuffered line\nReceive message 7\nbuffered line\n");
     std::filesystem::remove_all(file.parent_path().parent_path());
+}
+
+// A warning reaches the log file in its place among the diagnostic lines, and the terminal's error
+// stream whatever the echo, in a release build too; trace lines never reach the file.
+TEST_F(LogTest, WarningsReachTheLogFileAndTheTerminalInEveryBuild) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vk2-logwarn-" + std::to_string(::getpid())) / "client.log";
+    ASSERT_TRUE(base::Log::setFile(file));
+    base::DeviceFacts::build = base::DeviceFacts::BUILD;
+    for (const bool buffered : {false, true}) {
+        SCOPED_TRACE(buffered);
+        base::Log::setEcho(false);
+        base::Log::setBuffered(buffered);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        base::Log::out("Receive message 7");
+        base::Log::warn("VIP pack of set 1 refused");
+        base::Log::err("trace line");
+        base::Log::setBuffered(false);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "VIP pack of set 1 refused\n");
+    }
+    // What a crash leaves waiting goes out to the file too.
+    base::Log::setBuffered(true);
+    base::Log::warn("last warning");
+    testing::internal::CaptureStderr();
+    base::Log::flushForCrash();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "last warning\n");
+    base::Log::setBuffered(false);
+    base::Log::setEcho(true);
+    ASSERT_TRUE(base::Log::setFile({}));
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(),
+              "Receive message 7\nVIP pack of set 1 refused\nReceive message 7\nVIP pack of set 1 refused\n"
+              "last warning\n");
+    std::filesystem::remove_all(file.parent_path());
 }
 
 TEST_F(LogTest, LinesFromManyThreadsNeverInterleave) {
