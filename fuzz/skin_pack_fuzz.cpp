@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vipfx/SkinFx.h"
+#include "vipfx/VipFx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
@@ -16,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!parsed) return 0;
         SkinFx::Pack pack;
         SkinFx::build(*parsed, pack);
-        if (!pack.atl || pack.k() > 22 || pack.aw.size() != pack.anh.size() ||
+        if (!pack.atl || pack.k() > 22 || pack.pixels > VipFx::MAX_PACK_PIXELS ||
+            pack.lop.size() > size_t(SkinFx::MAX_ROWS) || pack.aw.size() != pack.anh.size() ||
             pack.ah.size() != pack.anh.size() || pack.tex.size() != pack.anh.size() + 1)
             std::abort();
         for (const SkinFx::Row& r : pack.lop)

@@ -20,12 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const VipFx::Elem& e = entry.second;
             if (e.fr.size() != e.px.size() || e.fr.size() != e.py.size()) std::abort();
             for (const auto& r : e.fr)
-                if (r.getRegionWidth() <= 0 || r.getRegionHeight() <= 0 ||
+                if (r.getRegionWidth() < 0 || r.getRegionHeight() < 0 ||
                     r.getRegionWidth() > atlas->tex->getWidth() ||
                     r.getRegionHeight() > atlas->tex->getHeight())
                     std::abort();
         }
-        if (!(atlas->A > 0)) std::abort();
+        if (!(atlas->A > 0) || atlas->pixels > VipFx::MAX_PACK_PIXELS) std::abort();
     } catch (const std::exception&) {
     }
     return 0;

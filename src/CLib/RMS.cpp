@@ -94,6 +94,23 @@ int32_t RMS::loadRMSInt(const std::string& name) {
     return static_cast<int8_t>((*data)[0]);
 }
 
+std::vector<std::string> RMS::names() {
+    std::vector<std::string> out;
+    try {
+        const std::string folder = "rms";
+        const gdx::FileHandle dir =
+            usesLocal() || !externalAvailable() ? files().local(folder) : files().external(folder);
+        for (const gdx::FileHandle& f : dir.list()) {
+            const std::string name = f.name();
+            // A save under way writes a hidden temporary file beside its record.
+            if (!f.isDirectory() && isValidName(name) && name[0] != '.') out.push_back(name);
+        }
+    } catch (const std::exception&) {
+        out.clear();
+    }
+    return out;
+}
+
 void RMS::clearRMS(const std::string& name) {
     if (!isValidName(name)) return;
     try {
@@ -124,7 +141,7 @@ void RMS::removeInterruptedWrites() {
         if (externalAvailable()) removed += files().external(path).removeInterruptedWrites();
         if (removed > 0) base::Log::out("RMS: removed " + std::to_string(removed) + " unfinished save(s)");
     } catch (const std::exception& e) {
-        base::Log::err(std::string("RMS: looking for unfinished saves: ") + e.what());
+        base::Log::warn(std::string("RMS: looking for unfinished saves: ") + e.what());
     }
 }
 

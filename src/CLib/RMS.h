@@ -31,6 +31,9 @@ public:
     static void saveRMSInt(const std::string& name, int32_t value);
     static int32_t loadRMSInt(const std::string& name);
 
+    // The names of the records in the storage that loads read (temporary files of saves under way
+    // left out), sorted; empty when there is none or the folder cannot be read.
+    static std::vector<std::string> names();
     // Deletes one record (and a stray file of the bare name at the top of local storage); a
     // failure is logged and ignored.
     static void clearRMS(const std::string& name);

@@ -168,6 +168,20 @@ Pixmap::Pixmap(int width, int height, Format) {
     pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
 }
 
+std::optional<std::pair<int64_t, int64_t>> Pixmap::pngSize(const uint8_t* data, size_t size) {
+    // The signature, then the first chunk, which must be the header: its length (13), "IHDR", the
+    // width and the height as big-endian 32-bit values.
+    static constexpr uint8_t kStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                         0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (data == nullptr || size < sizeof kStart + 8 || std::memcmp(data, kStart, sizeof kStart) != 0)
+        return std::nullopt;
+    const auto be32 = [data](size_t at) {
+        return int64_t(data[at]) << 24 | int64_t(data[at + 1]) << 16 | int64_t(data[at + 2]) << 8 |
+               int64_t(data[at + 3]);
+    };
+    return std::pair{be32(sizeof kStart), be32(sizeof kStart + 4)};
+}
+
 Pixmap Pixmap::decodePng(const uint8_t* data, size_t size) {
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) throw PixmapError("not a PNG image");
     MemoryReader reader{data, size, 0};

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gdx {
@@ -41,6 +43,12 @@ public:
     // also for an image above kMaxPixels.
     static Pixmap decodePng(const uint8_t* data, size_t size);
     static Pixmap decodePng(const std::vector<uint8_t>& data) { return decodePng(data.data(), data.size()); }
+    // The width and height a PNG's header gives, read without decoding anything (what decodePng
+    // would allocate); nullopt when the bytes do not start with a PNG signature and header.
+    static std::optional<std::pair<int64_t, int64_t>> pngSize(const uint8_t* data, size_t size);
+    static std::optional<std::pair<int64_t, int64_t>> pngSize(const std::vector<uint8_t>& data) {
+        return pngSize(data.data(), data.size());
+    }
     static Pixmap fromFile(const FileHandle& file);
     static Pixmap fromFile(const std::filesystem::path& path);
 

@@ -15,6 +15,7 @@
 #include "gdx/Pixmap.h"
 #include "gdx/Texture.h"
 #include "model/CRes.h"
+#include "vipfx/VipFx.h"
 
 const std::array<int32_t, 65> SkinFx::SQ = {
     0,   25,  50,  75,  100, 125,  150,  175,  200,  224,  249,  273,  297,  321, 345, 369, 392,
@@ -25,6 +26,7 @@ const std::array<int32_t, 65> SkinFx::SQ = {
 namespace {
 
 constexpr int32_t kRowBytes = 27;
+constexpr int32_t kTrailKind = 7;
 constexpr int32_t kFirstLayerChunk = 10;
 constexpr int32_t kLastLayerChunk = 31;
 
@@ -108,6 +110,9 @@ std::optional<SkinFx::Parsed> SkinFx::parse(const std::vector<uint8_t>& bytes) {
             if (body.size() < 3 || body[0] != 0x46 || body[1] != 3) continue;
             const size_t m = body[2];
             if (3 + m * kRowBytes > body.size()) throw std::runtime_error("layer rows past their chunk");
+            if (m > size_t(MAX_ROWS))
+                throw std::runtime_error(std::to_string(m) + " layer rows, above the " +
+                                         std::to_string(MAX_ROWS) + " a skin may have");
             std::vector<Row> rows(m);
             for (size_t i = 0; i < m; ++i) {
                 const size_t at = 3 + i * kRowBytes;
@@ -116,6 +121,9 @@ std::optional<SkinFx::Parsed> SkinFx::parse(const std::vector<uint8_t>& bytes) {
                 r[1] = body[at + 1];
                 r[2] = body[at + 2];
                 for (size_t q = 0; q < 12; ++q) r[3 + q] = be16(body, at + 3 + 2 * q);
+                if (r[0] == kTrailKind && r[6] > MAX_TAIL)
+                    throw std::runtime_error(std::to_string(r[6]) + " tail sprites of a trail, above the " +
+                                             std::to_string(MAX_TAIL) + " a skin may have");
             }
             p.lop = std::move(rows);
         } else if ((id == 1 || (id >= kFirstLayerChunk && id <= kLastLayerChunk)) && !body.empty()) {
@@ -123,6 +131,17 @@ std::optional<SkinFx::Parsed> SkinFx::parse(const std::vector<uint8_t>& bytes) {
         }
     }
     if (!haveTab || p.img[1].empty()) return std::nullopt;
+    // What the texture task will decode, counted from the headers before a pixel is allocated.
+    for (int32_t id = 1; id <= kLastLayerChunk; id = id == 1 ? kFirstLayerChunk : id + 1) {
+        const std::vector<uint8_t>& png = p.img[size_t(id)];
+        if (png.empty()) break;
+        const auto size = gdx::Pixmap::pngSize(png);
+        if (!size) throw std::runtime_error("image " + std::to_string(id) + " is not a PNG");
+        p.pixels += size->first * size->second;
+    }
+    if (p.pixels > VipFx::MAX_PACK_PIXELS)
+        throw std::runtime_error("its images hold " + std::to_string(p.pixels) + " pixels, above the " +
+                                 std::to_string(VipFx::MAX_PACK_PIXELS) + " of a pack");
     return p;
 }
 
@@ -146,23 +165,25 @@ void SkinFx::build(const Parsed& parsed, Pack& out) {
     }
     out.tab = parsed.tab;
     if (parsed.lop) out.lop = *parsed.lop;
+    out.pixels = int64_t(out.atlW) * out.atlH;
+    for (size_t i = 0; i < out.anh.size(); ++i) out.pixels += int64_t(out.aw[i]) * out.ah[i];
 }
 
-void SkinFx::load(const std::vector<uint8_t>& bytes, Done done) {
+void SkinFx::load(const std::vector<uint8_t>& bytes, Done done, const std::string& what) {
     std::optional<Parsed> parsed;
     try {
         parsed = parse(bytes);
     } catch (const std::exception& e) {
-        CRes::err(std::string("skin pack: ") + e.what());
+        CRes::warn(what + " refused: " + e.what());
         return;
     }
     if (!parsed) return;
-    post([parsed = std::make_shared<Parsed>(std::move(*parsed)), done = std::move(done)] {
+    post([parsed = std::make_shared<Parsed>(std::move(*parsed)), done = std::move(done), what] {
         auto pack = std::make_shared<Pack>();
         try {
             build(*parsed, *pack);
         } catch (const std::exception& e) {
-            CRes::err(std::string("skin pack image: ") + e.what());
+            CRes::warn(what + " refused: image: " + e.what());
             return;
         }
         done(std::move(pack));

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace gdx {
@@ -54,6 +55,8 @@ public:
         std::vector<int32_t> aw, ah;
         // Every texture of the pack: 0 the atlas, i + 1 layer image i.
         std::vector<std::shared_ptr<gdx::Texture>> tex;
+        // The decoded pixels of those textures.
+        int64_t pixels = 0;
 
         // The number of layer images.
         int32_t k() const { return int32_t(anh.size()); }
@@ -68,6 +71,9 @@ public:
         std::optional<std::vector<Row>> lop;
         // Image bytes by chunk id (1 and 10..31 used); empty when absent.
         std::array<std::vector<uint8_t>, 32> img;
+        // The pixels of the images that will be decoded (the atlas and the run of layer images),
+        // from their headers.
+        int64_t pixels = 0;
     };
 
     // ---- Constants ------------------------------------------------------------------------------
@@ -80,16 +86,24 @@ public:
     static const std::array<int32_t, 65> SQ;
     // The wings' bob phases.
     static constexpr std::array<int32_t, 4> PHA = {0, 1, 2, 1};
+    // Bounds of the counts that the drawing runs per avatar or projectile and frame (the swarm's
+    // 24 particles and the 8 orbiters are the rows' own bounds): a pack beyond them is refused as a
+    // malformed one. Layer rows: the sample skins have 21 and 1. Tail sprites of a trail: twice
+    // the 48 positions a projectile records, the most that can show at a spacing of 1.
+    static constexpr int32_t MAX_ROWS = 32;
+    static constexpr int32_t MAX_TAIL = 96;
 
     // ---- Loading -----------------------------------------------------------------------------------
     // At least 9 bytes starting "SKR3".
     static bool isSkr(const std::vector<uint8_t>& bytes);
     // Parses the pack here and makes its textures in a task posted to the render thread, which ends
-    // in done(pack). A malformed pack is logged and dropped, one without part table or atlas
-    // dropped silently; done is never called for either.
-    static void load(const std::vector<uint8_t>& bytes, Done done);
+    // in done(pack). A malformed pack (or one beyond the bounds) is logged as a warning that starts
+    // with `what` and dropped, one without part table or atlas dropped silently; done is never
+    // called for either.
+    static void load(const std::vector<uint8_t>& bytes, Done done, const std::string& what = "skin pack");
     // The chunks of a skin pack: nullopt when the part table or the atlas is missing; throws on a
-    // malformed pack (a length past the end, a count past its chunk).
+    // malformed pack (a length past the end, a count past its chunk, an image that is no PNG) or
+    // one beyond the bounds (rows, tail sprites, VipFx::MAX_PACK_PIXELS decoded pixels).
     static std::optional<Parsed> parse(const std::vector<uint8_t>& bytes);
     // Fills an empty pack with the textures and tables (render thread); throws when an image does not
     // decode, after releasing the textures it made.

@@ -6,6 +6,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
+#include <stdexcept>
 
 #include "CLib/Image.h"
 #include "CLib/RMS.h"
@@ -35,6 +37,7 @@ std::array<uint32_t, VipFx::MAXSET> VipFx::gen_{};
 uint32_t VipFx::baseGen_ = 0;
 uint32_t VipFx::iconGen_ = 0;
 std::shared_ptr<gdx::Texture> VipFx::iconTex_;
+std::vector<int32_t> VipFx::strays_;
 
 namespace {
 
@@ -85,30 +88,34 @@ void VipFx::readIndex(codec::DataInputStream& in) {
         const auto basePack = readSized(in, "base pack");
         if (!basePack.empty()) {
             const uint32_t generation = ++baseGen_;
-            loadAtlas(basePack, [generation](std::shared_ptr<Atlas> atlas) {
-                // A base pack of an index read since then is dropped.
-                if (generation != baseGen_) {
-                    free(atlas);
-                    return;
-                }
-                if (base && base != atlas) free(base);
-                base = std::move(atlas);
-                if (!base->p) return;
-                const gdx::JsonValue* h = base->p->get("hgt");
-                if (!h || !h->isArray() || h->size() < 10) return;
-                // Only ten classes exist; further numbers are read and not used.
-                for (size_t c = 0; c < hgt.size(); ++c) hgt[c] = h->get(int(c))->asFloat();
-            });
+            loadAtlas(
+                basePack,
+                [generation](std::shared_ptr<Atlas> atlas) {
+                    // A base pack of an index read since then is dropped.
+                    if (generation != baseGen_ || !makeRoom(base, atlas->pixels, -1)) {
+                        if (generation == baseGen_)
+                            CRes::warn("VIP base pack refused: no room for its " +
+                                       std::to_string(atlas->pixels) + " pixels among the packs in use");
+                        free(atlas);
+                        return;
+                    }
+                    if (base && base != atlas) free(base);
+                    base = std::move(atlas);
+                    if (const auto heights = headHeights(*base)) hgt = *heights;
+                },
+                "VIP base pack");
         }
         const auto strip = readSized(in, "icon strip");
         if (!strip.empty()) installIcons(strip, ++iconGen_);
         // Entries are read one by one, so that those before a cut stay in effect.
         const int32_t c = in.readShort();
+        std::array<bool, MAXSET> named{};
         for (int32_t i = 0; i < c; ++i) {
             const int32_t set = in.readShort();
             const int32_t crc = in.readInt();
             in.readInt();  // the pack size, not interpreted
             if (!validSet(set)) continue;
+            named[size_t(set)] = true;
             has[size_t(set)] = true;
             if (crc != crcOf[size_t(set)]) {
                 // The set's pack changed: the old one goes, with its textures, and so does any load
@@ -120,9 +127,48 @@ void VipFx::readIndex(codec::DataInputStream& in) {
             }
             crcOf[size_t(set)] = crc;
         }
+        // A whole index: the packs kept of the sets it no longer names go from the record store.
+        // (An index cut short leaves every record, as it leaves every entry read before the cut.)
+        removeUnnamedRecords(named);
     } catch (const std::exception& e) {
-        CRes::err(std::string("VipFx.readIndex: ") + e.what());
+        CRes::warn(std::string("VipFx.readIndex: ") + e.what());
     }
+}
+
+std::optional<std::array<float, 10>> VipFx::headHeights(const Atlas& atlas) {
+    if (!atlas.p) return std::nullopt;
+    const gdx::JsonValue* h = atlas.p->get("hgt");
+    if (!h || !h->isArray() || h->size() < 10) return std::nullopt;
+    // The whole list is read before any of it is used: one bad entry leaves the heights as they
+    // were. Only ten classes exist; further numbers are not used.
+    std::array<float, 10> heights{};
+    try {
+        for (size_t c = 0; c < heights.size(); ++c) {
+            const float v = h->get(int(c))->asFloat();
+            if (!(v >= 0 && v <= MAX_HEAD))
+                throw std::runtime_error("head height " + std::to_string(v) + " of class " +
+                                         std::to_string(c) + " outside 0.." + std::to_string(int(MAX_HEAD)));
+            heights[c] = v;
+        }
+    } catch (const std::exception& e) {
+        CRes::warn(std::string("VIP base pack: head heights kept: ") + e.what());
+        return std::nullopt;
+    }
+    return heights;
+}
+
+void VipFx::removeUnnamedRecords(const std::array<bool, MAXSET>& named) {
+    for (const std::string& name : RMS::names()) {
+        if (name.size() < 5 || name.compare(0, 4, "vip_") != 0 || name.size() > 7) continue;
+        int32_t set = 0;
+        for (size_t i = 4; i < name.size() && set >= 0; ++i)
+            set = std::isdigit(static_cast<unsigned char>(name[i])) ? set * 10 + (name[i] - '0') : -1;
+        // Only the names this class writes ("vip_" and the set in decimal without leading zeros).
+        if (set < 0 || name != recordName(set) || named[size_t(set)]) continue;
+        RMS::clearRMS(name);
+    }
+    // The packs kept without an entry either have an entry now or lost their record.
+    strays_.clear();
 }
 
 void VipFx::installIcons(const std::vector<uint8_t>& png, uint32_t generation) {
@@ -144,7 +190,7 @@ void VipFx::installIcons(const std::vector<uint8_t>& png, uint32_t generation) {
             iconTex_ = std::move(tex);
             icons = std::move(cut);
         } catch (const std::exception& e) {
-            CRes::err(std::string("VipFx icon strip: ") + e.what());
+            CRes::warn(std::string("VipFx icon strip: ") + e.what());
         }
     });
 }
@@ -171,7 +217,7 @@ std::shared_ptr<VipFx::Atlas> VipFx::pack(int32_t set) {
         try {
             GameService::gI()->getVipPack(int16_t(set));
         } catch (const std::exception& e) {
-            CRes::err(std::string("getVipPack: ") + e.what());
+            CRes::warn(std::string("getVipPack: ") + e.what());
         }
     }
     return nullptr;
@@ -179,38 +225,48 @@ std::shared_ptr<VipFx::Atlas> VipFx::pack(int32_t set) {
 
 void VipFx::loadForSet(int32_t set, const std::vector<uint8_t>& bytes) {
     const uint32_t generation = gen_[size_t(set)];
-    loadAtlas(bytes, [set, generation](std::shared_ptr<Atlas> atlas) {
-        // Started for a pack the index has since replaced: never installed.
-        if (generation != gen_[size_t(set)]) {
-            free(atlas);
-            return;
-        }
-        put(set, std::move(atlas));
-    });
+    const std::string what = "VIP pack of set " + std::to_string(set);
+    loadAtlas(
+        bytes,
+        [set, generation, what](std::shared_ptr<Atlas> atlas) {
+            // Started for a pack the index has since replaced: never installed.
+            if (generation != gen_[size_t(set)]) {
+                free(atlas);
+                return;
+            }
+            if (!makeRoom(packs[size_t(set)], atlas->pixels, set)) {
+                CRes::warn(what + " refused: no room for its " + std::to_string(atlas->pixels) +
+                           " pixels among the packs in use");
+                free(atlas);
+                return;
+            }
+            put(set, std::move(atlas));
+        },
+        what);
 }
 
 void VipFx::onPack(int32_t set, std::vector<uint8_t> bytes) {
     if (!validSet(set) || bytes.empty()) return;
-    // Only a pack the index announced, of a sane size and with the announced CRC, is kept: a pack
-    // that does not match would be stored, found stale and asked for again every 15 s for ever.
-    if (!has[size_t(set)]) {
-        CRes::err("VIP pack of unannounced set " + std::to_string(set) + " dropped");
-        return;
-    }
     if (bytes.size() > MAX_PACK_BYTES) {
-        CRes::err("VIP pack of set " + std::to_string(set) + " too large: " + std::to_string(bytes.size()));
+        CRes::warn("VIP pack of set " + std::to_string(set) + " too large: " + std::to_string(bytes.size()));
         return;
     }
-    const int32_t got = crc(bytes);
-    if (got != crcOf[size_t(set)]) {
-        CRes::err("VIP pack of set " + std::to_string(set) + ": CRC " + std::to_string(got) +
-                  " differs from the index's " + std::to_string(crcOf[size_t(set)]));
-        return;
+    // The pack is kept whether or not the index names the set or its CRC: once held, the set is
+    // not asked for again. Packs of sets the index does not name are few: as many as the cache
+    // keeps, and their records go with the next index.
+    if (!has[size_t(set)] && std::find(strays_.begin(), strays_.end(), set) == strays_.end()) {
+        if (strays_.size() >= size_t(KEEP)) {
+            CRes::warn("VIP pack of set " + std::to_string(set) +
+                       " dropped: the index does not name it and " + std::to_string(KEEP) +
+                       " such packs are kept already");
+            return;
+        }
+        strays_.push_back(set);
     }
     try {
         RMS::saveRMS(recordName(set), bytes);
     } catch (const std::exception& e) {
-        CRes::err(std::string("VIP pack not saved: ") + e.what());
+        CRes::warn(std::string("VIP pack not saved: ") + e.what());
     }
     loadForSet(set, bytes);
 }
@@ -228,19 +284,46 @@ void VipFx::put(int32_t set, std::shared_ptr<Atlas> atlas) {
 void VipFx::evict(int32_t keep) {
     int32_t loaded =
         int32_t(std::count_if(packs.begin(), packs.end(), [](const auto& a) { return a != nullptr; }));
-    const int64_t now = mSystem::currentTimeMillis();
     while (loaded > KEEP) {
-        int32_t oldest = -1;
-        for (int32_t s = 0; s < MAXSET; ++s) {
-            if (s == keep || !packs[size_t(s)] || now - usedAt[size_t(s)] <= IDLE_MS) continue;
-            if (oldest < 0 || usedAt[size_t(s)] < usedAt[size_t(oldest)]) oldest = s;
-        }
+        const int32_t oldest = oldestIdle(keep);
         if (oldest < 0) return;
-        auto gone = std::move(packs[size_t(oldest)]);
-        askedAt[size_t(oldest)] = 0;
-        free(gone);
+        dropSlot(oldest);
         --loaded;
     }
+}
+
+int32_t VipFx::oldestIdle(int32_t keep) {
+    const int64_t now = mSystem::currentTimeMillis();
+    int32_t oldest = -1;
+    for (int32_t s = 0; s < MAXSET; ++s) {
+        if (s == keep || !packs[size_t(s)] || now - usedAt[size_t(s)] <= IDLE_MS) continue;
+        if (oldest < 0 || usedAt[size_t(s)] < usedAt[size_t(oldest)]) oldest = s;
+    }
+    return oldest;
+}
+
+void VipFx::dropSlot(int32_t set) {
+    auto gone = std::move(packs[size_t(set)]);
+    askedAt[size_t(set)] = 0;
+    free(gone);
+}
+
+int64_t VipFx::heldPixels() {
+    int64_t held = base ? base->pixels : 0;
+    for (const auto& a : packs)
+        if (a && a != base) held += a->pixels;
+    return held;
+}
+
+bool VipFx::makeRoom(const std::shared_ptr<Atlas>& replaced, int64_t incoming, int32_t keep) {
+    int64_t held = heldPixels() - (replaced ? replaced->pixels : 0);
+    while (held + incoming > MAX_HELD_PIXELS) {
+        const int32_t oldest = oldestIdle(keep);
+        if (oldest < 0) return false;
+        held -= packs[size_t(oldest)]->pixels;
+        dropSlot(oldest);
+    }
+    return true;
 }
 
 void VipFx::free(const std::shared_ptr<Atlas>& atlas) {
@@ -289,6 +372,7 @@ void VipFx::reset() {
     iconTex_.reset();
     hgt = {25, 25, 25, 27, 25, 26, 25, 27, 26, 25};
     reached.fill(0);
+    strays_.clear();
     // Generations move on rather than restart, so that a load under way across a reset is dropped.
     for (auto& g : gen_) ++g;
     ++baseGen_;

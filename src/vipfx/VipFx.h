@@ -64,6 +64,31 @@ public:
     // tens of kilobytes; an atlas at the image cap compresses far below this.
     static constexpr size_t MAX_PACK_BYTES = 4u << 20;
 
+    // ---- Bounds of a pack ----------------------------------------------------------------------
+    // A pack comes from the server, which the client does not trust to be sane: a count that the
+    // drawing loops run per avatar and per frame, or images that would hold a large part of the
+    // memory, could freeze or exhaust the client, and a pack is kept in the record store, so the
+    // harm would come back at every start. A pack beyond these bounds is refused as a malformed
+    // one (logged, never installed, tried again after RETRY_MS). The sample sets stay well inside.
+    //
+    // Orbs ("orbN"; the samples have 5, the default is 6) and rising particles ("rise"."n"; the
+    // samples have 6 and 12, the default is 14): 0 to these.
+    static constexpr int32_t MAX_ORBS = 16;
+    static constexpr int32_t MAX_RISE = 32;
+    // Frames per second of an element (the samples run at 4 to 8), either way.
+    static constexpr float MAX_FPS = 240;
+    // Head heights of the base pack's "hgt" (25 to 27 by default), game units.
+    static constexpr float MAX_HEAD = 64;
+    // Decoded pixels of one pack: the "VPK" atlas at its power-of-two size with the costume, or a
+    // skin pack's atlas and layer images (a sample skin holds 0.35 million).
+    static constexpr int64_t MAX_PACK_PIXELS = int64_t{2} << 20;
+    // Decoded pixels of every pack held at once (the loaded sets and the base pack): a battle of
+    // eight sets at the bound of one pack, and the base pack. Idle packs make room first.
+    static constexpr int64_t MAX_HELD_PIXELS = 9 * MAX_PACK_PIXELS;
+    // The largest side, in device pixels, of an element or sprite drawn from a pack: a larger one
+    // (a scale or an "A" out of all proportion, a size that is not a number) is not drawn.
+    static constexpr float MAX_DRAWN_SIDE = 2048;
+
     // ---- One decoded pack ---------------------------------------------------------------------
     // One animated element: a region and a pivot (atlas pixels from the frame's top-left) per frame.
     struct Elem {
@@ -128,6 +153,8 @@ public:
 
         // A skin pack stands in for everything above when the set's pack is one.
         std::shared_ptr<SkinFx::Pack> skin;
+        // The decoded pixels the pack holds (its textures, or its skin pack's).
+        int64_t pixels = 0;
     };
     // The completion of a pack load, called on the render thread with the finished pack.
     using Done = std::function<void(std::shared_ptr<Atlas>)>;
@@ -136,7 +163,9 @@ public:
     struct Parsed {
         gdx::JsonValue desc;
         std::vector<uint8_t> atlasPng;
-        std::vector<uint8_t> costumePng;  // empty when the pack has no costume
+        std::vector<uint8_t> costumePng;  // empty when the pack has no costume, or unused
+        // The pixels the textures will hold, from the images' headers.
+        int64_t pixels = 0;
     };
 
     // ---- The index, the fetch and the cache ------------------------------------------------------
@@ -160,6 +189,8 @@ public:
     static void put(int32_t set, std::shared_ptr<Atlas> atlas);
     // Releases the textures of a pack.
     static void free(const std::shared_ptr<Atlas>& atlas);
+    // The decoded pixels of every pack held (the loaded sets and the base pack).
+    static int64_t heldPixels();
     // CRC-32 (zlib's) of the bytes, as a signed 32-bit value.
     static int32_t crc(const std::vector<uint8_t>& bytes);
     // The set an outfit shows, or -1.
@@ -171,9 +202,11 @@ public:
 
     // ---- Packs ----------------------------------------------------------------------------------
     // Decodes a pack and hands it to `done` on the render thread; never calls it for a pack that
-    // fails (an unknown magic is ignored silently, anything else malformed is logged).
-    static void loadAtlas(const std::vector<uint8_t>& bytes, Done done);
-    // The parts of a "VPK" pack: nullopt for another magic; throws on a malformed pack.
+    // fails (an unknown magic is ignored silently, anything else malformed or beyond the bounds is
+    // logged as a warning that starts with `what`).
+    static void loadAtlas(const std::vector<uint8_t>& bytes, Done done, const std::string& what = "VIP pack");
+    // The parts of a "VPK" pack: nullopt for another magic; throws on a malformed pack or one whose
+    // images would decode to more than MAX_PACK_PIXELS.
     static std::optional<Parsed> parse(const std::vector<uint8_t>& bytes);
     // The pack's textures and record (render thread); throws on a bad element or parameter, after
     // releasing whatever textures it made.
@@ -327,6 +360,20 @@ private:
     static void loadForSet(int32_t set, const std::vector<uint8_t>& bytes);
     static void installIcons(const std::vector<uint8_t>& png, uint32_t generation);
     static void evict(int32_t keep);
+    // Evicts idle packs (as evict does) until `incoming` more pixels fit in MAX_HELD_PIXELS, the
+    // pack `replaced` will release counted as gone; false when they still do not fit.
+    static bool makeRoom(const std::shared_ptr<Atlas>& replaced, int64_t incoming, int32_t keep);
+    // The least recently used pack idle for more than IDLE_MS, other than `keep`'s; -1 for none.
+    static int32_t oldestIdle(int32_t keep);
+    // Empties a slot for eviction: its next use fetches it again at once.
+    static void dropSlot(int32_t set);
+    // The head heights of a base pack's "hgt": all ten in range, or nothing.
+    static std::optional<std::array<float, 10>> headHeights(const Atlas& base);
+    // After a whole index: the records of sets it does not name go.
+    static void removeUnnamedRecords(const std::array<bool, MAXSET>& named);
+    // Sets whose packs came without an index entry, kept (stored and loaded) in arrival order; at
+    // most KEEP, as many as the cache keeps beyond the sets in use.
+    static std::vector<int32_t> strays_;
     // Posts a task to the render thread (runs it at once when no application runs).
     static void post(std::function<void()> task);
 };

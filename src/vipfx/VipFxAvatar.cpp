@@ -12,7 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "CLib/Image.h"
 #include "CLib/mGraphics.h"
+#include "CLib/mImage.h"
 #include "CLib/mSystem.h"
 #include "Equipment/Equip.h"
 #include "Equipment/PlayerEquip.h"
@@ -76,7 +78,7 @@ int32_t elementFrame(const VipFx::Atlas& a, const char* name, float t) {
 }
 
 void logFailure(const char* where, const std::exception& e) {
-    CRes::err(std::string("VipFx.") + where + ": " + e.what());
+    CRes::warn(std::string("VipFx.") + where + ": " + e.what());
 }
 
 }  // namespace
@@ -158,7 +160,7 @@ void VipFx::paintBack(mGraphics& g, const PlayerEquip& outfit, int32_t look, int
             // The far wing a little behind and darker, flapping a beat later; then the near one.
             const float wx = fx + dir * a->wingOx, wy = fy - a->wingOy * hh;
             const int32_t k = fi("wing");
-            sprite(g, a, "wing", k + 1, wx + 2.5f * dir, wy - 1, a->farScale * a->wingScale,
+            sprite(g, a, "wing", java::add(k, 1), wx + 2.5f * dir, wy - 1, a->farScale * a->wingScale,
                    sin((t + 0.12f) * TAU * a->wingFreq) * a->wingAmp * 0.78f - 6, flip, a->farTint, 1);
             sprite(g, a, "wing", k, wx, wy, a->wingScale, sin(t * TAU * a->wingFreq) * a->wingAmp, flip,
                    0xFFFFFF, 1);
@@ -250,15 +252,14 @@ bool VipFx::part(mGraphics& g, const PlayerEquip& outfit, int32_t slot, int32_t 
     if (e.size() < 6) return true;
     const int32_t half = cellOf(CW, c) / 2;
     const int32_t top = y - cellOf(CH, c) + e[5] + 40;
-    if (look == 2) {
-        g.drawRegion(atlas->cosImg, e[0], e[1], e[2], e[3], mGraphics::TRANS_MIRROR, x + half - e[4] - 18,
-                     top, mGraphics::RIGHT | mGraphics::TOP, false);
-    } else {
-        // Any facing other than the mirrored one draws the picture as it stands, so that the piece
-        // never vanishes.
-        g.drawRegion(atlas->cosImg, e[0], e[1], e[2], e[3], mGraphics::TRANS_NONE, x - half + e[4] + 18, top,
-                     mGraphics::LEFT | mGraphics::TOP, false);
-    }
+    // The rectangle is drawn only when it lies inside the costume image; a facing other than the
+    // two draws nothing, the piece staying hidden.
+    const mImage* img = atlas->cosImg.get();
+    const int32_t iw = img->image ? img->image->width : 0, ih = img->image ? img->image->height : 0;
+    if (look == 2)  // mirrored, its top-right corner at the mirrored place
+        SkinFx::dan(g, img, iw, ih, e[0], e[1], e[2], e[3], x + half - e[4] - 18 - e[2], top, true);
+    else if (look == 0)
+        SkinFx::dan(g, img, iw, ih, e[0], e[1], e[2], e[3], x - half + e[4] + 18, top, false);
     return true;
 }
 

@@ -10,8 +10,16 @@ int64_t VipFx::t0_ = -1;
 
 namespace {
 
+// Draws a region tinted, unless its place is not a number or it would be drawn larger than
+// MAX_DRAWN_SIDE device pixels (the scales come from packs: an "A", a pose scale or a wing scale
+// out of all proportion would have the renderer make a copy of gigabytes).
 void tinted(mGraphics& g, const gdx::TextureRegion& r, float x, float y, float ox, float oy, float sx,
             float sy, float rotation, bool flip, int32_t colour, float alpha) {
+    const float w = float(r.getRegionWidth()) * std::fabs(sx), h = float(r.getRegionHeight()) * std::fabs(sy);
+    if (!(w <= VipFx::MAX_DRAWN_SIDE && h <= VipFx::MAX_DRAWN_SIDE)) return;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(ox) || !std::isfinite(oy) ||
+        !std::isfinite(rotation))
+        return;
     g.fxDraw(&r, x, y, ox, oy, sx, sy, rotation, flip, float((colour >> 16) & 255) / 255.0f,
              float((colour >> 8) & 255) / 255.0f, float(colour & 255) / 255.0f, alpha);
 }

@@ -56,6 +56,27 @@ const JsonValue* objectIn(const JsonValue& p, const char* key) {
     return o && o->isObject() ? o : nullptr;
 }
 
+// The sides of the next powers of two, as the atlas texture gets them.
+int64_t nextPot(int64_t v) {
+    int64_t p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+
+// The pixels an image will hold once decoded (at power-of-two sides for the atlas), from its header.
+int64_t pixelsOf(const std::vector<uint8_t>& png, bool pot, const char* what) {
+    const auto size = gdx::Pixmap::pngSize(png);
+    if (!size) throw std::runtime_error(std::string(what) + " is not a PNG");
+    return pot ? nextPot(size->first) * nextPot(size->second) : size->first * size->second;
+}
+
+// A count of the description that the drawing runs per avatar and frame, within 0..max.
+void checkCount(int32_t n, int32_t max, const char* what) {
+    if (n < 0 || n > max)
+        throw std::runtime_error(std::to_string(n) + " " + what + ", outside the 0 to " +
+                                 std::to_string(max) + " a set may have");
+}
+
 void disposeAll(VipFx::Atlas& a) {
     if (a.tex) a.tex->dispose();
     if (a.cosImg && a.cosImg->image && a.cosImg->image->texture) a.cosImg->image->texture->dispose();
@@ -63,29 +84,33 @@ void disposeAll(VipFx::Atlas& a) {
 
 }  // namespace
 
-void VipFx::loadAtlas(const std::vector<uint8_t>& bytes, Done done) {
+void VipFx::loadAtlas(const std::vector<uint8_t>& bytes, Done done, const std::string& what) {
     if (SkinFx::isSkr(bytes)) {
-        SkinFx::load(bytes, [done = std::move(done)](std::shared_ptr<SkinFx::Pack> pack) {
-            auto atlas = std::make_shared<Atlas>();
-            atlas->skin = std::move(pack);
-            done(std::move(atlas));
-        });
+        SkinFx::load(
+            bytes,
+            [done = std::move(done)](std::shared_ptr<SkinFx::Pack> pack) {
+                auto atlas = std::make_shared<Atlas>();
+                atlas->pixels = pack->pixels;
+                atlas->skin = std::move(pack);
+                done(std::move(atlas));
+            },
+            what);
         return;
     }
     std::optional<Parsed> parsed;
     try {
         parsed = parse(bytes);
     } catch (const std::exception& e) {
-        CRes::err(std::string("VIP pack: ") + e.what());
+        CRes::warn(what + " refused: " + e.what());
         return;
     }
     if (!parsed) return;
-    post([parsed = std::make_shared<Parsed>(std::move(*parsed)), done = std::move(done)] {
+    post([parsed = std::make_shared<Parsed>(std::move(*parsed)), done = std::move(done), what] {
         std::shared_ptr<Atlas> atlas;
         try {
             atlas = build(*parsed);
         } catch (const std::exception& e) {
-            CRes::err(std::string("VIP pack: ") + e.what());
+            CRes::warn(what + " refused: " + e.what());
             return;
         }
         done(std::move(atlas));
@@ -105,14 +130,21 @@ std::optional<VipFx::Parsed> VipFx::parse(const std::vector<uint8_t>& bytes) {
     p.desc = gdx::JsonReader::parse(codec::fromModifiedUtf8(text.data(), text.size()));
     if (!p.desc.isObject()) throw std::runtime_error("description is not an object");
     p.atlasPng = readSized(in, "atlas");
-    // The costume is optional: taken only when its length fits what is left.
+    p.pixels = pixelsOf(p.atlasPng, true, "the atlas");
+    // The costume is optional: taken only when its length fits what is left, and decoded only
+    // for a description with a costume table.
     if (in.available() >= 4) {
         const int32_t m = in.readInt();
-        if (m >= 1 && size_t(m) <= in.available()) {
+        if (m >= 1 && size_t(m) <= in.available() && p.desc.has("cos")) {
             p.costumePng.resize(size_t(m));
             in.readFully(p.costumePng);
+            p.pixels += pixelsOf(p.costumePng, false, "the costume");
         }
     }
+    // Checked from the headers, before a pixel is allocated.
+    if (p.pixels > MAX_PACK_PIXELS)
+        throw std::runtime_error("its images hold " + std::to_string(p.pixels) + " pixels, above the " +
+                                 std::to_string(MAX_PACK_PIXELS) + " of a pack");
     return p;
 }
 
@@ -132,6 +164,11 @@ std::shared_ptr<VipFx::Atlas> VipFx::build(const Parsed& parsed) {
             for (const JsonValue& member : *el) {
                 Elem e;
                 e.fps = member.getFloat("fps", 8);
+                // The frame index is the integer part of fps times the clock.
+                if (!(std::fabs(e.fps) <= MAX_FPS))
+                    throw std::runtime_error(std::to_string(e.fps) + " frames per second of " +
+                                             member.name() + ", outside -" + std::to_string(int(MAX_FPS)) +
+                                             ".." + std::to_string(int(MAX_FPS)));
                 const JsonValue& frames = member.require("f");
                 if (!frames.isArray()) throw std::runtime_error("frames of " + member.name() + " not a list");
                 for (const JsonValue& f : frames) {
@@ -139,8 +176,9 @@ std::shared_ptr<VipFx::Atlas> VipFx::build(const Parsed& parsed) {
                         throw std::runtime_error("bad frame of " + member.name());
                     const int x = f.get(0)->asInt(), y = f.get(1)->asInt();
                     const int w = f.get(2)->asInt(), h = f.get(3)->asInt();
-                    // The blitter must never read outside the atlas.
-                    if (w <= 0 || h <= 0 || x < 0 || y < 0 || int64_t(x) + w > aw || int64_t(y) + h > ah)
+                    // The blitter must never read outside the atlas. A frame of no width or height
+                    // draws nothing.
+                    if (w < 0 || h < 0 || x < 0 || y < 0 || int64_t(x) + w > aw || int64_t(y) + h > ah)
                         throw std::runtime_error("frame of " + member.name() + " outside the atlas");
                     gdx::TextureRegion r(a->tex, x, y, w, h);
                     r.flip(false, true);
@@ -152,6 +190,7 @@ std::shared_ptr<VipFx::Atlas> VipFx::build(const Parsed& parsed) {
             }
         }
         if (const JsonValue* p = d.get("p"); p && p->isObject()) a->p = *p;
+        a->pixels = parsed.pixels;
         if (!parsed.costumePng.empty() && d.has("cos")) {
             gdx::Pixmap c = gdx::Pixmap::decodePng(parsed.costumePng);
             auto image = std::make_shared<Image>();
@@ -200,10 +239,12 @@ void VipFx::decode(Atlas& a) {
     a.orb = cols(&p, "orb").value_or(std::vector<int32_t>{});
     a.orbK = p.getString("orbK", "dot");
     a.orbN = p.getInt("orbN", 6);
+    checkCount(a.orbN, MAX_ORBS, "orbs (\"orbN\")");
     if (const JsonValue* r = objectIn(p, "rise")) {
         a.riseK = r->getString("k", "ember");
         a.riseC = cols(r, "c").value_or(std::vector<int32_t>{});
         a.riseN = r->getInt("n", 14);
+        checkCount(a.riseN, MAX_RISE, "rising particles (\"rise\".\"n\")");
         a.riseH = r->getFloat("h", 34);
         a.riseSpread = r->getFloat("w", 16);
         a.riseDown = r->getBoolean("down", false);
@@ -285,14 +326,9 @@ const std::vector<float>* VipFx::poseOf(const Atlas& atlas, const PlayerEquip& o
 }
 
 gdx::Pixmap VipFx::potPixmap(gdx::Pixmap pixmap) {
-    const auto pot = [](int v) {
-        int p = 1;
-        while (p < v) p <<= 1;
-        return p;
-    };
     const int w = pixmap.getWidth(), h = pixmap.getHeight();
-    if (pot(w) == w && pot(h) == h) return pixmap;
-    gdx::Pixmap out(pot(w), pot(h));
+    if (nextPot(w) == w && nextPot(h) == h) return pixmap;
+    gdx::Pixmap out(int(nextPot(w)), int(nextPot(h)));
     out.setBlending(gdx::Pixmap::Blending::None);
     out.drawPixmap(pixmap, 0, 0);
     return out;

@@ -194,8 +194,8 @@ void VipFx::drawP(mGraphics& g, int32_t n) {
             dot(g, "smoke", x, y, 2 * grown, rot[i], c, 0.45f * q);
             break;
         case K_PUFF:
-            // In its own colour: the fire style gives each puff a flame colour.
-            dot(g, "puff", x, y, 2 * grown, rot[i], c, 0.95f * q);
+            // White whatever colour it was added with: the fire style's flame colours stay unused.
+            dot(g, "puff", x, y, 2 * grown, rot[i], kWhite, 0.95f * q);
             break;
         case K_SHARD:
             dot(g, "shard", x, y, 3 * s * (0.6f * q + 0.4f), rot[i], c, q);

@@ -190,8 +190,11 @@ TEST_F(SkinFxTest, RowsAreSignExtendedAndThePackReachesTheAtlasRecord) {
 }
 
 TEST_F(SkinFxTest, AnImageThatFailsReleasesTheTexturesMadeBeforeIt) {
-    const auto parsed = SkinFx::parse(skr(
-        {{0, partTable({1})}, {1, png(4, 4, kRed)}, {10, png(2, 2, kBlue)}, {11, {0x89, 'P', 'N', 'G'}}}));
+    // The third image's header is whole (its size is counted), its pixels are cut off.
+    Bytes cut = png(2, 2, kBlue);
+    cut.resize(33);
+    const auto parsed =
+        SkinFx::parse(skr({{0, partTable({1})}, {1, png(4, 4, kRed)}, {10, png(2, 2, kBlue)}, {11, cut}}));
     ASSERT_TRUE(parsed);
     SkinFx::Pack pack;
     EXPECT_ANY_THROW(SkinFx::build(*parsed, pack));

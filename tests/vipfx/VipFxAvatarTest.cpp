@@ -285,7 +285,7 @@ TEST_F(VipAvatarTest, CostumeRowsReplaceHideOrLeaveEachOutfitPiece) {
         {"a class without a row shows its own outfit", 5, 0, 0, 0, false, -1},
         {"the gun row draws the costume", 2, 0, 0, 0, true, kFootX - 12 + -4 + 18},
         {"mirrored, its right edge mirrors the left", 2, 0, 2, 0, true, kFootX + 12 - -4 - 18 - 10},
-        {"any other facing draws it unmirrored", 2, 0, 1, 0, true, kFootX - 12 + -4 + 18},
+        {"any other facing draws nothing, the piece hidden", 2, 0, 1, 0, true, -1},
         {"an empty hat row hides the hat", 2, 1, 0, 0, true, -1},
         {"a part past the rows hides the piece", 2, 3, 0, 0, true, -1},
         {"a frame past the row's frames hides the piece", 2, 0, 0, 6, true, -1},
@@ -309,6 +309,110 @@ TEST_F(VipAvatarTest, CostumeRowsReplaceHideOrLeaveEachOutfitPiece) {
         if (c.left >= 0) {
             EXPECT_FALSE(near(p.getPixel(c.left, top - 1) >> 8, int32_t(kCostume)));
         }
+    }
+}
+
+// A costume rectangle that does not lie inside the costume image is not drawn (the piece stays
+// hidden); neither is it handed to the renderer, which would be asked for gigabytes.
+TEST_F(VipAvatarTest, CostumeRectanglesOutsideTheImageDrawNothing) {
+    // The 24 x 12 costume; frame f of class 2's gun row holds rectangle f.
+    const std::string rects[] = {"[-20000,-20000,30000,30000,0,0]",
+                                 "[0,0,25,6,0,0]",
+                                 "[0,0,10,13,0,0]",
+                                 "[20,0,5,6,0,0]",
+                                 "[0,0,0,6,0,0]",
+                                 "[-1,0,10,6,0,0]"};
+    std::string frames;
+    for (const auto& r : rects) frames += (frames.empty() ? "" : ",") + r;
+    install(7, vpk(R"({"cos":[[],[],[[)" + frames + "]]]}", png(4, 4, 0x3366CC), png(24, 12, kCostume)));
+    const auto o = outfit(7, 2);
+    for (int frame = 0; frame < 6; ++frame) {
+        for (int look : {0, 2}) {
+            SCOPED_TRACE(rects[frame] + " look " + std::to_string(look));
+            bool replaced = false;
+            const gdx::Pixmap p =
+                shot([&](mGraphics& g) { replaced = VipFx::part(g, *o, 0, look, frame, kFootX, kFootY); });
+            EXPECT_TRUE(replaced);
+            int drawn = 0;
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x) drawn += near(p.getPixel(x, y) >> 8, int32_t(kCostume));
+            EXPECT_EQ(drawn, 0);
+        }
+    }
+}
+
+// Pose scales out of all proportion (a million, past the float range, negative) leave their
+// elements out instead of drawing them across the screen.
+TEST_F(VipAvatarTest, PoseScalesOutOfAllProportionDrawNothing) {
+    const std::string row = "[0,-10,0,1e39, 0,-8,1e6, 0,-6,0,-1e6]";
+    std::string frames;
+    for (int f = 0; f < 6; ++f) frames += (f ? "," : "") + row;
+    const std::string json = R"({"el":{"armor":{"f":[[0,0,4,4,2,2]]},"helm":{"f":[[0,0,4,4,2,2]]},)"
+                             R"("cape":{"f":[[0,0,4,4,2,2]]},"weapon":{"f":[[0,0,4,4,2,2]]}},)"
+                             R"("p":{"pose":[[)" +
+                             frames + "]]}}";
+    install(6, vpk(json, png(4, 4, 0x3366CC)));
+    const auto o = outfit(6);
+    for (int look : {0, 2}) {
+        const gdx::Pixmap p = shot([&](mGraphics& g) {
+            VipFx::paintBack(g, *o, look, 0, kFootX, kFootY);
+            VipFx::paintFront(g, *o, look, 0, kFootX, kFootY);
+        });
+        int drawn = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) drawn += near(p.getPixel(x, y) >> 8, 0x3366CC);
+        EXPECT_EQ(drawn, 0) << look;
+    }
+}
+
+// The base pack's head heights are read whole, each a number within 0 to 64, before any is used:
+// a list with one bad entry leaves every height as it was, and the aura drawn from the heights
+// stays on the screen.
+TEST_F(VipAvatarTest, HeadHeightsAreTakenWholeOrNotAtAll) {
+    const std::array<float, 10> initial = VipFx::hgt;
+    const auto list = [](const std::string& entry, size_t at) {
+        std::string text;
+        for (size_t c = 0; c < 11; ++c)
+            text += std::string(c ? "," : "") + (c == at ? entry : std::to_string(30 + c));
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string hgt;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"all in range", list("30", 0), true},
+        {"64 is the highest", list("64", 3), true},
+        {"past the float range", list("1e39", 0), false},
+        {"above 64", list("65", 3), false},
+        {"below 0", list("-3", 9), false},
+        {"not a number", list("\"x\"", 5), false},
+        {"a list", list("[1]", 5), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VipFx::reset();
+        const std::string base = R"({"el":{"dot":{"f":[[0,0,4,4,2,2]]}},"p":{"hgt":[)" + c.hgt + "]}}";
+        codec::DataInputStream in(index(vpk(base, png(4, 4, 0xFFFFFF)), {}, {}));
+        VipFx::readIndex(in);
+        screen.frame();
+        ASSERT_TRUE(VipFx::base);
+        if (c.taken) {
+            EXPECT_EQ(VipFx::hgt[0], 30);
+            EXPECT_EQ(VipFx::hgt[9], 39);
+        } else {
+            EXPECT_EQ(VipFx::hgt, initial);
+        }
+        const auto o = outfit(-1, 0, 3);
+        const gdx::Pixmap p = shot([&](mGraphics& g) {
+            VipFx::paintBack(g, *o, 0, 0, kFootX, kFootY);
+            VipFx::paintFront(g, *o, 0, 0, kFootX, kFootY);
+        });
+        int drawn = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) drawn += !near(p.getPixel(x, y) >> 8, kBackground);
+        EXPECT_GT(drawn, 40) << "the aura shows";
     }
 }
 

@@ -84,17 +84,35 @@ TEST_F(VipHookTest, AnAvatarOfASetAsksForItsPackThroughEveryOutfitHook) {
     EXPECT_EQ(sentCommands(), std::vector<int>{-67});
 }
 
+// Each draw of a shown combatant reaches the footprint hook, on the ground unless it flies or jumps:
+// with its set's pack loaded, the first position on the ground is remembered; in the air none is.
 TEST_F(VipHookTest, EveryDrawOfACombatantReachesTheFootprintHook) {
-    for (int16_t set : {int16_t(-1), int16_t(2)}) {
-        SCOPED_TRACE(set);
-        auto c = std::make_shared<CPlayer>(0, int8_t(0), 120, 50, false, CPlayer::RIGHT, 0,
-                                           set < 0 ? nullptr : outfitOfSet(set), 100);
+    VipFx::put(2, std::make_shared<VipFx::Atlas>());
+    struct Case {
+        const char* what;
+        int16_t set;
+        bool fly, jump;
+        int32_t lastX;  // the footprint position after one draw, from 77
+    };
+    const Case cases[] = {
+        {"no set", -1, false, false, 77},
+        {"on the ground", 2, false, false, 120},
+        {"flying", 2, true, false, INT32_MIN},
+        {"jumping", 2, false, true, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto p = std::make_shared<CPlayer>(0, int8_t(0), 120, 50, false, CPlayer::RIGHT, 0,
+                                           c.set < 0 ? nullptr : outfitOfSet(c.set), 100);
+        p->isFly = c.fly;
+        p->isJump = c.jump;
+        p->vipLastX = 77;
         VipFx::reached.fill(0);
-        draw([&](mGraphics& g) { c->paint(g); });
+        draw([&](mGraphics& g) { p->paint(g); });
         EXPECT_EQ(reached(VipFx::Hook::Step), 1u);
-        // Footprints start only once the set's pack is loaded; the hook itself fetches nothing.
-        EXPECT_EQ(c->vipLastX, INT32_MIN);
+        EXPECT_EQ(p->vipLastX, c.lastX);
     }
+    EXPECT_TRUE(sentCommands().empty()) << "the hook itself fetches nothing";
 }
 
 TEST_F(VipHookTest, EquipmentIconsOfTwoThousandAndAboveComeFromTheVipStrip) {

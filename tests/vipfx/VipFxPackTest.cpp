@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -155,7 +156,6 @@ TEST_F(VipPackTest, MalformedPacksNeverReachTheCompletion) {
         {"a bad orb colour", vpk(R"({"p":{"orb":["FFFFFF","xyz"]}})", png(4, 4, 0))},
         {"A of 0", vpk(R"({"A":0})", png(4, 4, 0))},
         {"A below 0", vpk(R"({"A":-3})", png(4, 4, 0))},
-        {"frame of width 0", vpk(R"({"el":{"e":{"f":[[0,0,0,4,0,0]]}}})", png(4, 4, 0))},
         {"frame of negative height", vpk(R"({"el":{"e":{"f":[[0,0,4,-1,0,0]]}}})", png(4, 4, 0))},
         {"frame outside the atlas", vpk(R"({"el":{"e":{"f":[[2,0,4,4,0,0]]}}})", png(4, 4, 0))},
         {"element without frames", vpk(R"({"el":{"e":{"fps":3}}})", png(4, 4, 0))},
@@ -168,6 +168,126 @@ TEST_F(VipPackTest, MalformedPacksNeverReachTheCompletion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(load(c.bytes));
+    }
+}
+
+// The counts the drawing runs per avatar and frame, and the frame rates it multiplies the clock
+// by, have bounds: a pack beyond one is refused whole, one at the bound loads.
+TEST_F(VipPackTest, CountsBeyondTheirBoundsRefuseThePack) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool loads;
+    };
+    const auto withP = [](const std::string& p) { return vpk(R"({"p":)" + p + "}", png(4, 4, 0)); };
+    const auto withFps = [](const std::string& fps) {
+        return vpk(R"({"el":{"e":{"fps":)" + fps + R"(,"f":[[0,0,4,4,0,0]]}}})", png(4, 4, 0));
+    };
+    // A skin of `rows` feet rows, or of one trail row of `tail` sprites.
+    const auto skin = [](int rows, int tail) {
+        std::vector<Bytes> table(size_t(rows), layerRow(1, 0, 1, {4, 4, 1, 1}));
+        if (tail >= 0) table.push_back(layerRow(7, 0, 0, {4, 4, 3, int16_t(tail), 2}));
+        return skr({{0, partTable({0})}, {1, png(4, 4, 0)}, {6, layerTable(table)}, {10, png(8, 4, 0)}});
+    };
+    const std::vector<Case> cases = {
+        {"16 orbs", withP(R"({"orbN":16})"), true},
+        {"17 orbs", withP(R"({"orbN":17})"), false},
+        {"200000 orbs", withP(R"({"orb":["FFFFFF"],"orbN":200000})"), false},
+        {"orbs below 0", withP(R"({"orbN":-1})"), false},
+        {"32 rising particles", withP(R"({"rise":{"n":32}})"), true},
+        {"33 rising particles", withP(R"({"rise":{"c":["FFFFFF"],"n":33}})"), false},
+        {"240 frames a second", withFps("240"), true},
+        {"-240 frames a second", withFps("-240"), true},
+        {"241 frames a second", withFps("241"), false},
+        {"1e30 frames a second", withFps("1e30"), false},
+        {"32 layer rows", skin(32, -1), true},
+        {"33 layer rows", skin(33, -1), false},
+        {"a trail of 96 sprites", skin(1, 96), true},
+        {"a trail of 97 sprites", skin(1, 97), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(load(c.bytes) != nullptr, c.loads);
+    }
+}
+
+// The pixels a pack's images decode to are counted from their headers (the atlas at its
+// power-of-two size) and bounded: a small pack of large plain images is refused before any is
+// decoded.
+TEST_F(VipPackTest, PacksWhoseImagesHoldTooManyPixelsAreRefused) {
+    const std::string cos = R"({"cos":[]})";
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int64_t pixels;  // 0: refused
+    };
+    const std::vector<Case> cases = {
+        {"an atlas of 1024 x 1024 and a costume as large", vpk(cos, png(1024, 1024, 0), png(1024, 1024, 0)),
+         int64_t{2} << 20},
+        {"an atlas of 1025 x 1023: 2048 x 1024 once made square", vpk(cos, png(1025, 1023, 0), png(1, 1, 0)),
+         0},
+        {"a skin of two 1024 x 1024 images and 1024 x 1023",
+         skr({{0, partTable({0})}, {1, png(1024, 1024, 0)}, {10, png(1024, 1023, 0)}}), 1024 * 2047},
+        {"a skin of three 1024 x 1024 images",
+         skr({{0, partTable({0})},
+              {1, png(1024, 1024, 0)},
+              {10, png(1024, 1024, 0)},
+              {11, png(1024, 1024, 0)}}),
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.bytes.size(), 200'000u) << "plain images compress";
+        const auto a = load(c.bytes);
+        EXPECT_EQ(a ? a->pixels : 0, c.pixels);
+    }
+}
+
+// A frame of no width or height is no fault: it loads, and drawing it (as an element, or as a
+// base sprite scaled to a size) draws nothing.
+TEST_F(VipPackTest, AFrameOfNoSizeLoadsAndDrawsNothing) {
+    const auto a =
+        load(vpk(R"({"el":{"dot":{"f":[[0,0,0,4,0,0]]},"line":{"f":[[0,0,4,0,0,0]]}}})", png(4, 4, 0)));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->el.at("dot").fr[0].getRegionWidth(), 0);
+    VipFx::base = a;
+    const auto shot = drawn([&](mGraphics& g) {
+        VipFx::sprite(g, a.get(), "dot", 0, 16, 16, 1, 0, false, 0x000000, 1);
+        VipFx::dot(g, "dot", 16, 16, 4, 0, 0x000000, 1);
+        VipFx::stretch(g, "line", 16, 16, 8, 3, 30, 0x000000, 1);
+        VipFx::glow(g, 16, 16, 5, 0x000000, 1);
+    });
+    for (int y = 0; y < 64; ++y) EXPECT_EQ(widthAt(shot, y), 0) << y;
+}
+
+// An element drawn at a scale out of all proportion (its "A" near 0, a huge or infinite scale, a
+// place that is no number) is left out rather than handed to the renderer.
+TEST_F(VipPackTest, SpritesOutOfAllProportionAreNotDrawn) {
+    mGraphics::zoomLevel = 2;
+    struct Case {
+        const char* a;
+        float scale, x;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"", 1, 10, true},
+        {"", 1e6f, 10, false},
+        {"", INFINITY, 10, false},
+        {"", NAN, 10, false},
+        {R"("A":1e-30,)", 1, 10, false},
+        {"", 1, NAN, false},
+        {"", -1e6f, 10, false},
+        {"", 250, 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + std::to_string(c.scale) + " at " + std::to_string(c.x));
+        const auto atlas =
+            load(vpk(std::string("{") + c.a + R"("el":{"e":{"f":[[0,0,12,4,0,0]]}}})", png(12, 4, 0xFFFFFF)));
+        ASSERT_TRUE(atlas);
+        const auto shot = drawn([&](mGraphics& g) {
+            VipFx::sprite(g, atlas.get(), "e", 0, c.x, 10, c.scale, 0, false, 0xFF0000, 1);
+        });
+        EXPECT_EQ(shot.getPixel(21, 21) >> 8 == 0xFF0000u, c.drawn);
     }
 }
 

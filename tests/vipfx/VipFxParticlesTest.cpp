@@ -165,17 +165,17 @@ TEST_F(VipParticlesTest, EveryKindDrawsAndUnknownKindsDoNot) {
         });
         const int lit = litPixels(shot);
         EXPECT_EQ(lit > 0, k >= 1 && k <= 13) << lit << " pixels";
-        // Sprites of one colour show it (a puff too: a fire puff is orange).
-        const bool ownColour = k == VipFx::K_PUFF || k == VipFx::K_SMOKE || k == VipFx::K_SHARD ||
-                               k == VipFx::K_SPRITE || k == VipFx::K_FOOT;
-        if (!ownColour) continue;
+        // Sprites of one colour show it; a puff is white whatever its colour.
+        const bool ownColour =
+            k == VipFx::K_SMOKE || k == VipFx::K_SHARD || k == VipFx::K_SPRITE || k == VipFx::K_FOOT;
+        if (!ownColour && k != VipFx::K_PUFF) continue;
         bool orange = false;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
                 const uint32_t c = rgb(shot, x, y);
                 orange = orange || (c >> 16) > (c & 0xFF) + 0x18;
             }
-        EXPECT_TRUE(orange);
+        EXPECT_EQ(orange, ownColour);
     }
 }
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "CLib/RMS.h"
@@ -11,6 +14,8 @@
 #include "Equipment/Equip.h"
 #include "Equipment/PlayerEquip.h"
 #include "app/GameStatics.h"
+#include "base/DeviceFacts.h"
+#include "base/Log.h"
 #include "codec/DataInputStream.h"
 #include "gdx/Clock.h"
 #include "gdx/SpriteBatch.h"
@@ -183,17 +188,18 @@ TEST_F(VipFxTest, PackLooksInTheRecordStoreFirstAndAsksTheServerAtMostOncePer15S
     EXPECT_TRUE(requests().empty());
 }
 
-TEST_F(VipFxTest, OnPackKeepsOnlyAnnouncedPacksWithTheirCrc) {
+TEST_F(VipFxTest, OnPackStoresAndLoadsWhatTheServerSends) {
     struct Case {
         const char* name;
         int set;
         Bytes bytes;
         bool kept;
     };
+    // Neither the index's CRC nor its entries decide: the server's answer is the set's pack.
     const std::vector<Case> cases = {
         {"announced, matching", 3, kPack, true},
-        {"unannounced", 4, kPack, false},
-        {"CRC mismatch", 3, vpk(kFourFrames, png(16, 4, 0x00FF00)), false},
+        {"unannounced", 4, kPack, true},
+        {"CRC mismatch", 3, vpk(kFourFrames, png(16, 4, 0x00FF00)), true},
         {"empty", 3, {}, false},
         {"too large", 3, Bytes(VipFx::MAX_PACK_BYTES + 1, 0), false},
     };
@@ -205,9 +211,118 @@ TEST_F(VipFxTest, OnPackKeepsOnlyAnnouncedPacksWithTheirCrc) {
         read(index({}, {}, {{3, crcOf(kPack)}}));
         VipFx::onPack(c.set, c.bytes);
         settle();
-        EXPECT_EQ(RMS::loadRMS(VipFx::recordName(c.set)).has_value(), c.kept);
+        EXPECT_EQ(RMS::loadRMS(VipFx::recordName(c.set)) == std::optional<Bytes>(c.bytes), c.kept);
         EXPECT_EQ(VipFx::packs[size_t(c.set)] != nullptr, c.kept);
     }
+}
+
+// A pack whose CRC is not the index's is held once it has come: the set is not asked for again
+// while it is held, however long its avatar is drawn.
+TEST_F(VipFxTest, ASetIsNotAskedForAgainWhileItsPackIsHeld) {
+    read(index({}, {}, {{3, crcOf(kPack) ^ 1}}));
+    EXPECT_EQ(VipFx::pack(3), nullptr);
+    EXPECT_EQ(requests(), std::vector<int>{3});
+    VipFx::onPack(3, kPack);
+    settle();
+    for (int minute = 0; minute < 4; ++minute) {
+        clock->advanceMillis(15000);
+        EXPECT_TRUE(VipFx::pack(3)) << minute;
+    }
+    EXPECT_EQ(requests(), std::vector<int>{});
+}
+
+// Packs of sets no index names are kept only as many as the cache keeps beyond the sets in use; a
+// set that already has one may have it replaced.
+TEST_F(VipFxTest, PacksOfUnannouncedSetsAreKeptUpToTheCachesBound) {
+    read(index({}, {}, {{3, crcOf(kPack)}}));
+    for (int set = 100; set < 100 + VipFx::KEEP; ++set) VipFx::onPack(set, kPack);
+    VipFx::onPack(200, kPack);
+    VipFx::onPack(100, vpk(kFourFrames, png(16, 4, 0x00FF00)));
+    VipFx::onPack(3, kPack);  // an announced set is not counted
+    settle();
+    for (int set = 100; set < 100 + VipFx::KEEP; ++set) {
+        EXPECT_TRUE(VipFx::packs[size_t(set)]) << set;
+        EXPECT_TRUE(RMS::loadRMS(VipFx::recordName(set))) << set;
+    }
+    EXPECT_FALSE(VipFx::packs[200]);
+    EXPECT_FALSE(RMS::loadRMS("vip_200"));
+    EXPECT_NE(RMS::loadRMS("vip_100"), kPack) << "replaced";
+    EXPECT_TRUE(VipFx::packs[3]);
+}
+
+// The records of sets an index no longer names go once a whole index has been read (a cut one
+// removes nothing); other records, and names this class does not write, stay.
+TEST_F(VipFxTest, RecordsOfSetsTheIndexNoLongerNamesAreRemoved) {
+    const std::vector<std::string> records = {"vip_1",  "vip_2", "vip_5",    "vip_999",
+                                              "vip_01", "vip_x", "vip_1000", "vipset"};
+    for (const auto& name : records) RMS::saveRMS(name, kPack);
+    Bytes cut = index({}, {}, {{1, 7}, {5, 8}});
+    cut.resize(cut.size() - 3);
+    read(cut);
+    for (const auto& name : records) EXPECT_TRUE(RMS::loadRMS(name)) << name << " after a cut index";
+
+    read(index({}, {}, {{1, 7}, {5, 8}, {-1, 9}}));
+    std::vector<std::string> kept;
+    for (const auto& name : records)
+        if (RMS::loadRMS(name)) kept.push_back(name);
+    EXPECT_EQ(kept, (std::vector<std::string>{"vip_1", "vip_5", "vip_01", "vip_x", "vip_1000", "vipset"}));
+
+    // An unannounced set's pack, kept until the next index, which does not name it either.
+    VipFx::onPack(7, kPack);
+    EXPECT_TRUE(RMS::loadRMS("vip_7"));
+    read(index({}, {}, {{1, 7}, {5, 8}}));
+    EXPECT_FALSE(RMS::loadRMS("vip_7"));
+}
+
+// The decoded pixels of every pack held stay within their budget: a pack that does not fit is
+// refused while the others are in use, and takes the place of an idle one.
+TEST_F(VipFxTest, PacksHeldAtOnceStayWithinTheirPixelBudget) {
+    std::vector<Entry> sets;
+    for (int16_t s = 0; s <= 9; ++s) sets.push_back({s, crcOf(kPack)});
+    read(index({}, {}, sets));
+    const int64_t full = VipFx::MAX_HELD_PIXELS / 9;
+    for (int s = 0; s < 9; ++s) {
+        auto a = std::make_shared<VipFx::Atlas>();
+        a->pixels = full;
+        VipFx::put(s, a);
+    }
+    EXPECT_EQ(VipFx::heldPixels(), VipFx::MAX_HELD_PIXELS);
+    RMS::saveRMS("vip_9", kPack);
+    VipFx::pack(9);
+    settle();
+    EXPECT_FALSE(VipFx::packs[9]) << "no room while the nine are in use";
+
+    clock->advanceMillis(VipFx::RETRY_MS + 1);
+    for (int s = 1; s < 9; ++s) VipFx::pack(s);  // all but set 0 are used again
+    VipFx::pack(9);
+    settle();
+    EXPECT_TRUE(VipFx::packs[9]);
+    EXPECT_FALSE(VipFx::packs[0]) << "the idle one made room";
+    EXPECT_EQ(VipFx::askedAt[0], 0);
+    EXPECT_LE(VipFx::heldPixels(), VipFx::MAX_HELD_PIXELS);
+}
+
+// A pack beyond the bounds is refused with a line that names the set and says why, in the log file
+// and on the terminal, in a release build too; the set stays without a pack.
+TEST_F(VipFxTest, ARefusedPackIsLoggedInEveryBuild) {
+    base::DeviceFacts::build = base::DeviceFacts::BUILD;
+    const std::filesystem::path file = screen.dataDir() / "state" / "client.log";
+    ASSERT_TRUE(base::Log::setFile(file));
+    base::Log::setEcho(false);
+    const Bytes hostile = vpk(R"({"p":{"orb":["FFFFFF"],"orbN":200000}})", png(4, 4, 0));
+    read(index({}, {}, {{1, crcOf(hostile)}}));
+    testing::internal::CaptureStderr();
+    VipFx::onPack(1, hostile);
+    settle();
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    base::Log::setEcho(true);
+    ASSERT_TRUE(base::Log::setFile({}));
+    std::ifstream in(file);
+    const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& text : {terminal, logged}) {
+        EXPECT_NE(text.find("VIP pack of set 1 refused: 200000 orbs (\"orbN\")"), std::string::npos) << text;
+    }
+    EXPECT_FALSE(VipFx::packs[1]);
 }
 
 TEST_F(VipFxTest, ALoadStartedForAnOlderIndexIsDropped) {
