@@ -2,13 +2,12 @@
 // virtual clock, and in a real window under a virtual X display when xvfb-run is installed.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +25,7 @@
 #include "model/Keypad.h"
 #include "model/MsgDlg.h"
 #include "support/ChildProcess.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace fs = std::filesystem;
 
@@ -254,15 +254,40 @@ TEST_F(ClientRunTest, WindowTimesItsRendererOncePerDriver) {
 }
 
 // A start with nothing wrong writes nothing to the error stream: every resource it opens is there
-// (the menu music included), and no failure is reported.
-TEST_F(ClientRunTest, HeadlessStartWritesNoErrorLine) {
-    std::vector<std::string> args = client("start.png");
-    args.insert(args.begin() + 1, {"--headless", "--server-list-url", "http://127.0.0.1:1/server.txt"});
-    ASSERT_EQ(vk2test::runToEnd(args, {}, dir_ / "errors.txt"), 0);
-    std::ifstream in(dir_ / "errors.txt");
-    std::stringstream errors;
-    errors << in.rdbuf();
-    EXPECT_EQ(errors.str(), "");
+// (the menu music included), the server list comes, and no failure is reported. A server list
+// that cannot be fetched is a warning the terminal shows (in every build: the client is never a
+// developing one).
+TEST_F(ClientRunTest, HeadlessStartWritesNoErrorLineAndWarnsOfAListNotFetched) {
+    vk2test::LoopbackHttpServer lists;
+    lists.route("/server.txt", {200, "Vorq2 Local:127.0.0.1:" + std::to_string(lists.unusedPort())});
+    struct Case {
+        std::string url;
+        std::string errors;  // the start of the error stream
+    };
+    const Case cases[] = {
+        {lists.url("/server.txt"), ""},
+        {"http://127.0.0.1:" + std::to_string(lists.unusedPort()) + "/server.txt",
+         "server list request failed: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        // A first start each time: no list kept from the run before.
+        fs::remove_all(dir_ / "data");
+        fs::create_directories(dir_ / "data");
+        std::vector<std::string> args = client("start.png");
+        args.insert(args.begin() + 1, {"--headless", "--server-list-url", c.url});
+        ASSERT_EQ(vk2test::runToEnd(args, {}, dir_ / "errors.txt"), 0);
+        std::ifstream in(dir_ / "errors.txt");
+        std::stringstream read;
+        read << in.rdbuf();
+        const std::string errors = read.str();
+        EXPECT_EQ(errors.substr(0, c.errors.size()), c.errors);
+        if (c.errors.empty()) {
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        }
+    }
 }
 
 // The server-list notice (a message dialog on its pale panel) and the soft-key caption under it
