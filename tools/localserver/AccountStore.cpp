@@ -116,10 +116,14 @@ std::optional<std::string> AccountStore::registerAccount(const std::string& name
     a.luong = kStartLuong;
     a.clanId = kStartClan;
     a.world = PlayerWorld::starter();
-    std::lock_guard lock(mutex_);
-    // Checked again: another registration of the name may have finished while hashing.
-    if (idByKey_.count(key(name))) return std::string("Tên nhân vật đã có người dùng.");
+    std::lock_guard write(writeMutex_);
+    {
+        // Checked again: another registration of the name may have finished while hashing.
+        std::lock_guard lock(mutex_);
+        if (idByKey_.count(key(name))) return std::string("Tên nhân vật đã có người dùng.");
+    }
     if (!insert(a)) return std::string("Máy chủ không lưu được tài khoản, xin thử lại sau.");
+    std::lock_guard lock(mutex_);
     idByKey_[key(name)] = a.id;
     byId_[a.id] = std::move(a);
     return std::nullopt;
@@ -146,13 +150,13 @@ std::optional<std::string> AccountStore::changePassword(int32_t id, const std::s
     if (newPassword.size() < 4 || newPassword.size() > 64)
         return std::string("Mật khẩu phải dài từ 4 đến 64 ký tự.");
     const std::string hash = PasswordHash::make(newPassword);
+    std::lock_guard write(writeMutex_);
+    std::optional<Account> changed = find(id);
+    if (!changed) return std::string("Tài khoản không còn trên máy chủ.");
+    changed->passwordHash = hash;
+    if (!save(*changed)) return std::string("Máy chủ không lưu được mật khẩu mới, xin thử lại sau.");
     std::lock_guard lock(mutex_);
-    Account* a = byId(id);
-    if (!a) return std::string("Tài khoản không còn trên máy chủ.");
-    Account changed = *a;
-    changed.passwordHash = hash;
-    if (!save(changed)) return std::string("Máy chủ không lưu được mật khẩu mới, xin thử lại sau.");
-    *a = std::move(changed);
+    byId_[id] = std::move(*changed);
     return std::nullopt;
 }
 
@@ -163,29 +167,26 @@ std::optional<Account> AccountStore::find(int32_t id) const {
     return it->second;
 }
 
-Account* AccountStore::byId(int32_t id) {
-    const auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : &it->second;
-}
-
 const char* AccountStore::notSavedText() {
     return "Máy chủ không lưu được thay đổi, xin thử lại sau.";
 }
 
 AccountStore::Change AccountStore::change(int32_t id,
                                           const std::function<std::optional<std::string>(Account&)>& edit) {
-    std::lock_guard lock(mutex_);
-    Account* a = byId(id);
+    // Changes wait for each other; reads wait only for the moment a saved change takes its place.
+    std::lock_guard write(writeMutex_);
+    const std::optional<Account> a = find(id);
     if (!a) return {std::nullopt, std::string("Tài khoản không còn trên máy chủ.")};
     Account copy = *a;
-    if (auto refusal = edit(copy)) return {*a, std::move(refusal)};
+    if (auto refusal = edit(copy)) return {a, std::move(refusal)};
     // Who the account is never changes here.
     copy.id = a->id;
     copy.name = a->name;
     copy.passwordHash = a->passwordHash;
-    if (!save(copy)) return {*a, std::string(notSavedText())};
-    *a = std::move(copy);
-    return {*a, std::nullopt};
+    if (!save(copy)) return {a, std::string(notSavedText())};
+    std::lock_guard lock(mutex_);
+    byId_[id] = copy;
+    return {std::move(copy), std::nullopt};
 }
 
 int64_t AccountStore::credit(int64_t a, int64_t b) {

@@ -15,8 +15,10 @@
 // without world lines gets the starter world.
 //
 // All accounts are also held in memory for reads. Passwords are kept only as PasswordHash texts.
-// Names are unique without regard to ASCII case. Thread-safe: one mutex guards the table and the
-// database; hashing runs outside it.
+// Names are unique without regard to ASCII case. Thread-safe: changes are made one at a time under
+// one mutex, which also guards the database, and reads take a second mutex that a change holds only
+// while a saved account takes its place, so that a read never waits for a commit; hashing runs
+// outside both.
 
 #include <cstdint>
 #include <filesystem>
@@ -90,7 +92,7 @@ public:
     // One change of an account: `edit` works on a copy and returns a refusal to leave the account as
     // it was, or nullopt to keep the copy, which is then saved. The result holds the account after
     // the change (or as it stayed) and the refusal; a save that fails undoes the change and refuses.
-    // `edit` runs under the store's lock and must not call the store.
+    // `edit` runs while the store's changes wait for it and must not change the store.
     struct Change {
         std::optional<Account> account;  // nullopt for an unknown id
         std::optional<std::string> refusal;
@@ -119,13 +121,12 @@ public:
 
 private:
     static std::string key(const std::string& name);
-    Account* byId(int32_t id);  // with mutex_ held
     // The tables (made, with an earlier server's file imported, in one transaction when the
     // database is new), then every row read and checked into memory.
     void open(const std::filesystem::path& dataDir);
     void importOldFile(const std::filesystem::path& oldFile);
     void load();
-    // With mutex_ held: the account's row written (a new one gets its id), in one committed
+    // With writeMutex_ held: the account's row written (a new one gets its id), in one committed
     // transaction; false when it was not.
     bool insert(Account& a);
     bool save(const Account& a);
@@ -133,6 +134,7 @@ private:
     std::filesystem::path file_;
     std::unique_ptr<Database> db_;
     std::vector<std::string> notes_;
+    std::mutex writeMutex_;
     mutable std::mutex mutex_;
     std::map<int32_t, Account> byId_;
     std::map<std::string, int32_t> idByKey_;
