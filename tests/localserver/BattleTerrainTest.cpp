@@ -1,5 +1,5 @@
 // The local server's terrain: the tile images it serves (126, type 2), the hole masks it cuts with,
-// and each battle's own terrain, cut by the hole reports (-92) of its seated players only.
+// and each battle's own terrain, where every seat stands on land.
 
 #include <gtest/gtest.h>
 
@@ -68,42 +68,6 @@ TEST_F(BattleTerrainTest, EverySeatStandsOnLandOnEveryMap) {
             EXPECT_FALSE(b.terrain().isLand(x, y - 1)) << "map " << int(mapId) << " seat " << seat;
         }
     }
-}
-
-TEST_F(BattleTerrainTest, HoleReportsOfSeatedPlayersCutTheirTile) {
-    Battle b = battle(0);
-    b.start();
-    const TerrainTile& tile = *b.terrain().tiles[1];
-    // A point deep in the ground of tile 1.
-    const int32_t x = tile.x + tile.width / 2, y = tile.y + tile.height - 30;
-    ASSERT_TRUE(b.terrain().isLand(x, y));
-
-    // Someone not seated, a record naming no tile: nothing happens.
-    b.holes(99, {{1, int16_t(x), int16_t(y), 3}});
-    b.holes(11, {{40, int16_t(x), int16_t(y), 3}, {-1, int16_t(x), int16_t(y), 3}});
-    EXPECT_TRUE(b.terrain().isLand(x, y));
-    EXPECT_TRUE(b.terrain().holes.empty());
-
-    // The big hole (bullet type 3) of a seated player: its centre is air, its rim burnt black.
-    b.holes(12, {{1, int16_t(x), int16_t(y), 3}});
-    EXPECT_FALSE(b.terrain().isLand(x, y));
-    EXPECT_EQ(b.terrain().holes.size(), 1u);
-    const int32_t w = store.holeMasks()[HoleMasks::HOLE_BigHole].width;
-    EXPECT_TRUE(b.terrain().isLand(x - w / 2 - 1, y));
-    // The record cuts only its own tile: tile 0 overlaps nothing here and stays whole.
-    EXPECT_FALSE(b.terrain().tiles[0]->changed);
-
-    // The same cut again alters nothing and is not kept, however often it is reported; a report
-    // is read only up to its first 127 records.
-    b.holes(12, std::vector<HoleInfo>(1000, {1, int16_t(x), int16_t(y), 3}));
-    EXPECT_EQ(b.terrain().holes.size(), 1u);
-    std::vector<HoleInfo> many(Battle::kMaxHoleRecords, {-1, 0, 0, 3});
-    const int16_t x2 = int16_t(x - 40);
-    ASSERT_TRUE(b.terrain().isLand(x2, y));
-    many.push_back({1, x2, int16_t(y), 3});
-    b.holes(12, many);
-    EXPECT_TRUE(b.terrain().isLand(x2, y)) << "the record past the first 127 was not cut";
-    EXPECT_EQ(b.terrain().holes.size(), 1u);
 }
 
 }  // namespace

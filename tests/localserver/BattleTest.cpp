@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -349,6 +351,89 @@ TEST(BattleTest, GiftNoticesHoldAmountsTooLargeForTheirFieldsAtTheFieldsMost) {
         }
         EXPECT_TRUE(coinsSeen);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every loser pays the stake in full (a leaver at once, whatever his team does after him), the
+// winners share what the losers paid and each wins the bonus: the coins of all players change by
+// the bonuses alone. The amounts are 64-bit; the result (50) and money (52) fields hold what an int
+// can.
+TEST(BattleTest, LosersPayTheStakeInFullAndTheWinnersShareItWithTheBonus) {
+    struct Case {
+        const char* what;
+        int32_t stake;
+        int seats;                  // players in seats 0..seats-1 (even seats one team, odd the other)
+        std::vector<int> leavers;   // seats that leave, in order; the last one decides the battle
+        std::vector<int64_t> gain;  // per seat
+    };
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const Case cases[] = {
+        {"one against one", 500, 2, {1}, {600, -500}},
+        {"two winners share one stake, the first the odd coin", 1001, 3, {1}, {601, -1001, 600}},
+        {"two leavers, two winners", 500, 4, {3, 1}, {600, -500, 600, -500}},
+        {"one winner takes three stakes", 300, 4, {2, 3, 1}, {1000, -300, -300, -300}},
+        {"a stake as large as its field", kMax, 2, {1}, {int64_t{kMax} + 100, -int64_t{kMax}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BattleSetup s = twoPlayers();
+        s.stake = c.stake;
+        for (int seat = 2; seat < c.seats; ++seat) s.seats[size_t(seat)] = card(11 + seat, 1001 + seat);
+        Settled settled;
+        Battle b(s, settled.fn());
+        b.start();
+        Outbox out;
+        for (const int seat : c.leavers) {
+            const Outbox o = b.leave(11 + seat);
+            out.insert(out.end(), o.begin(), o.end());
+        }
+        ASSERT_TRUE(b.over());
+        int64_t sum = 0, bonuses = 0;
+        for (int seat = 0; seat < c.seats; ++seat) {
+            EXPECT_EQ(settled.xu[1001 + seat], c.gain[size_t(seat)]) << "seat " << seat;
+            sum += settled.xu[1001 + seat];
+            bonuses += c.gain[size_t(seat)] > 0 ? 100 : 0;
+        }
+        EXPECT_EQ(sum, bonuses);
+        // The winner in seat 0 hears the result and every winner's gain, each at most an int.
+        const auto result = of(out, 11, 50);
+        ASSERT_EQ(result.size(), 1u);
+        codec::DataInputStream r(result[0].payload);
+        EXPECT_EQ(r.readByte(), 1);
+        EXPECT_EQ(r.readByte(), 0);
+        EXPECT_EQ(r.readInt(), std::min<int64_t>(c.gain[0], kMax));
+        for (const auto& m : of(out, 11, 52)) {
+            codec::DataInputStream in(m.payload);
+            const int32_t id = in.readInt();
+            EXPECT_EQ(in.readInt(), std::min<int64_t>(c.gain[size_t(id - 1001)], kMax)) << id;
+        }
+    }
+}
+
+TEST(BattleTest, APlayerWhoLeavesBotsAloneLosesAsAnyLoser) {
+    BattleSetup s = twoPlayers();
+    s.seats[1] = card(0, 900000);
+    std::map<int32_t, std::vector<int32_t>> settledAs;  // id: xu, cup, exp
+    Battle b(s, [&](int32_t id, int64_t xu, int32_t cup, int32_t exp) {
+        settledAs[id] = {int32_t(xu), cup, exp};
+        return Progress{};
+    });
+    b.start();
+    EXPECT_TRUE(b.leave(11).empty());  // nobody left to tell
+    EXPECT_TRUE(b.over());
+    EXPECT_EQ(settledAs, (std::map<int32_t, std::vector<int32_t>>{{1001, {-500, -1, 10}}}));
+}
+
+TEST(BattleTest, APlayerUsesOneItemATurn) {
+    Battle b(twoPlayers(), {});
+    b.start();
+    EXPECT_EQ(of(b.useItem(11, 3), 12, 26).size(), 1u);
+    EXPECT_TRUE(b.useItem(11, 0).empty());
+    b.skip(11);
+    EXPECT_EQ(of(b.useItem(12, 0), 11, 26).size(), 1u);
 }
 
 }  // namespace

@@ -275,7 +275,7 @@ TEST_F(LobbyTest, OnlyTheOwnerSetsStakeMapAndKicks) {
     // Every setting of someone who does not own the board is refused to him alone, with the text.
     const std::string name = lobby.boardNameOf(1);
     const std::pair<const char*, Outbox> refused[] = {
-        {"stake", lobby.setMoney(2, 100)},
+        {"stake", lobby.setMoney(2, 100, 5000)},
         {"map", lobby.selectMap(2, 0)},
         {"kick", lobby.kick(2, 1001)},
         {"password", lobby.setPassword(2, "abc")},
@@ -293,9 +293,9 @@ TEST_F(LobbyTest, OnlyTheOwnerSetsStakeMapAndKicks) {
     EXPECT_TRUE(lobby.placeOf(1));
     EXPECT_EQ(lobby.boardNameOf(1), name);
 
-    EXPECT_EQ(commandsTo(lobby.setMoney(1, -5), 1), (std::vector<int>{10}));
-    EXPECT_EQ(commandsTo(lobby.setMoney(1, 6000), 1), (std::vector<int>{10}));  // more than he has
-    codec::DataInputStream stake(payloadTo(lobby.setMoney(1, 300), 2, 19));
+    EXPECT_EQ(commandsTo(lobby.setMoney(1, -5, 5000), 1), (std::vector<int>{10}));
+    EXPECT_EQ(commandsTo(lobby.setMoney(1, 6000, 5000), 1), (std::vector<int>{10}));  // more than he has
+    codec::DataInputStream stake(payloadTo(lobby.setMoney(1, 300, 5000), 2, 19));
     stake.readShort();
     EXPECT_EQ(stake.readInt(), 300);
 
@@ -384,7 +384,7 @@ TEST_F(LobbyTest, TheBotsAreReadyAgainWhenTheRoomClearsItsFlags) {
     lobby.botRequest(1, "bot 2");
     const std::pair<const char*, std::function<Outbox()>> events[] = {
         {"a map", [&] { return lobby.selectMap(1, 1); }},
-        {"a stake", [&] { return lobby.setMoney(1, 100); }},
+        {"a stake", [&] { return lobby.setMoney(1, 100, 5000); }},
         {"the battle over", [&] { return lobby.endBattle(1, 0); }},
     };
     for (const auto& [what, event] : events) {

@@ -124,17 +124,16 @@ TEST_F(ServerShotsTest, BlastDamageFallsOffWithDistanceFromTheImpact) {
 }
 
 TEST_F(ServerShotsTest, ACombatantWhoseGroundIsGoneFallsOffTheMapAndDies) {
-    Battle b = battle(setup(true));
+    BattleSetup s = setup(true);
+    const auto [x1, y1] = *battle(s).positionOf(1);
+    // A shaft where seat 1 stands, through every destructible tile, down past the map's bottom.
+    for (int32_t y = y1 - 10; y < s.terrain.height + 40; y += 8)
+        for (const int32_t dx : {-12, 0, 12}) s.terrain.makeHole(x1 + dx, y, 3, *s.masks);
+    for (int32_t y = y1; y < s.terrain.height; ++y)
+        if (s.terrain.isLand(x1, y)) GTEST_SKIP() << "the first sample map has solid ground under seat 1";
+    Battle b = battle(s);
     b.start();
-    const auto [x1, y1] = *b.positionOf(1);
-    // Dig a shaft under seat 1 through every destructible tile, down past the map's bottom.
-    std::vector<HoleInfo> shaft;
-    for (int32_t y = y1 - 10; y < b.terrain().height + 40; y += 8)
-        for (size_t t = 0; t < b.terrain().tiles.size(); ++t)
-            for (const int32_t dx : {-12, 0, 12}) shaft.push_back({int16_t(t), int16_t(x1 + dx), int16_t(y), 3});
-    b.holes(11, shaft);
-    for (int32_t y = y1; y < b.terrain().height; ++y)
-        if (b.terrain().isLand(x1, y)) GTEST_SKIP() << "the first sample map has solid ground under seat 1";
+    b.putAt(1, x1, y1);
     // Any shot settles the battle: seat 1 falls out and is dead, and the battle is over.
     const auto [x0, y0] = *b.positionOf(0);
     const Outbox out = b.fire(11, FireRequest{0, x0, y0, 90, 5, 0, 1}, 22);

@@ -205,6 +205,11 @@ void AccountStore::addExp(Account& a, int64_t exp) {
 
 std::optional<Account> AccountStore::addBattle(int32_t id, int64_t xu, int32_t cup, int32_t exp) {
     const Change c = change(id, [&](Account& a) -> std::optional<std::string> {
+        // The result of a battle (a cup won or lost) gives back the stake held for it first.
+        if (cup != 0) {
+            a.xu = credit(a.xu, a.world.stakeHeld);
+            a.world.stakeHeld = 0;
+        }
         a.xu = xu < 0 ? std::max<int64_t>(0, a.xu + xu) : credit(a.xu, xu);
         a.world.cup = int32_t(std::clamp<int64_t>(int64_t{a.world.cup} + cup, 0, INT32_MAX));
         addExp(a, exp);

@@ -129,21 +129,6 @@ int Battle::slotOf(int clientId) const {
     return -1;
 }
 
-Outbox Battle::holes(int clientId, const std::vector<HoleInfo>& records) {
-    if (over_ || slotOf(clientId) < 0 || setup_.masks == nullptr) return {};
-    auto& tiles = setup_.terrain.tiles;
-    for (size_t i = 0; i < std::min(records.size(), kMaxHoleRecords); ++i) {
-        const HoleInfo& h = records[i];
-        if (h.mapID < 0 || size_t(h.mapID) >= tiles.size()) continue;
-        TerrainTile& tile = *tiles[size_t(h.mapID)];
-        // A cut over air alone (the server dug the shot's holes itself) is not kept.
-        bool altered = false;
-        if (tile.isDestroy && tile.makeHole(h.x, h.y, h.holeType, *setup_.masks, &altered) && altered)
-            setup_.terrain.holes.push_back(h);
-    }
-    return {};
-}
-
 bool Battle::isTurnOf(int clientId) const {
     const int slot = slotOf(clientId);
     return !over_ && !waiting_ && !botPending_ && slot >= 0 && slot == turn_ && seats_[size_t(slot)]->alive;
@@ -230,8 +215,13 @@ Outbox Battle::move(int clientId, int16_t x, int16_t y, bool fix) {
     return out;
 }
 
+bool Battle::mayUseItem(int clientId) const {
+    // One item a turn, as the client's own rule has it.
+    return isTurnOf(clientId) && seats_[size_t(turn_)]->itemUsed == -1;
+}
+
 Outbox Battle::useItem(int clientId, int8_t item) {
-    if (!isTurnOf(clientId)) return {};
+    if (!mayUseItem(clientId)) return {};
     Outbox out;
     // The run-speed item doubles the walking step for the rest of the turn.
     constexpr int8_t kRunSpeed = 3;
@@ -263,12 +253,15 @@ Outbox Battle::leave(int clientId) {
     const int slot = slotOf(clientId);
     if (slot < 0 || over_) return {};
     Outbox out;
-    // The leaver is taken out of the seats first, so no message goes to him any more.
+    // The leaver is taken out of the seats first, so no message goes to him any more. He loses
+    // there and then, whatever his team does next: his stake joins what the winners will share.
     Seat& s = *seats_[size_t(slot)];
     s.left = true;
+    if (!s.bot()) settleLoser(s);
     if (s.alive) hurt(slot, s.hp, out);
     if (!hasHumans()) {
         over_ = true;
+        finishedAt_ = setup_.clock();
         return out;
     }
     if (slot == turn_)
@@ -416,43 +409,60 @@ void Battle::nextTurn(Outbox& out) {
     turnStarted_ = setup_.clock();
 }
 
+Progress Battle::settleLoser(Seat& seat) {
+    seat.settled = true;
+    pot_ += setup_.stake;
+    return settle_ ? settle_(seat.card.id, -int64_t{setup_.stake}, -1, kLoseExp) : Progress{};
+}
+
 void Battle::finish(int team, Outbox& out) {
     over_ = true;
     finishedAt_ = setup_.clock();
     notices_ = 0;
     struct Reward {
         int slot;
-        int32_t playerId;
-        int32_t xu;
+        int64_t xu;
         int32_t cup;
         int32_t exp;
         Progress after;
     };
+    // Every loser pays the stake in full; the winners share what the losers paid (the first of them
+    // in seat order one coin more each while a remainder is left), and each wins the bonus on top.
+    // Losers are settled first: a settlement cut short never pays out what nobody paid in.
     std::vector<Reward> rewards;
+    std::vector<int> winners;
     for (int s = 0; s < Lobby::kSeats; ++s) {
-        const auto& seat = seats_[size_t(s)];
-        if (!seat || seat->bot()) continue;
-        const bool won = seat->team == team;
-        Reward r{s,
-                 seat->card.id,
-                 won ? setup_.stake + kWinBonus : -setup_.stake,
-                 won ? 1 : -1,
-                 won ? kWinExp : kLoseExp,
-                 {}};
-        r.after = settle_ ? settle_(r.playerId, r.xu, r.cup, r.exp) : Progress{};
-        if (seat->left) continue;
+        auto& seat = seats_[size_t(s)];
+        if (!seat || seat->bot() || seat->settled) continue;
+        if (seat->team == team) {
+            winners.push_back(s);
+            continue;
+        }
+        rewards.push_back({s, -int64_t{setup_.stake}, -1, kLoseExp, settleLoser(*seat)});
+    }
+    const int64_t n = int64_t(winners.size());
+    for (size_t w = 0; w < winners.size(); ++w) {
+        Seat& seat = *seats_[size_t(winners[w])];
+        const int64_t share = pot_ / n + (int64_t(w) < pot_ % n ? 1 : 0);
+        Reward r{winners[w], share + kWinBonus, 1, kWinExp, {}};
+        seat.settled = true;
+        r.after = settle_ ? settle_(seat.card.id, r.xu, r.cup, r.exp) : Progress{};
         rewards.push_back(r);
+    }
+    std::sort(rewards.begin(), rewards.end(),
+              [](const Reward& a, const Reward& b) { return a.slot < b.slot; });
+    for (const Reward& r : rewards) {
         // 1 won, -1 lost: the client shows 0 as a draw.
-        out.push_back({seat->card.clientId, kResult,
-                       PayloadWriter().byte(won ? 1 : -1).byte(0).intValue(r.xu).bytes()});
+        out.push_back({seats_[size_t(r.slot)]->card.clientId, kResult,
+                       PayloadWriter().byte(r.cup > 0 ? 1 : -1).byte(0).saturatedInt(r.xu).bytes()});
     }
     for (const Reward& r : rewards) {
+        const Seat& seat = *seats_[size_t(r.slot)];
         toAll(out, kMoney,
-              PayloadWriter().intValue(r.playerId).intValue(r.xu).saturatedInt(r.after.xu).bytes());
-        const int clientId = seats_[size_t(r.slot)]->card.clientId;
-        out.push_back({clientId, kCup,
+              PayloadWriter().intValue(seat.card.id).saturatedInt(r.xu).saturatedInt(r.after.xu).bytes());
+        out.push_back({seat.card.clientId, kCup,
                        PayloadWriter().byte(std::clamp(r.cup, -128, 127)).intValue(r.after.cup).bytes()});
-        out.push_back({clientId, kExperience,
+        out.push_back({seat.card.clientId, kExperience,
                        PayloadWriter()
                            .intValue(r.exp)
                            .intValue(r.after.exp)
@@ -464,7 +474,12 @@ void Battle::finish(int team, Outbox& out) {
         // experience (a signed byte), each held at the most its field can show.
         if (r.xu > 0) {
             toAll(out, kGift,
-                  PayloadWriter().byte(0).byte(r.slot).byte(0).shortValue(std::min(r.xu, 65535)).bytes());
+                  PayloadWriter()
+                      .byte(0)
+                      .byte(r.slot)
+                      .byte(0)
+                      .shortValue(int32_t(std::min<int64_t>(r.xu, 65535)))
+                      .bytes());
             ++notices_;
         }
         ++notices_;

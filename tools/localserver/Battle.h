@@ -17,7 +17,12 @@
 // standing (or, should bots alone go on without end, after a bounded number of bot turns, to the
 // team with more hit points left). Each call returns the messages it made, for the caller to send;
 // the caller (GameServer) serialises calls under the battle's own lock, so the class has none.
-// A player who leaves loses the battle with his team: he pays his stake like any loser.
+//
+// Money: every human who loses pays the stake in full, and the humans who win share what the losers
+// paid (a bot pays and wins nothing) and each win kWinBonus on top, so the coins of all players
+// change only by the bonuses (and by the stakes lost to bots). A player who leaves loses there and
+// then, whatever his team does after him. Each player is settled once, through Settle, the losers
+// before the winners. Amounts are 64-bit; the fields of the messages hold what they can.
 //
 // A battle on a boss map (BattleSetup::bosses) puts every seated player on one side and the bosses
 // in the roster slots after the eight seats; the bosses take their turns in slot order like bots,
@@ -36,7 +41,6 @@
 #include "Lobby.h"
 #include "Outbox.h"
 #include "ShotSim.h"
-#include "map/HoleInfo.h"
 #include "map/HoleMasks.h"
 #include "map/Terrain.h"
 #include "model/QuickShotSim.h"
@@ -63,7 +67,8 @@ struct BattleSetup {
     int8_t turnTime = 30;
     std::array<std::optional<PlayerCard>, Lobby::kSeats> seats;
     Battlefield field;
-    // The map's terrain, cut by the holes the players report, and the masks it is cut with.
+    // The map's terrain, cut by the holes of the shots the server computes, and the masks it is cut
+    // with.
     Terrain terrain;
     const HoleMasks* masks = nullptr;
     // Whether the start and hit points carry the 64-bit block.
@@ -159,16 +164,15 @@ public:
     // the battle, is ignored.
     Outbox move(int clientId, int16_t x, int16_t y, bool fix);
     Outbox useItem(int clientId, int8_t item);
+    // Whether the player may use an item now: on his turn, the first of the turn.
+    bool mayUseItem(int clientId) const;
     Outbox fire(int clientId, const FireRequest& request, int8_t command);
     Outbox skip(int clientId);
     // A player who leaves falls where he stands.
     Outbox leave(int clientId);
-    // The holes a player's shot cut (-92): each record is cut into its own tile of the terrain (a
-    // record naming no tile, or an indestructible one, is skipped) and kept when it altered pixels.
-    // Reports from anyone not seated in the battle are ignored, and so are records past the first
-    // kMaxHoleRecords of a report. Nothing is answered.
-    Outbox holes(int clientId, const std::vector<HoleInfo>& records);
-    static constexpr size_t kMaxHoleRecords = 127;
+    // The terrain with the holes of every shot the server computed. The holes a client reports
+    // (-92) never change it: the server digs its own shots' holes, so every player's terrain is the
+    // one the server fights on.
     const Terrain& terrain() const { return setup_.terrain; }
     // A player who lets his turn time run out (with a few seconds' grace for the shot's flight and
     // the network) loses the turn, as if he had skipped it. Paced, it also plays a bot's turn once
@@ -252,8 +256,10 @@ private:
         // shots wait for it only a short while (its client plays them behind, the turns queued).
         bool missedAck = false;
         bool bot() const { return card.clientId <= 0; }
-        // A player who left: out of the battle and sent nothing, but the result still counts him.
+        // A player who left: out of the battle and sent nothing.
         bool left = false;
+        // The player's money, cup and experience have been settled (at his leaving or the result).
+        bool settled = false;
         bool present() const { return !bot() && !left; }
         int team = 0;
         // A boss's kind (11 to 26), or -1 for a player's seat.
@@ -331,6 +337,8 @@ private:
     int32_t boxH(int slot) const;
     void shoot(int slot, const FireRequest& request, int8_t command, Outbox& out);
     std::optional<int> winningTeam() const;
+    // A human seat loses: his stake goes into the pot; his record after it.
+    Progress settleLoser(Seat& seat);
     void finish(int team, Outbox& out);
 
     BattleSetup setup_;
@@ -358,6 +366,8 @@ private:
     std::chrono::steady_clock::time_point botAt_{};
     int botTurns_ = 0;
     bool over_ = false;
+    // What the losers have paid so far, for the winners to share.
+    int64_t pot_ = 0;
     // When the result was sent, and how many reward notices (119) each player was sent with it.
     std::chrono::steady_clock::time_point finishedAt_{};
     int notices_ = 0;

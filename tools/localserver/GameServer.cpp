@@ -105,6 +105,8 @@ void GameServer::start() {
     // What the stores did at start (an earlier server's files imported and renamed aside).
     for (const auto* notes : {&accounts_.startNotes(), &social_.startNotes()})
         for (const std::string& note : *notes) server_.log(note);
+    // Stakes still held were held for battles a server killed outright never ended.
+    releaseHeldStakes();
     server_.start();
     std::lock_guard lock(watchMutex_);
     if (watching_) return;
@@ -119,7 +121,11 @@ void GameServer::stop() {
     }
     watchWake_.notify_all();
     if (turnWatch_.joinable()) turnWatch_.join();
+    // The players the stop disconnects are not leavers: the battles it cuts short are void, and
+    // the stakes held for them go back.
+    stopping_ = true;
     server_.stop();
+    releaseHeldStakes();
 }
 
 std::array<int16_t, 5> GameServer::starterEquip(int8_t gun) {
@@ -249,13 +255,17 @@ void GameServer::onLogin(ServerConnection& c, Message& m) {
 }
 
 void GameServer::onSignOut(int clientId) {
+    if (stopping_) return;
     {
         std::lock_guard order(eventOrder_);
         send(leaveBoard(clientId));
         pendingSale_.erase(clientId);
         pendingCombine_.erase(clientId);
+    }
+    {
+        std::lock_guard items(itemsMutex_);
         chosenItems_.erase(clientId);
-        itemUses_.erase(clientId);
+        battleItems_.erase(clientId);
     }
     std::lock_guard lock(sessionsMutex_);
     sessions_.erase(clientId);
@@ -377,8 +387,11 @@ void GameServer::install() {
     lobbyHandler(15, [this](int clientId, Message&) { return leaveBoard(clientId); });
     lobbyHandler(
         16, [this](int clientId, Message& m) { return lobby_.ready(clientId, m.reader()->readBoolean()); });
-    lobbyHandler(
-        19, [this](int clientId, Message& m) { return lobby_.setMoney(clientId, m.reader()->readInt()); });
+    lobbyHandler(19, [this](int clientId, Message& m) -> Outbox {
+        const int32_t stake = m.reader()->readInt();
+        const auto account = accountOf(clientId);
+        return account ? lobby_.setMoney(clientId, stake, account->xu) : Outbox{};
+    });
     lobbyHandler(71, [this](int clientId, Message&) { return lobby_.changeTeam(clientId); });
     lobbyHandler(9, [this](int clientId, Message& m) {
         const std::string text = m.reader()->readUTF();

@@ -18,10 +18,11 @@
 // events are made and sent one at a time. Each running battle has a lock of its own for its steps
 // and their messages, so battles of different boards never wait for each other or for the lobby.
 // Locks are taken in one order: eventOrder_, then a battle's steps lock, then the short-lived
-// table locks (sessions, battles, progress). Passwords and the payloads of 1 and 121 are never
-// logged.
+// table locks (sessions, battles, battle items), then the stores' own. Passwords and the payloads
+// of 1 and 121 are never logged.
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -55,6 +56,7 @@ public:
     GameServer& operator=(const GameServer&) = delete;
 
     // Starts serving, and the watch over turn times; stop() ends both and is safe to call twice.
+    // The battles a stop cuts short are void: their players keep their stakes.
     void start();
     void stop();
 
@@ -133,7 +135,16 @@ private:
     // A player leaves his board, falling in its battle if one is running (the battle's messages are
     // sent here, under its lock; the room's are returned). Under eventOrder_.
     Outbox leaveBoard(int clientId);
+    // A player's battle result (or a gift of coins in a battle) into his account, in one change;
+    // with a result, the stake held for the battle is given back with it.
     Progress settle(int32_t playerId, int64_t xu, int32_t cup, int32_t exp);
+    // The stakes of a starting battle, each player's taken from his coins and held in his saved world
+    // in one change of his account: the ids of those who cannot pay (nothing is held then).
+    std::vector<int32_t> holdStakes(const Lobby::BattleStart& start);
+    // Gives a player back the stake held for him.
+    void releaseStake(int32_t playerId);
+    // The stakes of battles that never ended go back to their players (at the start and the stop).
+    void releaseHeldStakes();
     void installBattle();
     // The owner's settings answered with refusals only (password, board name, player count).
     void installRoom();
@@ -154,11 +165,12 @@ private:
     Outbox refusedOr(int clientId, const AccountStore::Change& change, Outbox done);
     // The whole bag: the pieces with the worn keys (101), then the materials (125).
     Outbox bagOf(int clientId, const Account& a);
-    // Battle items (under eventOrder_): a player who chose his items in the room (68) uses only
-    // those, each as often as it fills his slots and as long as his stock holds it; a use takes
-    // one from the stock.
-    bool mayUseItem(const Battle& battle, int clientId, int8_t item);
-    void itemUsed(const Battle& battle, int clientId, int8_t item);
+    // Battle items. At the start each player carries the items he chose in the room (68; none when
+    // he chose none), the last four slots only with their slot items, one of each taken. In the
+    // battle (under its lock) a use empties one slot holding the item, and takes one from the stock,
+    // which must hold it (the free kinds excepted); the battle allows one item a turn.
+    void carryItems(const Lobby::BattleStart& start);
+    Outbox useItem(Battle& battle, int clientId, int8_t item);
     // Friends, the name search, leaderboards, the invitation list, private messages.
     void installSocial();
     // The training map (-6), the training battle's start and end (83) and its shots (84).
@@ -206,17 +218,17 @@ private:
     std::mutex watchMutex_;
     std::condition_variable watchWake_;
     bool watching_ = false;
+    std::atomic<bool> stopping_{false};
     std::function<int64_t()> clock_;
     // Per client, under eventOrder_: the sale and the combination asked about and waiting for the
-    // player's yes, and the battle items chosen in the room (68).
+    // player's yes.
     std::map<int, std::vector<int32_t>> pendingSale_;
     std::map<int, std::vector<std::pair<int8_t, int32_t>>> pendingCombine_;
+    // Per client, under itemsMutex_ (a table lock): the battle items chosen in the room (68), and
+    // the slots carried into the battle he is in, a used one emptied.
+    std::mutex itemsMutex_;
     std::map<int, std::vector<int8_t>> chosenItems_;
-    struct ItemUses {
-        const Battle* battle = nullptr;
-        std::map<int8_t, int> count;
-    };
-    std::map<int, ItemUses> itemUses_;
+    std::map<int, std::vector<int8_t>> battleItems_;
     // The lucky wheel's draws.
     std::mt19937 wheel_{std::random_device{}()};
     // Declared last: stopped and destroyed first, so no handler outlives the state above.

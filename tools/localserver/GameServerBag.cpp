@@ -456,29 +456,10 @@ void GameServer::installBag() {
     lobbyHandler(kChooseItems, [this](int clientId, Message& m) -> Outbox {
         std::vector<int8_t> slots;
         while (m.reader()->available() > 0 && slots.size() < 8) slots.push_back(m.reader()->readByte());
-        chosenItems_[clientId] = slots;
+        std::lock_guard lock(itemsMutex_);
+        chosenItems_[clientId] = std::move(slots);
         return {};
     });
-}
-
-bool GameServer::mayUseItem(const Battle& battle, int clientId, int8_t item) {
-    const auto chosen = chosenItems_.find(clientId);
-    if (chosen == chosenItems_.end()) return true;
-    const auto a = accountOf(clientId);
-    if (!a || item < 0 || item >= ItemShop::kKinds || shop_.stockOf(a->id)[size_t(item)] < 1) return false;
-    ItemUses& uses = itemUses_[clientId];
-    if (uses.battle != &battle) uses = {&battle, {}};
-    return uses.count[item] < std::count(chosen->second.begin(), chosen->second.end(), item);
-}
-
-void GameServer::itemUsed(const Battle& battle, int clientId, int8_t item) {
-    if (!chosenItems_.count(clientId)) return;
-    const auto a = accountOf(clientId);
-    if (!a) return;
-    ItemUses& uses = itemUses_[clientId];
-    if (uses.battle != &battle) uses = {&battle, {}};
-    ++uses.count[item];
-    shop_.use(a->id, item, 1);
 }
 
 }  // namespace localserver

@@ -1,5 +1,7 @@
 // GameServer: the battle requests and their life at a board.
 
+#include <algorithm>
+
 #include "BossMaps.h"
 #include "GameServer.h"
 #include "ServerConnection.h"
@@ -18,6 +20,9 @@ constexpr int8_t kSkip = 49;
 constexpr int8_t kFix = 53;
 constexpr int8_t kHoles = -92;
 constexpr int8_t kCrossCheck = 79;
+// The item slots that need a slot item, and the first slot item's kind.
+constexpr size_t kFirstBagSlot = 4;
+constexpr int8_t kFirstBag = 12;
 
 int boardKey(int8_t area, int8_t board) {
     return (int(area) << 8) | uint8_t(board);
@@ -50,9 +55,79 @@ Progress GameServer::settle(int32_t playerId, int64_t xu, int32_t cup, int32_t e
     return p;
 }
 
+std::vector<int32_t> GameServer::holdStakes(const Lobby::BattleStart& start) {
+    std::vector<int32_t> unpaid, held;
+    if (start.stake <= 0) return unpaid;
+    const int64_t stake = start.stake;
+    for (const auto& seat : start.seats) {
+        if (!seat || seat->clientId <= 0) continue;
+        const auto c = accounts_.change(seat->id, [stake](Account& a) -> std::optional<std::string> {
+            if (a.xu < stake) return std::string(Lobby::kCannotPay);
+            a.xu -= stake;
+            a.world.stakeHeld = AccountStore::credit(a.world.stakeHeld, stake);
+            return std::nullopt;
+        });
+        (c.done() ? held : unpaid).push_back(seat->id);
+    }
+    if (!unpaid.empty())
+        for (const int32_t id : held) releaseStake(id);
+    return unpaid;
+}
+
+void GameServer::releaseStake(int32_t playerId) {
+    accounts_.change(playerId, [](Account& a) -> std::optional<std::string> {
+        if (a.world.stakeHeld == 0) return std::string("nothing held");
+        a.xu = AccountStore::credit(a.xu, a.world.stakeHeld);
+        a.world.stakeHeld = 0;
+        return std::nullopt;
+    });
+}
+
+void GameServer::releaseHeldStakes() {
+    for (const Account& a : accounts_.all()) {
+        if (a.world.stakeHeld == 0) continue;
+        releaseStake(a.id);
+        server_.log("the stake of " + std::to_string(a.world.stakeHeld) + " xu held for " + a.name +
+                    " in a battle that never ended is given back");
+    }
+}
+
+void GameServer::carryItems(const Lobby::BattleStart& start) {
+    std::lock_guard lock(itemsMutex_);
+    for (const auto& seat : start.seats) {
+        if (!seat || seat->clientId <= 0) continue;
+        const auto chosen = chosenItems_.find(seat->clientId);
+        std::vector<int8_t> slots = chosen == chosenItems_.end() ? std::vector<int8_t>{} : chosen->second;
+        // Each of the last four slots is open only with its slot item (kinds 12 to 15), of which a
+        // battle takes one, as the client's own start does; without it the slot stays locked.
+        for (size_t k = kFirstBagSlot; k < slots.size(); ++k)
+            if (slots[k] >= 0 && !shop_.take(seat->id, int8_t(kFirstBag + (k - kFirstBagSlot))))
+                slots[k] = -1;
+        battleItems_[seat->clientId] = std::move(slots);
+    }
+}
+
+Outbox GameServer::useItem(Battle& battle, int clientId, int8_t item) {
+    const auto account = accountOf(clientId);
+    if (!account || item < 0 || item >= ItemShop::kKinds) return {};
+    std::lock_guard lock(itemsMutex_);
+    const auto carried = battleItems_.find(clientId);
+    if (carried == battleItems_.end()) return {};
+    const auto slot = std::find(carried->second.begin(), carried->second.end(), item);
+    if (slot == carried->second.end()) return {};
+    // The free kinds count as unlimited; every other use takes one from the stock, saved before the
+    // battle hears of it.
+    const bool free = ItemShop::xuPrice(item) == 0;
+    if (!battle.mayUseItem(clientId) || (!free && !shop_.take(account->id, item))) return {};
+    *slot = -1;
+    return battle.useItem(clientId, item);
+}
+
 void GameServer::startBattle(int clientId, Outbox& out) {
-    const auto start = lobby_.startBattle(clientId, out);
+    const auto start =
+        lobby_.startBattle(clientId, out, [this](const Lobby::BattleStart& s) { return holdStakes(s); });
     if (!start) return;
+    carryItems(*start);
     BattleSetup setup;
     setup.map = start->map;
     setup.areaLevel = start->level;
@@ -191,31 +266,15 @@ void GameServer::installBattle() {
             return b.move(clientId, x, y, command == kFix);
         });
     battleHandler(kUseItem, [this](Battle& b, int clientId, Message& m) {
-        const int8_t item = m.reader()->readByte();
-        if (!mayUseItem(b, clientId, item)) return Outbox{};
-        Outbox out = b.useItem(clientId, item);
-        if (!out.empty()) itemUsed(b, clientId, item);
-        return out;
+        return useItem(b, clientId, m.reader()->readByte());
     });
     // The training shot (84) is routed in installTraining.
     battleHandler(
         kFire, [](Battle& b, int clientId, Message& m) { return b.fire(clientId, fireRequestOf(m), kFire); });
     battleHandler(kSkip, [](Battle& b, int clientId, Message&) { return b.skip(clientId); });
-    // The holes a shot cut: [B n], then n times [S tile index][S x][S y][B bullet type].
-    battleHandler(kHoles, [](Battle& b, int clientId, Message& m) {
-        auto* in = m.reader();
-        const int32_t n = in->readByte();
-        std::vector<HoleInfo> records;
-        for (int32_t i = 0; i < n && in->available() >= 7; ++i) {
-            HoleInfo h;
-            h.mapID = in->readShort();
-            h.x = in->readShort();
-            h.y = in->readShort();
-            h.holeType = in->readByte();
-            records.push_back(h);
-        }
-        return b.holes(clientId, records);
-    });
+    // The holes a client's shot cut (-92): the acknowledgement of a shot played, nothing more. The
+    // server digs every shot's holes itself, and a report never changes its terrain.
+    server_.setHandler(kHoles, [](ServerConnection&, Message&) {});
     // The end of a shot's playback: the shooter's shot result (23) and everyone's cross-check
     // report (79); the next turn waits for them.
     for (const int8_t command : {kShotOver, kCrossCheck})

@@ -349,13 +349,13 @@ Outbox Lobby::ready(int clientId, bool isReady) {
     return out;
 }
 
-Outbox Lobby::setMoney(int clientId, int32_t money) {
+Outbox Lobby::setMoney(int clientId, int32_t money, int64_t balance) {
     std::lock_guard lock(mutex_);
     int seat = 0;
     Board* b = boardOf(clientId, &seat);
     if (!b) return {};
     if (b->seats[size_t(seat)]->id != b->ownerId) return {ownerOnly(clientId)};
-    if (money < 0 || money > b->seats[size_t(seat)]->xu)
+    if (money < 0 || money > balance)
         return {to(clientId, kStakeRefused, PayloadWriter().text("Số tiền cược không hợp lệ."))};
     b->money = money;
     Outbox out;
@@ -483,7 +483,7 @@ std::optional<Outbox> Lobby::botRequest(int clientId, const std::string& text) {
     return out;
 }
 
-std::optional<Lobby::BattleStart> Lobby::startBattle(int clientId, Outbox& refusal) {
+std::optional<Lobby::BattleStart> Lobby::startBattle(int clientId, Outbox& refusal, const StakeHolder& hold) {
     std::lock_guard lock(mutex_);
     int seat = 0;
     Board* b = boardOf(clientId, &seat);
@@ -513,6 +513,25 @@ std::optional<Lobby::BattleStart> Lobby::startBattle(int clientId, Outbox& refus
     start.map = b->map;
     const auto& maps = mapsOf(area);
     if (start.map == kRandomMap && !maps.empty()) start.map = maps[nextRandomMap_++ % maps.size()];
+    if (hold) {
+        const std::vector<int32_t> unpaid = hold(start);
+        if (!unpaid.empty()) {
+            std::string names;
+            bool ownerShort = false;
+            for (auto& p : b->seats) {
+                if (!p || std::find(unpaid.begin(), unpaid.end(), p->id) == unpaid.end()) continue;
+                if (p->id == b->ownerId) {
+                    ownerShort = true;
+                    continue;
+                }
+                names += (names.empty() ? "" : ", ") + p->name;
+                p->ready = false;
+                toBoard(*b, refusal, kReady, PayloadWriter().intValue(p->id).boolean(false).bytes());
+                refusal.push_back(to(p->clientId, kServerMessage, PayloadWriter().text(kCannotPay)));
+            }
+            return refuse(ownerShort ? kCannotPay : (names + kOwnerCannotPay).c_str());
+        }
+    }
     b->playing = true;
     return start;
 }

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -70,7 +71,9 @@ public:
     Outbox joinAny(const PlayerCard& player);
     Outbox leave(int clientId);
     Outbox ready(int clientId, bool ready);
-    Outbox setMoney(int clientId, int32_t money);
+    // The owner's stake, 0 up to `balance`, his coins as his saved world holds them now (the room
+    // card's are those of his joining).
+    Outbox setMoney(int clientId, int32_t money, int64_t balance);
     Outbox changeTeam(int clientId);
     Outbox chat(int clientId, const std::string& text);
     Outbox kick(int clientId, int32_t playerId);
@@ -89,7 +92,15 @@ public:
         int32_t stake = 0;
         std::array<std::optional<PlayerCard>, kSeats> seats;
     };
-    std::optional<BattleStart> startBattle(int clientId, Outbox& refusal);
+    //
+    // `hold`, when given, takes the stake from every seated player as the battle is about to start
+    // and returns the player ids of those who could not pay it (then nothing is taken from anyone).
+    // The start is then refused: the owner hears who cannot pay (kOwnerCannotPay, or kCannotPay when
+    // he is one of them), and each other such player is not ready any more and hears kCannotPay.
+    using StakeHolder = std::function<std::vector<int32_t>(const BattleStart&)>;
+    std::optional<BattleStart> startBattle(int clientId, Outbox& refusal, const StakeHolder& hold = {});
+    static constexpr const char* kCannotPay = "Bạn không đủ tiền.";
+    static constexpr const char* kOwnerCannotPay = " không đủ tiền cược.";
     // The battle at that board is over: everyone is asked to confirm again, the board moves on to
     // its next map and every player hears of it (75), which takes him back to the room.
     Outbox endBattle(int8_t area, int8_t board);

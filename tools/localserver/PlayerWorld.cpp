@@ -186,6 +186,7 @@ void PlayerWorld::writeLines(std::ostream& out) const {
     for (int8_t k : a.loadout) out << '\t' << int(k);
     out << '\n';
     for (int64_t t : cardTopUps) out << "+\tcard\t" << t << '\n';
+    if (stakeHeld != 0) out << "+\tstake\t" << stakeHeld << '\n';
 }
 
 bool PlayerWorld::readLine(const std::vector<std::string>& f) {
@@ -233,6 +234,7 @@ bool PlayerWorld::readLine(const std::vector<std::string>& f) {
         vipKey[size_t(c)] = k[kSlots];
         return true;
     }
+    if (kind == "stake") return numbers(f, 1, stakeHeld) && stakeHeld >= 0;
     if (kind == "clan") return numbers(f, 1, clanXu, clanLuong) && clanXu >= 0 && clanLuong >= 0;
     if (kind == "mission") {
         int id = 0, taken = 0;

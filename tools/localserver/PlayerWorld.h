@@ -5,8 +5,9 @@
 // wears, the VIP piece switched on per class, the clan contribution, mission progress with the
 // rewards taken, the gift codes and cards used, and the clan goods bought. Money, the class in use,
 // the level and the clan itself are the Account's. The battle items held, the automatic fight's
-// settings with the VIP days that unlock it, and the moments of the phone-card top-ups of the last
-// day are kept here too, so that a payment and what it bought are saved in one change.
+// settings with the VIP days that unlock it, the moments of the phone-card top-ups of the last day
+// and the stake held for a battle under way are kept here too, so that a payment and what it
+// bought are saved in one change.
 //
 // A plain value: AccountStore owns one per account, copies it for every change and keeps it in the
 // account's row of the database as lines of tab-separated fields (writeLines and readLine). Any
@@ -101,6 +102,9 @@ public:
     AutoFight autoFight;
     // The moments (seconds since the epoch) of the phone-card top-ups of the last day.
     std::vector<int64_t> cardTopUps;
+    // The stake held for the battle the player is in: taken from his coins when it starts, and
+    // given back with its result (or at the server's next start, when the battle never ended).
+    int64_t stakeHeld = 0;
     // Piece keys start past every material id (a signed byte): an inventory update names a removed
     // material by its id and a removed piece by its key in the same field, so the two never meet.
     static constexpr int32_t kFirstKey = 1000;
