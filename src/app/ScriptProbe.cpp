@@ -12,6 +12,8 @@
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "effect/Camera.h"
+#include "gdx/Gdx.h"
+#include "gdx/Graphics.h"
 #include "item/BM.h"
 #include "item/Bullet.h"
 #include "model/Clan.h"
@@ -222,9 +224,11 @@ std::string ScriptProbe::statusLine() const {
         extra += " wheel=" + std::to_string(wheel->power);
     if (!vipShots_.empty()) extra += " vipshot=" + onView(vipShots_.front());
     if (lastBoom_) extra += " vipboom=" + onView(*lastBoom_);
+    // Frames drawn in the last whole second (on the wall clock in a window, the virtual one headless).
+    const int fps = gdx::Gdx::graphics ? gdx::Gdx::graphics->getFramesPerSecond() : 0;
     return "screen=" + screenName() + " dialog=" + (CCanvas::currentDialog ? "1" : "0") + " hp=" + hp +
            " result=" + lastResult_ + " turns=" + std::to_string(ownTurns_) + accountFields() + extra +
-           " bag=" + std::to_string(EquipScreen::inventory.size());
+           " bag=" + std::to_string(EquipScreen::inventory.size()) + " fps=" + std::to_string(fps);
 }
 
 std::string ScriptProbe::accountFields() {

@@ -971,6 +971,78 @@ TEST_F(WholeGameInAWindowTest, ACrystalSkinShotFliesWithItsTrailAndBurstsInItsSh
     std::printf("set 20 in a window: head %d, beads %d, shards %d\n", head, beads, shards);
 }
 
+// ---- A hostile pack -----------------------------------------------------------------------------
+
+// The server's packs folder (the generated one copied into `dir`) with set 1's pack asking for
+// `orbs` orbs (the generated pack has five), its index CRC following.
+void packsWithOrbs(const fs::path& dir, int orbs) {
+    fs::copy(fs::path(VK2_RES_DIR_BUILD) / "server", dir, fs::copy_options::recursive);
+    const fs::path set1 = dir / "vip" / "set1.vpk";
+    std::string pack = readFile(set1);
+    const size_t length = size_t(uint8_t(pack[6])) << 8 | uint8_t(pack[7]);
+    std::string json = pack.substr(8, length);
+    const size_t at = json.find("\"orbN\":5,");
+    ASSERT_NE(at, std::string::npos) << json;
+    json.replace(at, 9, "\"orbN\":" + std::to_string(orbs) + ",");
+    pack = pack.substr(0, 6) + char(json.size() >> 8) + char(json.size() & 0xFF) + json +
+           pack.substr(8 + length);
+    std::ofstream(set1, std::ios::binary) << pack;
+}
+
+// The sample VIP account in a room with the two computer players (set 1 and the skin set 20) and
+// a battle of two own turns, the computer players firing between them.
+std::string hostileSetScript(const fs::path& shots) {
+    Script s(shots);
+    reachTheLoginScreen(s);
+    signIn(s, "vip", "vip123", "menu");
+    toARoomWithTwoBots(s);
+    s.wait("vippack 2").wait("vippack 20").pause(60).stage("packs");
+    s.wait("nodialog").key("F2").wait("screen GameScr").pause(60).stage("battle");
+    for (int turn = 1; turn <= 2; ++turn) {
+        s.wait("turn", 180).pause(5).stage("turn-" + std::to_string(turn));
+        s.key("Up", 12).key("Enter", 40).pause(20).stage("shot-" + std::to_string(turn));
+    }
+    s.pause(5).exit();
+    return s.text();
+}
+
+// A server whose set 1 asks for 200,000 orbs (drawn per avatar and frame, that would take a second
+// a frame): the client refuses the set with a line that says why, in its log and on the terminal,
+// and goes on drawing and playing at its pace, the other sets shown; the set is fetched once, and
+// never tried again from the server while its pack is kept.
+TEST_F(WholeGameInAWindowTest, ASetBeyondItsBoundsIsRefusedAndTheBattleGoesOn) {
+    const fs::path packs = work / "packs";
+    packsWithOrbs(packs, 200000);
+    if (HasFatalFailure()) return;
+    const Run run =
+        play("hostile-set", hostileSetScript(runFolder("hostile-set")), {"--packs-dir", packs.string()});
+    const std::map<std::string, Status> seen = statusLines(run.out);
+    expectStages(seen,
+                 {{"menu", "MenuScr"},
+                  {"packs", "PrepareScr"},
+                  {"battle", "GameScr"},
+                  {"turn-1", "GameScr"},
+                  {"turn-2", "GameScr"},
+                  {"shot-2", "GameScr"}},
+                 run.folder, run.out);
+    if (HasFatalFailure()) return;
+    for (const auto& [stage, status] : seen) {
+        const std::map<int, int32_t> held = indexCrcs(status);
+        EXPECT_FALSE(held.count(1)) << stage << ": set 1 is never loaded";
+    }
+    const std::map<int, int32_t> held = indexCrcs(seen.at("battle"));
+    EXPECT_TRUE(held.count(2) && held.count(20)) << seen.at("battle")["vippacks"];
+    const std::string why = "VIP pack of set 1 refused: 200000 orbs (\"orbN\")";
+    EXPECT_NE(readFile(run.folder / "vukovorq2" / "client.log").find(why), std::string::npos);
+    EXPECT_NE(run.err.find(why), std::string::npos) << run.err;
+    EXPECT_EQ(vipFetches(run.log), 3) << "sets 1, 2 and 20, once each";
+    EXPECT_EQ(vipRecord(work / "client", 1).size(), fs::file_size(packs / "vip" / "set1.vpk"))
+        << "kept as the server sent it";
+    std::printf(
+        "a window with set 1 refused: %s frames a second in the room, %s in the battle, %s at turn 2\n",
+        seen.at("packs")["fps"].c_str(), seen.at("battle")["fps"].c_str(), seen.at("turn-2")["fps"].c_str());
+}
+
 // ---- Shops ------------------------------------------------------------------------------------
 
 // From the menu: the second class chosen, then in the equipment shop the third piece of that class
