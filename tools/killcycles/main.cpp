@@ -1,10 +1,14 @@
 // vk2killcycles: proves that the local server keeps every change it confirms. Each cycle starts
 // vk2server on free loopback ports over one data folder; players log in and make confirmed changes
-// as fast as the server answers them (one entry per kind of change in kChanges below), and the
-// server is killed with SIGKILL at a random moment. Then, with the server stopped, the database is
+// as fast as the server answers them (one entry per kind of change in kinds() below: battle items,
+// VIP days, automatic-fight settings, wheel spins, phone cards, a gift code, goods of the
+// miscellaneous shop, clan contributions, friends, messages held for an offline player,
+// registrations, and battles for a stake left to computer players), and the server is killed with
+// SIGKILL at a random moment. Then, with the server stopped, the database is
 // read with the server's own stores and every account is compared with what its player was told:
 // each change the server confirmed must be there, once; a change in flight at the kill is there
-// whole or not at all; no money appears or disappears but the bonuses and prizes counted here.
+// whole or not at all; no money appears or disappears but the bonuses and prizes counted here and
+// what was paid for goods and stakes lost.
 // Between cycles the harness gives money back to players who ran short (counted as a bonus).
 //
 //   vk2killcycles --server PATH [--cycles N] [--players N] [--seed S] [--dir DIR]
@@ -68,7 +72,8 @@ struct Seen {
     static Seen of(const Account& a, const std::vector<int32_t>& friends) {
         Seen s;
         s.exists = true;
-        s.xu = a.xu, s.luong = a.luong, s.items = a.world.items;
+        // A stake held for a battle under way is still the player's: it comes back unless he loses.
+        s.xu = a.xu + a.world.stakeHeld, s.luong = a.luong, s.items = a.world.items;
         s.vip = a.world.autoFight.vip, s.days = a.world.autoFight.daysLeft, s.hp = a.world.autoFight.hp;
         s.blueStones = a.world.material(1);
         s.clanXu = a.world.clanXu;
@@ -87,7 +92,8 @@ struct Seen {
     }
 };
 
-// Money that came from outside the players' own: the harness's bonuses and the prizes paid.
+// Money that came from outside the players' own (the harness's bonuses and the prizes paid), and
+// what left them (paid for goods, and stakes lost to computer players).
 struct Ledger {
     int64_t bonus = 0;
     int64_t prizes = 0;
@@ -127,6 +133,8 @@ struct Change {
     std::function<void(codec::DataOutputStream&)> payload;
     std::function<bool(const Frames&, Seen&, Ledger&)> confirmed;
     std::function<std::vector<Seen>(const Seen&)> outcomes;
+    // Requests sent after the first, as one change (a battle from the room to its end).
+    std::vector<std::pair<int8_t, Payload>> more;
     // Changes of other accounts than the player's own: a message held for the mailbox account, a
     // new account's name.
     bool toMailbox = false;
@@ -137,7 +145,9 @@ struct Player {
     std::string name;
     int32_t id = 0;
     Seen seen;
+    int index = 0;
     int cardsUsed = 0;
+    int battles = 0;
     // The change that was in flight at the kill, if any.
     std::optional<std::string> inFlightKind;
     std::function<std::vector<Seen>(const Seen&)> inFlight;
@@ -388,6 +398,49 @@ Change registration(const std::string& name) {
     return c;
 }
 
+// A battle against computer players for a stake, left at once: the stake is held from the saved
+// coins at the start and paid as a loser's when the player leaves, with a loser's experience. Each
+// battle is at a board of its own (a board whose battle the computer players go on with is busy).
+Change stakedBattle(Player& p, std::mt19937& random) {
+    constexpr int8_t kArea = 2;
+    constexpr int32_t kLoseExp = 10;
+    const int8_t board = int8_t(1 + p.index * 20 + p.battles++ % 20);
+    const int32_t stake = int32_t(100 + random() % 1900);
+    // The stake is paid when the room took it; a room that refused it (10: the owner cannot pay it)
+    // fights for nothing, and the leaver still gets a loser's experience.
+    auto apply = [=](Seen& s, bool staked) {
+        if (staked && s.xu < stake) return false;
+        if (staked) s.xu -= stake;
+        s.exp += kLoseExp;
+        return true;
+    };
+    Change c{8, [=](codec::DataOutputStream& o) { o.writeByte(kArea), o.writeByte(board), o.writeUTF(""); },
+             [=](const Frames& frames, Seen& s, Ledger& l) {
+                 // No battle start: the room refused somewhere on the way, and nothing was paid.
+                 if (!find(frames, 20)) return true;
+                 const bool staked = !find(frames, 10);
+                 if (staked) l.spentOnGoods += stake;
+                 return apply(s, staked);
+             },
+             [=](const Seen& s) {
+                 std::vector<Seen> all;
+                 for (bool staked : {true, false}) {
+                     Seen after = s;
+                     if (apply(after, staked)) all.push_back(after);
+                 }
+                 return all;
+             }};
+    c.more = {{9, [](codec::DataOutputStream& o) { o.writeUTF("bot"); }},
+              {19, [=](codec::DataOutputStream& o) { o.writeInt(stake); }},
+              {68,
+               [](codec::DataOutputStream& o) {
+                   for (int slot = 0; slot < 8; ++slot) o.writeByte(-2);
+               }},
+              {20, {}},
+              {15, {}}};
+    return c;
+}
+
 // The kinds of change, each with its weight among the players' choices.
 struct Kind {
     const char* name;
@@ -412,6 +465,7 @@ const std::vector<Kind>& kinds() {
              return addFriend(other);
          }},
         {"held message", 1, [](Player&, World& w, std::mt19937&) { return heldMessage(w.mailbox); }},
+        {"staked battle", 2, [](Player& p, World&, std::mt19937& r) { return stakedBattle(p, r); }},
         {"registration", 1,
          [](Player&, World& w, std::mt19937&) { return registration("new" + std::to_string(w.nextName++)); }},
     };
@@ -454,8 +508,8 @@ pid_t startServer(const std::string& program, const fs::path& dir, int port, con
         const std::string portText = std::to_string(port);
         std::freopen(log.c_str(), "a", stderr);
         ::execl(program.c_str(), program.c_str(), "--port", portText.c_str(), "--server-row", "0",
-                "--http-port", "-1", "--data-dir", dir.c_str(), "--light-hashes", "--quiet",
-                static_cast<char*>(nullptr));
+                "--http-port", "-1", "--data-dir", dir.c_str(), "--boards-per-area", "127", "--light-hashes",
+                "--quiet", static_cast<char*>(nullptr));
         std::_Exit(127);
     }
     return pid;
@@ -488,6 +542,7 @@ void play(Player& p, World& w, int port, pid_t server, uint32_t seed, std::atomi
         bool closed = false;
         try {
             client->send(change.command, change.payload);
+            for (const auto& [command, payload] : change.more) client->send(command, payload);
             client->send(34, [&](codec::DataOutputStream& o) { o.writeInt(p.id); });
             for (;;) {
                 auto f = client->next();
@@ -514,6 +569,9 @@ void play(Player& p, World& w, int port, pid_t server, uint32_t seed, std::atomi
             std::printf("FAIL: %s of %s answered against what was seen (before: %s; after: %s)\n", kind.name,
                         p.name.c_str(), before.text().c_str(), p.seen.text().c_str());
             p.seen.exists = false;  // flagged; the check after the kill reports it again
+            std::string got;
+            for (const codec::Frame& f : frames) got += " " + std::to_string(f.command);
+            std::printf("  answers:%s\n", got.c_str());
         }
         bool done = !(before == p.seen);
         if (change.toMailbox && !find(frames, 45)) ++w.heldConfirmed, done = true;
@@ -600,8 +658,9 @@ int check(World& w, const fs::path& dir, int cycle) {
             std::printf("FAIL cycle %d: the harness could not top %s up\n", cycle, p.name.c_str());
             continue;
         }
-        w.ledger.bonus += c.account->xu - p.seen.xu + c.account->luong - p.seen.luong;
-        p.seen = Seen::of(*c.account, social.friendsOf(p.id));
+        const Seen after = Seen::of(*c.account, social.friendsOf(p.id));
+        w.ledger.bonus += after.xu - p.seen.xu + after.luong - p.seen.luong;
+        p.seen = after;
     }
     return failures;
 }
@@ -665,7 +724,12 @@ int main(int argc, char** argv) {
                 w.mailbox = a.id;
                 continue;
             }
-            w.players.push_back({name, a.id, Seen::of(a, {}), 0, {}, {}, {}});
+            Player player;
+            player.name = name;
+            player.id = a.id;
+            player.seen = Seen::of(a, {});
+            player.index = i;
+            w.players.push_back(std::move(player));
             startMoney += a.xu + a.luong;
         }
     }
