@@ -1374,4 +1374,170 @@ TEST_F(WholeGameTest, ABoughtPieceWornAndSavedIsStillWornAfterSigningOutAndIn) {
     EXPECT_EQ(account->worn.at(1), expected);
 }
 
+// ---- After a battle, the item panel, the wheel by key, a mission by click -----------------------
+
+// Window pixels of the command bar's soft keys (the game area's bottom 35 logical rows, 908 to 978).
+constexpr int kSoftKeyY = 943;
+constexpr int kLeftSoftKeyX = 40;
+constexpr int kCentreSoftKeyX = 360;
+
+// One battle from its start to its result, every stage name starting with `tag`. On the first own
+// turn the pause menu's "DÙNG ITEM" opens the item panel on slot 7; one step right is slot 0 (the
+// room's first item), used with the panel's "Dùng": F1, or a click on its label. Then each own turn
+// aims up a little, charges and lets go.
+void playABattleUsingAnItem(Script& s, const std::string& tag, bool useByClick) {
+    // Stages only on the first turn: two battles of status lines stay within the two-digit stage
+    // numbers the status lines are read by.
+    for (int turn = 1; turn <= kOwnTurns; ++turn) {
+        s.wait("turn", 180).pause(5);
+        if (turn == 1) {
+            s.stage(tag + "turn-1");
+            s.key("F1").pause(20).key("Down").pause(10).key("Enter").pause(20).key("Right").pause(10);
+            s.stage(tag + "item-panel");
+            if (useByClick)
+                s.tap(kLeftSoftKeyX, kSoftKeyY);
+            else
+                s.key("F1");
+            // The server announces the use; the panel's guard passes before the aim.
+            s.wait("got 26").pause(45).stage(tag + "item-used");
+        }
+        s.key("Up", 12 + turn % 3 * 6).key("Enter", 40 + turn % 4 * 5).pause(20);
+    }
+    s.drawn("result", 180).stage(tag + "result");
+}
+
+// Two battles from one room: seated with two computer players, the owner starts; an item is used
+// with "Dùng" by key; at the result the gift boxes are done at once ("Xong"), revealed and left
+// ("Thoát") for the room, where the computer players are ready again; the owner starts the second
+// battle on the map the server named, without choosing one, and uses an item with a click on "Dùng".
+std::string twoBattlesScript(const fs::path& shots, const std::string& name, const std::string& password) {
+    Script s(shots);
+    registerAndReachTheMenu(s, name, password);
+    toARoomWithTwoBots(s);
+    for (int battle = 1; battle <= 2; ++battle) {
+        const std::string tag = "b" + std::to_string(battle) + "-";
+        s.wait("ready 2").wait("nodialog").pause(10).stage(tag + "room").key("F2");
+        s.wait("screen GameScr").pause(30).stage(tag + "battle");
+        playABattleUsingAnItem(s, tag, battle == 2);
+        s.wait("screen LuckyGifrScreen").pause(10).stage(tag + "gift-boxes").key("F1");
+        s.wait("got -17").pause(20).stage(tag + "gifts-revealed").key("F2");
+        s.wait("screen PrepareScr").pause(10).stage(tag + "back-in-room");
+    }
+    s.wait("ready 2").pause(10).stage("ready-again").exit();
+    return s.text();
+}
+
+// From the main menu: "BẮT ĐẦU", its sixth row "QUAY SỐ". The wheel stands a second untouched (the
+// registration's fields opened their dialogs on a press whose release the dialog took), then Enter
+// held charges it and its release spins. Back at the menu, "XEM THÔNG TIN" and its "NHIỆM VỤ": the
+// completed second mission selected by a tap and claimed with a click on "Nhận thưởng"; a second
+// click on the same place sends nothing.
+std::string wheelByKeyAndMissionByClickScript(const fs::path& shots, const std::string& name,
+                                              const std::string& password) {
+    Script s(shots);
+    registerAndReachTheMenu(s, name, password);
+    s.key("Enter").wait("text \"QUAY SỐ\"").pause(10);
+    for (int i = 0; i < 5; ++i) s.key("Down");
+    s.key("Enter").wait("screen LuckyGame").pause(60).stage("wheel-untouched");
+    s.key("Enter", 30).pause(10).stage("wheel-spinning");
+    s.wait("got 105", 120).wait("dialog").stage("wheel-result").key("Enter").wait("nodialog").key("F2");
+    s.wait("screen MenuScr").pause(30).key("F2").pause(30);
+    for (int i = 0; i < 5; ++i) s.key("Down");
+    s.key("Enter").wait("text \"NHIỆM VỤ\"").pause(10);
+    for (int i = 0; i < 3; ++i) s.key("Down");
+    s.key("Enter").wait("screen MissionScreen").wait("text \"Nhận quà tân thủ\"").pause(10);
+    s.tap(Layout::kMission1[0], Layout::kMission1[1]).pause(20).stage("mission-selected");
+    s.tap(kCentreSoftKeyX, kSoftKeyY).wait("got -23").wait("nodialog").wait("text \"Đã nhận thưởng\"");
+    s.pause(20).stage("mission-claimed");
+    s.tap(kCentreSoftKeyX, kSoftKeyY).pause(60).stage("claimed-again").exit();
+    return s.text();
+}
+
+// What a run of the two battles must show: both started from the room (one join, two starts, no map
+// chosen by the client), an item used in each, each result shown and the room ready again.
+void expectTwoBattlesFromOneRoom(const std::map<std::string, Status>& seen, const std::string& log,
+                                 const fs::path& shots, const std::string& out) {
+    expectStages(seen,
+                 {
+                     {"b1-room", "PrepareScr"},
+                     {"b1-battle", "GameScr"},
+                     {"b1-item-panel", "GameScr"},
+                     {"b1-item-used", "GameScr"},
+                     {"b1-result", "GameScr"},
+                     {"b1-gift-boxes", "LuckyGifrScreen"},
+                     {"b1-back-in-room", "PrepareScr"},
+                     {"b2-room", "PrepareScr"},
+                     {"b2-battle", "GameScr"},
+                     {"b2-item-panel", "GameScr"},
+                     {"b2-item-used", "GameScr"},
+                     {"b2-result", "GameScr"},
+                     {"b2-back-in-room", "PrepareScr"},
+                     {"ready-again", "PrepareScr"},
+                 },
+                 shots, out);
+    if (::testing::Test::HasFatalFailure()) return;
+    for (const char* stage : {"b1-result", "b2-result"}) {
+        const std::string result = seen.at(stage)["result"];
+        EXPECT_TRUE(result == "win" || result == "lose" || result == "draw") << stage << " " << result;
+    }
+    const std::vector<int> sent = commandsOf(log);
+    EXPECT_EQ(count(sent, 8), 1) << "one join";
+    EXPECT_EQ(count(sent, 20), 2) << "two starts from the same room";
+    EXPECT_EQ(count(sent, 75), 0) << "no map chosen by the player";
+    EXPECT_EQ(count(sent, 26), 2) << "an item used with \"Dùng\" in each battle";
+}
+
+// The wheel charged only by Enter, one stake paid; the mission claimed once by its soft key, which
+// its row no longer offers.
+void expectWheelByKeyAndMissionByClick(const std::map<std::string, Status>& seen, const std::string& log,
+                                       const fs::path& shots, const std::string& out) {
+    expectStages(seen,
+                 {
+                     {"wheel-untouched", "LuckyGame"},
+                     {"wheel-spinning", "LuckyGame"},
+                     {"wheel-result", "LuckyGame"},
+                     {"mission-selected", "MissionScreen"},
+                     {"mission-claimed", "MissionScreen"},
+                     {"claimed-again", "MissionScreen"},
+                 },
+                 shots, out);
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(seen.at("wheel-untouched")["wheel"], "0") << "a field's dialog left no finger on the wheel";
+    EXPECT_EQ(seen.at("wheel-spinning")["dialog"], "0");
+    const std::vector<int> sent = commandsOf(log);
+    EXPECT_EQ(count(sent, 110), 1) << "one spin, paid once";
+    std::smatch drawn;
+    ASSERT_TRUE(
+        std::regex_search(log, drawn, std::regex("wheel sector ([0-9]) \\(type ([0-9]), ([0-9]+)\\)")));
+    const int64_t prizeXu = drawn[2] == "1" ? std::stoll(drawn[3]) : 0;
+    EXPECT_EQ(seen.at("wheel-result").number("xu"), kStartXu - kWheelXu + prizeXu);
+    // The list (0), the claim (1); the second click found no claim to make.
+    EXPECT_EQ(count(sent, -23), 2);
+    EXPECT_EQ(seen.at("mission-claimed").number("xu"), seen.at("claimed-again").number("xu"));
+}
+
+TEST_F(WholeGameTest, TwoBattlesFromOneRoomWithAnItemUsedByDungInEach) {
+    const Run run = play("two-battles", twoBattlesScript(runFolder("two-battles"), "tuan", "Mat-khau-9"));
+    expectTwoBattlesFromOneRoom(statusLines(run.out), run.log, run.folder, run.out);
+}
+
+TEST_F(WholeGameTest, TheWheelByEnterAfterTheFieldsAndAMissionClaimedByAClick) {
+    const Run run = play("wheel-mission",
+                         wheelByKeyAndMissionByClickScript(runFolder("wheel-mission"), "thu", "Mat-khau-9"));
+    expectWheelByKeyAndMissionByClick(statusLines(run.out), run.log, run.folder, run.out);
+}
+
+// The window tests' names differ from the headless ones': each test's runs have a folder of their
+// own, and the two may run side by side.
+TEST_F(WholeGameInAWindowTest, TwoBattlesInARowOnTheRealClock) {
+    const Run run = play("two-battles", twoBattlesScript(runFolder("two-battles"), "tuan", "Mat-khau-9"));
+    expectTwoBattlesFromOneRoom(statusLines(run.out), run.log, run.folder, run.out);
+}
+
+TEST_F(WholeGameInAWindowTest, TheWheelByEnterAndAMissionByClickOnTheRealClock) {
+    const Run run = play("wheel-mission",
+                         wheelByKeyAndMissionByClickScript(runFolder("wheel-mission"), "thu", "Mat-khau-9"));
+    expectWheelByKeyAndMissionByClick(statusLines(run.out), run.log, run.folder, run.out);
+}
+
 }  // namespace
