@@ -62,7 +62,7 @@ struct Seen {
     bool vip = false;
     int32_t days = 0;
     int hp = 0;
-    int32_t blueStones = 0;
+    std::map<int8_t, int32_t> materials;
     int64_t clanXu = 0;
     int32_t exp = 0;
     bool giftCodeUsed = false;
@@ -75,7 +75,7 @@ struct Seen {
         // A stake held for a battle under way is still the player's: it comes back unless he loses.
         s.xu = a.xu + a.world.stakeHeld, s.luong = a.luong, s.items = a.world.items;
         s.vip = a.world.autoFight.vip, s.days = a.world.autoFight.daysLeft, s.hp = a.world.autoFight.hp;
-        s.blueStones = a.world.material(1);
+        s.materials = a.world.materials;
         s.clanXu = a.world.clanXu;
         s.exp = a.world.exp;
         s.giftCodeUsed = a.world.usedCodes.count("gift:VK2TANTHU") > 0;
@@ -86,8 +86,9 @@ struct Seen {
         std::string t = "xu " + std::to_string(xu) + " luong " + std::to_string(luong) + " items";
         for (int32_t n : items) t += " " + std::to_string(n);
         t += " vip " + std::to_string(vip) + "/" + std::to_string(days) + " hp " + std::to_string(hp) +
-             " stones " + std::to_string(blueStones) + " clan " + std::to_string(clanXu) + " exp " +
-             std::to_string(exp) + " friends " + std::to_string(friends.size());
+             " blue stones " + std::to_string(materials.count(1) ? materials.at(1) : 0) + " clan " +
+             std::to_string(clanXu) + " exp " + std::to_string(exp) + " friends " +
+             std::to_string(friends.size());
         return exists ? t : "no account";
     }
 };
@@ -333,7 +334,7 @@ Change blueStones(std::mt19937& random) {
     auto apply = [=](Seen& s) {
         if (s.xu < price) return false;
         s.xu -= price;
-        s.blueStones += n;
+        s.materials[1] += n;
         return true;
     };
     return {-3,
