@@ -138,8 +138,47 @@ TEST_F(LobbyTest, BoardsPerAreaIsASettingUpToByteIds) {
         EXPECT_EQ(listed, perArea);
         EXPECT_EQ(lastId, perArea - 1);
         // The last board takes a player (the room answer 8); one past it does not exist.
-        EXPECT_NO_THROW(payloadTo(crowd.join(player(5, 1005, "Khoa"), 6, static_cast<int8_t>(perArea - 1), ""), 5, 8));
-        EXPECT_THROW(payloadTo(crowd.join(player(5, 1005, "Khoa"), 6, static_cast<int8_t>(perArea), ""), 5, 8),
+        EXPECT_NO_THROW(
+            payloadTo(crowd.join(player(5, 1005, "Khoa"), 6, static_cast<int8_t>(perArea - 1), ""), 5, 8));
+        EXPECT_THROW(
+            payloadTo(crowd.join(player(5, 1005, "Khoa"), 6, static_cast<int8_t>(perArea), ""), 5, 8),
+            std::runtime_error);
+    }
+}
+
+// More areas than the game's six, for load runs: the areas past the sixth are listed at the highest
+// level and named by their number, the boss area after them, and their boards take players.
+TEST_F(LobbyTest, AreasPastTheGamesSixAreListedBeforeTheBossArea) {
+    struct Case {
+        int areas;
+        int8_t bossArea;
+    };
+    for (const Case& c : {Case{6, 7}, Case{8, 9}}) {
+        SCOPED_TRACE(c.areas);
+        Lobby many{{0, 1, 2}, 127, {5}, c.areas};
+        codec::DataInputStream list(payloadTo(many.areaList(9), 9, 6));
+        for (int8_t id = 1; id <= c.bossArea; ++id) {
+            EXPECT_EQ(list.readByte(), id);
+            EXPECT_EQ(list.readByte(), 127);  // free boards
+            EXPECT_EQ(list.readByte(), 0);
+            EXPECT_EQ(list.readByte(), id == c.bossArea ? Lobby::kBossLevel : id <= 2 ? 0 : id <= 4 ? 1 : 2);
+        }
+        EXPECT_EQ(list.available(), 0u);
+        codec::DataInputStream names(payloadTo(many.areaNames(9), 9, -19));
+        names.skipBytes(1);
+        std::vector<std::string> named;
+        while (names.available() > 0) {
+            names.readByte();
+            named.push_back(names.readUTF());
+            names.readByte();
+        }
+        ASSERT_EQ(named.size(), size_t(c.bossArea));
+        EXPECT_EQ(named.back(), "Khu săn boss");
+        if (c.areas == 8) {
+            EXPECT_EQ(named[7], "Khu 8");
+        }
+        EXPECT_NO_THROW(payloadTo(many.join(player(5, 1005, "Khoa"), int8_t(c.areas), 126, ""), 5, 8));
+        EXPECT_THROW(payloadTo(many.join(player(6, 1006, "Lan"), int8_t(c.bossArea + 1), 0, ""), 6, 8),
                      std::runtime_error);
     }
 }

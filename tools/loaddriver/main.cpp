@@ -13,9 +13,11 @@
 // the key answers of that crowd are the baseline of the machine and this driver for the others.
 //
 // With --server it starts that program (with --boards-per-area 127, enough boards to seat the
-// crowd); with --port and --pid it drives a server already running.
+// crowd, and for --rooms as many areas as its rooms need); with --port and --pid it drives a server
+// already running.
 //
-// --rooms: N owners each open a room of their own, seat two computer players ("bot 2") and start;
+// --rooms: N owners each open a room of their own on a board of the areas the server lists (the
+// boss area's aside), seat two computer players ("bot 2") and start;
 // they skip their own turns and report every shot's playback at once, and start again when a battle
 // ends, so N battles of bots run all along. Meanwhile ten other players ask for a board list every
 // 50 ms for S seconds (default 20): the board-list answer times (p50, p99, max) show whether the
@@ -44,6 +46,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The boards of each area of the server this driver starts, and the level of the boss area.
+constexpr int kBoardsPerArea = 127;
+constexpr int kBossLevel = 5;
 
 double millisSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -168,15 +174,40 @@ void observer(int index, int port, const std::atomic<bool>& stop, Results& resul
     }
 }
 
+// A board of the lobby: its area and its id.
+struct Board {
+    int8_t area;
+    int8_t board;
+};
+
+// The boards of the areas the server lists (6), the boss area's left out: an area's free boards
+// are all of them before anyone sits.
+std::vector<Board> listedBoards(int port) {
+    testing_client::ScriptedClient c(port);
+    registerAndLogIn(c, "lister");
+    c.send(6, [](codec::DataOutputStream& o) { o.writeByte(0); });
+    const codec::Frame list = c.waitFor(6);
+    codec::DataInputStream in(list.payload);
+    std::vector<Board> boards;
+    while (in.available() >= 4) {
+        const int8_t area = in.readByte();
+        const int free = in.readByte();
+        in.readByte();  // boards with players
+        if (in.readByte() == kBossLevel) continue;
+        for (int b = 0; b < free; ++b) boards.push_back({area, static_cast<int8_t>(b)});
+    }
+    return boards;
+}
+
 // An owner of a room of bots: joins its board, seats two bots and starts; then skips its turns,
 // reports each shot's playback and starts again after each battle, until told to stop.
-void roomOwner(int index, int port, const std::atomic<bool>& stop, std::atomic<int>& seated,
+void roomOwner(int index, Board board, int port, const std::atomic<bool>& stop, std::atomic<int>& seated,
                std::atomic<int>& failed, std::atomic<int>& battles) {
     bool sat = false;
     try {
         testing_client::ScriptedClient c(port);
         registerAndLogIn(c, "owner" + std::to_string(index));
-        c.joinBoard(static_cast<int8_t>(1 + index / 127), static_cast<int8_t>(index % 127));
+        c.joinBoard(board.area, board.board);
         c.send(9, [](codec::DataOutputStream& o) { o.writeUTF("bot 2"); });
         ++seated;
         sat = true;
@@ -220,12 +251,18 @@ void boardListAsker(int index, int port, const std::atomic<bool>& stop, Results&
 }
 
 int runRooms(int rooms, int port, int seconds) {
+    const std::vector<Board> boards = listedBoards(port);
+    if (boards.size() < static_cast<size_t>(rooms)) {
+        std::fprintf(stderr, "the server lists %zu boards outside the boss area, fewer than %d rooms\n",
+                     boards.size(), rooms);
+        return 2;
+    }
     std::atomic<bool> stop{false};
     std::atomic<int> seated{0}, failed{0}, battles{0};
     std::vector<std::thread> owners;
     for (int i = 0; i < rooms; ++i)
-        owners.emplace_back(roomOwner, i, port, std::cref(stop), std::ref(seated), std::ref(failed),
-                            std::ref(battles));
+        owners.emplace_back(roomOwner, i, boards[static_cast<size_t>(i)], port, std::cref(stop),
+                            std::ref(seated), std::ref(failed), std::ref(battles));
     while (seated + failed < rooms) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     // The battles under way before the lobby is measured.
     std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -279,10 +316,19 @@ int main(int argc, char** argv) {
         if (pid == 0) {
             const std::string p = std::to_string(port);
             // One row: the server listens on that port alone.
-            std::vector<const char*> args = {server.c_str(), "--port", p.c_str(), "--server-row",      "0",
-                                             "--http-port",  "-1",     "--quiet", "--boards-per-area", "127"};
-            // The rooms' run measures battles and the lobby, not the hashing of a thousand logins.
-            if (rooms > 0) args.push_back("--light-hashes");
+            const std::string boards = std::to_string(kBoardsPerArea);
+            std::vector<const char*> args = {
+                server.c_str(), "--port", p.c_str(), "--server-row",      "0",
+                "--http-port",  "-1",     "--quiet", "--boards-per-area", boards.c_str()};
+            // The rooms' run measures battles and the lobby, not the hashing of a thousand logins;
+            // its rooms need areas enough for one board each.
+            const std::string areas =
+                std::to_string(std::max(6, (rooms + kBoardsPerArea - 1) / kBoardsPerArea));
+            if (rooms > 0) {
+                args.push_back("--light-hashes");
+                args.push_back("--areas");
+                args.push_back(areas.c_str());
+            }
             args.push_back(nullptr);
             ::execv(server.c_str(), const_cast<char* const*>(args.data()));
             std::_Exit(127);

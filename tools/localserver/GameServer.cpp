@@ -43,7 +43,7 @@ GameServer::GameServer(ServerConfig config)
       packs_(config_.packsDir.empty() ? DataPackStore::defaultDir() : std::filesystem::path(config_.packsDir),
              config_.vipAlt),
       lobby_(BossMaps::otherMapsAmong(packs_.mapIds()), config_.boardsPerArea,
-             BossMaps::bossMapsAmong(packs_.mapIds())),
+             BossMaps::bossMapsAmong(packs_.mapIds()), config_.areas),
       server_(config_) {
     install();
 }

@@ -38,8 +38,8 @@ struct AreaDef {
 };
 constexpr AreaDef kAreas[] = {{1, 0, "Khu tân binh"},   {2, 0, "Khu luyện tập"}, {3, 1, "Khu đồng đội"},
                               {4, 1, "Khu chiến binh"}, {5, 2, "Khu cao thủ"},   {6, 2, "Khu huyền thoại"}};
-// The area of the boss maps, when there are any.
-constexpr AreaDef kBossArea = {7, Lobby::kBossLevel, "Khu săn boss"};
+// The area of the boss maps, when there are any, after the others.
+constexpr const char* kBossAreaName = "Khu săn boss";
 
 // Area type captions by level: (Vietnamese, English).
 constexpr const char* kLevelText[][2] = {
@@ -68,16 +68,19 @@ int Lobby::Board::humans() const {
     return int(std::count_if(seats.begin(), seats.end(), [](const auto& s) { return s && s->clientId > 0; }));
 }
 
-Lobby::Lobby(std::vector<int8_t> mapIds, int boardsPerArea, std::vector<int8_t> bossMaps)
+Lobby::Lobby(std::vector<int8_t> mapIds, int boardsPerArea, std::vector<int8_t> bossMaps, int areas)
     : mapIds_(std::move(mapIds)), bossMaps_(std::move(bossMaps)) {
     boardsPerArea = std::clamp(boardsPerArea, 1, 127);
     std::vector<AreaDef> defs(std::begin(kAreas), std::end(kAreas));
-    if (!bossMaps_.empty()) defs.push_back(kBossArea);
+    const int8_t highest = defs.back().level;
+    for (int id = int(defs.size()) + 1; id <= std::clamp(areas, kGameAreas, kMaxAreas); ++id)
+        defs.push_back({int8_t(id), highest, ""});
+    if (!bossMaps_.empty()) defs.push_back({int8_t(defs.size() + 1), kBossLevel, kBossAreaName});
     for (const AreaDef& d : defs) {
         Area a;
         a.id = d.id;
         a.level = d.level;
-        a.name = d.name;
+        a.name = *d.name ? d.name : "Khu " + std::to_string(d.id);
         const auto& maps = mapsOf(a);
         for (int b = 0; b < boardsPerArea; ++b) {
             Board board;

@@ -56,7 +56,12 @@ public:
     // starting map; none leaves the random map).
     // boardsPerArea: 1 to 127 (board ids are bytes); the lists show 12.
     // `bossMaps`: the maps of the boss area (none: no boss area).
-    explicit Lobby(std::vector<int8_t> mapIds, int boardsPerArea = 12, std::vector<int8_t> bossMaps = {});
+    // `areas`: the game's kGameAreas, or more (up to kMaxAreas, for load runs), each one past the
+    // game's of the highest level; the boss area comes after them.
+    static constexpr int kGameAreas = 6;
+    static constexpr int kMaxAreas = 60;
+    explicit Lobby(std::vector<int8_t> mapIds, int boardsPerArea = 12, std::vector<int8_t> bossMaps = {},
+                   int areas = kGameAreas);
     static constexpr int8_t kBossLevel = 5;
 
     // Lists.

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "Lobby.h"
+
 namespace localserver {
 
 namespace {
@@ -29,6 +31,16 @@ int parseBoards(const std::string& text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > 127)
         throw std::invalid_argument("--boards-per-area: not 1 to 127: \"" + text + "\"");
+    return value;
+}
+
+int parseAreas(const std::string& text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < Lobby::kGameAreas ||
+        value > Lobby::kMaxAreas)
+        throw std::invalid_argument("--areas: not " + std::to_string(Lobby::kGameAreas) + " to " +
+                                    std::to_string(Lobby::kMaxAreas) + ": \"" + text + "\"");
     return value;
 }
 
@@ -119,6 +131,8 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
             c.pathMode = parsePathMode(value);
         else if (opt == "--boards-per-area")
             c.boardsPerArea = parseBoards(value);
+        else if (opt == "--areas")
+            c.areas = parseAreas(value);
         else if (opt == "--bot-delay-ms")
             c.botDelayMs = parseMillis(opt, value, 10000);
         else if (opt == "--result-ms")
@@ -132,7 +146,8 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
 const char* ServerConfig::usage() {
     return "usage: vk2server [--bind HOST] [--port N] [--http-port N|-1] [--host-name HOST] [--name TEXT] "
            "[--data-dir DIR] [--packs-dir DIR] [--server-row N] [--path-mode 0|1|auto] "
-           "[--boards-per-area N] [--bot-delay-ms N] [--result-ms N] [--web-topup URL] [--no-hp64] "
+           "[--boards-per-area N] [--areas N] [--bot-delay-ms N] [--result-ms N] [--web-topup URL] "
+           "[--no-hp64] "
            "[--vip-alt] [--light-hashes] "
            "[--quiet] [--help]\n"
            "  --data-dir keeps the accounts, friends and held messages in the database DIR/world.db\n"
@@ -146,7 +161,8 @@ const char* ServerConfig::usage() {
            "  (default: rows 0 to 2, the row of a client told by its port; row 2 registers in the game\n"
            "  and gets a name field in the login answer)\n"
            "  --path-mode sends shot paths as steps (0), absolute points (1) or steps when they fit (auto)\n"
-           "  --boards-per-area sets the boards of each of the 6 areas (1 to 127, default 12)\n"
+           "  --boards-per-area sets the boards of each area (1 to 127, default 12)\n"
+           "  --areas N opens N areas (6 to 60, default 6), the ones past the sixth for load runs\n"
            "  --bot-delay-ms is how long a computer player waits before it acts (0 to 10000, default 900)\n"
            "  --result-ms is how long a battle's result stays before the room returns (0 to 60000, default "
            "5000)\n"

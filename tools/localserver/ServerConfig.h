@@ -51,9 +51,12 @@ struct ServerConfig {
     // How long a battle's result stays on the players' screens before they go back to the room (0
     // to 60000 ms; 0 at once).
     int resultMs = 5000;
-    // Boards per area (6 areas; 1 to 127, board ids are bytes): 12 as the lobby lists show; 84
-    // seats a 500-client crowd one per board.
+    // Boards per area (1 to 127, board ids are bytes): 12 as the lobby lists show; 84 seats a
+    // 500-client crowd one per board.
     int boardsPerArea = 12;
+    // Areas besides the boss area: the six of the game, or more (up to Lobby::kMaxAreas) for load
+    // runs that seat more boards than six areas hold.
+    int areas = 6;
     // Connections waiting to be accepted: a crowd connecting at once is taken in one burst (the
     // system caps it at net.core.somaxconn).
     int listenBacklog = 1024;
