@@ -183,6 +183,31 @@ std::string wholeGameScript(const fs::path& shots, const std::string& name, cons
     return s.text();
 }
 
+// A battle for a stake against the two bots: the item of the fifth slot chosen, the stake set from
+// the room's menu (its fifth row "Cài đặt...", then "Đặt tiền cược"); on the first own turn the
+// item used from the pause menu ("DÙNG ITEM", three slots left of the eighth), then the turns
+// played to the result.
+constexpr int64_t kStake = 1000;
+std::string stakeScript(const fs::path& shots, const std::string& name, const std::string& password) {
+    Script s(shots);
+    registerAndReachTheMenu(s, name, password);
+    toARoomWithTwoBots(s);
+    s.doubleClick(Layout::kItemSlot4[0], Layout::kItemSlot4[1]).wait("text \"Chọn item\"").pause(10);
+    s.doubleClick(Layout::kChooserItem3[0], Layout::kChooserItem3[1]).pause(30).key("F1").pause(10);
+    for (int i = 0; i < 4; ++i) s.key("Down");
+    s.key("Enter").pause(10).key("Enter");
+    answerGameDialog(s, std::to_string(kStake));
+    s.wait("got 19").wait("ready 2").wait("nodialog").pause(20).stage("stake");
+    s.key("F2").wait("screen GameScr").pause(30).stage("battle");
+    s.wait("turn", 180).pause(5).key("F1").pause(10).key("Down").key("Enter").pause(10);
+    s.key("Left").key("Left").key("Left").pause(10).stage("item-panel").key("Enter");
+    s.wait("got 26").pause(10).stage("item-used");
+    for (int turn = 1; turn <= kOwnTurns; ++turn)
+        s.wait("turn", 180).pause(5).key("Up", 12 + turn % 3 * 6).key("Enter", 40 + turn % 4 * 5).pause(20);
+    s.drawn("result", 180).stage("result").pause(5).exit();
+    return s.text();
+}
+
 // "BẮT ĐẦU" and its character rows: class 5 bought with lượng and chosen, five points into the
 // first ability, the equipment screen; then "Thoát" at the top menu signs out, and the player
 // signs in again from the server list.
@@ -1538,6 +1563,39 @@ TEST_F(WholeGameInAWindowTest, TheWheelByEnterAndAMissionByClickOnTheRealClock) 
     const Run run = play("wheel-mission",
                          wheelByKeyAndMissionByClickScript(runFolder("wheel-mission"), "thu", "Mat-khau-9"));
     expectWheelByKeyAndMissionByClick(statusLines(run.out), run.log, run.folder, run.out);
+}
+
+// ---- A battle for a stake ----------------------------------------------------------------------
+
+// On the wall clock, in a window: the stake is held at the start and settled with the result;
+// against bots, who pay nothing, a win brings the bonus alone and a loss costs the stake. The item
+// used came from the stock, and the fifth slot's slot item (kind 12) was taken by the start.
+TEST_F(WholeGameInAWindowTest, AStakeAndAnItemInABattleOnTheWallClock) {
+    const Run run = play("stake", stakeScript(runFolder("stake"), "son", "Mat-khau-9"));
+    const std::map<std::string, Status> seen = statusLines(run.out);
+    expectStages(seen,
+                 {{"stake", "PrepareScr"},
+                  {"battle", "GameScr"},
+                  {"item-panel", "GameScr"},
+                  {"item-used", "GameScr"},
+                  {"result", "GameScr"}},
+                 run.folder, run.out);
+    if (HasFatalFailure()) return;
+    EXPECT_NE(run.log.find("-> cmd 19 (4 bytes)"), std::string::npos);
+    EXPECT_EQ(count(commandsOf(run.log), 26), 1);
+    const std::string result = seen.at("result")["result"];
+    ASSERT_TRUE(result == "win" || result == "lose") << result;
+    const std::vector<std::vector<std::string>> lines =
+        storedLines(work / "server" / localserver::AccountStore::kDatabaseFile, "son");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(std::stoll(lines[0][4]), result == "win" ? kStartXu + 100 : kStartXu - kStake);
+    EXPECT_FALSE(holds(lines, {"+", "stake"})) << "no stake held after the result";
+    const auto items = std::find_if(lines.begin(), lines.end(),
+                                    [](const auto& l) { return l.size() > 1 && l[1] == "items"; });
+    ASSERT_TRUE(items != lines.end());
+    EXPECT_EQ((*items)[2 + 12], "0") << "the slot item of the fifth slot";
+    EXPECT_EQ(std::stoi((*items)[2 + 2]) + std::stoi((*items)[2 + 3]), 1)
+        << "one of the two starter items used";
 }
 
 }  // namespace
