@@ -127,26 +127,26 @@ std::string MoneyScr::smsLinkUrl(const MoneyInfo& row, const std::string& name) 
 void MoneyScr::doBuy() {
     const auto row = getSelectMoney();
     if (!row) return;
-    switch (kindOf(*row)) {
-        case RowKind::WebTopUp:
-            if (!url_Nap.empty()) mSystem::openUrl(url_Nap);
-            return;
-        case RowKind::WebPage:
-            // The page is the whole of this row: nothing is sent to the server after it.
-            try {
-                mSystem::openUrl(webPageUrl(*row, ownName()));
-                CCanvas::startOKDlg(Language::autoOpen());
-            } catch (const std::exception& e) {
-                CRes::warn(std::string("top-up page: ") + e.what());
-            }
-            return;
-        case RowKind::Card:
-            doLoadCard(cardTypeOf(*row));
-            return;
-        case RowKind::Sms:
-            doSms(*row);
-            return;
+    const RowKind kind = kindOf(*row);
+    if (kind == RowKind::WebTopUp) {
+        if (!url_Nap.empty()) mSystem::openUrl(url_Nap);
+        return;
     }
+    if (kind == RowKind::WebPage) {
+        // The page opens, then the row goes on as a card or SMS row: an "https" row ends with the
+        // server's follow-up request, a row with "http://" in it with the question that leaves
+        // through its link. Each dialog replaces the one before, so the player sees the last.
+        try {
+            mSystem::openUrl(webPageUrl(*row, ownName()));
+            CCanvas::startOKDlg(Language::autoOpen());
+        } catch (const std::exception& e) {
+            CRes::warn(std::string("top-up page: ") + e.what());
+        }
+    }
+    if (row->smsContent.find(CARD_MARK) != std::string::npos)
+        doLoadCard(cardTypeOf(*row));
+    else
+        doSms(*row);
 }
 
 void MoneyScr::doSms(const MoneyInfo& row) {

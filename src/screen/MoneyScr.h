@@ -1,9 +1,10 @@
 #pragma once
 // The top-up screen ("NẠP TIỀN"): the top-up options the server offers, one row each, and what the
 // chosen row does. A row's texts decide its kind: the web top-up ("napWeb", through url_Nap), a
-// web page ("http…"), the phone-card or gift-code form ("napthe:" and the card type), or the SMS
-// option, which here asks the server to follow up or, for a link, requests it before the
-// application ends. The canvas holds its one instance (CCanvas::moneyScr). Render thread.
+// web page ("http…", which then goes on as a card or SMS row), the phone-card or gift-code form
+// ("napthe:" and the card type), or the SMS option, which here asks the server to follow up or,
+// for a link, requests it before the application ends. The canvas holds its one instance
+// (CCanvas::moneyScr). Render thread.
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 // The top-up screen: what each kind of row does when chosen (the web top-up link, a web page that
-// ends there, the card and gift-code forms, the SMS option asking the server, the SMS link requested
-// before the application ends), player names percent-encoded in the links, the card form asking
-// again for an empty serial or PIN, the rows reached by touch at the pitch they are drawn at, and
-// the list's scroll limit.
+// then goes on as a card or SMS row, the card and gift-code forms, the SMS option asking the
+// server, the SMS link requested before the application ends), player names percent-encoded in the
+// links, the card form asking again for an empty serial or PIN, the rows reached by touch at the
+// pitch they are drawn at, and the list's scroll limit.
 
 #include <gtest/gtest.h>
 
@@ -76,8 +76,8 @@ protected:
     std::shared_ptr<MoneyScr> screen;
 };
 
-TEST_F(MoneyScrTest, EachRowKindDoesItsOneThing) {
-    MoneyScr::url_Nap = "https://nap.example/web";
+TEST_F(MoneyScrTest, EachRowKindDoesWhatItsTextsSay) {
+    const std::string page = "?game=4&username=Ho%C3%A0%20%26%20b%E1%BA%A1n";
     struct Case {
         const char* what;
         std::shared_ptr<MoneyInfo> row;
@@ -85,16 +85,33 @@ TEST_F(MoneyScrTest, EachRowKindDoesItsOneThing) {
         std::vector<std::string> opened;
         std::vector<std::string> sent;
         std::string dialog;
+        // The card form's first question is up in place of a message.
+        bool cardForm = false;
     };
     const Case cases[] = {
         {"web top-up", row("napWeb", ""), "https://nap.example/web", {"https://nap.example/web"}, {}, ""},
         {"web top-up without a link", row("napWeb", ""), "", {}, {}, ""},
-        {"web page, and nothing after it",
+        // After its page a web row goes on: an "https" row as an SMS option, whose follow-up the
+        // server is asked for; an "http" row, with "http://" in it, ends with the leaving question.
+        {"https page, then the server's follow-up",
          row("w", "https://pay.example/nap"),
          "",
-         {"https://pay.example/nap?game=4&username=Ho%C3%A0%20%26%20b%E1%BA%A1n"},
+         {"https://pay.example/nap" + page},
+         {"122:1,0,1,119,"},
+         Language::sendMessMoney()},
+        {"http page, then the question that leaves through it",
+         row("h", "http://pay.example/nap?u=@username"),
+         "",
+         {"http://pay.example/nap?u=@username" + page},
          {},
-         Language::autoOpen()},
+         Language::wantExit()},
+        {"http page with a card type, then the card form",
+         row("c", "http://pay.example/the?napthe:Viettel"),
+         "",
+         {"http://pay.example/the?napthe:Viettel" + page},
+         {},
+         "",
+         true},
         {"SMS option asks the server",
          row("s1", "NAP VK2"),
          "",
@@ -111,6 +128,11 @@ TEST_F(MoneyScrTest, EachRowKindDoesItsOneThing) {
         EXPECT_EQ(opened, c.opened) << c.what;
         EXPECT_EQ(session.takeRequests(), c.sent) << c.what;
         EXPECT_EQ(dialogText(), c.dialog) << c.what;
+        const bool cardForm = CCanvas::currentDialog == std::static_pointer_cast<Dialog>(CCanvas::inputDlg);
+        EXPECT_EQ(cardForm, c.cardForm) << c.what;
+        if (cardForm) {
+            EXPECT_EQ(prompt(), Language::seriNumber() + ":") << c.what;
+        }
     }
 }
 
