@@ -95,6 +95,7 @@ bool isOwnId(int32_t id) {
 }  // namespace
 
 bool GameLogicHandler::isServerThongBao = false;
+std::optional<std::string> GameLogicHandler::pendingPass;
 
 GameLogicHandler* GameLogicHandler::gI() {
     if (!instance) instance = std::make_unique<GameLogicHandler>();
@@ -104,6 +105,7 @@ GameLogicHandler* GameLogicHandler::gI() {
 void GameLogicHandler::reset() {
     instance.reset();
     isServerThongBao = false;
+    pendingPass.reset();
 }
 
 // Account and connection.
@@ -346,7 +348,20 @@ void GameLogicHandler::onChatFrom(const std::shared_ptr<MsgInfo>& message) {
 // Server notices and links.
 
 void GameLogicHandler::onServerMessage(const std::string& text) {
+    if (pendingPass) {
+        const std::string newPass = std::move(*pendingPass);
+        pendingPass.reset();
+        if (confirmsChange(text)) LoginScr::onPasswordChanged(newPass);
+    }
     CCanvas::startOKDlg(text);
+}
+
+void GameLogicHandler::expectPasswordChange(const std::string& newPass) {
+    pendingPass = newPass;
+}
+
+bool GameLogicHandler::confirmsChange(const std::string& text) {
+    return text.find("thành công") != std::string::npos && text.find("không thành công") == std::string::npos;
 }
 
 void GameLogicHandler::onServerInfo(const std::string& text) {
@@ -405,6 +420,8 @@ void GameLogicHandler::onResetGame() {
     }
     Session_ME::gI()->connected = false;
     GameMidlet::pingCount = 0;
+    // A change still unanswered when the connection went is not known to have taken.
+    pendingPass.reset();
     CCanvas::rebuildAfterReset();
 }
 

@@ -60,6 +60,7 @@ public:
     void onDelFriendResult(int8_t result) override;
     void onChatFrom(const std::shared_ptr<MsgInfo>& message) override;
 
+    // A server's text in an OK dialog; when a password change is pending it is that change's answer.
     void onServerMessage(const std::string& text) override;
     void onServerInfo(const std::string& text) override;
     void onVersion(const std::string& text, const std::string& link) override;
@@ -78,5 +79,17 @@ public:
     // Writes a record; a failure is logged and dropped.
     static void saveRMS(const std::string& name, const std::vector<uint8_t>& data);
 
+    // A password change (81) was sent with `newPass`. The server answers it with a plain text (45),
+    // the next one to come: a confirmation makes `newPass` the remembered password, where one is
+    // kept, so that the login form holds what works; a refusal leaves the old one.
+    static void expectPasswordChange(const std::string& newPass);
+    // Whether the server's text reports a success ("... thành công") rather than a failure ("...
+    // không thành công", or any reason for a refusal).
+    static bool confirmsChange(const std::string& text);
+
     static void reset();
+
+private:
+    // The new password of the change awaiting its answer.
+    static std::optional<std::string> pendingPass;
 };

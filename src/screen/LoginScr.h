@@ -87,8 +87,8 @@ public:
     // The network layer accepted a registration and asks to enter the game: the login screen, when
     // there is one and an account was registered, signs in with that account.
     static void loginAfterRegister();
-    // The player changed the password (command 81 sent): the remembered password, when one is
-    // remembered, becomes the new one, so a later run signs in with it.
+    // The server confirmed the player's password change: the remembered password, when one is
+    // remembered, becomes the new one, so the next login form holds the password that works.
     static void onPasswordChanged(const std::string& newPass);
     // Lower case, then without the blanks around it: the form of a user name that is sent.
     static std::string normalizeUser(const std::string& typed);

@@ -22,6 +22,7 @@
 #include "model/PlayerInfo.h"
 #include "model/TField.h"
 #include "network/Command.h"
+#include "network/GameLogicHandler.h"
 #include "network/GameService.h"
 #include "player/CPlayer.h"
 #include "player/PM.h"
@@ -500,6 +501,7 @@ void MenuScr::passStep(int32_t step) {
                 return;
             }
             GameService::gI()->requestChangePass(passEntries[0], passEntries[1]);
+            GameLogicHandler::expectPasswordChange(passEntries[1]);
             passEntries = {};
             CCanvas::endDlg();
             okBox();

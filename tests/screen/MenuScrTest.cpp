@@ -1,11 +1,13 @@
 // The main menu: every row of every level, chosen as a player does (a tap highlights it, a second
 // tap performs it once the box has closed), as a table of what it opens, sends and shows; the box
 // animation that blocks input; stepping back; keypad wrap; the event and clan questions; the
-// password change; the advert menu and the advert screen; the layout of a long list.
+// password change, whose confirmed answer (only) replaces a remembered password; the advert menu
+// and the advert screen; the layout of a long list.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,21 +15,25 @@
 #include "app/GameMidlet.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
+#include "effect/Cloud.h"
+#include "gdx/Credentials.h"
 #include "model/Font.h"
 #include "model/InputDlg.h"
 #include "model/MsgDlg.h"
 #include "model/PlayerInfo.h"
 #include "model/TField.h"
 #include "network/Command.h"
+#include "network/GameLogicHandler.h"
 #include "network/GameService.h"
+#include "network/Message.h"
+#include "network/MessageHandler.h"
 #include "screen/ConfigScr.h"
 #include "screen/GameScr.h"
 #include "screen/MenuScr.h"
 #include "screen/MsgScreen.h"
 #include "screen/QuangCao.h"
-#include "shop/ShopItem.h"
 #include "screen/UiTestCanvas.h"
-#include "effect/Cloud.h"
+#include "shop/ShopItem.h"
 #include "support/CanvasShot.h"
 #include "support/HeadlessFixture.h"
 #include "support/RecordingSession.h"
@@ -286,6 +292,57 @@ TEST_F(MenuScrTest, ThePasswordChangeChecksEveryEntryAndSendsOnlyAMatchingPair) 
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].rfind("81:", 0), 0u);
     EXPECT_EQ(shown(), "dialog:Xin chờ...");
+}
+
+TEST_F(MenuScrTest, AConfirmedPasswordChangeBecomesTheRememberedPasswordAndARefusalKeepsTheOld) {
+    // The server's answer to a change: a server message (45), [U text].
+    auto serverSays = [](const std::string& text) {
+        std::vector<uint8_t> payload{static_cast<uint8_t>(text.size() >> 8),
+                                     static_cast<uint8_t>(text.size())};
+        payload.insert(payload.end(), text.begin(), text.end());
+        Message m(45, payload);
+        MessageHandler::gI()->onMessage(m);
+    };
+    auto answer = [](const std::string& text) {
+        CCanvas::inputDlg->tfInput->setText(text);
+        CCanvas::inputDlg->okAction->perform();
+    };
+    struct Case {
+        const char* what;
+        std::optional<std::string> remembered;
+        std::string reply;
+        std::optional<std::string> after;
+    };
+    const Case cases[] = {
+        {"confirmed", "Old1", "Đổi mật khẩu thành công.", "New1"},
+        {"refused for its old password", "Old1", "Mật khẩu cũ không đúng.", "Old1"},
+        {"refused in so many words", "Old1", "Đổi mật khẩu không thành công.", "Old1"},
+        {"confirmed with nothing remembered", std::nullopt, "Đổi mật khẩu thành công.", std::nullopt},
+    };
+    gdx::Credentials& store = gdx::Credentials::instance();
+    choose(MenuScr::MENU_TINTUC);
+    for (const Case& c : cases) {
+        if (c.remembered)
+            store.set(GameLogicHandler::PASSWORD_ENTRY, *c.remembered);
+        else
+            store.remove(GameLogicHandler::PASSWORD_ENTRY);
+        CCanvas::endDlg();
+        menu->show();
+        settle();
+        choose(MenuScr::MENU_DOIMATKHAU);
+        answer("Old1");
+        answer("New1");
+        answer("New1");
+        ASSERT_EQ(sent().size(), 1u) << c.what;
+        EXPECT_EQ(store.get(GameLogicHandler::PASSWORD_ENTRY), c.remembered)
+            << c.what << ": not before the answer";
+        serverSays(c.reply);
+        EXPECT_EQ(shown(), "dialog:" + c.reply) << c.what;
+        EXPECT_EQ(store.get(GameLogicHandler::PASSWORD_ENTRY), c.after) << c.what;
+        // Only the change's own answer counts: a later text of success changes nothing.
+        serverSays("Thêm bạn thành công");
+        EXPECT_EQ(store.get(GameLogicHandler::PASSWORD_ENTRY), c.after) << c.what;
+    }
 }
 
 TEST_F(MenuScrTest, TheAdvertMenuHasSevenRowsAndItsRowShowsTheAdvertScreen) {
