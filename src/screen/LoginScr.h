@@ -174,6 +174,8 @@ public:
     bool explore = false;
     bool logoII = false;
     bool isStone = true;
+    // A skipped intro's "Qua nhanh" stays the right soft key until the laser strike (see endIntro).
+    bool holdClear = false;
 
 private:
     // The intro clouds' step.

@@ -82,6 +82,10 @@ void LoginScr::planeUpdate() {
 }
 
 void LoginScr::endIntro() {
+    // A skipped intro keeps "Qua nhanh" on the right soft key while the landed logo still bounces,
+    // up to the laser strike: a second press meant to skip the rest of the landing would otherwise
+    // be the user field's "Xóa" and take the last letter off the remembered name.
+    holdClear = isForward;
     isDemo = false;
     isMenu = true;
     isForward = false;
@@ -89,7 +93,7 @@ void LoginScr::endIntro() {
     cmy = 0;
     left = cmdMenu;
     center = cmdSignIn;
-    right = tUser->cmdClear;
+    right = holdClear ? cmdForward : tUser->cmdClear;
 }
 
 void LoginScr::Effect() {
@@ -119,6 +123,12 @@ void LoginScr::laserUpdate() {
     rocks(x, y - 50, 3, false);
     rocks(x, y - 50, 2, true);
     isStone = false;
+    if (holdClear) {
+        // The landing is over: the form's own keys, unless the player has already moved its focus.
+        holdClear = false;
+        isForward = false;
+        if (right == cmdForward) focusUpdate();
+    }
 }
 
 void LoginScr::paintDemo(mGraphics& g) {
@@ -128,7 +138,8 @@ void LoginScr::paintDemo(mGraphics& g) {
     g.fillRect(0, cmy, w, h, false);
     auto visible = [this, h](int32_t y) { return y >= cmy - 50 && y <= cmy + h; };
     for (size_t i = 0; i < cloudX.size(); ++i)
-        g.drawImage(Cloud::imgCloud[i % 2], cloudX[i], cloudY[i] - 1500, mGraphics::TOP | mGraphics::LEFT, false);
+        g.drawImage(Cloud::imgCloud[i % 2], cloudX[i], cloudY[i] - 1500, mGraphics::TOP | mGraphics::LEFT,
+                    false);
     for (size_t i = 0; i < xCl1.size(); ++i) {
         const int32_t y = 120 * static_cast<int32_t>(i) - 1200;
         if (!visible(y)) continue;
@@ -151,10 +162,10 @@ void LoginScr::paintDemo(mGraphics& g) {
     g.drawImage(imgPlane, plX, plY, mGraphics::HCENTER | mGraphics::VCENTER, false);
     if (!activeFall) {
         g.drawImage(Background::mocxich, lX, lY - 39, mGraphics::TOP | mGraphics::HCENTER, false);
-        g.drawRegion(missile, 0, 0, 15, 15, mGraphics::TRANS_MIRROR, xB[0], yB[0], mGraphics::TOP | mGraphics::LEFT,
-                     false);
+        g.drawRegion(missile, 0, 0, 15, 15, mGraphics::TRANS_MIRROR, xB[0], yB[0],
+                     mGraphics::TOP | mGraphics::LEFT, false);
     }
     if (!explore)
-        g.drawRegion(missile, 0, 0, 15, 15, mGraphics::TRANS_MIRROR, xB[1], yB[1], mGraphics::TOP | mGraphics::LEFT,
-                     false);
+        g.drawRegion(missile, 0, 0, 15, 15, mGraphics::TRANS_MIRROR, xB[1], yB[1],
+                     mGraphics::TOP | mGraphics::LEFT, false);
 }

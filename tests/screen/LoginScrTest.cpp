@@ -99,7 +99,9 @@ protected:
         return shot;
     }
     // Whether the last screenshot drew `text` (a whole text passed to the font).
-    bool showed(const std::string& text) const { return std::find(drawn.begin(), drawn.end(), text) != drawn.end(); }
+    bool showed(const std::string& text) const {
+        return std::find(drawn.begin(), drawn.end(), text) != drawn.end();
+    }
     std::vector<std::string> drawn;
 
     // The texts of the last request: its command and its UTF fields read in order.
@@ -430,6 +432,32 @@ TEST_F(LoginScrTest, AChangedPasswordReplacesOnlyARememberedOne) {
     EXPECT_EQ(LoginScr::pass, "NewPass2");
 }
 
+// "Qua nhanh" (F2) skips the intro; pressed again while the landed logo still bounces, it is still
+// "Qua nhanh" and leaves the remembered name whole ("newbie01" once lost its last letter to the
+// user field's "Xóa" that took the key at the landing). With the laser strike the form's own keys
+// come; without a skip they come at once.
+TEST_F(LoginScrTest, AKeySkippingTheIntroNeverTakesALetterOffTheRememberedName) {
+    CRes::saveRMS_String(GameLogicHandler::USER_RECORD, "newbie01");
+    for (const bool skipped : {true, false}) {
+        auto s = make();
+        ASSERT_EQ(s->right, s->cmdForward);
+        if (skipped) s->right->perform();
+        runIntro(*s);
+        ASSERT_TRUE(s->isMenu);
+        if (skipped) {
+            EXPECT_EQ(s->right, s->cmdForward) << "the landing is still the intro's";
+            s->right->perform();
+            EXPECT_EQ(s->tUser->getText(), "newbie01");
+            for (int step = 0; step < 20; ++step) s->update();
+            EXPECT_FALSE(s->logoII) << "the laser has struck";
+            EXPECT_FALSE(s->isForward);
+        }
+        EXPECT_EQ(s->right, s->tUser->cmdClear) << (skipped ? "after the strike" : "at once");
+        s->right->perform();
+        EXPECT_EQ(s->tUser->getText(), "newbie0") << "a press of its own still deletes";
+    }
+}
+
 TEST_F(LoginScrTest, DownloadProgressClimbsToItsCapInTheSharedDialog) {
     auto s = make();
     runIntro(*s);
@@ -456,7 +484,8 @@ TEST_F(LoginScrTest, ScreenshotsOfTheQuestionTheIntroAndBothForms) {
     // The question names the setting and offers its choice; the rest of the screen is sky.
     EXPECT_TRUE(showed("Cấu hình đồ họa")) << ::testing::PrintToString(drawn);
     EXPECT_TRUE(showed("Vừa")) << ::testing::PrintToString(drawn);
-    EXPECT_TRUE(vk2test::sameColor(question.getPixel(4, 40), 0x64CFFDFF, 2)) << vk2test::hex(question.getPixel(4, 40));
+    EXPECT_TRUE(vk2test::sameColor(question.getPixel(4, 40), 0x64CFFDFF, 2))
+        << vk2test::hex(question.getPixel(4, 40));
 
     // Mid-intro: the balloon with the hanging logo over the clouds, the missiles coming in.
     auto s = make();
