@@ -334,10 +334,25 @@ public:
 private:
     // Which overlay took each pointer's latest press, so that its release can tell whether that
     // press closed the overlay (the dialog by identity: a press may close one and open another).
-    enum class Taker { None, Menu, Dialog, PauseMenu, Screen };
+    // Swallowed: the press reaches nobody, nor do its drags, holds and release.
+    enum class Taker { None, Menu, Dialog, PauseMenu, Screen, Swallowed };
     static std::array<Taker, POINTER_COUNT> pressTaker;
     static std::weak_ptr<Dialog> pressDialog_;
     static bool pressTakerClosed(size_t pointer);
+
+    // What is on show for input: the screen, the dialog, and whether the menu or the pause menu is
+    // open. The second click of a desktop double-click belongs to the first: when the first changed
+    // what is on show (its press chose from a menu, its release opened another screen, an answer
+    // came in between), the second reaches nobody instead of acting on what came.
+    struct Shown {
+        const void* screen = nullptr;
+        const void* dialog = nullptr;
+        bool menuOpen = false;
+        bool pauseMenuOpen = false;
+        bool operator==(const Shown&) const = default;
+    };
+    static Shown shownNow();
+    static Shown pressShown_;
 
     // A version record under the version rule: missing (or 255) counts as 0.
     static int8_t versionOf(const char* record);

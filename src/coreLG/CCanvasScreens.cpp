@@ -53,6 +53,7 @@ bool CCanvas::isDoubleClick = false;
 int32_t CCanvas::pressClicks = 0;
 std::array<CCanvas::Taker, CCanvas::POINTER_COUNT> CCanvas::pressTaker{};
 std::weak_ptr<Dialog> CCanvas::pressDialog_;
+CCanvas::Shown CCanvas::pressShown_;
 std::array<bool, CCanvas::KEY_COUNT> CCanvas::keyPressed{};
 std::array<bool, CCanvas::KEY_COUNT> CCanvas::keyHold{};
 std::array<bool, CCanvas::POINTER_COUNT> CCanvas::isPointerDown{};
@@ -114,6 +115,7 @@ void CCanvas::resetScreens() {
     pressClicks = 0;
     pressTaker.fill(Taker::None);
     pressDialog_.reset();
+    pressShown_ = {};
     keyPressed.fill(false);
     keyHold.fill(false);
     isPointerDown.fill(false);
@@ -306,6 +308,13 @@ void CCanvas::onPointerPressed(int32_t x, int32_t y, int32_t pointer, int32_t bu
     const int32_t clicks = std::exchange(pressClicks, 0);
     isDoubleClick = clicks > 0 ? clicks >= 2 : now - timeClick < MAX_TIME_CLICK;
     const size_t p = at(pointer);
+    const Shown shown = shownNow();
+    const bool changedSinceFirstClick = clicks >= 2 && shown != pressShown_;
+    pressShown_ = shown;
+    if (changedSinceFirstClick) {
+        pressTaker[p] = Taker::Swallowed;
+        return;
+    }
     isPointerDown[p] = true;
     pxFirst[p] = pX[p] = x;
     pyFirst[p] = pY[p] = y;
@@ -338,6 +347,8 @@ bool CCanvas::pressTakerClosed(size_t p) {
             return currentDialog == nullptr || currentDialog != pressDialog_.lock();
         case Taker::PauseMenu:
             return !(pausemenu && pausemenu->isShow);
+        case Taker::Swallowed:
+            return true;
         default:
             return false;
     }
@@ -370,8 +381,12 @@ void CCanvas::onPointerReleased(int32_t x, int32_t y, int32_t pointer, int32_t b
     }
 }
 
+CCanvas::Shown CCanvas::shownNow() {
+    return {curScr.get(), currentDialog.get(), menu && menu->showMenu, pausemenu && pausemenu->isShow};
+}
+
 void CCanvas::onPointerDragged(int32_t x, int32_t y, int32_t pointer) {
-    if (!validPointer(pointer)) return;
+    if (!validPointer(pointer) || pressTaker[at(pointer)] == Taker::Swallowed) return;
     pX[at(pointer)] = x;
     pY[at(pointer)] = y;
     if (currentDialog) return;
@@ -383,7 +398,7 @@ void CCanvas::onPointerDragged(int32_t x, int32_t y, int32_t pointer) {
 }
 
 void CCanvas::onPointerHolder(int32_t x, int32_t y, int32_t pointer) {
-    if (!validPointer(pointer)) return;
+    if (!validPointer(pointer) || pressTaker[at(pointer)] == Taker::Swallowed) return;
     const int64_t now = mSystem::currentTimeMillis();
     if (now < timeHold) return;
     timeHold = now + 50;

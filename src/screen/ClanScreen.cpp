@@ -84,9 +84,8 @@ void ClanScreen::commandInit() {
         std::vector<std::shared_ptr<Command>> rows = {
             Command::of(Language::topClan(), [] { GameService::gI()->topClan(0); }),
             Command::of(Language::thanhvien(), [this] {
-                // The member list asks with the ranking's page number, as it always has.
-                const int8_t rankingPage = CCanvas::topClanScreen ? CCanvas::topClanScreen->page : page;
-                if (clan) GameService::gI()->clanMember(rankingPage, clan->id);
+                // The member list asks with this page's own page number (the ranking keeps its own).
+                if (clan) GameService::gI()->clanMember(page, clan->id);
             })};
         if (isOwnClan()) {
             rows.push_back(Command::of(Language::goptienXu(), [this] { doContribute(0); }));

@@ -28,7 +28,8 @@ public:
     // Height of a ranking row.
     static constexpr int32_t ROW_H = 50;
     static constexpr int32_t SELECT_COLOR = 0xFFD200;
-    // The information page was opened from the ranking (kept for the rest of the run).
+    // The information page was opened from the ranking, so its "Trở ra" leads there; the main
+    // menu's clan row clears it.
     static bool backToTop;
     // Set by the main menu's clan entries (true from the clan row, false from the ranking row).
     static bool isFromMenu;

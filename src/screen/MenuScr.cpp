@@ -454,6 +454,9 @@ void MenuScr::doClan() {
         CCanvas::startWaitDlgWithoutCancel(WAIT, mSystem::currentTimeMillis() + 2000,
                                            IAction::of([] { CCanvas::startOKDlg("Không có phản hồi từ Server"); }));
         ClanScreen::isFromMenu = true;
+        // The own clan's page opened from here goes back here, whatever clan was opened from the
+        // ranking earlier in the run.
+        ClanScreen::backToTop = false;
         return;
     }
     CCanvas::startYesNoDlg("Bạn chưa có đội, bạn có muốn đăng kí vào đội không",

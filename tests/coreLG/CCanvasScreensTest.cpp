@@ -100,7 +100,9 @@ TEST(CCanvasScreensTest, AReleaseWhosePressClosedAnOverlayReachesNobody) {
     };
     const Case cases[] = {
         {"menu",
-         [&] { CCanvas::menu->startAt({ui.command("a"), ui.command("b")}, 0); },
+         [&] {
+             CCanvas::menu->startAt({ui.command("a"), ui.command("b")}, 0);
+         },
          [] { return CCanvas::menu->showMenu; }},
         {"dialog closed by its press",
          [&] {
@@ -140,6 +142,54 @@ TEST(CCanvasScreensTest, AReleaseWhosePressClosedAnOverlayReachesNobody) {
     EXPECT_TRUE(CCanvas::isPointerClick[0]);
 }
 
+// The second click of a desktop double-click belongs to the first: when the first changed what is
+// on show (another screen, a dialog closed), the second reaches nobody, not even as a hold or a
+// drag; on an unchanged screen it is the screen's, as the double-click it is.
+TEST(CCanvasScreensTest, ADoubleClicksSecondClickReachesNothingTheFirstBroughtOnShow) {
+    UiTestCanvas ui;
+    std::vector<std::string> log;
+    auto first = std::make_shared<Noting<CScreen>>(log, "first");
+    auto next = std::make_shared<Noting<CScreen>>(log, "next");
+    auto click = [&](int32_t clicks) {
+        CCanvas::pressClicks = clicks;
+        ui.press(10, 10);
+        ui.canvas->onPointerHolder(10, 10, 0);
+        ui.drag(11, 10);
+        ui.release(11, 10);
+        ui.clock->advanceMillis(200);
+    };
+    struct Case {
+        const char* what;
+        // What the first click presses on, and what it does.
+        std::function<void()> shown, firstClickDoes;
+        std::vector<std::string> secondClickReaches;
+    };
+    const Case cases[] = {
+        {"another screen", [] {}, [&] { next->show(); }, {}},
+        {"a dialog the first click closed",
+         [] { CCanvas::startOKDlg("Xin chờ..."); },
+         [] { CCanvas::endDlg(); },
+         {}},
+        {"nothing new", [] {}, [] {}, {"press first", "release first"}},
+    };
+    for (const Case& c : cases) {
+        first->show();
+        c.shown();
+        CCanvas::pressClicks = 1;
+        ui.press(10, 10);
+        c.firstClickDoes();
+        ui.release(10, 10);
+        ui.clock->advanceMillis(200);
+        log.clear();
+        click(2);
+        EXPECT_EQ(log, c.secondClickReaches) << c.what;
+        // The next click of its own reaches what is on show.
+        log.clear();
+        click(1);
+        EXPECT_EQ(log.size(), 2u) << c.what;
+    }
+}
+
 TEST(CCanvasScreensTest, DoubleClicksAndHoldsFollowTheClock) {
     UiTestCanvas ui;
     auto scr = std::make_shared<CScreen>();
@@ -158,7 +208,8 @@ TEST(CCanvasScreensTest, DoubleClicksAndHoldsFollowTheClock) {
         ui.clock->advanceMillis(c.afterRelease);
         CCanvas::pressClicks = c.clicks;
         ui.press(10, 10);
-        EXPECT_EQ(CCanvas::isDoubleClick, c.doubleClick) << c.clicks << " clicks, " << c.afterRelease << " ms";
+        EXPECT_EQ(CCanvas::isDoubleClick, c.doubleClick)
+            << c.clicks << " clicks, " << c.afterRelease << " ms";
         EXPECT_EQ(CCanvas::pressClicks, 0) << "a press uses its click count once";
         ui.release(10, 10);
         ui.clock->advanceMillis(1000);

@@ -1,8 +1,9 @@
 // The clan pages: the ranking's commands and requests (details, refresh, next page), its rows chosen
 // by tap (a quick second tap opens the details, a tap below the last row picks the last), the
 // information page's menu (contributions only on the own clan's page; the member list asked with
-// the ranking's page and returning to the page), the contribution amounts that are sent, the item
-// countdown running out and staying at 0, and "Trở ra" back to the ranking once it led here.
+// the page's own page number and returning to the page), the contribution amounts that are sent,
+// the item countdown running out and staying at 0; a double-click whose first click opened the
+// ranking does nothing more; "Trở ra" back to where the page was opened from.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include "network/Command.h"
 #include "network/GameLogicHandler.h"
 #include "network/GameService.h"
+#include "network/Message.h"
+#include "network/MessageHandler.h"
 #include "screen/ClanScreen.h"
 #include "screen/ListScr.h"
 #include "screen/MenuScr.h"
@@ -76,6 +79,43 @@ protected:
     // The middle of ranking row `row`.
     int32_t rowY(int row) const { return CScreen::ITEM_HEIGHT + row * ClanScreen::ROW_H + 25; }
 
+    // A server's answer as the Part lays it out: big-endian numbers, a text as its 2-byte length
+    // and its UTF-8 bytes.
+    struct Bytes {
+        std::vector<uint8_t> v;
+        Bytes& b(int32_t x) {
+            v.push_back(static_cast<uint8_t>(x));
+            return *this;
+        }
+        Bytes& s(int32_t x) { return b(x >> 8).b(x); }
+        Bytes& i(int32_t x) { return s(x >> 16).s(x); }
+        Bytes& u(const std::string& t) {
+            s(static_cast<int32_t>(t.size()));
+            v.insert(v.end(), t.begin(), t.end());
+            return *this;
+        }
+    };
+    static void answer(int8_t command, const Bytes& payload) {
+        Message m(command, payload.v);
+        MessageHandler::gI()->onMessage(m);
+    }
+    // 116, a ranking page of one clan; 117, the page of clan 7 (the own clan) without items.
+    static void rankingArrives() {
+        Bytes page;
+        page.b(0).s(7).u("Rồng Lửa").b(21).b(30).u("Vorq");
+        page.i(520000).i(1200).i(3400).b(7).b(40).u("Cùng nhau");
+        answer(116, page);
+    }
+    static void ownClanArrives() {
+        Bytes clan;
+        clan.s(7).u("Rồng Lửa").b(21).b(30).u("Vorq").i(520000).i(1200).i(3400).i(7400).i(8000);
+        clan.b(7).b(40).u("Cùng nhau").u("01/01/2026").b(0);
+        answer(117, clan);
+    }
+    // The soft keys' zones on the command bar.
+    static int32_t barY() { return CScreen::h - 5; }
+    static int32_t rightX() { return CScreen::w - 5; }
+
     vk2test::RecordingSession session;
     vk2test::UiTestCanvas ui;
     std::shared_ptr<ClanScreen> top, info;
@@ -128,10 +168,11 @@ TEST_F(ClanScreenTest, OnlyTheOwnClansPageOffersContributions) {
                                                         Language::goptienXu(), Language::goptienLuong()}));
     CCanvas::menu->menuItems[0]->perform();
     EXPECT_EQ(sent(), (std::vector<std::string>{"116:0,"}));
-    // The member list goes with the ranking's page and comes back to this page.
+    // The member list goes with this page's own page (0), not the ranking page last seen (4), and
+    // comes back to this page.
     top->page = 4;
     CCanvas::menu->menuItems[1]->perform();
-    EXPECT_EQ(sent(), (std::vector<std::string>{"118:4,0,7,"}));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"118:0,0,7,"}));
     GameLogicHandler::gI()->onClanMemberList(0, {});
     EXPECT_EQ(CCanvas::curScr, std::static_pointer_cast<CScreen>(CCanvas::listScr));
     EXPECT_EQ(CScreen::lastSCreen, std::static_pointer_cast<CScreen>(info));
@@ -143,6 +184,59 @@ TEST_F(ClanScreenTest, OnlyTheOwnClansPageOffersContributions) {
     info->show(CCanvas::curScr);
     info->right->perform();
     EXPECT_EQ(CCanvas::curScr, std::static_pointer_cast<CScreen>(top));
+}
+
+// A desktop double-click on the menu's "Chọn": its first click chooses "Top đội" on the press, the
+// ranking comes while the second click is on its way, and the second click (the ranking's "Menu"
+// is under it) reaches nobody: the ranking shows, its own menu does not open.
+TEST_F(ClanScreenTest, ADoubleClickOnChooseOpensTheRankingAndNothingMore) {
+    ownClanArrives();
+    ASSERT_EQ(CCanvas::curScr, std::static_pointer_cast<CScreen>(info));
+    sent();
+    ui.tap(5, barY());  // the page's "Menu"
+    ASSERT_TRUE(CCanvas::menu->showMenu);
+    ASSERT_EQ(CCanvas::menu->menuItems[0]->caption, Language::topClan());
+    CCanvas::pressClicks = 1;
+    ui.tap(5, barY());  // "Chọn", where "Menu" was
+    EXPECT_EQ(sent(), (std::vector<std::string>{"116:0,"}));
+    rankingArrives();
+    ASSERT_EQ(CCanvas::curScr, std::static_pointer_cast<CScreen>(top));
+    sent();
+    CCanvas::pressClicks = 2;
+    ui.tap(5, barY());
+    EXPECT_FALSE(CCanvas::menu->showMenu) << "the ranking's menu opened by the double-click's second click";
+    EXPECT_EQ(CCanvas::curScr, std::static_pointer_cast<CScreen>(top));
+    EXPECT_TRUE(sent().empty());
+    // A click of its own afterwards is the ranking's again.
+    ui.clock->advanceMillis(1000);
+    CCanvas::pressClicks = 1;
+    ui.tap(5, barY());
+    EXPECT_TRUE(CCanvas::menu->showMenu);
+}
+
+// "Trở ra" of a clan's page leads back to the ranking when the page was opened from it, and to the
+// main menu when the main menu's clan row opened it, whatever clan was opened from the ranking
+// earlier in the run.
+TEST_F(ClanScreenTest, BackFromAClansPageGoesWhereThePageWasOpenedFrom) {
+    rankingArrives();
+    sent();  // the icon requests
+    top->doDetail();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"117:0,7,"}));
+    ownClanArrives();
+    sent();
+    ASSERT_EQ(CCanvas::curScr, std::static_pointer_cast<CScreen>(info));
+    ui.tap(rightX(), barY());
+    EXPECT_EQ(CCanvas::curScr, std::static_pointer_cast<CScreen>(top)) << "opened from the ranking";
+    ui.tap(rightX(), barY());
+    EXPECT_EQ(CCanvas::curScr, CCanvas::menuScr);
+
+    CCanvas::menuScr->doClan();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"117:0,7,"}));
+    ownClanArrives();
+    sent();
+    ASSERT_EQ(CCanvas::curScr, std::static_pointer_cast<CScreen>(info));
+    ui.tap(rightX(), barY());
+    EXPECT_EQ(CCanvas::curScr, CCanvas::menuScr) << "opened from the main menu's clan row";
 }
 
 TEST_F(ClanScreenTest, OnlyAWholePositiveAmountIsContributed) {
