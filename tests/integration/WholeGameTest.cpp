@@ -52,6 +52,9 @@ struct Layout {
     static constexpr int kZoom = 2;
     static constexpr int kServerRow2[2] = {360, 548};
     static constexpr int kRegisterLink[2] = {460, 868};
+    // The register link right of the "Nhớ" box's zone, and the box.
+    static constexpr int kRegisterLinkAside[2] = {580, 868};
+    static constexpr int kRememberBox[2] = {490, 850};
     static constexpr int kNameField[2] = {418, 730};
     static constexpr int kEmailField[2] = {418, 786};
     static constexpr int kPasswordField[2] = {418, 842};
@@ -96,10 +99,13 @@ void reachTheLoginScreen(Script& s, bool firstRun = true) {
 }
 
 // The server list, registration and its login, up to the main menu (stage "menu").
-void registerAndReachTheMenu(Script& s, const std::string& name, const std::string& password) {
+// The register link is tapped at `link` (by default where its zone and the "Nhớ" box's overlap, so
+// the tap ticks the box as well).
+void registerAndReachTheMenu(Script& s, const std::string& name, const std::string& password,
+                             const int (&link)[2] = Layout::kRegisterLink) {
     reachTheLoginScreen(s);
     // Registration: name, e-mail (letters and digits only) and password, then its login.
-    s.pause(10).tap(Layout::kRegisterLink[0], Layout::kRegisterLink[1]).wait("text \"Email\"");
+    s.pause(10).tap(link[0], link[1]).wait("text \"Email\"");
     s.pause(60).typeInto(Layout::kNameField[0], Layout::kNameField[1], 1, name);
     s.pause(60).typeInto(Layout::kEmailField[0], Layout::kEmailField[1], 2, name + "mail");
     s.pause(60).typeInto(Layout::kPasswordField[0], Layout::kPasswordField[1], 2, password);
@@ -465,7 +471,9 @@ protected:
                                              script.string(), "--data-dir", (work / "client").string(),
                                              "--res-dir", VK2_RES_DIR_BUILD, "--server-list-url",
                                              "http://127.0.0.1:" + std::to_string(listPort) + "/server.txt"});
-        std::vector<std::string> clientEnv = {"XDG_STATE_HOME=" + run.folder.string()};
+        // A remembered password stays in the run's memory, never in the tester's desktop keyring.
+        std::vector<std::string> clientEnv = {"XDG_STATE_HOME=" + run.folder.string(),
+                                              "DBUS_SESSION_BUS_ADDRESS="};
         if (inWindow) {
             // A display of its own (the search for a free one starts at a random number, so that tests
             // run side by side do not race for the same), a screen the whole window fits on; the X
@@ -1305,6 +1313,71 @@ TEST_F(WholeGameTest, BagCombinesCraftsAndSellsAfterTheServersQuestions) {
     EXPECT_EQ(account->pieceIds.size(), 14u);
     EXPECT_EQ(account->worn.at(0).at(0), -1);
     EXPECT_EQ(account->materials, (std::map<int, int64_t>{{2, 1}, {10, 1}}));
+}
+
+// ---- The password change ---------------------------------------------------------------------
+
+// A new player registers (the register link tapped aside, so "Nhớ" stays unticked), signs out and in
+// again with "Nhớ" ticked, changes the password from "XEM THÔNG TIN", "ĐỔI PASSWORD" (old, new, new
+// again) and signs out. The next login form comes up with the intro, which F2 skips, and F2 is
+// pressed once more as the form shows; then "Đăng nhập" alone: the form holds the remembered name
+// whole and the new password.
+std::string passwordChangeScript(const fs::path& shots, const std::string& name, const std::string& oldPass,
+                                 const std::string& newPass) {
+    Script s(shots);
+    registerAndReachTheMenu(s, name, oldPass, Layout::kRegisterLinkAside);
+    s.key("F2").wait("dialog").pause(10).key("Enter");
+    s.wait("screen ServerListScreen").wait("text \"(đăng ký)\"").pause(10);
+    s.tap(Layout::kServerRow2[0], Layout::kServerRow2[1]).pause(10).key("Enter");
+    s.wait("text \"Đăng nhập\"").pause(20).stage("sign-in");
+    s.pause(30).typeInto(Layout::kLoginName[0], Layout::kLoginName[1], 1, name, 24);
+    s.pause(30).typeInto(Layout::kLoginPassword[0], Layout::kLoginPassword[1], 2, oldPass, 24);
+    s.pause(10).tap(Layout::kRememberBox[0], Layout::kRememberBox[1]).pause(10).stage("remembered");
+    s.key("Enter").wait("got 125", 120).wait("screen MenuScr", 120).pause(20).stage("signed-in");
+    for (int i = 0; i < 5; ++i) s.key("Down");
+    s.key("Enter").wait("text \"ĐỔI PASSWORD\"").pause(10);
+    for (int i = 0; i < 6; ++i) s.key("Down");
+    s.key("Enter");
+    for (const std::string& entry : {oldPass, newPass, newPass}) answerGameDialog(s, entry);
+    s.wait("text \"Đổi mật khẩu thành công.\"").pause(10).stage("password-changed").key("Enter");
+    s.wait("nodialog").pause(20).key("F2").pause(20).key("F2").wait("dialog").pause(10).key("Enter");
+    s.wait("screen ServerListScreen").wait("text \"(đăng ký)\"").pause(10);
+    s.tap(Layout::kServerRow2[0], Layout::kServerRow2[1]).pause(10).key("Enter");
+    s.wait("text \"Qua nhanh\"").pause(10).key("F2").wait("text \"Đăng nhập\"").now().key("F2");
+    s.wait("text \"" + name + "\"", 10).pause(60).stage("form-as-it-comes").key("Enter");
+    s.wait("got 125", 120).wait("screen MenuScr", 120).pause(20).stage("signed-in-again");
+    s.pause(5).exit();
+    return s.text();
+}
+
+TEST_F(WholeGameTest, APasswordChangedFromTheMenuSignsInFromTheLoginFormAsItComesUp) {
+    const std::string name = "newbie01";
+    const Run run =
+        play("password", passwordChangeScript(runFolder("password"), name, "Mat-khau-9", "Moi-mat-khau-7"));
+    const std::map<std::string, Status> seen = statusLines(run.out);
+    expectStages(seen,
+                 {
+                     {"menu", "MenuScr"},
+                     {"sign-in", "LoginScr"},
+                     {"remembered", "LoginScr"},
+                     {"signed-in", "MenuScr"},
+                     {"password-changed", "MenuScr"},
+                     {"form-as-it-comes", "LoginScr"},
+                     {"signed-in-again", "MenuScr"},
+                 },
+                 run.folder, run.out);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(seen.at("password-changed")["dialog"], "1");
+    // Three logins, the last with the new password the form held; one change; no refusal.
+    const std::vector<int> sent = commandsOf(run.log);
+    EXPECT_EQ(count(sent, 1), 3);
+    EXPECT_EQ(count(sent, 81), 1);
+    const std::regex loggedIn("logged in as " + name + "\\b");
+    EXPECT_EQ(
+        std::distance(std::sregex_iterator(run.log.begin(), run.log.end(), loggedIn), std::sregex_iterator()),
+        3);
+    EXPECT_NE(run.log.find("password changed"), std::string::npos);
+    EXPECT_EQ(run.log.find("login refused"), std::string::npos);
 }
 
 // ---- A bought piece worn ---------------------------------------------------------------------
