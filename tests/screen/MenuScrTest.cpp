@@ -76,6 +76,21 @@ protected:
         tapRow(row);
         settle();
     }
+    // Types `text` into the open input dialog and presses its OK.
+    static void answer(const std::string& text) {
+        CCanvas::inputDlg->tfInput->setText(text);
+        CCanvas::inputDlg->okAction->perform();
+    }
+    // From the open information list: "ĐỔI PASSWORD" and its three entries.
+    void changePassword(const std::string& old, const std::string& now, const std::string& again) {
+        CCanvas::endDlg();
+        menu->show();
+        settle();
+        choose(MenuScr::MENU_DOIMATKHAU);
+        answer(old);
+        answer(now);
+        answer(again);
+    }
 
     // What is on show: the dialog's text, else the current screen's name.
     std::string shown() const {
@@ -264,10 +279,6 @@ TEST_F(MenuScrTest, TheEventAndClanQuestionsOpenTheLinksAsGivenAndNoReopensTheBo
 
 TEST_F(MenuScrTest, ThePasswordChangeChecksEveryEntryAndSendsOnlyAMatchingPair) {
     choose(MenuScr::MENU_TINTUC);
-    auto answer = [](const std::string& text) {
-        CCanvas::inputDlg->tfInput->setText(text);
-        CCanvas::inputDlg->okAction->perform();
-    };
     choose(MenuScr::MENU_DOIMATKHAU);
     answer("");
     EXPECT_EQ(shown(), "dialog:Bạn phải nhập mật khẩu cũ.");
@@ -281,13 +292,7 @@ TEST_F(MenuScrTest, ThePasswordChangeChecksEveryEntryAndSendsOnlyAMatchingPair) 
     EXPECT_EQ(shown(), "dialog:Nhập sai mật khẩu mới");
     EXPECT_TRUE(sent().empty());
 
-    CCanvas::endDlg();
-    menu->show();
-    settle();
-    choose(MenuScr::MENU_DOIMATKHAU);
-    answer("Old1");
-    answer("New1");
-    answer("New1");
+    changePassword("Old1", "New1", "New1");
     const auto s = sent();
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].rfind("81:", 0), 0u);
@@ -302,10 +307,6 @@ TEST_F(MenuScrTest, AConfirmedPasswordChangeBecomesTheRememberedPasswordAndARefu
         payload.insert(payload.end(), text.begin(), text.end());
         Message m(45, payload);
         MessageHandler::gI()->onMessage(m);
-    };
-    auto answer = [](const std::string& text) {
-        CCanvas::inputDlg->tfInput->setText(text);
-        CCanvas::inputDlg->okAction->perform();
     };
     struct Case {
         const char* what;
@@ -326,13 +327,7 @@ TEST_F(MenuScrTest, AConfirmedPasswordChangeBecomesTheRememberedPasswordAndARefu
             store.set(GameLogicHandler::PASSWORD_ENTRY, *c.remembered);
         else
             store.remove(GameLogicHandler::PASSWORD_ENTRY);
-        CCanvas::endDlg();
-        menu->show();
-        settle();
-        choose(MenuScr::MENU_DOIMATKHAU);
-        answer("Old1");
-        answer("New1");
-        answer("New1");
+        changePassword("Old1", "New1", "New1");
         ASSERT_EQ(sent().size(), 1u) << c.what;
         EXPECT_EQ(store.get(GameLogicHandler::PASSWORD_ENTRY), c.remembered)
             << c.what << ": not before the answer";
