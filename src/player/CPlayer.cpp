@@ -150,10 +150,19 @@ void CPlayer::update() {
         }
         if (nextx == x && nexty != y && state == PSTATE_STAND && !falling) y = nexty;
     }
-    if (activeFallbyEx && !BM::active) {
-        falling = true;
-        activeFallbyEx = false;
-        isActiveFall = true;
+    // Knocked by a blast: the ground is checked again once the shot has ended, and that fall is the
+    // one reported. One whose ground the blast took away does not stand in the air meanwhile (the
+    // other projectiles of a volley, a second volley): it falls now and is checked again at the end
+    // all the same. Fliers, jumpers, a capturer on its lift and a flight move by their own rules.
+    if (activeFallbyEx) {
+        if (!BM::active) {
+            falling = true;
+            activeFallbyEx = false;
+            isActiveFall = true;
+        } else if (!falling && !flyPlayer && !isJump && !isCapture && !flyActive && !isBum &&
+                   !land().isLand(x, y)) {
+            falling = true;
+        }
     }
     if (falling) fall();
     if (!isUsedItem) angleReset();

@@ -1,8 +1,9 @@
 // Playback of recorded server paths by the shot manager, one family of bullet kinds per row: every
 // projectile shows its path's points one per tick, projectiles of a volley are released at their
 // delays, repeats wait for the previous volley, follow-up strikes bring their own projectiles on
-// the paths the server sent for them, the holes cut carry the bullet type whose mask cuts them, and
-// the shot's end opens the way for the next message and sends the cross-check report exactly once.
+// the paths the server sent for them, the holes cut carry the bullet type whose mask cuts them, the
+// shot's end opens the way for the next message and sends the cross-check report exactly once, and
+// a combatant whose ground a projectile cuts does not wait in the air for the rest of the volley.
 
 #include <functional>
 #include <string>
@@ -293,6 +294,31 @@ TEST_F(ShotPlaybackTest, ImpactsOfAVolleyAreReportedInOrderWithMinusOneForAProje
     EXPECT_EQ(sent[0].points[1], (Point{0, 0}));
     EXPECT_EQ(sent[0].points[2], (Point{0, 0}));
     EXPECT_FALSE(BM::allSendENDSHOOT) << "a remote player's shot sends no shot result";
+}
+
+TEST_F(ShotPlaybackTest, AVolleysFirstHoleUnderACombatantDropsItWhileTheOthersStillFly) {
+    // The local player's proton volley: the first projectile ends under the remote combatant at
+    // (700, 400); the other two fly on for another 60 ticks, off the left edge.
+    auto [ax, ay] = line(600, 300, 700, GROUND + 4, 10);
+    auto [bx, by] = line(600, 300, -150, 200, 70);
+    auto [cx, cy] = line(600, 300, -150, 250, 70);
+    BM::nOrbit = 3;
+    bm->setBullType(0, 0, Bullet::BULL_PROTON, {ax, bx, cx}, {ay, by, cy}, 1, 0, {}, {}, 0);
+    const auto target = PM::p[1];
+    int32_t ticksInFlightAfterTheCut = -1, lowestDuringShot = GROUND;
+    for (int32_t t = 0; BM::active && t < 3000; ++t) {
+        // A logic tick of the battle: the shot first, then the roster.
+        bm->update();
+        PM::update();
+        if (!BM::active) break;
+        if (ticksInFlightAfterTheCut >= 0) ++ticksInFlightAfterTheCut;
+        if (ticksInFlightAfterTheCut < 0 && !MM::isLand(700, GROUND)) ticksInFlightAfterTheCut = 0;
+        lowestDuringShot = std::max(lowestDuringShot, target->y);
+    }
+    ASSERT_GT(ticksInFlightAfterTheCut, 30) << "the volley goes on well after the first hole";
+    EXPECT_GT(lowestDuringShot, GROUND) << "it fell while the other projectiles flew";
+    EXPECT_TRUE(MM::isLand(target->x, target->y)) << "and stands on the ground";
+    EXPECT_FALSE(target->falling);
 }
 
 TEST_F(ShotPlaybackTest, AShotThatCannotBePlayedEndsAtOnceAndStillReleases) {

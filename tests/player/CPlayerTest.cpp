@@ -1,14 +1,18 @@
 // The client's combatant on a small terrain: death after a fall out of the map (one report, one
 // death), the teleport flight with its wrap at the map's edge and its landing mark, the capture
-// lift, the frozen and the charging walker, a server walk that never arrives, and the dead state
-// that nothing leaves.
+// lift, the frozen and the charging walker, a server walk that never arrives, the dead state that
+// nothing leaves, and a blast that takes the ground from under a combatant while the shot goes on.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "Equipment/Equip.h"
+#include "Equipment/PlayerEquip.h"
+#include "item/BM.h"
 #include "map/CMap.h"
+#include "map/HoleMasks.h"
 #include "map/MM.h"
 #include "network/HandlerFixture.h"
 #include "player/BattleFloor.h"
@@ -17,6 +21,7 @@
 #include "player/CPlayer.h"
 #include "player/PM.h"
 #include "screen/GameScr.h"
+#include "vipfx/VipFx.h"
 
 namespace {
 
@@ -124,4 +129,62 @@ TEST_F(CPlayerTest, AServerWalkThatNeverArrivesEndsAfterTwoHundredTicks) {
     EXPECT_FALSE(c->isMove);
     EXPECT_EQ(c->x, 180);
     EXPECT_EQ(Session_ME::receiveSynchronized.load(), 0);
+}
+
+TEST_F(CPlayerTest, ABlastThatTakesTheGroundFallsTheCombatantAtOnceAndChecksItAgainAtTheShotsEnd) {
+    // The hole of bullet 0 is 20 x 20 around its point; `cutLeft` columns of it are cut, the rest
+    // leave the ground as it is. Centred at (100, 205) it reaches x 90..109, y 195..214: a combatant
+    // standing at (100, 200) is in it.
+    struct Case {
+        const char* what;
+        int slot;
+        bool remote;
+        bool wings;
+        int cutLeft;
+        int32_t yDuringShot;
+    };
+    const Case cases[] = {
+        {"a computer player in VIP set 1's wings, its ground cut", 1, true, true, 20, 215},
+        {"a computer player without an outfit, its ground cut", 2, true, false, 20, 215},
+        {"the local player, its ground cut", 0, false, false, 20, 215},
+        {"a computer player hurt but still on its ground", 3, true, false, 10, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MM::maps.clear();
+        PM::p.assign(size_t(PM::MAX_PLAYER), nullptr);
+        combatanttest::layBattleFloor(20);
+        std::vector<int32_t> mask(20 * 20, 0);
+        for (int32_t r = 0; r < 20; ++r)
+            for (int32_t col = 0; col < c.cutLeft; ++col) mask[size_t(r * 20 + col)] = int32_t(HoleMasks::CUT);
+        CMap::holeIntMask.set(HoleMasks::getHoleType(0), 20, 20, mask);
+        std::shared_ptr<PlayerEquip> outfit;
+        if (c.wings) {
+            outfit = std::make_shared<PlayerEquip>(PlayerEquip::Triples{});
+            for (auto& e : outfit->equips) e = std::make_shared<Equip>();
+            outfit->equips[4]->id = int16_t(VipFx::MARKER + 1);
+        }
+        auto p = std::make_shared<CPlayer>(c.slot, int8_t(c.slot), 100, 200, c.remote, CPlayer::RIGHT, 0, outfit, 100);
+        PM::p[size_t(c.slot)] = p;
+        for (int t = 0; t < 50 && p->falling; ++t) p->update();
+        ASSERT_EQ(p->y, 200);
+
+        // The first projectile of a volley cuts the hole; the others are still in flight.
+        BM::active = true;
+        MM::makeHole(100, 205, 0, 0);
+        session.sent.clear();
+        for (int t = 0; t < 30; ++t) p->update();
+        EXPECT_EQ(p->y, c.yDuringShot) << "while the shot goes on";
+        EXPECT_FALSE(p->falling);
+        EXPECT_TRUE(sentCommands().empty()) << "no landing is reported while the shot goes on";
+
+        // The shot ends: the ground is checked again where the combatant stands, and that is the
+        // landing the roster reports (the local player sends it).
+        BM::active = false;
+        for (int t = 0; t < 5; ++t) p->update();
+        EXPECT_EQ(p->y, c.yDuringShot);
+        EXPECT_FALSE(p->activeFallbyEx);
+        EXPECT_TRUE(p->isAllowSendPosAfterShoot);
+        EXPECT_EQ(sentCommands(), c.remote ? std::vector<int>{} : std::vector<int>{53});
+    }
 }
