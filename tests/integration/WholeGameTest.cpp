@@ -1412,12 +1412,13 @@ std::string wearScript(const fs::path& shots, const std::string& name, const std
 // while it is stopped; the level follows from it when the server reads it.
 void setExperience(const fs::path& dataDir, const std::string& name, int32_t exp) {
     localserver::AccountStore store(dataDir);
-    for (const localserver::Account& a : store.all())
-        if (a.name == name)
-            ASSERT_TRUE(store.change(a.id, [exp](localserver::Account& changed) -> std::optional<std::string> {
-                changed.world.exp = exp;
-                return std::nullopt;
-            }).done());
+    for (const localserver::Account& a : store.all()) {
+        if (a.name != name) continue;
+        ASSERT_TRUE(store.change(a.id, [exp](localserver::Account& changed) -> std::optional<std::string> {
+            changed.world.exp = exp;
+            return std::nullopt;
+        }).done());
+    }
 }
 
 TEST_F(WholeGameTest, ABoughtPieceWornAndSavedIsStillWornAfterSigningOutAndIn) {
