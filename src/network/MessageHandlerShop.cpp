@@ -268,7 +268,11 @@ void MessageHandler::onRanking(int8_t, DataInputStream& in, IGameLogicHandler& l
 void MessageHandler::onFomulas(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int8_t kind = in.readByte();
     if (kind == 0) {
-        okDlg(in.readUTF());
+        // Its OK returns to the screen the formulas were opened over.
+        CCanvas::startOKDlg(in.readUTF(), IAction::of([] {
+                                if (CCanvas::fomulaScreen && CCanvas::fomulaScreen->lastScr)
+                                    CCanvas::fomulaScreen->lastScr->show();
+                            }));
         return;
     }
     if (kind != 1) return;
@@ -319,6 +323,10 @@ void MessageHandler::onFomulas(int8_t, DataInputStream& in, IGameLogicHandler&) 
         screen.show(CCanvas::curScr);
     else if (isCurrent(CCanvas::shopLinhtinh))
         screen.show(CCanvas::curScr);
+    else if (isCurrent(CCanvas::fomulaScreen))
+        // The list again after a craft: the screen shows the new counts and offers "Chế đồ" only
+        // for a formula still finished.
+        screen.refresh();
 }
 
 namespace {
@@ -528,7 +536,11 @@ void MessageHandler::onMissions(int8_t, DataInputStream& in, IGameLogicHandler&)
 void MessageHandler::onExtendOffer(int8_t, DataInputStream& in, IGameLogicHandler&) {
     const int32_t itemId = in.readInt();
     const std::string text = in.readUTF();
-    CCanvas::startYesNoDlg(text, IAction::of([itemId] { GameService::gI()->get_more_day(1, itemId); }));
+    // "Có" closes the question and asks once; the server's text answers.
+    CCanvas::startYesNoDlg(text, IAction::of([itemId] {
+                               CCanvas::startOKDlg(Language::pleaseWait());
+                               GameService::gI()->get_more_day(1, itemId);
+                           }));
 }
 
 void MessageHandler::onLuckyWheel(int8_t, DataInputStream& in, IGameLogicHandler&) {

@@ -54,6 +54,11 @@ void FomulaScreen::show(std::shared_ptr<CScreen> back) {
     CScreen::show();
 }
 
+void FomulaScreen::refresh() {
+    if (select < 0 || static_cast<size_t>(select) >= fomulas.size()) select = 0;
+    commandInit();
+}
+
 void FomulaScreen::commandInit() {
     right = std::make_shared<Command>(Language::back(), IAction::of([this] {
                                           if (lastScr) lastScr->show();

@@ -39,6 +39,9 @@ public:
     void show() override {}
     // The soft keys for the formula shown.
     void commandInit();
+    // After a new list while the screen is on show: the shown formula kept in the list, its soft
+    // keys made again.
+    void refresh();
 
     // ---- Frame -----------------------------------------------------------------------------------
     void paint(mGraphics& g) override;

@@ -143,9 +143,34 @@ TEST_F(DataPackStoreTest, EquipmentPackHasTenClassesTenBulletsAndTheVipIndexOfTh
     for (int32_t unknown : {0, -1, 999, 1001}) EXPECT_FALSE(store.vipPackAnswer(unknown)) << unknown;
 }
 
+// The version byte of every pack follows what is served: a folder read again gives the same
+// versions, and a folder whose VIP set pack changed gives the equipment pack another one (today
+// the generator's byte is the same for every content). No version is 0 (what a client without
+// the pack reports) nor -1 (what reads back as no record).
+TEST_F(DataPackStoreTest, APacksVersionFollowsItsContent) {
+    const fs::path copy = fs::temp_directory_path() / ("vk2-packs-" + std::to_string(::getpid()));
+    fs::remove_all(copy);
+    fs::copy(DataPackStore::defaultDir(), copy, fs::copy_options::recursive);
+    const DataPackStore same(copy);
+    for (int p = 1; p <= DataPackStore::kPacks; ++p) {
+        EXPECT_EQ(same.version(p), store.version(p)) << p;
+        EXPECT_NE(store.version(p), 0) << p;
+        EXPECT_NE(store.version(p), -1) << p;
+    }
+    // Set 1's pack with one byte more at its end: another CRC in the index, another version.
+    {
+        std::ofstream grow(copy / "vip" / "set1.vpk", std::ios::binary | std::ios::app);
+        grow.put('\0');
+    }
+    const DataPackStore changed(copy);
+    EXPECT_NE(changed.version(4), store.version(4));
+    for (int p : {1, 2, 3, 5}) EXPECT_EQ(changed.version(p), store.version(p)) << p;
+    fs::remove_all(copy);
+}
+
 TEST_F(DataPackStoreTest, TheVipSettingServesSetTwosOtherPackUnderANewCrcAndVersion) {
     const DataPackStore alt(DataPackStore::defaultDir(), true);
-    EXPECT_EQ(alt.version(4), int8_t(store.version(4) + 1));
+    EXPECT_NE(alt.version(4), store.version(4));
     codec::DataInputStream a(alt.pack(4)), b(store.pack(4));
     readCatalogue(a);
     readCatalogue(b);

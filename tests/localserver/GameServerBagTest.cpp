@@ -33,7 +33,8 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
          {checked(103,
                   [](DataInputStream& in) {
                       ASSERT_EQ(in.readShort(), 50);
-                      // Entry 0: class 0's better gun, 2000 xu or 20 lượng, 30 days, level 10.
+                      // Entry 0: class 0's better gun, 2000 xu or 20 lượng, 30 days, level 1 (a
+                      // new account's class).
                       EXPECT_EQ(in.readByte(), 0);
                       EXPECT_EQ(in.readByte(), 0);
                       EXPECT_EQ(in.readShort(), 1);
@@ -41,11 +42,13 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
                       EXPECT_EQ(in.readInt(), 2000);
                       EXPECT_EQ(in.readInt(), 20);
                       EXPECT_EQ(in.readByte(), 30);
-                      EXPECT_EQ(in.readByte(), 10);
+                      EXPECT_EQ(in.readByte(), 1);
+                      // Level 1 in every slot of class 0, level 10 in the other classes.
                       for (int i = 1; i < 50; ++i) {
                           in.skipBytes(4);
                           in.readUTF();
-                          in.skipBytes(10);
+                          in.skipBytes(9);
+                          EXPECT_EQ(in.readByte(), i < 5 ? 1 : 10) << i;
                       }
                   })}},
         {"two guns of class 5 bought by the list's index, in xu",
@@ -64,7 +67,10 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
          {exact(104, boughtPiece(key(18), 0, 1, 11, "Mũ bạc 1", 30)), money(6000, 75),
           says("Đã mua 1 Mũ bạc 1 với giá 25 lượng.")}},
         {"an index outside the list", 104, Wire().b(0).s(50).b(0).i(1), {says("Món đồ không tồn tại.")}},
-        {"eleven at once", 104, Wire().b(0).s(0).b(0).i(11), {says("Mỗi lần chỉ mua được từ 1 đến 10 món.")}},
+        {"fifty-one at once",
+         104,
+         Wire().b(0).s(0).b(0).i(51),
+         {says("Mỗi lần chỉ mua được từ 1 đến 50 món.")}},
         {"too dear in lượng",
          104,
          Wire().b(0).s(4).b(1).i(2),
@@ -81,7 +87,8 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
         {"the sale made",
          104,
          Wire().b(2),
-         {exact(27, Wire().b(2).b(0).i(key(16)).b(1).b(0).i(key(17)).b(1)), money(8000, 75)},
+         {exact(27, Wire().b(2).b(0).i(key(16)).b(1).b(0).i(key(17)).b(1)), money(8000, 75),
+          says("Đã bán 2 món đồ, nhận 2000 xu.")},
          [](const Account& a) { EXPECT_FALSE(a.world.piece(key(16))); }},
         {"a worn piece is not sold",
          104,
@@ -109,7 +116,8 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
          17,
          Wire().b(1),
          {exact(27,
-                Wire().b(2).b(0).i(1).b(10).b(3).b(2).b(2).u("Đá đỏ").u("Nguyên liệu ghép trang bị hiếm."))},
+                Wire().b(2).b(0).i(1).b(10).b(3).b(2).b(2).u("Đá đỏ").u("Nguyên liệu ghép trang bị hiếm.")),
+          says("Ghép thành công: bạn nhận được 2 Đá đỏ.")},
          [](const Account& a) {
              EXPECT_EQ(a.world.material(1), 0);
              EXPECT_EQ(a.world.material(2), 3);
@@ -128,7 +136,7 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
                          .b(1)
                          .b(1)
                          .u("Súng bạc 1")
-                         .b(10)
+                         .b(1)
                          .b(0)
                          .b(0)
                          .b(2)
@@ -161,14 +169,44 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
          Wire().b(1).b(0).b(1).b(5).i(5),
          {money(8000 - 2500, 75), bag(16), materials({{1, 5}, {2, 3}, {10, 1}}),
           says("Đã mua 5 Đá xanh với giá 2500 xu.")}},
+        // The gun made takes the worn plain one's place; the formula comes again with the counts
+        // left, no longer finished, and a text names what was made.
         {"the gun made: the plain one and the stones used up",
          -18,
          Wire().b(10).b(2).b(0),
          {exact(27, Wire().b(3).b(0).i(key(1)).b(1).b(0).i(1).b(5).b(0).i(2).b(1)),
-          exact(104, boughtPiece(key(19), 0, 0, 1, "Súng bạc 1", -1))},
+          exact(104, boughtPiece(key(19), 0, 0, 1, "Súng bạc 1", -1)),
+          exact(-7, Wire().i(key(19)).i(key(2)).i(key(3)).i(key(4)).i(key(5))),
+          exact(-18, Wire()
+                         .b(1)
+                         .b(10)
+                         .b(1)
+                         .b(1)
+                         .u("Súng bạc 1")
+                         .b(1)
+                         .b(0)
+                         .b(0)
+                         .b(2)
+                         .b(1)
+                         .u("Đá xanh")
+                         .b(5)
+                         .b(0)
+                         .b(2)
+                         .u("Đá đỏ")
+                         .b(1)
+                         .b(2)
+                         .b(0)
+                         .u("Súng đồng 1")
+                         .b(0)
+                         .z(false)
+                         .z(false)
+                         .b(2)
+                         .u("+5 Sinh lực")
+                         .u("+1 các chỉ số khác")),
+          says("Chế đồ thành công: bạn nhận được Súng bạc 1 (đang mặc).")},
          [](const Account& a) {
              EXPECT_FALSE(a.world.piece(key(1)));
-             EXPECT_EQ(a.world.worn[0][0], -1);
+             EXPECT_EQ(a.world.worn[0][0], key(19));
              EXPECT_EQ(a.world.material(2), 2);
              EXPECT_EQ(a.world.piece(key(19))->expiry, -1);
          }},
@@ -222,6 +260,37 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
     EXPECT_EQ(a.world.material(1), 0);
     EXPECT_EQ(a.world.material(2), 2);
     EXPECT_EQ(a.world.material(10), 1);
+}
+
+// One limit for a purchase of pieces on both ends: the client offers at most 100 and at most the
+// limit of the stock message (-70) that every login brings; the server takes exactly that many.
+TEST_F(GameServerBagTest, TheEquipmentShopTakesAsManyPiecesAsTheLoginsStockMessageAllows) {
+    client = std::make_unique<ScriptedClient>(game->server().port());
+    client->sendLogin(kName, std::string("pw-") + kName);
+    client->waitFor(3);
+    DataInputStream stock(client->waitFor(-70).payload);
+    stock.readInt();  // most of one item held
+    const int32_t most = std::min(100, stock.readInt());
+    ASSERT_GT(most, 1);
+    client->waitFor(-7);
+    ASSERT_TRUE(game->accounts()
+                    .change(id,
+                            [](Account& a) -> std::optional<std::string> {
+                                a.xu = 1'000'000;
+                                return std::nullopt;
+                            })
+                    .done());
+    const std::string limit = "Mỗi lần chỉ mua được từ 1 đến " + std::to_string(most) + " món.";
+    run({{"one more than the limit", 104, Wire().b(0).s(1).b(0).i(most + 1), {says(limit)}}});
+    // The limit itself: as many pieces, then the money, then the purchase's text.
+    run({{"the limit", 104, Wire().b(0).s(1).b(0).i(most), {}}});
+    for (int32_t n = 0; n < most; ++n) ASSERT_EQ(client->next()->command, 104) << n;
+    EXPECT_EQ(client->next()->payload, money(1'000'000 - 2500 * most, 100).bytes);
+    EXPECT_EQ(client->waitFor(45).payload, Wire()
+                                               .u("Đã mua " + std::to_string(most) + " Mũ bạc 1 với giá " +
+                                                  std::to_string(2500 * most) + " xu.")
+                                               .bytes);
+    EXPECT_EQ(account().world.pieces.size(), size_t(15 + most));
 }
 
 // The clan shop is paid by the member, for his clan, in the currency he chooses.

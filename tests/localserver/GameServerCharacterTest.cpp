@@ -192,7 +192,8 @@ TEST_F(GameServerCharacterTest, ARentedPieceIsExtended) {
          {exact(
               27,
               Wire().b(1).b(2).i(key(16)).b(10).b(1).b(0).b(8).b(0).b(1).b(0).b(1).b(0).b(1).b(0).b(0).b(30)),
-          money(10000 - 2500 - 2500, 100)},
+          money(10000 - 2500 - 2500, 100),
+          says("Đã gia hạn Mũ bạc 1 thêm 30 ngày với giá 2500 xu. Còn 30 ngày.")},
          [&](const Account& a) { EXPECT_EQ(a.world.piece(key(16))->expiry, now + 30 * day); }},
         {"a piece not in the bag",
          -25,

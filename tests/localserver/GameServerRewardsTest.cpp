@@ -7,6 +7,10 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <map>
+#include <set>
+#include <tuple>
+
 #include "WorldFixture.h"
 
 namespace {
@@ -83,11 +87,11 @@ TEST_F(GameServerRewardsTest, ClansMissionsCardsAndTopUpKeepTheAccount) {
         {"xu given to the clan",
          -21,
          Wire().b(0).i(1000),
-         {money(9000, 100), exact(-22, Wire().i(521000).i(1200))}},
+         {money(9000, 100), exact(-22, Wire().i(521000).i(1200)), says("Đã góp 1000 xu vào ngân sách đội.")}},
         {"lượng given to the clan",
          -21,
          Wire().b(1).i(100),
-         {money(9000, 0), exact(-22, Wire().i(521000).i(1300))},
+         {money(9000, 0), exact(-22, Wire().i(521000).i(1300)), says("Đã góp 100 lượng vào ngân sách đội.")},
          [](const Account& a) {
              EXPECT_EQ(a.world.clanXu, 1000);
              EXPECT_EQ(a.world.clanLuong, 100);
@@ -190,10 +194,11 @@ TEST_F(GameServerRewardsTest, ClansMissionsCardsAndTopUpKeepTheAccount) {
                          .u("napthe:giftcode")
                          .u("web")
                          .u("Nạp qua trang web")
-                         .u("http://127.0.0.1:" + std::to_string(http) + "/napweb?user=@username")
+                         .u("http://127.0.0.1:" + std::to_string(http) + "/napweb")
                          .u("webtin")
                          .u("Nạp trên web rồi thoát game")
-                         .u("Trang nạp: http://127.0.0.1:" + std::to_string(http) + "/napweb?user=@username"))}},
+                         .u("Trang nạp: http://127.0.0.1:" + std::to_string(http) +
+                            "/napweb?game=4&username=@username"))}},
         {"the SMS row followed up",
          122,
          Wire().b(1).u("sms"),
@@ -227,7 +232,7 @@ TEST_F(GameServerRewardsTest, ClansMissionsCardsAndTopUpKeepTheAccount) {
     });
     if (HasFatalFailure()) return;
     // The web row's page answers.
-    EXPECT_EQ(httpGet(http, "/napweb?user=Vorq"), "HTTP/1.0 200 OK");
+    EXPECT_EQ(httpGet(http, "/napweb?game=4&username=Vorq"), "HTTP/1.0 200 OK");
 
     // A restart keeps the gifts, the claim and the codes used.
     restart();
@@ -315,6 +320,131 @@ TEST_F(GameServerRewardsTest, PhoneCardsAreBoundedPerHourAndPerDayAndEachIsKept)
     now += 24 * 3600;
     run(taken(10));
     EXPECT_EQ(account().luong, 100 + 11 * 100);
+}
+
+// The gift boxes after a battle: asked for (253), one opened and paid into the account, the rest
+// shown when the player is done (254). Other box numbers, a second box, a box again and boxes
+// with no battle are refused; the round is kept over a restart; the next battle brings a new one.
+TEST_F(GameServerRewardsTest, GiftBoxesPayOneBoxPerBattleOnce) {
+    // The twelve prizes as the boxes show them, with the record type the client draws each as:
+    // coins and experience as text (0, 1), stones with their icon (2), battle items (3).
+    struct Shown {
+        int type, id;
+        std::string info;
+        bool operator<(const Shown& o) const {
+            return std::tie(type, id, info) < std::tie(o.type, o.id, o.info);
+        }
+    };
+    const std::multiset<Shown> table{{0, 0, "500 xu"},  {2, 1, "2 Đá xanh"},     {0, 0, "1000 xu"},
+                                     {2, 2, "1 Đá đỏ"}, {2, 3, "1 Bùa may mắn"}, {0, 0, "200 xu"},
+                                     {1, 0, "50 XP"},   {3, 2, "1 Bắn x2"},      {2, 1, "5 Đá xanh"},
+                                     {1, 0, "100 XP"},  {0, 0, "300 xu"},        {3, 5, "2 Ngưng gió"}};
+    // A new account holds one of item 2 and none of item 5.
+    const std::map<int, int32_t> kStarterItems{{2, 1}, {5, 0}};
+    std::map<int, int32_t> itemsWon;
+    auto ask = [&](int box) { client->send(-17, [box](codec::DataOutputStream& o) { o.writeByte(box); }); };
+    auto refused = [&](int box, const std::string& why) {
+        SCOPED_TRACE(box);
+        ask(box);
+        const auto f = client->next();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->command, 45);
+        EXPECT_EQ(f->payload, Wire().u(why).bytes);
+    };
+    const Wire started = Wire().b(-1).b(30).u("Chọn một hộp quà để nhận thưởng.");
+    const int kAfterBattle = 253, kDone = 254;
+
+    refused(kAfterBattle, "Bạn chưa có hộp quà nào.");
+    refused(3, "Bạn chưa có hộp quà nào để mở.");
+    refused(kDone, "Bạn chưa có hộp quà nào.");
+
+    // Opens `box` after a battle and checks that its prize, as the box shows it, was paid.
+    auto openAndCheck = [&](int box) -> Shown {
+        const Account before = account();
+        ask(box);
+        const auto f = client->next();
+        EXPECT_EQ(f->command, -17);
+        DataInputStream in(f->payload);
+        EXPECT_EQ(in.readByte(), 0);
+        EXPECT_EQ(in.readByte(), box);
+        Shown shown{in.readByte(), in.readByte(), in.readUTF()};
+        EXPECT_EQ(in.available(), 0);
+        EXPECT_EQ(table.count(shown), 1u) << shown.info;
+        const int n = std::stoi(shown.info);
+        const Account after = account();
+        const auto next = client->next();
+        switch (shown.type) {
+            case 0:
+                EXPECT_EQ(after.xu, before.xu + n);
+                EXPECT_EQ(next->payload, money(int32_t(after.xu), int32_t(after.luong)).bytes);
+                break;
+            case 1:
+                EXPECT_EQ(after.world.exp, before.world.exp + n);
+                EXPECT_EQ(next->command, 99);
+                break;
+            case 2:
+                EXPECT_EQ(after.world.material(int8_t(shown.id)),
+                          before.world.material(int8_t(shown.id)) + n);
+                EXPECT_EQ(next->command, 101);  // the bag, then its materials
+                EXPECT_EQ(client->next()->command, 125);
+                break;
+            default: {
+                // The stock message: the two limits, then every kind's count.
+                EXPECT_EQ(next->command, -70);
+                DataInputStream stock(next->payload);
+                stock.skipBytes(8 + 1 + 4 * shown.id);
+                itemsWon[shown.id] += n;
+                EXPECT_EQ(stock.readInt(), kStarterItems.at(shown.id) + itemsWon[shown.id]);
+            }
+        }
+        if (shown.type != 0) {
+            EXPECT_EQ(after.xu, before.xu);
+        }
+        return shown;
+    };
+
+    game->accounts().addBattle(id, 0, 1, 0);
+    run({{"the boxes after a battle", -17, Wire().b(kAfterBattle), {exact(-17, started)}},
+         {"box 40", -17, Wire().b(40), {says("Hộp quà không tồn tại.")}}});
+    const Shown first = openAndCheck(7);
+    refused(7, "Bạn đã mở hộp quà này rồi.");
+    refused(8, "Bạn đã nhận quà của trận này rồi.");
+
+    // A restart keeps the round: the box stays opened, no other one opens.
+    const Account paid = account();
+    restart();
+    refused(7, "Bạn đã mở hộp quà này rồi.");
+    refused(8, "Bạn đã nhận quà của trận này rồi.");
+    EXPECT_EQ(account().xu, paid.xu);
+
+    // Done: the other eleven shown, the opened one kept as it is; then nothing more opens.
+    ask(kDone);
+    {
+        const auto f = client->next();
+        ASSERT_EQ(f->command, -17);
+        DataInputStream in(f->payload);
+        EXPECT_EQ(in.readByte(), -2);
+        std::multiset<Shown> all{first};
+        for (int box = 0; box < 12; ++box) {
+            const int type = in.readByte();
+            if (box == 7) {
+                EXPECT_EQ(type, -1);
+                continue;
+            }
+            ASSERT_NE(type, -1) << box;
+            all.insert({type, in.readByte(), in.readUTF()});
+        }
+        EXPECT_EQ(in.available(), 0);
+        EXPECT_EQ(all.size(), table.size());
+        for (const Shown& p : table) EXPECT_EQ(all.count(p), table.count(p)) << p.info;
+    }
+    refused(2, "Bạn chưa có hộp quà nào để mở.");
+    refused(kAfterBattle, "Bạn đã nhận quà của trận này rồi.");
+
+    // The next battle brings boxes of its own, laid out anew.
+    game->accounts().addBattle(id, 0, -1, 0);
+    run({{"the boxes of the next battle", -17, Wire().b(kAfterBattle), {exact(-17, started)}}});
+    openAndCheck(7);
 }
 
 }  // namespace

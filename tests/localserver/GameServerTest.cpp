@@ -328,9 +328,9 @@ TEST_F(GameServerTest, ASecondLoginEndsTheFirstConnection) {
     auto second = connect();
     login(*second, "Vorq", "pw-Vorq");
     second->waitFor(3);
-    // The first connection is closed by the server (after what was already on its way: 64, the
-    // aura, the character information and the worn keys).
-    const std::set<int8_t> onTheirWay{64, -74, 99, -7};
+    // The first connection is closed by the server (after what was already on its way: the item
+    // stock, 64, the aura, the character information and the worn keys).
+    const std::set<int8_t> onTheirWay{-70, 64, -74, 99, -7};
     while (auto f = first->next()) EXPECT_TRUE(onTheirWay.count(f->command)) << int(f->command);
     EXPECT_TRUE(first->closedByServer());
 }

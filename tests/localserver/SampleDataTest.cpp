@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "GameServer.h"
 #include "PlayerWorld.h"
+#include "SampleData.h"
 #include "gdx/Pixmap.h"
 #include "support/QuietServer.h"
 #include "support/ScriptedClient.h"
@@ -182,6 +184,91 @@ TEST_F(SampleDataTest, PlayerDataAndEquipment) {
          }},
     };
     for (const Case& c : cases) run(c);
+}
+
+// One material, one icon: the bag (0), the special shop (1), the gift boxes (3) and the formulas
+// (4) ask for it under their own kinds and get the same picture; the two stones differ, "Đá đỏ"
+// red and "Đá xanh" not.
+TEST_F(SampleDataTest, AMaterialHasOneIconWhicheverScreenAsksForIt) {
+    auto iconOf = [&](int kind, int id) {
+        client->send(126, [&](DataOutputStream& o) {
+            o.writeByte(kind);
+            o.writeByte(id);
+            if (kind == 3 || kind == 4) o.writeByte(0);
+        });
+        DataInputStream in(client->waitFor(126).payload);
+        EXPECT_EQ(in.readByte(), kind);
+        EXPECT_EQ(in.readByte(), id);
+        std::vector<uint8_t> png(size_t(in.readShort()));
+        in.readFully(png);
+        return png;
+    };
+    const auto redStone = iconOf(0, 2);
+    for (int kind : {1, 3, 4}) EXPECT_EQ(iconOf(kind, 2), redStone) << "kind " << kind;
+    EXPECT_NE(iconOf(3, 1), redStone);
+    // The middle of the red stone is red.
+    const gdx::Pixmap picture = gdx::Pixmap::decodePng(redStone);
+    const uint32_t rgba = picture.getPixel(6, 9);
+    const int r = int(rgba >> 24), g = int(rgba >> 16 & 0xFF), b = int(rgba >> 8 & 0xFF);
+    EXPECT_GT(r, 2 * g);
+    EXPECT_GT(r, 2 * b);
+}
+
+// A clan of any size: its member list comes in pages that each fit a frame, every member once, and
+// its member count in the ranking and on its page stays at the most the byte can carry.
+TEST(SampleDataClanTest, AClanOfManyMembersIsListedInPagesAndCountedWithoutWrapping) {
+    // 1,000 accounts: a frame would hold about as many rows of the whole list, a page byte reaches
+    // 1,280 members at ten a page.
+    std::vector<localserver::Account> accounts(1000);
+    for (size_t i = 0; i < accounts.size(); ++i) {
+        accounts[i].id = int32_t(5000 + i);
+        accounts[i].name = "member" + std::to_string(i);
+        accounts[i].clanId = 1;
+    }
+    std::set<int32_t> listed;
+    size_t sample = 0;
+    for (int page = 0; page < 127; ++page) {
+        const auto bytes = localserver::SampleData::clanMembers(int8_t(page), 1, accounts);
+        ASSERT_LE(bytes.size(), 0xFFFFu) << page;
+        DataInputStream in(bytes);
+        EXPECT_EQ(in.readByte(), page);
+        in.readUTF();
+        int rows = 0;
+        for (; in.available() > 0; ++rows) {
+            const int32_t id = in.readInt();
+            EXPECT_TRUE(listed.insert(id).second) << id;
+            if (id < 5000) ++sample;
+            in.readUTF();
+            in.skipBytes(4 + 1 + 1 + 1 + 1);
+            const int rank = in.readUnsignedByte();
+            EXPECT_EQ(rank, std::min(page * 10 + rows + 1, 255));
+            in.skipBytes(4);
+            outfit(in);
+            in.readUTF();
+            in.readUTF();
+        }
+        EXPECT_LE(rows, 10);
+    }
+    EXPECT_EQ(listed.size(), accounts.size() + sample);
+    EXPECT_EQ(sample, 2u);  // the sample players of clan 1
+    for (int8_t page : {int8_t(-1), int8_t(101), int8_t(127)}) {
+        DataInputStream in(localserver::SampleData::clanMembers(page, 1, accounts));
+        in.readByte();
+        in.readUTF();
+        EXPECT_EQ(in.available(), 0) << int(page);
+    }
+    // The ranking and the clan page: 255 members of at most 255, never a wrapped count.
+    DataInputStream ranking(localserver::SampleData::topClans(0, accounts));
+    ranking.readByte();
+    ranking.readShort();
+    ranking.readUTF();
+    EXPECT_EQ(ranking.readUnsignedByte(), 255);
+    EXPECT_EQ(ranking.readUnsignedByte(), 255);
+    DataInputStream page(localserver::SampleData::clanInfo(1, accounts, 0));
+    page.readShort();
+    page.readUTF();
+    EXPECT_EQ(page.readUnsignedByte(), 255);
+    EXPECT_EQ(page.readUnsignedByte(), 255);
 }
 
 TEST_F(SampleDataTest, ShopsArePaidFor) {
@@ -400,28 +487,13 @@ TEST_F(SampleDataTest, ClansPlayerCardsMissionsFormulasLuckyGamesAndTopUp) {
              EXPECT_EQ(in.readByte(), 0);
              in.readUTF();
          }},
-        {"lucky gift opens", -17, [](DataOutputStream& o) { o.writeByte(-3); }, -17,
-         [](DataInputStream& in) {
-             EXPECT_EQ(in.readByte(), -1);
-             in.readByte();
-             in.readUTF();
-         }},
-        {"lucky gift chosen", -17, [](DataOutputStream& o) { o.writeByte(4); }, -17,
-         [](DataInputStream& in) {
-             EXPECT_EQ(in.readByte(), 0);
-             EXPECT_EQ(in.readByte(), 4);
-             in.skipBytes(2);
-             in.readUTF();
-         }},
-        {"lucky gifts revealed", -17, [](DataOutputStream& o) { o.writeByte(-2); }, -17,
-         [](DataInputStream& in) {
-             EXPECT_EQ(in.readByte(), -2);
-             for (int box = 0; box < 12; ++box)
-                 if (in.readByte() != -1) {
-                     in.readByte();
-                     in.readUTF();
-                 }
-         }},
+        // With no battle fought there are no gift boxes to ask for, open or show.
+        {"no gift boxes before a battle", -17, [](DataOutputStream& o) { o.writeByte(-3); }, 45,
+         [](DataInputStream& in) { EXPECT_EQ(in.readUTF(), "Bạn chưa có hộp quà nào."); }},
+        {"no gift box to open", -17, [](DataOutputStream& o) { o.writeByte(4); }, 45,
+         [](DataInputStream& in) { EXPECT_EQ(in.readUTF(), "Bạn chưa có hộp quà nào để mở."); }},
+        {"no gift boxes to show", -17, [](DataOutputStream& o) { o.writeByte(-2); }, 45,
+         [](DataInputStream& in) { EXPECT_EQ(in.readUTF(), "Bạn chưa có hộp quà nào."); }},
         {"lucky wheel", 110, [](DataOutputStream& o) { o.writeByte(0); }, 110,
          [](DataInputStream& in) {
              in.skipBytes(10 * 6);

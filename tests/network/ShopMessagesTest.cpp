@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "HandlerFixture.h"
-#include "support/PngBuilder.h"
 #include "CLib/mImage.h"
+#include "HandlerFixture.h"
 #include "coreLG/CCanvas.h"
-#include "model/Clan.h"
+#include "item/Item.h"
 #include "model/CTime.h"
+#include "model/Clan.h"
 #include "model/ClanItem.h"
 #include "model/Fomula.h"
 #include "model/ImageIcon.h"
@@ -20,20 +20,21 @@
 #include "model/MoneyInfo.h"
 #include "model/MsgDlg.h"
 #include "network/Command.h"
-#include "item/Item.h"
 #include "network/MessageHandler.h"
-#include "screen/MenuScr.h"
 #include "screen/ArchivementScr.h"
 #include "screen/ClanScreen.h"
 #include "screen/FomulaScreen.h"
 #include "screen/GameScr.h"
+#include "screen/Inventory.h"
 #include "screen/LuckyGame.h"
 #include "screen/LuckyGifrScreen.h"
+#include "screen/MenuScr.h"
 #include "screen/MissionScreen.h"
 #include "screen/MoneyScr.h"
 #include "shop/ShopBietDoi.h"
 #include "shop/ShopEquipment.h"
 #include "shop/ShopLinhTinh.h"
+#include "support/PngBuilder.h"
 
 namespace {
 
@@ -348,6 +349,63 @@ TEST_F(ShopMessagesTest, MissionsExtensionAndFormulas) {
     // Kind 0 is a message for the player.
     feed(-18, [](Out& o) { o.writeByte(0), o.writeUTF("Thiếu nguyên liệu"); });
     EXPECT_EQ(dialog(), "ok Thiếu nguyên liệu");
+}
+
+// "Có" on the extension question closes it and asks once: the question does not stay to be
+// answered again, and what stands in its place sends nothing more.
+TEST_F(ShopMessagesTest, TheExtensionQuestionSendsOneRequestPerQuestion) {
+    feed(-25, [](Out& o) { o.writeInt(321), o.writeUTF("Gia hạn Mũ bạc 1 thêm 30 ngày với giá 2500 xu?"); });
+    session.sent.clear();
+    CCanvas::msgdlg->left->perform();
+    ASSERT_EQ(session.sent.size(), 1u);
+    EXPECT_EQ(session.sent[0]->command, -25);
+    EXPECT_EQ(session.sent[0]->getData(), (std::vector<uint8_t>{1, 0, 0, 1, 65}));
+    EXPECT_EQ(dialog(), "ok " + Language::pleaseWait());
+    for (const auto& c : {CCanvas::msgdlg->left, CCanvas::msgdlg->center, CCanvas::msgdlg->right})
+        if (c) c->perform();
+    EXPECT_EQ(session.sent.size(), 1u);
+    EXPECT_EQ(dialog(), "");
+}
+
+// The formula list that answers a craft while the formula screen is on show: the screen stays, its
+// counts are the new ones and "Chế đồ" is offered only while the formula is still finished. A text
+// of the formulas (kind 0) has an OK that goes back to the screen the formulas were opened over.
+TEST_F(ShopMessagesTest, TheFormulaScreenFollowsTheListAfterACraftAndItsTextsOkGoesBack) {
+    makeCatalogue(0, 0, {0, 1});
+    auto formulas = [this](int have, bool finish) {
+        feed(-18, [=](Out& o) {
+            o.writeByte(1), o.writeByte(10), o.writeByte(1);
+            o.writeByte(1), o.writeUTF("Súng bạc 1"), o.writeByte(1), o.writeByte(0), o.writeByte(0);
+            o.writeByte(1);
+            o.writeByte(1), o.writeUTF("Đá xanh"), o.writeByte(5), o.writeByte(have);
+            o.writeByte(0), o.writeUTF("Súng đồng 1"), o.writeByte(0), o.writeBoolean(finish),
+                o.writeBoolean(finish);
+            o.writeByte(0);
+        });
+    };
+    if (!CCanvas::inventory) CCanvas::inventory = std::make_shared<Inventory>();
+    CCanvas::curScr = CCanvas::inventory;
+    formulas(10, true);
+    const auto screen = CCanvas::fomulaScreen;
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(CCanvas::curScr, screen);
+    ASSERT_TRUE(screen->center);
+    EXPECT_EQ(screen->center->caption, Language::chedo());
+    // The craft's answer.
+    formulas(5, false);
+    EXPECT_EQ(CCanvas::curScr, screen);
+    ASSERT_EQ(screen->fomulas.size(), 1u);
+    EXPECT_EQ(screen->fomulas[0]->numMaterial, std::vector<std::string>{"5/5"});
+    EXPECT_FALSE(screen->center);
+    // Finished again (more stones bought): offered again.
+    formulas(12, true);
+    ASSERT_TRUE(screen->center);
+
+    feed(-18, [](Out& o) { o.writeByte(0), o.writeUTF("Bạn chưa đủ nguyên liệu để chế đồ."); });
+    EXPECT_EQ(dialog(), "ok Bạn chưa đủ nguyên liệu để chế đồ.");
+    CCanvas::msgdlg->center->perform();
+    EXPECT_EQ(CCanvas::curScr, CCanvas::inventory);
+    EXPECT_EQ(dialog(), "");
 }
 
 TEST_F(ShopMessagesTest, LuckyGiftsAndWheel) {

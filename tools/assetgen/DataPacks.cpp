@@ -161,7 +161,9 @@ std::vector<uint8_t> equipPack() {
                 // The better gun shoots the second sprite of its kind's bullet sheet.
                 p.bullet = int8_t(k);
                 p.icon = int16_t(t * 2 + k);
-                p.level = int8_t(1 + 9 * k);
+                // The better pieces need level 10, but those of the first class, every new
+                // account's, level 1 as the plain ones.
+                p.level = int8_t(k == 0 || c == 0 ? 1 : 10);
                 // Each frame is the class's body box on its equipment sheet, drawn over the body's
                 // box: the avatar places a piece at (dx + 18, dy + 40) from the box's corner.
                 const int w = classWidth(c), h = classHeight(c);

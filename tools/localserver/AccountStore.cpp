@@ -213,7 +213,9 @@ std::optional<Account> AccountStore::addBattle(int32_t id, int64_t xu, int32_t c
         a.xu = xu < 0 ? std::max<int64_t>(0, a.xu + xu) : credit(a.xu, xu);
         a.world.cup = int32_t(std::clamp<int64_t>(int64_t{a.world.cup} + cup, 0, INT32_MAX));
         addExp(a, exp);
-        // A battle fought ends with a cup won or lost; a gift of coins alone is no battle.
+        // A battle fought ends with a cup won or lost; a gift of coins alone is no battle. Each one
+        // fought brings the gift boxes of its own.
+        if (cup != 0 && a.world.battlesFought < INT32_MAX) ++a.world.battlesFought;
         if (cup != 0)
             for (const WorldRules::Mission& m : WorldRules::missions())
                 if (m.goal == WorldRules::Goal::Battles || (m.goal == WorldRules::Goal::Wins && cup > 0)) {

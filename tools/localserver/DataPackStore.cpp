@@ -1,5 +1,7 @@
 #include "DataPackStore.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -50,7 +52,12 @@ void DataPackStore::addVipIndex(const fs::path& dir, bool vipAlt) {
         vk2vip::writeIndex(readFile(dir / "base.vpk"), readFile(dir / "icons.png"), sets);
     auto& equip = packs_[size_t(kEquipmentPack - 1)];
     equip.insert(equip.end(), index.begin(), index.end());
-    if (vipAlt) ++versions_[size_t(kEquipmentPack - 1)];
+}
+
+int8_t DataPackStore::contentVersion(const std::vector<uint8_t>& pack) {
+    // 1 to 253: a client holding no pack reports 0, and a stored -1 reads back as no record.
+    const uLong crc = crc32(0L, pack.data(), uInt(pack.size()));
+    return static_cast<int8_t>(static_cast<uint8_t>(1 + crc % 253));
 }
 
 std::optional<std::vector<uint8_t>> DataPackStore::vipPackAnswer(int32_t set) const {
@@ -84,10 +91,12 @@ DataPackStore::DataPackStore(const fs::path& dir, bool vipAlt) {
         if (file.size() < 2) throw std::runtime_error("empty data pack " + path.string());
         const size_t limit = p == kEquipmentPack ? size_t(INT32_MAX) : 0xFFFF;
         if (file.size() - 1 > limit) throw std::runtime_error("data pack too large: " + path.string());
-        versions_[size_t(p - 1)] = static_cast<int8_t>(file[0]);
         packs_[size_t(p - 1)].assign(file.begin() + 1, file.end());
     }
     addVipIndex(dir / "vip", vipAlt);
+    // The version of each pack follows what the server serves (the file's byte is the generator's
+    // and never moves): a client that cached another catalogue or VIP index reads the new one.
+    for (int p = 1; p <= kPacks; ++p) versions_[size_t(p - 1)] = contentVersion(packs_[size_t(p - 1)]);
     for (int id = 0; id < kBigImages; ++id)
         bigImages_.push_back(readFile(dir / ("bigImage" + std::to_string(id) + ".png")));
 

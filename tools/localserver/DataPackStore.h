@@ -27,8 +27,9 @@ public:
     // is missing, unreadable or too large for its length field.
     // The VIP effect packs come from its folder "vip" ("base.vpk", "icons.png", "set<k>.vpk", and
     // with `vipAlt` "set<k>-alt.vpk" in place of "set<k>.vpk" where there is one); the equipment
-    // pack gets the VIP index built from them, and its version moves on by one with `vipAlt` so
-    // that clients holding the other index read the new one. A folder without "vip" serves no sets.
+    // pack gets the VIP index built from them. Each pack's version is made from the pack as served
+    // (contentVersion), so that clients holding another catalogue or index read the new one. A
+    // folder without "vip" serves no sets.
     explicit DataPackStore(const std::filesystem::path& dir, bool vipAlt = false);
     // The build's generated folder.
     static std::filesystem::path defaultDir();
@@ -43,6 +44,8 @@ public:
     std::optional<Outgoing> bigImageAnswer(int clientId, int id) const;
 
     int8_t version(int pack) const { return versions_.at(size_t(pack - 1)); }
+    // The version byte of a pack's content: 1 to 253, the same for the same bytes.
+    static int8_t contentVersion(const std::vector<uint8_t>& pack);
     const std::vector<uint8_t>& pack(int pack) const { return packs_.at(size_t(pack - 1)); }
     size_t bigImageCount() const { return bigImages_.size(); }
     // The map ids of the values pack.

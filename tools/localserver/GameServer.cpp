@@ -27,6 +27,7 @@ constexpr int8_t kSignOut = -4;
 // The own aura level and its progress in cups (the last byte, the aura step, is the client's
 // default).
 constexpr int8_t kAura = -74;
+constexpr int8_t kItemStock = -70;
 constexpr int kPackExchangeEnd = 6;
 
 // Battle items of the login answer: 36 kinds, (count held, price in coins, price in gold).
@@ -45,6 +46,7 @@ GameServer::GameServer(ServerConfig config)
       lobby_(BossMaps::otherMapsAmong(packs_.mapIds()), config_.boardsPerArea,
              BossMaps::bossMapsAmong(packs_.mapIds()), config_.areas),
       server_(config_) {
+    draws_.seed(config_.seed != 0 ? config_.seed : std::random_device{}());
     install();
 }
 
@@ -242,6 +244,8 @@ void GameServer::onLogin(ServerConnection& c, Message& m) {
     }
     const ItemShop::Stock stock = shop_.stockOf(account->id);
     c.send(kLoginOk, loginAnswer(*account, c.row() == 2, &stock));
+    // The stock with the limits of a purchase, which the equipment shop's quantity question uses too.
+    c.send(kItemStock, ItemShop::stockMessage(stock));
     c.send(kGameConfiguration, gameConfiguration());
     {
         const WorldRules::Aura aura = auraOf(*account);

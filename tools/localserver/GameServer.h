@@ -157,6 +157,9 @@ private:
     // Clans, player cards, missions, the lucky games and top-up (116, 117, 118, -21, 30, 34, -23,
     // -17, 110, 122, 77).
     void installRewards();
+    // The gift boxes after a battle (-17): handed out for the last battle fought, one box opened
+    // and paid into the account, then every box shown. Under eventOrder_.
+    Outbox giftBoxes(int clientId, uint8_t box);
     // One change of a logged-in client's account (AccountStore::change).
     AccountStore::Change changeOf(int clientId,
                                   const std::function<std::optional<std::string>(Account&)>& edit);
@@ -229,8 +232,9 @@ private:
     std::mutex itemsMutex_;
     std::map<int, std::vector<int8_t>> chosenItems_;
     std::map<int, std::vector<int8_t>> battleItems_;
-    // The lucky wheel's draws.
-    std::mt19937 wheel_{std::random_device{}()};
+    // The server's draws (under eventOrder_): the lucky wheel's prizes and the seeds of the gift
+    // boxes' layouts, from ServerConfig::seed when one is set.
+    std::mt19937 draws_;
     // Declared last: stopped and destroyed first, so no handler outlives the state above.
     LocalServer server_;
 };

@@ -30,9 +30,11 @@ constexpr int8_t kClanShop = -12;
 constexpr int8_t kIcon = 126;
 constexpr int8_t kClanIcon = 115;
 constexpr int8_t kChooseItems = 68;
+constexpr int8_t kWornKeys = -7;
 
-// Most pieces one purchase may bring.
-constexpr int32_t kMostPieces = 10;
+// Most pieces one purchase may bring: the client asks for at most 100 and at most the purchase
+// limit of the stock message (-70), which every login sends.
+constexpr int32_t kMostPieces = std::min(100, ItemShop::kMaxBuy);
 // Most goods one purchase may bring (the client's own limit).
 constexpr int32_t kMostGoods = 9999999;
 
@@ -107,6 +109,29 @@ const OwnedPiece* formulaPiece(const PlayerWorld& w, int16_t id) {
     for (const OwnedPiece& p : w.pieces)
         if (p.id == id && p.cls == 0 && (!found || !w.isWorn(p.key))) found = &p;
     return found;
+}
+
+// The formula list (-18 kind 1) of a formula item: its one formula with the counts the bag holds.
+std::vector<uint8_t> formulaList(const PlayerWorld& world, int8_t item) {
+    const Formula f = formulaOf(item);
+    const OwnedPiece* from = formulaPiece(world, f.from);
+    bool enough = world.material(item) > 0 && from;
+    PayloadWriter w;
+    // The ids travel as their low bytes: the formulas are of class 0, whose ids fit.
+    w.byte(1).byte(item).byte(1);
+    w.byte(f.to).text(WorldRules::pieceName(f.to)).byte(WorldRules::pieceLevel(f.to)).byte(0).byte(f.type);
+    const auto materials = WorldRules::formulaMaterials();
+    w.byte(int32_t(materials.size()));
+    for (const auto& [id, need] : materials) {
+        const int32_t have = world.material(id);
+        enough = enough && have >= need;
+        w.byte(id).text(WorldRules::good(id)->name).byte(need).byte(std::min(have, 255));
+    }
+    w.byte(f.from).text(WorldRules::pieceName(f.from)).byte(0).boolean(from != nullptr).boolean(enough);
+    // What the better piece adds over the plain one.
+    static const char* const kAbilities[5] = {"Sinh lực", "Sức mạnh", "Phòng thủ", "May mắn", "Đồng đội"};
+    w.byte(2).text(std::string("+5 ") + kAbilities[size_t(f.type)]).text("+1 các chỉ số khác");
+    return w.bytes();
 }
 
 }  // namespace
@@ -189,8 +214,9 @@ void GameServer::installBag() {
             }
             const std::vector<int32_t> keys = pending->second;
             pendingSale_.erase(pending);
+            int64_t price = 0;
             const auto c = changeOf(clientId, [&](Account& a) -> std::optional<std::string> {
-                int64_t price = 0;
+                price = 0;
                 for (int32_t key : keys) {
                     const OwnedPiece* p = a.world.piece(key);
                     if (!p || a.world.isWorn(key)) return "Món đồ không còn bán được.";
@@ -205,6 +231,9 @@ void GameServer::installBag() {
             for (int32_t key : keys) update.removal(key, 1);
             Outbox out = update.messages(clientId);
             append(out, WorldMessages::money(clientId, *c.account));
+            // Last: the text replaces the client's wait box.
+            out.push_back(text(clientId, "Đã bán " + std::to_string(keys.size()) + " món đồ, nhận " +
+                                             std::to_string(price) + " xu."));
             return out;
         }
         return {text(clientId, "Yêu cầu không hợp lệ.")};
@@ -262,11 +291,17 @@ void GameServer::installBag() {
         });
         if (!c.done()) return refusedOr(clientId, c, {});
         UpdateWriter update;
+        std::string made;
         for (const auto& [from, count] : batch) {
+            const WorldRules::Recipe* r = WorldRules::recipeFrom(from);
             update.removal(from, count);
-            update.materials(WorldRules::recipeFrom(from)->to, count / WorldRules::recipeFrom(from)->count);
+            update.materials(r->to, count / r->count);
+            made += (made.empty() ? "" : ", ") + std::to_string(count / r->count) + " " +
+                    WorldRules::good(r->to)->name;
         }
-        return update.messages(clientId);
+        Outbox out = update.messages(clientId);
+        out.push_back(text(clientId, "Ghép thành công: bạn nhận được " + made + "."));
+        return out;
     });
 
     // [B item][B 1] lists the formula of a formula item; [B item][B 2][B index] makes it.
@@ -281,39 +316,12 @@ void GameServer::installBag() {
         const Formula f = formulaOf(item);
         const auto a = accountOf(clientId);
         if (!a) return {};
-        if (action == 1) {
-            const OwnedPiece* from = formulaPiece(a->world, f.from);
-            bool enough = a->world.material(item) > 0 && from;
-            PayloadWriter w;
-            // The ids travel as their low bytes: the formulas are of class 0, whose ids fit.
-            w.byte(1).byte(item).byte(1);
-            w.byte(f.to)
-                .text(WorldRules::pieceName(f.to))
-                .byte(WorldRules::pieceLevel(f.to))
-                .byte(0)
-                .byte(f.type);
-            const auto materials = WorldRules::formulaMaterials();
-            w.byte(int32_t(materials.size()));
-            for (const auto& [id, need] : materials) {
-                const int32_t have = a->world.material(id);
-                enough = enough && have >= need;
-                w.byte(id).text(WorldRules::good(id)->name).byte(need).byte(std::min(have, 255));
-            }
-            w.byte(f.from)
-                .text(WorldRules::pieceName(f.from))
-                .byte(0)
-                .boolean(from != nullptr)
-                .boolean(enough);
-            // What the better piece adds over the plain one.
-            static const char* const kAbilities[5] = {"Sinh lực", "Sức mạnh", "Phòng thủ", "May mắn",
-                                                      "Đồng đội"};
-            w.byte(2).text(std::string("+5 ") + kAbilities[size_t(f.type)]).text("+1 các chỉ số khác");
-            return {{clientId, kFormulas, w.bytes()}};
-        }
+        if (action == 1) return {{clientId, kFormulas, formulaList(a->world, item)}};
         if (action != 2) return refuse("Yêu cầu không hợp lệ.");
         const int8_t index = in->readByte();
         if (index != 0) return refuse("Công thức không tồn tại.");
         int32_t usedKey = 0, newKey = 0;
+        bool wornBefore = false;
         const auto c = changeOf(clientId, [&](Account& acc) -> std::optional<std::string> {
             if (acc.world.material(item) < 1)
                 return "Bạn chưa có " + std::string(WorldRules::good(item)->name) + ".";
@@ -322,10 +330,17 @@ void GameServer::installBag() {
             for (const auto& [id, need] : WorldRules::formulaMaterials())
                 if (!acc.world.takeMaterial(id, need)) return "Bạn chưa đủ nguyên liệu để chế đồ.";
             usedKey = from->key;
+            // The piece made takes the place of the one it was made from where that one was worn.
+            int32_t& slot = acc.world.worn[0][size_t(f.type)];
+            wornBefore = slot == usedKey;
             acc.world.removePiece(usedKey);
             const OwnedPiece* made = acc.world.addPiece(0, f.type, f.to, PlayerWorld::kPermanent);
             if (!made) return "Rương đồ đã đầy.";
             newKey = made->key;
+            if (wornBefore && WorldRules::pieceLevel(f.to) <= acc.level)
+                slot = newKey;
+            else
+                wornBefore = false;
             return std::nullopt;
         });
         if (!c.account) return {};
@@ -336,6 +351,13 @@ void GameServer::installBag() {
         Outbox out = update.messages(clientId);
         out.push_back(
             {clientId, kEquipment, WorldMessages::boughtPiece(*c.account->world.piece(newKey), now())});
+        if (wornBefore && c.account->gun == 0)
+            out.push_back({clientId, kWornKeys, WorldMessages::wornKeys(*c.account)});
+        // The formula again, so that its counts and whether it can be made once more follow, then
+        // what was made.
+        out.push_back({clientId, kFormulas, formulaList(c.account->world, item)});
+        out.push_back(text(clientId, "Chế đồ thành công: bạn nhận được " + WorldRules::pieceName(f.to) +
+                                         (wornBefore ? " (đang mặc)." : ".")));
         return out;
     });
 

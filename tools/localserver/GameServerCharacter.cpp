@@ -200,9 +200,14 @@ void GameServer::installCharacter() {
             return std::nullopt;
         });
         if (!c.done()) return refusedOr(clientId, c, {});
-        Outbox out{
-            {clientId, kInventoryUpdate, WorldMessages::updatedPiece(*c.account->world.piece(key), t)}};
+        const OwnedPiece& extended = *c.account->world.piece(key);
+        Outbox out{{clientId, kInventoryUpdate, WorldMessages::updatedPiece(extended, t)}};
         for (Outgoing& o : WorldMessages::money(clientId, *c.account)) out.push_back(std::move(o));
+        out.push_back(text(clientId, "Đã gia hạn " + WorldRules::pieceName(extended.id) + " thêm " +
+                                         std::to_string(WorldRules::kShopDays) + " ngày với giá " +
+                                         std::to_string(price) + " xu. Còn " +
+                                         std::to_string(PlayerWorld::daysLeft(extended.expiry, t)) +
+                                         " ngày."));
         return out;
     });
 }

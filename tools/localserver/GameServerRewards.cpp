@@ -6,8 +6,10 @@
 // AccountStore::change, so a refused request changes nothing; the card texts are never logged.
 
 #include <algorithm>
+#include <bit>
 
 #include "GameServer.h"
+#include "GiftBoxes.h"
 #include "PayloadWriter.h"
 #include "SampleData.h"
 #include "WorldMessages.h"
@@ -77,6 +79,8 @@ void GameServer::installRewards() {
         if (!c.done()) return refusedOr(clientId, c, {});
         Outbox out = WorldMessages::money(clientId, *c.account);
         out.push_back({clientId, kClanFunds, SampleData::clanFunds(c.account->clanId, accounts_.all())});
+        out.push_back(text(clientId, "Đã góp " + std::to_string(amount) + (kind == 0 ? " xu" : " lượng") +
+                                         " vào ngân sách đội."));
         return out;
     });
 
@@ -127,8 +131,8 @@ void GameServer::installRewards() {
         return out;
     });
 
-    lobbyHandler(kLuckyGift, [](int clientId, Message& m) -> Outbox {
-        return {{clientId, kLuckyGift, SampleData::luckyGift(m.reader()->readByte())}};
+    lobbyHandler(kLuckyGift, [this](int clientId, Message& m) -> Outbox {
+        return giftBoxes(clientId, uint8_t(m.reader()->readByte()));
     });
 
     // [B 0] a spin for 1000 xu, [B 1] for 1 lượng: the ten prizes and the one drawn, then what the
@@ -136,7 +140,7 @@ void GameServer::installRewards() {
     lobbyHandler(kWheel, [this](int clientId, Message& m) -> Outbox {
         const int8_t stake = m.reader()->readByte();
         const auto prizes = WorldRules::wheel();
-        const size_t sector = size_t(wheel_() % prizes.size());
+        const size_t sector = size_t(draws_() % prizes.size());
         const WorldRules::Prize& prize = prizes[sector];
         const auto c = changeOf(clientId, [&](Account& a) -> std::optional<std::string> {
             if (stake != 0 && stake != 1) return "Mức tiền không hợp lệ.";
@@ -167,14 +171,14 @@ void GameServer::installRewards() {
     lobbyHandler(kTopUp, [this](int clientId, Message& m) -> Outbox {
         const int8_t type = m.reader()->readByte();
         const std::string id = type == 1 ? m.reader()->readUTF() : std::string();
-        // The web rows' page is this server's own unless one is configured; the client puts the
-        // player's name in.
+        // The web rows' page is this server's own unless one is configured. The client adds the
+        // player's name to it itself: after "?game=4&username=" for the row that opens the page,
+        // in place of the marker "@username" for the row that leaves the game through it.
         const std::string page = !config_.webTopUp.empty()
                                      ? config_.webTopUp
                                      : "http://" + config_.advertisedHost() + ":" +
                                            std::to_string(server_.httpPort()) + "/napweb";
-        const std::string link = page + "?user=@username";
-        return {{clientId, kTopUp, SampleData::topUp(type, id, link)}};
+        return {{clientId, kTopUp, SampleData::topUp(type, id, page)}};
     });
 
     // [U card type][U serial or gift code][U PIN, empty for a gift code].
@@ -215,6 +219,81 @@ void GameServer::installRewards() {
         append(out, WorldMessages::money(clientId, *c.account));
         return out;
     });
+}
+
+Outbox GameServer::giftBoxes(int clientId, uint8_t box) {
+    // A round is the boxes of the last battle fought; it begins when the client asks for them, with
+    // a layout of its own, and ends when every box has been shown.
+    const auto current = [](const PlayerWorld& w) {
+        return w.battlesFought > 0 && w.gifts.battle == w.battlesFought;
+    };
+    if (box == GiftBoxes::kAfterBattle) {
+        const uint32_t seed = draws_();
+        const auto c = changeOf(clientId, [&](Account& a) -> std::optional<std::string> {
+            PlayerWorld& w = a.world;
+            if (w.battlesFought == 0) return "Bạn chưa có hộp quà nào.";
+            if (!current(w)) w.gifts = {w.battlesFought, seed, 0, false};
+            if (w.gifts.over) return "Bạn đã nhận quà của trận này rồi.";
+            return std::nullopt;
+        });
+        if (!c.done()) return refusedOr(clientId, c, {});
+        return {{clientId, kLuckyGift, GiftBoxes::started()}};
+    }
+    if (box == GiftBoxes::kDone) {
+        const auto c = changeOf(clientId, [&](Account& a) -> std::optional<std::string> {
+            if (!current(a.world) || a.world.gifts.over) return "Bạn chưa có hộp quà nào.";
+            a.world.gifts.over = true;
+            return std::nullopt;
+        });
+        if (!c.done()) return refusedOr(clientId, c, {});
+        const GiftRound& g = c.account->world.gifts;
+        return {{clientId, kLuckyGift, GiftBoxes::revealed(g.seed, g.opened)}};
+    }
+    if (box >= GiftBoxes::kBoxes) return {text(clientId, "Hộp quà không tồn tại.")};
+    std::optional<GiftBoxes::Prize> prize;
+    const auto c = changeOf(clientId, [&](Account& a) -> std::optional<std::string> {
+        PlayerWorld& w = a.world;
+        if (!current(w) || w.gifts.over) return "Bạn chưa có hộp quà nào để mở.";
+        if (w.gifts.opened >> box & 1) return "Bạn đã mở hộp quà này rồi.";
+        if (std::popcount(w.gifts.opened) >= GiftBoxes::kPicks) return "Bạn đã nhận quà của trận này rồi.";
+        const GiftBoxes::Prize p = GiftBoxes::layout(w.gifts.seed)[box];
+        switch (p.kind) {
+            case GiftBoxes::Kind::Xu:
+                a.xu = AccountStore::credit(a.xu, p.n);
+                break;
+            case GiftBoxes::Kind::Exp:
+                AccountStore::addExp(a, p.n);
+                break;
+            case GiftBoxes::Kind::Material:
+                if (!w.addMaterial(p.id, p.n)) return "Rương đồ đã đầy.";
+                break;
+            case GiftBoxes::Kind::Item:
+                break;  // the battle-item stock, once the box is marked
+        }
+        w.gifts.opened = uint16_t(w.gifts.opened | 1u << box);
+        prize = p;
+        return std::nullopt;
+    });
+    if (!c.done()) return refusedOr(clientId, c, {});
+    server_.log("client " + std::to_string(clientId) + ": gift box " + std::to_string(box) + " (" +
+                GiftBoxes::info(*prize) + ")");
+    Outbox out{{clientId, kLuckyGift, GiftBoxes::opened(box, *prize)}};
+    switch (prize->kind) {
+        case GiftBoxes::Kind::Xu:
+            append(out, WorldMessages::money(clientId, *c.account));
+            break;
+        case GiftBoxes::Kind::Exp:
+            out.push_back({clientId, kCharacterInfo, WorldMessages::characterInfo(*c.account)});
+            break;
+        case GiftBoxes::Kind::Material:
+            append(out, bagOf(clientId, *c.account));
+            break;
+        case GiftBoxes::Kind::Item:
+            shop_.add(c.account->id, prize->id, prize->n);
+            out.push_back({clientId, kItemStock, ItemShop::stockMessage(shop_.stockOf(c.account->id))});
+            break;
+    }
+    return out;
 }
 
 }  // namespace localserver

@@ -172,6 +172,8 @@ void PlayerWorld::writeLines(std::ostream& out) const {
         out << '\t' << vipKey[size_t(c)] << '\n';
     }
     out << "+\tclan\t" << clanXu << '\t' << clanLuong << '\n';
+    out << "+\tgifts\t" << battlesFought << '\t' << gifts.battle << '\t' << gifts.seed << '\t' << gifts.opened
+        << '\t' << int(gifts.over) << '\n';
     for (const auto& [id, m] : missions)
         out << "+\tmission\t" << int(id) << '\t' << m.have << '\t' << int(m.taken) << '\n';
     for (const std::string& code : usedCodes) out << "+\tcode\t" << code << '\n';
@@ -236,6 +238,17 @@ bool PlayerWorld::readLine(const std::vector<std::string>& f) {
     }
     if (kind == "stake") return numbers(f, 1, stakeHeld) && stakeHeld >= 0;
     if (kind == "clan") return numbers(f, 1, clanXu, clanLuong) && clanXu >= 0 && clanLuong >= 0;
+    if (kind == "gifts") {
+        GiftRound g;
+        int32_t fought = 0;
+        int over = 0;
+        if (!numbers(f, 1, fought, g.battle, g.seed, g.opened, over) || fought < 0 || g.battle < 0 ||
+            g.battle > fought || (over != 0 && over != 1))
+            return false;
+        g.over = over != 0;
+        battlesFought = fought, gifts = g;
+        return true;
+    }
     if (kind == "mission") {
         int id = 0, taken = 0;
         int32_t have = 0;

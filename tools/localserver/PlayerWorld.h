@@ -3,11 +3,11 @@
 // abilities, the classes owned, the bag (equipment pieces with their database keys, class, type,
 // catalogue id and expiry; materials and special goods by id with a count), the pieces each class
 // wears, the VIP piece switched on per class, the clan contribution, mission progress with the
-// rewards taken, the gift codes and cards used, and the clan goods bought. Money, the class in use,
-// the level and the clan itself are the Account's. The battle items held, the automatic fight's
-// settings with the VIP days that unlock it, the moments of the phone-card top-ups of the last day
-// and the stake held for a battle under way are kept here too, so that a payment and what it
-// bought are saved in one change.
+// rewards taken, the gift codes and cards used, the clan goods bought, and the battles fought with
+// the gift boxes of the last one. Money, the class in use, the level and the clan itself are the
+// Account's. The battle items held, the automatic fight's settings with the VIP days that unlock
+// it, the moments of the phone-card top-ups of the last day and the stake held for a battle under
+// way are kept here too, so that a payment and what it bought are saved in one change.
 //
 // A plain value: AccountStore owns one per account, copies it for every change and keeps it in the
 // account's row of the database as lines of tab-separated fields (writeLines and readLine). Any
@@ -62,6 +62,16 @@ struct AutoFight {
     std::array<int8_t, 8> loadout{0, 0, -1, -1, -1, -1, -1, -1};
 };
 
+// The gift boxes of the last battle fought: the battle they belong to (the count of battles fought
+// when they were handed out; 0 before the first), the seed their prizes were laid out with, the
+// boxes opened (bit k for box k), and whether every box has been shown (no more opens then).
+struct GiftRound {
+    int32_t battle = 0;
+    uint32_t seed = 0;
+    uint16_t opened = 0;
+    bool over = false;
+};
+
 class PlayerWorld {
 public:
     static constexpr int kClasses = 10;
@@ -105,6 +115,9 @@ public:
     // The stake held for the battle the player is in: taken from his coins when it starts, and
     // given back with its result (or at the server's next start, when the battle never ended).
     int64_t stakeHeld = 0;
+    // Battles fought to their result (each one gives a round of gift boxes) and the current round.
+    int32_t battlesFought = 0;
+    GiftRound gifts;
     // Piece keys start past every material id (a signed byte): an inventory update names a removed
     // material by its id and a removed piece by its key in the same field, so the two never meet.
     static constexpr int32_t kFirstKey = 1000;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <utility>
 
 #include "PayloadWriter.h"
 #include "PngWriter.h"
@@ -52,32 +53,25 @@ void writeOutfit(PayloadWriter& w, int8_t gun) {
     for (int t = 0; t < kTypes; ++t) w.shortValue(gun * 100 + t * 10);
 }
 
-// ---- lucky games, top-up ----
-
-struct Prize {
-    int8_t type, id;
-    const char* info;
-};
-constexpr Prize kPrizes[] = {
-    {0, 0, "500 xu"},        {1, 1, "2 Đá xanh"}, {0, 0, "1000 xu"}, {2, 2, "1 Đá đỏ"},
-    {1, 3, "1 Bùa may mắn"}, {0, 0, "200 xu"},    {3, 0, "50 xp"},   {0, 0, "5000 xu"},
-    {1, 1, "5 Đá xanh"},     {3, 0, "100 xp"},    {0, 0, "300 xu"},  {2, 2, "2 Đá đỏ"},
-};
+// ---- top-up ----
 
 struct TopUp {
     const char* id;
     const char* info;
-    const char* action;  // the row's action text, followed by the web page's link when `link`
+    // The row's action text; with `link`, the web page's address follows it, then `query`.
+    const char* action;
     bool link = false;
+    const char* query = "";
 };
-// The rows of the top-up list: an SMS option, a phone card, a gift code, the web top-up page, and
-// the message row that names the page in its text (the client leaves the game through that link).
+// The rows of the top-up list: an SMS option, a phone card, a gift code, the web top-up page (the
+// client adds the player's name to the address), and the message row that names the page in its
+// text with the marker the client puts the name in (it leaves the game through that link).
 constexpr TopUp kTopUps[] = {
     {"sms", "Tin nhắn 15.000đ: 120 lượng", "VK2 NAP"},
     {"the", "Thẻ cào điện thoại: 100 lượng mỗi thẻ", "napthe:Viettel"},
     {"code", "Nhập mã quà tặng", "napthe:giftcode"},
     {"web", "Nạp qua trang web", "", true},
-    {"webtin", "Nạp trên web rồi thoát game", "Trang nạp: ", true},
+    {"webtin", "Nạp trên web rồi thoát game", "Trang nạp: ", true, "?game=4&username=@username"},
 };
 constexpr const char* kSmsNumber = "8100";
 
@@ -91,12 +85,67 @@ Bytes iconPng(uint32_t seed) {
     return PngWriter::encodeRgba(16, 16, pixels);
 }
 
+// A material's icon, 16 × 16, told apart at a glance: the stones as cut gems in their own colour
+// (Đá xanh blue-green, Đá đỏ red), the charm as a golden clover, the renaming card as a card, the
+// formulas as a parchment scroll; any other id as a round token of its own colour.
+Bytes materialPng(int8_t id) {
+    std::vector<uint32_t> px(16 * 16, 0);
+    auto set = [&](int x, int y, uint32_t c) {
+        if (x >= 0 && x < 16 && y >= 0 && y < 16) px[size_t(y * 16 + x)] = c;
+    };
+    constexpr uint32_t kInk = 0x202020FFu;
+    auto gem = [&](uint32_t body, uint32_t light, uint32_t dark) {
+        // A gem: a flat top, widening to the girdle, then a point.
+        for (int y = 3; y <= 13; ++y) {
+            const int half = y <= 6 ? 3 + (y - 3) : 6 - (y - 6) * 6 / 7;
+            for (int x = 8 - half; x < 8 + half; ++x) set(x, y, x < 8 ? (y <= 6 ? light : body) : dark);
+            set(8 - half - 1, y, kInk);
+            set(8 + half, y, kInk);
+        }
+        for (int x = 5; x < 11; ++x) set(x, 2, kInk);
+        set(6, 4, 0xFFFFFFFFu);
+        set(7, 4, 0xFFFFFFFFu);
+    };
+    if (id == 1) {
+        gem(0x1FA8A0FFu, 0x6FE3D6FFu, 0x11706AFFu);
+    } else if (id == 2) {
+        gem(0xD0312DFFu, 0xFF8A80FFu, 0x8E1B17FFu);
+    } else if (id == 3) {
+        // Four golden leaves round a green stem.
+        for (const auto& [cx, cy] : {std::pair{5, 5}, {10, 5}, {5, 10}, {10, 10}})
+            for (int y = -2; y <= 2; ++y)
+                for (int x = -2; x <= 2; ++x)
+                    if (x * x + y * y <= 5) set(cx + x, cy + y, x * x + y * y == 5 ? kInk : 0xF2C94CFFu);
+        for (int y = 10; y < 15; ++y) set(8, y, 0x2E7D32FFu);
+    } else if (id == 4) {
+        for (int y = 4; y < 12; ++y)
+            for (int x = 2; x < 14; ++x)
+                set(x, y,
+                    y == 4 || y == 11 || x == 2 || x == 13 ? kInk : (y == 6 ? 0x3949ABFFu : 0xF5F5F5FFu));
+        for (int x = 4; x < 10; ++x) set(x, 9, 0x757575FFu);
+    } else if (id >= WorldRules::kFirstFormula && id < WorldRules::kFirstFormula + 5) {
+        // A scroll: parchment with two rolled ends and lines of writing.
+        for (int y = 3; y < 13; ++y)
+            for (int x = 3; x < 13; ++x) set(x, y, x == 3 || x == 12 ? kInk : 0xF3E2B3FFu);
+        for (int x = 2; x < 14; ++x) {
+            set(x, 2, 0xA1887FFFu);
+            set(x, 13, 0xA1887FFFu);
+        }
+        for (int y = 5; y < 12; y += 2)
+            for (int x = 5; x < 11; ++x) set(x, y, 0x6D4C41FFu);
+    } else {
+        return iconPng(uint32_t(0x100 + uint8_t(id)));
+    }
+    return PngWriter::encodeRgba(16, 16, px);
+}
+
 }  // namespace
 
 // ---- icons ----
 
 Bytes SampleData::icon(int8_t kind, int32_t id, int8_t extra) {
-    const Bytes png = iconPng(uint32_t(kind * 256 + (id & 0xFF)));
+    // Every kind but the terrain tiles (2) asks for a material's icon, the same wherever it shows.
+    const Bytes png = kind == 2 ? iconPng(uint32_t(kind * 256 + (id & 0xFF))) : materialPng(int8_t(id));
     PayloadWriter w;
     w.byte(kind).byte(id).length16(png.size()).raw(png);
     if (kind == 3 || kind == 4) w.byte(extra);
@@ -188,21 +237,32 @@ Bytes SampleData::clanInfo(int16_t id, const std::vector<Account>& accounts, int
 Bytes SampleData::clanMembers(int8_t page, int16_t id, const std::vector<Account>& accounts) {
     PayloadWriter w;
     w.byte(page).text("");
-    if (page != 0) return w.bytes();
-    uint8_t rank = 1;
+    if (page < 0 || !clanOf(id)) return w.bytes();
+    // The members in rank order, the sample's first, kMembersPerPage to a page: a page of a clan of
+    // any size fits one frame.
+    const size_t first = size_t(page) * kMembersPerPage;
+    size_t rank = 0;
+    auto onPage = [&] { return rank >= first && rank < first + kMembersPerPage; };
+    auto stt = [&] { return int32_t(std::min<size_t>(rank + 1, 255)); };
     for (const SamplePlayer& p : kPlayers) {
         if (p.clanId != id) continue;
-        w.intValue(p.id).text(p.name).intValue(p.xu).byte(p.gun).byte(0).byte(p.level).byte(p.percent);
-        w.byte(rank++).intValue(p.cup);
-        writeOutfit(w, p.gun);
-        w.text(std::to_string(p.xu / 10) + " xu").text(std::to_string(p.cup / 100) + " lượng");
+        if (onPage()) {
+            w.intValue(p.id).text(p.name).intValue(p.xu).byte(p.gun).byte(0).byte(p.level).byte(p.percent);
+            w.byte(stt()).intValue(p.cup);
+            writeOutfit(w, p.gun);
+            w.text(std::to_string(p.xu / 10) + " xu").text(std::to_string(p.cup / 100) + " lượng");
+        }
+        ++rank;
     }
     for (const Account& a : accounts) {
-        if (a.clanId != id || !clanOf(id)) continue;
-        w.intValue(a.id).text(a.name).saturatedInt(a.xu).byte(a.gun).byte(0).byte(a.level);
-        w.byte(PlayerWorld::percentOf(a.world.exp)).byte(rank < 255 ? rank++ : rank).intValue(a.world.cup);
-        for (int16_t e : a.world.outfitIds(a.gun)) w.shortValue(e);
-        w.text(std::to_string(a.world.clanXu) + " xu").text(std::to_string(a.world.clanLuong) + " lượng");
+        if (a.clanId != id) continue;
+        if (onPage()) {
+            w.intValue(a.id).text(a.name).saturatedInt(a.xu).byte(a.gun).byte(0).byte(a.level);
+            w.byte(PlayerWorld::percentOf(a.world.exp)).byte(stt()).intValue(a.world.cup);
+            for (int16_t e : a.world.outfitIds(a.gun)) w.shortValue(e);
+            w.text(std::to_string(a.world.clanXu) + " xu").text(std::to_string(a.world.clanLuong) + " lượng");
+        }
+        ++rank;
     }
     return w.bytes();
 }
@@ -239,26 +299,15 @@ std::optional<Bytes> SampleData::playerInfo(int32_t id) {
     return std::nullopt;
 }
 
-// ---- lucky gift boxes, top-up ----
-
-Bytes SampleData::luckyGift(int8_t action) {
-    PayloadWriter w;
-    if (action == -3) return w.byte(-1).byte(30).text("Chọn một hộp quà để nhận thưởng.").bytes();
-    if (action == -2) {
-        w.byte(-2);
-        for (const Prize& p : kPrizes) w.byte(p.type).byte(p.id).text(p.info);
-        return w.bytes();
-    }
-    const Prize& p = kPrizes[size_t(std::clamp<int>(action, 0, 11))];
-    return w.byte(0).byte(std::clamp<int>(action, 0, 11)).byte(p.type).byte(p.id).text(p.info).bytes();
-}
+// ---- top-up ----
 
 Bytes SampleData::topUp(int8_t type, const std::string& id, const std::string& webLink) {
     // The client's layout before the web top-up (its version byte is below 240).
     PayloadWriter w;
     if (type != 1) {
         w.byte(0);
-        for (const TopUp& t : kTopUps) w.text(t.id).text(t.info).text(t.action + (t.link ? webLink : ""));
+        for (const TopUp& t : kTopUps)
+            w.text(t.id).text(t.info).text(t.action + (t.link ? webLink + t.query : ""));
         return w.bytes();
     }
     // The follow-up of an SMS option: the message text, the number it goes to, the question.

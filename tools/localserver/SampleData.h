@@ -1,7 +1,7 @@
 #pragma once
 // The local server's sample world around the players: the icons of materials and clans (126, 115),
-// the sample clans and their members (116, 117, 118, -22), the sample players' cards (34), the gift
-// boxes (-17) and the top-up options (122). Each family draws from one small table in
+// the sample clans and their members (116, 117, 118, -22), the sample players' cards (34) and the
+// top-up options (122). Each family draws from one small table in
 // SampleData.cpp, so that the screens show believable, consistent lists; the accounts that joined a
 // clan are counted in with it. Nothing here is stored.
 //
@@ -29,6 +29,8 @@ public:
     // goods they bought (still running at `now`). An unknown clan gives an empty answer.
     static Bytes topClans(int8_t page, const std::vector<Account>& accounts);                 // 116
     static Bytes clanInfo(int16_t id, const std::vector<Account>& accounts, int64_t now);     // 117
+    // The members come kMembersPerPage to a page (page 0 first); a page past the last is empty.
+    static constexpr size_t kMembersPerPage = 10;
     static Bytes clanMembers(int8_t page, int16_t id, const std::vector<Account>& accounts);  // 118
     static Bytes clanFunds(int16_t id, const std::vector<Account>& accounts);                 // -22
     // A clan's level, or -1 when there is no such clan.
@@ -37,8 +39,7 @@ public:
     // The sample players' cards (34); nullopt for another id.
     static std::optional<Bytes> playerInfo(int32_t id);
 
-    // Lucky gift boxes, top-up. `webLink` is the web top-up row's address.
-    static Bytes luckyGift(int8_t action);                                               // -17
+    // Top-up. `webLink` is the web top-up row's address.
     static Bytes topUp(int8_t type, const std::string& id, const std::string& webLink);  // 122
 };
 

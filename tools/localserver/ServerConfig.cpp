@@ -53,6 +53,14 @@ int parseMillis(const std::string& opt, const std::string& text, int max) {
     return value;
 }
 
+uint32_t parseSeed(const std::string& text) {
+    uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument("--seed: not 0 to 4294967295: \"" + text + "\"");
+    return value;
+}
+
 int parsePathMode(const std::string& text) {
     if (text == "auto") return -1;
     if (text == "0" || text == "1") return text[0] - '0';
@@ -137,6 +145,8 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
             c.botDelayMs = parseMillis(opt, value, 10000);
         else if (opt == "--result-ms")
             c.resultMs = parseMillis(opt, value, 60000);
+        else if (opt == "--seed")
+            c.seed = parseSeed(value);
         else
             throw std::invalid_argument("unknown option " + opt);
     }
@@ -146,7 +156,7 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
 const char* ServerConfig::usage() {
     return "usage: vk2server [--bind HOST] [--port N] [--http-port N|-1] [--host-name HOST] [--name TEXT] "
            "[--data-dir DIR] [--packs-dir DIR] [--server-row N] [--path-mode 0|1|auto] "
-           "[--boards-per-area N] [--areas N] [--bot-delay-ms N] [--result-ms N] [--web-topup URL] "
+           "[--boards-per-area N] [--areas N] [--bot-delay-ms N] [--result-ms N] [--seed N] [--web-topup URL] "
            "[--no-hp64] "
            "[--vip-alt] [--light-hashes] "
            "[--quiet] [--help]\n"
@@ -166,6 +176,8 @@ const char* ServerConfig::usage() {
            "  --bot-delay-ms is how long a computer player waits before it acts (0 to 10000, default 900)\n"
            "  --result-ms is how long a battle's result stays before the room returns (0 to 60000, default "
            "5000)\n"
+           "  --seed N draws the lucky wheel's prizes and lays out the gift boxes from N (default: a new\n"
+           "  seed each run)\n"
            "  --no-hp64 leaves the 64-bit hit-point block out of battle starts and hit points\n"
            "  --web-topup URL is the page the web top-up rows open (default: this server's /napweb)\n"
            "  --vip-alt serves VIP set 2 in its other colours (a new CRC: clients fetch it again)\n"

@@ -9,6 +9,7 @@
 // Plain value.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@ struct ServerConfig {
     // Serves the second colouring of VIP set 2 (its "-alt" pack), so that the set's CRC in the
     // equipment pack changes and clients fetch the set again.
     bool vipAlt = false;
-    // The page of the web top-up rows (an "http://" address, the player's name added after
-    // "?user="); empty means this server's own "/napweb".
+    // The page of the web top-up rows (an "http://" address, to which the client adds the
+    // player's name); empty means this server's own "/napweb".
     std::string webTopUp;
     // The row this server has in the client's server list. Clients put an extra name field first
     // in the login answer of row 2 (and offer registration in the game only there), so the server
@@ -51,6 +52,9 @@ struct ServerConfig {
     // How long a battle's result stays on the players' screens before they go back to the room (0
     // to 60000 ms; 0 at once).
     int resultMs = 5000;
+    // The seed of the server's draws (the lucky wheel's prizes, the layout of the gift boxes), so
+    // that a run can be played again; 0 draws a seed from the system.
+    uint32_t seed = 0;
     // Boards per area (1 to 127, board ids are bytes): 12 as the lobby lists show; 84 seats a
     // 500-client crowd one per board.
     int boardsPerArea = 12;
@@ -75,7 +79,8 @@ struct ServerConfig {
     static ServerConfig fromEnvironment();
     // Applies the options of `args` (without the program name) to `base`: --bind HOST, --port N,
     // --http-port N, --host-name HOST, --name TEXT, --data-dir DIR, --packs-dir DIR, --server-row N,
-    // --path-mode 0|1|auto, --boards-per-area N, --bot-delay-ms N, --result-ms N, --no-hp64, --light-hashes,
+    // --path-mode 0|1|auto, --boards-per-area N, --bot-delay-ms N, --result-ms N, --seed N, --no-hp64,
+    // --light-hashes,
     // --quiet, --help (sets `help`). Throws std::invalid_argument on an unknown option, a missing value or a
     // bad number.
     static ServerConfig fromArgs(const std::vector<std::string>& args, ServerConfig base);

@@ -64,7 +64,10 @@ public:
     };
     static ShopPiece shopPiece(int index);
     static bool inCatalogue(int16_t id);
-    static int pieceLevel(int16_t id) { return id % 10 ? kPieceLevelBetter : 1; }
+    // The level a piece needs: 1 for the plain pieces and for the better pieces of the first class
+    // (every new account's, so that what it buys or crafts first can be worn at once), else
+    // kPieceLevelBetter.
+    static int pieceLevel(int16_t id) { return id % 10 && id / 100 != 0 ? kPieceLevelBetter : 1; }
     // A VIP set's wings are the piece kVipPieceFirst + set.
     static constexpr int32_t kVipPieceFirst = 1000;
     // "Súng đồng 1" … for the catalogue's pieces, "Cánh VIP 2" for a set's wings.
