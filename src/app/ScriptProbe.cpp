@@ -9,6 +9,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "Equipment/Equip.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "effect/Camera.h"
@@ -20,6 +21,7 @@
 #include "model/Dialog.h"
 #include "model/Font.h"
 #include "model/Language.h"
+#include "model/LuckyGift.h"
 #include "model/PlayerInfo.h"
 #include "network/MessageHandler.h"
 #include "player/CPlayer.h"
@@ -30,6 +32,7 @@
 #include "screen/EquipScreen.h"
 #include "screen/GameScr.h"
 #include "screen/LuckyGame.h"
+#include "screen/LuckyGifrScreen.h"
 #include "screen/PrepareScr.h"
 #include "vipfx/VipFx.h"
 
@@ -260,5 +263,24 @@ std::string ScriptProbe::accountFields() {
             packs +=
                 (packs.empty() ? "" : ",") + std::to_string(set) + ":" + std::to_string(VipFx::crcOf[set]);
     if (!packs.empty()) out += " vippacks=" + packs;
+    // The materials held, and the gift boxes the server has filled while they are still being
+    // chosen (their texts with '_' for blanks).
+    std::string materials;
+    for (const auto& e : EquipScreen::inventory)
+        if (e && e->isMaterial)
+            materials +=
+                (materials.empty() ? "" : ",") + std::to_string(e->id) + ":" + std::to_string(e->num);
+    if (!materials.empty()) out += " mats=" + materials;
+    if (const auto& boxes = CCanvas::luckyGifrScreen; boxes && !boxes->isShow) {
+        std::string gifts;
+        for (const auto& g : boxes->gifts) {
+            if (!g || !g->isServerSend) continue;
+            std::string info = g->info;
+            std::replace(info.begin(), info.end(), ' ', '_');
+            gifts += (gifts.empty() ? "" : ";") + std::to_string(g->id) + ":" + std::to_string(g->type) +
+                     ":" + info;
+        }
+        if (!gifts.empty()) out += " gifts=" + gifts;
+    }
     return out;
 }

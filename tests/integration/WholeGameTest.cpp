@@ -11,7 +11,8 @@
 //   kept, and fetched again when the server's pack changes;
 // - in a window, the sample skin account's own shot: the crystal skin's trail in flight, its burst;
 // - a piece and stones bought in the equipment and special shops, and the clan shop's purchase;
-// - a bought piece worn on the equipment screen and saved, still worn after a sign-out and sign-in.
+// - a bought piece worn on the equipment screen and saved, still worn after a sign-out and sign-in;
+// - a new account wearing a piece it bought at level 1, and a gift box's prize after a battle.
 // Every step that waits for the server waits on what the client shows or has handled (script
 // conditions), never on a number of frames.
 // Each stage leaves a screenshot in the build tree (blackbox[-TEST]/RUN/NN-stage.png, beside the
@@ -156,6 +157,29 @@ void toARoomWithTwoBots(Script& s) {
     s.wait("ready 2").pause(30).stage("bots");
 }
 
+// Starts the battle once both bots are seated and ready and nothing stands over the room, and
+// plays each own turn (aim up a little, charge, let go) to its result; then the room again, which
+// asks for the gift boxes at once: the player opens the second box ("Chọn"), is done ("Xong"), sees
+// every box shown and leaves ("Thoát") for the room (stages "battle" to "back-in-room").
+void battleToTheGiftBoxes(Script& s) {
+    s.wait("ready 2").wait("nodialog").key("F2").wait("screen GameScr").pause(30).stage("battle");
+    // Turns after the result are left out.
+    for (int turn = 1; turn <= kOwnTurns; ++turn) {
+        s.wait("turn", 180).pause(5).stage("turn-" + std::to_string(turn));
+        s.key("Up", 12 + turn % 3 * 6)
+            .key("Enter", 40 + turn % 4 * 5)
+            .pause(20)
+            .stage("shot-" + std::to_string(turn));
+    }
+    s.drawn("result", 180).stage("result");
+    s.wait("screen LuckyGifrScreen").pause(10).stage("lucky-gift");
+    // The box's answer, then what its prize changed; the box opens a few steps on.
+    s.tap(Layout::kGiftBox1[0], Layout::kGiftBox1[1]).pause(5).key("Enter");
+    s.wait("got -17").pause(30).stage("gift-opened").key("F1");
+    s.wait("text \"Thoát\"").pause(20).stage("gifts-revealed").key("F2");
+    s.wait("screen PrepareScr").pause(20).stage("back-in-room");
+}
+
 std::string wholeGameScript(const fs::path& shots, const std::string& name, const std::string& password) {
     Script s(shots);
     registerAndReachTheMenu(s, name, password);
@@ -166,26 +190,8 @@ std::string wholeGameScript(const fs::path& shots, const std::string& name, cons
         .pause(10)
         .stage("items");
     s.doubleClick(Layout::kChooserItem3[0], Layout::kChooserItem3[1]).pause(30).stage("items-set");
-    // Start once both bots are seated and ready and nothing stands over the room.
-    s.wait("ready 2").wait("nodialog").key("F2").wait("screen GameScr").pause(30).stage("battle");
-    // Each own turn: aim up a little, charge, let go; turns after the result are left out.
-    for (int turn = 1; turn <= kOwnTurns; ++turn) {
-        s.wait("turn", 180).pause(5).stage("turn-" + std::to_string(turn));
-        s.key("Up", 12 + turn % 3 * 6)
-            .key("Enter", 40 + turn % 4 * 5)
-            .pause(20)
-            .stage("shot-" + std::to_string(turn));
-    }
-    // The result stands a moment, then the room again, which asks for the gift boxes at once: the
-    // player opens the second box ("Chọn"), is done ("Xong"), sees every box revealed and leaves
-    // ("Thoát") for the room.
-    s.drawn("result", 180).stage("result");
-    s.wait("screen LuckyGifrScreen").pause(10).stage("lucky-gift");
-    s.tap(Layout::kGiftBox1[0], Layout::kGiftBox1[1]).pause(5).key("Enter");
-    // The box's "2 Đá xanh" is wider than its cell: it shows as "2 Đá" over "xanh".
-    s.wait("text \"2 Đá\"").pause(10).stage("gift-opened").key("F1");
-    s.wait("text \"5000 xu\"").pause(20).stage("gifts-revealed").key("F2");
-    s.wait("screen PrepareScr").pause(20).stage("back-in-room").pause(5).exit();
+    battleToTheGiftBoxes(s);
+    s.pause(5).exit();
     return s.text();
 }
 
@@ -276,9 +282,14 @@ std::string rewardScreensScript(const fs::path& shots, const std::string& name, 
     // The third row, "Góp tiền xu": 1000 xu to the own clan's funds.
     s.key("F1").pause(10).key("Down").key("Down").key("Enter");
     answerGameDialog(s, std::to_string(kContribution));
+    // The server's text says what was given; its OK leaves the page with the new funds.
     s.wait("text \"Ngân sách: " + std::to_string(kSampleClanXu + kContribution) + " xu\"")
+        .wait("text \"Đã góp " + std::to_string(kContribution) + " xu\"")
         .pause(30)
         .stage("contributed")
+        .key("Enter")
+        .wait("nodialog")
+        .pause(10)
         .key("F2")
         .pause(10)
         .key("F2");
@@ -373,22 +384,26 @@ std::string bagScript(const fs::path& shots, const std::string& name, const std:
     // "Menu", its first row "Dùng"; yes to the question.
     s.key("F1").pause(10).key("Enter").wait("text \"Bạn có muốn ghép\"").pause(10).stage("combine-question");
     // The combination's inventory update (27) moves the entries.
-    s.key("Enter").wait("got 27").wait("nodialog").pause(10).stage("combined");
+    s.key("Enter").wait("got 27").wait("text \"Ghép thành công\"").key("Enter").wait("nodialog");
+    s.pause(10).stage("combined");
     // The formula item stays two entries on (the Đá đỏ gained moves to the front, the stack of Đá
     // xanh stays); "Chi tiết" opens its formula, which shows the two Đá đỏ.
     s.key("Right").key("Right").wait("text \"Công thức Súng\"");
     s.key("F1").pause(10).key("Down").key("Enter").wait("screen FomulaScreen").wait("text \"2/1\"");
-    // The craft's answer ends with the new piece (104).
-    s.pause(10).stage("formula").key("Enter").wait("got 104").pause(10).key("F2");
+    // The craft's answer: the new piece (104), the formula again with the counts left, no longer
+    // offering "Chế đồ", and a text naming what was made, whose OK goes back to the bag.
+    s.pause(10).stage("formula").key("Enter").wait("got 104").wait("text \"Chế đồ thành công\"");
+    s.wait("text \"0/5\"").pause(10).stage("crafted-text").key("Enter");
+    s.wait("nodialog").pause(10).stage("crafted-formula").key("F2");
     // Out to the equipment screen and into the bag again: the crafted piece comes first, selected.
     s.wait("screen Inventory").pause(10).key("F2").wait("screen EquipScreen").pause(20);
     s.key("F1").pause(10).key("Down").key("Enter").wait("screen Inventory").wait("text \"Súng bạc\"");
     s.pause(10).stage("crafted");
     s.key("Enter").pause(10).stage("sell-marked").key("F1").pause(10).key("Enter");
     s.wait("text \"Bạn có muốn bán\"").pause(10).stage("sale-question").key("Enter");
-    // The wait box closes with the update, which the money (105) follows, well before its own
-    // time-out.
-    s.wait("got 105").wait("nodialog", 5).pause(10).stage("sold");
+    // The server's text takes the wait box's place after the update and the money (105).
+    s.wait("got 105").wait("text \"Đã bán 1 món đồ\"").pause(10).stage("sold-text").key("Enter");
+    s.wait("nodialog").pause(10).stage("sold");
     // Out to the menu, signed out and in again: the bag and the money as left.
     s.key("F2").wait("screen EquipScreen").pause(20).key("F2").wait("screen MenuScr").pause(30);
     signOutAndIn(s, name, password);
@@ -1269,6 +1284,8 @@ TEST_F(WholeGameTest, BagCombinesCraftsAndSellsAfterTheServersQuestions) {
                      {"combine-question", "Inventory"},
                      {"combined", "Inventory"},
                      {"formula", "FomulaScreen"},
+                     {"crafted-text", "FomulaScreen"},
+                     {"crafted-formula", "FomulaScreen"},
                      {"crafted", "Inventory"},
                      {"sell-marked", "Inventory"},
                      {"sale-question", "Inventory"},
@@ -1280,6 +1297,9 @@ TEST_F(WholeGameTest, BagCombinesCraftsAndSellsAfterTheServersQuestions) {
     EXPECT_EQ(seen.at("combine-question")["dialog"], "1");
     EXPECT_EQ(seen.at("sale-question")["dialog"], "1");
     EXPECT_EQ(seen.at("sold")["dialog"], "0");
+    EXPECT_EQ(seen.at("crafted-text")["dialog"], "1");
+    EXPECT_EQ(seen.at("crafted-formula")["dialog"], "0");
+    EXPECT_EQ(seen.at("sold-text")["dialog"], "1");
     // Fifteen pieces and three materials; the combination keeps the count (its update removes five of
     // material 1, which must not take the piece the server gave the first key); the craft uses up
     // the plain gun and the last Đá xanh and adds the better gun; the sale takes it for 1000 xu.
@@ -1406,6 +1426,110 @@ std::string wearScript(const fs::path& shots, const std::string& name, const std
     signOutAndIn(s, name, password);
     s.pause(5).exit();
     return s.text();
+}
+
+// ---- A new account's first things ------------------------------------------------------------
+
+// A new account (level 1, class 0) buys its class's armour in the equipment shop ("CỬA HÀNG",
+// "TRANG BỊ", the third piece, "Áo bạc 1", for lượng), wears it from the equipment screen and saves
+// the outfit; signed out and in, it plays a battle against two computer players and opens a gift
+// box after it.
+std::string newcomerScript(const fs::path& shots, const std::string& name, const std::string& password) {
+    Script s(shots);
+    registerAndReachTheMenu(s, name, password);
+    s.key("Down").key("Enter").wait("text \"ĐỒ ĐẶC BIỆT\"").pause(10).key("Down").key("Enter");
+    s.wait("got 103").wait("screen ShopEquipment").pause(10).stage("equip-shop");
+    s.key("Right").key("Right").pause(5).key("Enter").pause(10).key("Down").key("Enter");
+    s.wait("text \"Mua nhiều Áo bạc 1 (tối đa 3)\"").pause(5).key("Enter");
+    s.wait("text \"Bạn có chắc muốn mua với giá 30 lượng\"").pause(5).key("Enter");
+    s.wait("text \"Đã mua 1 Áo bạc 1 với giá 30 lượng.\"").pause(10).stage("equip-bought").key("Enter");
+    s.wait("nodialog").key("F2").wait("screen MenuScr").pause(30).key("F2").pause(30);
+    // "BẮT ĐẦU", its fourth row "TRANG BỊ": the armour, the newest of class 0's pieces, is the last.
+    s.key("Enter").wait("text \"CHỌN NHÂN VẬT\"").pause(10).key("Down").key("Down").key("Down").key("Enter");
+    s.wait("screen EquipScreen").pause(10).key("Left").wait("text \"Áo bạc 1\"").pause(10).stage("equipment");
+    s.key("Enter").pause(20).stage("armour-on");
+    s.key("F2").wait("dialog").pause(10).stage("save-question").key("Enter");
+    s.wait("got 102").wait("screen MenuScr").wait("nodialog").pause(20).stage("saved");
+    signOutAndIn(s, name, password);
+    toARoomWithTwoBots(s);
+    battleToTheGiftBoxes(s);
+    s.pause(5).exit();
+    return s.text();
+}
+
+// A status field's entries "box:type:text" ("1:2:1_Đá_đỏ"), by box.
+std::map<int, std::pair<int, std::string>> giftsOf(const Status& status) {
+    std::map<int, std::pair<int, std::string>> gifts;
+    std::istringstream in(status["gifts"]);
+    for (std::string entry; std::getline(in, entry, ';');) {
+        const size_t a = entry.find(':'), b = entry.find(':', a + 1);
+        if (a == std::string::npos || b == std::string::npos) continue;
+        gifts[std::stoi(entry.substr(0, a))] = {std::stoi(entry.substr(a + 1, b - a - 1)),
+                                                entry.substr(b + 1)};
+    }
+    return gifts;
+}
+
+// The count of material `id` in a status's "mats" field (0 when it holds none).
+int64_t materialIn(const Status& status, int id) {
+    const std::string field = "," + status["mats"];
+    const std::string key = "," + std::to_string(id) + ":";
+    const size_t at = field.find(key);
+    return at == std::string::npos ? 0 : std::stoll(field.substr(at + key.size()));
+}
+
+TEST_F(WholeGameTest, ANewAccountWearsAPieceBoughtAtLevelOneAndOpensAGiftBoxAfterABattle) {
+    // With this seed the battle's boxes hold a stone (1 Đá đỏ) in the second box.
+    const Run run =
+        play("newcomer", newcomerScript(runFolder("newcomer"), "tan", "Mat-khau-9"), {"--seed", "9"});
+    const std::map<std::string, Status> seen = statusLines(run.out);
+    expectStages(seen,
+                 {
+                     {"equip-bought", "ShopEquipment"},
+                     {"equipment", "EquipScreen"},
+                     {"armour-on", "EquipScreen"},
+                     {"saved", "MenuScr"},
+                     {"signed-in-again", "MenuScr"},
+                     {"battle", "GameScr"},
+                     {"lucky-gift", "LuckyGifrScreen"},
+                     {"gift-opened", "LuckyGifrScreen"},
+                     {"gifts-revealed", "LuckyGifrScreen"},
+                     {"back-in-room", "PrepareScr"},
+                 },
+                 run.folder, run.out);
+    if (HasFatalFailure()) return;
+
+    // Level 1 wears the armour bought: saved in slot 2 (no level refusal stands over the screen),
+    // kept over a sign-out.
+    EXPECT_EQ(seen.at("armour-on")["dialog"], "0");
+    const std::vector<int64_t> before = seen.at("equip-bought").numbers("worn");
+    const std::vector<int64_t> worn = seen.at("saved").numbers("worn");
+    ASSERT_EQ(worn.size(), 5u);
+    ASSERT_EQ(before.size(), 5u);
+    EXPECT_NE(worn[2], before[2]);
+    for (size_t slot : {0u, 1u, 3u, 4u}) EXPECT_EQ(worn[slot], before[slot]) << slot;
+    EXPECT_EQ(seen.at("signed-in-again").numbers("worn"), worn);
+
+    // The box opened shows its prize, paid into the bag or the purse as it says.
+    const auto gifts = giftsOf(seen.at("gift-opened"));
+    ASSERT_EQ(gifts.size(), 1u) << seen.at("gift-opened")["gifts"];
+    ASSERT_EQ(gifts.begin()->first, 1);
+    const auto& [type, text] = gifts.begin()->second;
+    const int64_t n = std::stoll(text);
+    const Status& closed = seen.at("lucky-gift");
+    const Status& opened = seen.at("gift-opened");
+    if (type == 0) {
+        EXPECT_EQ(text, std::to_string(n) + "_xu");
+        EXPECT_EQ(*opened.number("xu"), *closed.number("xu") + n);
+    } else {
+        ASSERT_EQ(type, 2) << text << ": a coin or stone prize in this seed's second box";
+        EXPECT_EQ(text, std::to_string(n) + "_Đá_đỏ");
+        EXPECT_EQ(materialIn(opened, 2), materialIn(closed, 2) + n);
+        EXPECT_EQ(opened["xu"], closed["xu"]);
+    }
+    const std::vector<int> sent = commandsOf(run.log, clientOf(run.log));
+    EXPECT_EQ(count(sent, -17), 3) << "the gift boxes asked for, one opened, done";
+    EXPECT_EQ(count(sent, 102), 1);
 }
 
 // Sets the experience of account `name` in the server's database, as the server's keeper could

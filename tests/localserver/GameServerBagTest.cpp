@@ -169,14 +169,13 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
          Wire().b(1).b(0).b(1).b(5).i(5),
          {money(8000 - 2500, 75), bag(16), materials({{1, 5}, {2, 3}, {10, 1}}),
           says("Đã mua 5 Đá xanh với giá 2500 xu.")}},
-        // The gun made takes the worn plain one's place; the formula comes again with the counts
-        // left, no longer finished, and a text names what was made.
+        // The formula comes again with the counts left, no longer finished, and a text names what
+        // was made.
         {"the gun made: the plain one and the stones used up",
          -18,
          Wire().b(10).b(2).b(0),
          {exact(27, Wire().b(3).b(0).i(key(1)).b(1).b(0).i(1).b(5).b(0).i(2).b(1)),
           exact(104, boughtPiece(key(19), 0, 0, 1, "Súng bạc 1", -1)),
-          exact(-7, Wire().i(key(19)).i(key(2)).i(key(3)).i(key(4)).i(key(5))),
           exact(-18, Wire()
                          .b(1)
                          .b(10)
@@ -203,10 +202,10 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
                          .b(2)
                          .u("+5 Sinh lực")
                          .u("+1 các chỉ số khác")),
-          says("Chế đồ thành công: bạn nhận được Súng bạc 1 (đang mặc).")},
+          says("Chế đồ thành công: bạn nhận được Súng bạc 1.")},
          [](const Account& a) {
              EXPECT_FALSE(a.world.piece(key(1)));
-             EXPECT_EQ(a.world.worn[0][0], key(19));
+             EXPECT_EQ(a.world.worn[0][0], -1);
              EXPECT_EQ(a.world.material(2), 2);
              EXPECT_EQ(a.world.piece(key(19))->expiry, -1);
          }},

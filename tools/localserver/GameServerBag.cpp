@@ -30,7 +30,6 @@ constexpr int8_t kClanShop = -12;
 constexpr int8_t kIcon = 126;
 constexpr int8_t kClanIcon = 115;
 constexpr int8_t kChooseItems = 68;
-constexpr int8_t kWornKeys = -7;
 
 // Most pieces one purchase may bring: the client asks for at most 100 and at most the purchase
 // limit of the stock message (-70), which every login sends.
@@ -321,7 +320,6 @@ void GameServer::installBag() {
         const int8_t index = in->readByte();
         if (index != 0) return refuse("Công thức không tồn tại.");
         int32_t usedKey = 0, newKey = 0;
-        bool wornBefore = false;
         const auto c = changeOf(clientId, [&](Account& acc) -> std::optional<std::string> {
             if (acc.world.material(item) < 1)
                 return "Bạn chưa có " + std::string(WorldRules::good(item)->name) + ".";
@@ -330,17 +328,10 @@ void GameServer::installBag() {
             for (const auto& [id, need] : WorldRules::formulaMaterials())
                 if (!acc.world.takeMaterial(id, need)) return "Bạn chưa đủ nguyên liệu để chế đồ.";
             usedKey = from->key;
-            // The piece made takes the place of the one it was made from where that one was worn.
-            int32_t& slot = acc.world.worn[0][size_t(f.type)];
-            wornBefore = slot == usedKey;
             acc.world.removePiece(usedKey);
             const OwnedPiece* made = acc.world.addPiece(0, f.type, f.to, PlayerWorld::kPermanent);
             if (!made) return "Rương đồ đã đầy.";
             newKey = made->key;
-            if (wornBefore && WorldRules::pieceLevel(f.to) <= acc.level)
-                slot = newKey;
-            else
-                wornBefore = false;
             return std::nullopt;
         });
         if (!c.account) return {};
@@ -351,13 +342,11 @@ void GameServer::installBag() {
         Outbox out = update.messages(clientId);
         out.push_back(
             {clientId, kEquipment, WorldMessages::boughtPiece(*c.account->world.piece(newKey), now())});
-        if (wornBefore && c.account->gun == 0)
-            out.push_back({clientId, kWornKeys, WorldMessages::wornKeys(*c.account)});
         // The formula again, so that its counts and whether it can be made once more follow, then
         // what was made.
         out.push_back({clientId, kFormulas, formulaList(c.account->world, item)});
-        out.push_back(text(clientId, "Chế đồ thành công: bạn nhận được " + WorldRules::pieceName(f.to) +
-                                         (wornBefore ? " (đang mặc)." : ".")));
+        out.push_back(
+            text(clientId, "Chế đồ thành công: bạn nhận được " + WorldRules::pieceName(f.to) + "."));
         return out;
     });
 
