@@ -738,7 +738,7 @@ TEST_F(WholeGameTest, RewardAndSocialScreensFromTheMenu) {
     EXPECT_EQ(count(sent, 122), 1);
     EXPECT_FALSE(seen.count("not-left")) << "the web row's link ends the game";
     const std::vector<std::string> asked = web.requests();
-    EXPECT_EQ(asked, std::vector<std::string>{"GET /nap?user=lan HTTP/1.1"});
+    EXPECT_EQ(asked, std::vector<std::string>{"GET /nap?game=4&username=lan HTTP/1.1"});
 
     // The server's stored world: the purse, the clan contribution, the claimed mission.
     const std::optional<StoredAccount> account = stored("lan");
@@ -812,7 +812,7 @@ TEST_F(WholeGameInAWindowTest, LuckyWheelAndTheOtherRewardScreens) {
     EXPECT_EQ(seen.at("wheel-spinning")["dialog"], "0");
     EXPECT_EQ(seen.at("wheel-result")["dialog"], "1");
     EXPECT_EQ(count(commandsOf(run.log), 110), 1);
-    EXPECT_EQ(web.requests(), std::vector<std::string>{"GET /nap?user=lan HTTP/1.1"});
+    EXPECT_EQ(web.requests(), std::vector<std::string>{"GET /nap?game=4&username=lan HTTP/1.1"});
 }
 
 // The record the client keeps a set's pack in, and the CRC of the set the client's index holds.

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +148,41 @@ TEST(LocalServerTest, ServesAListNamingItselfAndStopsCleanly) {
     server.stop();
     server.stop();
     EXPECT_EQ(httpGet(config.httpPort, "/server.txt"), "");
+}
+
+// With a log file every line goes there, and the terminal (standard error) shows the warnings
+// only: a request no handler knows, not each request received.
+TEST(LocalServerTest, ALogFileTakesEveryLineAndTheTerminalOnlyTheWarnings) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("vk2-log-" + std::to_string(::getpid()) + ".log"))
+            .string();
+    std::filesystem::remove(file);
+    ServerConfig config;
+    config.port = 0;
+    config.httpPort = -1;
+    config.serverRow = 0;
+    config.logFile = file;
+    EXPECT_EQ(ServerConfig::fromArgs({"--log-file", file}, ServerConfig()).logFile, file);
+    testing::internal::CaptureStderr();
+    {
+        localserver::LocalServer server(config);
+        server.start();
+        testing_client::ScriptedClient client(server.port());
+        client.send(100, [](codec::DataOutputStream& o) { o.writeInt(7); });
+        client.send(42);
+        client.waitFor(42);
+        server.stop();
+    }
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    std::ifstream in(file);
+    const std::string logged{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(logged.find("game server on 127.0.0.1:"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("-> cmd 42"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("cmd 100 is no request of this server"), std::string::npos) << logged;
+    EXPECT_NE(terminal.find("cmd 100 is no request of this server"), std::string::npos) << terminal;
+    EXPECT_EQ(terminal.find("-> cmd"), std::string::npos) << terminal;
+    EXPECT_EQ(terminal.find("game server on"), std::string::npos) << terminal;
+    std::filesystem::remove(file);
 }
 
 TEST(LocalServerTest, AClientThatSkipsTheKeyRequestIsClosed) {

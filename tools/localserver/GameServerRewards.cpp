@@ -268,7 +268,8 @@ Outbox GameServer::giftBoxes(int clientId, uint8_t box) {
                 if (!w.addMaterial(p.id, p.n)) return "Rương đồ đã đầy.";
                 break;
             case GiftBoxes::Kind::Item:
-                break;  // the battle-item stock, once the box is marked
+                ItemShop::addTo(w, p.id, p.n);
+                break;
         }
         w.gifts.opened = uint16_t(w.gifts.opened | 1u << box);
         prize = p;
@@ -289,8 +290,7 @@ Outbox GameServer::giftBoxes(int clientId, uint8_t box) {
             append(out, bagOf(clientId, *c.account));
             break;
         case GiftBoxes::Kind::Item:
-            shop_.add(c.account->id, prize->id, prize->n);
-            out.push_back({clientId, kItemStock, ItemShop::stockMessage(shop_.stockOf(c.account->id))});
+            out.push_back({clientId, kItemStock, ItemShop::stockMessage(c.account->world.items)});
             break;
     }
     return out;

@@ -33,6 +33,10 @@ bool isSecretCommand(int8_t command) {
 }  // namespace
 
 LocalServer::LocalServer(ServerConfig config) : config_(std::move(config)) {
+    if (!config_.logFile.empty()) {
+        logFile_.open(config_.logFile, std::ios::app);
+        if (!logFile_) throw std::runtime_error("cannot write the log file " + config_.logFile);
+    }
     // The keep-alive: answered with the same command and no payload; the client measures the ping.
     handlers_[kKeepAlive] = [](ServerConnection& client, Message&) { client.send(kKeepAlive, {}); };
 }
@@ -184,7 +188,7 @@ void LocalServer::left(ServerConnection& client) {
     try {
         leaveHandler_(client.id());
     } catch (const std::exception& e) {
-        log("client " + std::to_string(client.id()) + ": leaving failed: " + e.what());
+        warn("client " + std::to_string(client.id()) + ": leaving failed: " + e.what());
     }
 }
 
@@ -232,14 +236,14 @@ void LocalServer::acceptLoop() {
             const int error = acceptWaiting(listening, waiting, keyed);
             if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
                 backOffMs = std::clamp(backOffMs * 2, 50, 1000);
-                log(std::string("accept: ") + std::strerror(error) + "; new clients wait " +
-                    std::to_string(backOffMs) + " ms");
+                warn(std::string("accept: ") + std::strerror(error) + "; new clients wait " +
+                     std::to_string(backOffMs) + " ms");
                 for (int waited = 0; running_ && waited < backOffMs; waited += 10)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
             } else {
                 backOffMs = 0;
                 if (error != 0 && error != EINTR && error != ECONNABORTED && error != EAGAIN)
-                    log(std::string("accept: ") + std::strerror(error));
+                    warn(std::string("accept: ") + std::strerror(error));
             }
         }
         if (keyed.empty()) continue;
@@ -346,8 +350,8 @@ void LocalServer::dispatch(ServerConnection& client, const codec::Frame& frame) 
     if (it == handlers_.end()) {
         // Every request the game client sends has a handler; anything else is left unanswered on
         // purpose, and said so even when quiet.
-        log("client " + std::to_string(client.id()) + ": cmd " + std::to_string(frame.command) +
-            " is no request of this server, ignored");
+        warn("client " + std::to_string(client.id()) + ": cmd " + std::to_string(frame.command) +
+             " is no request of this server, ignored");
         return;
     }
     Message message(frame.command, frame.payload);
@@ -355,12 +359,20 @@ void LocalServer::dispatch(ServerConnection& client, const codec::Frame& frame) 
         it->second(client, message);
     } catch (const std::exception& e) {
         // A malformed request ends only its own handling, as on the client.
-        log("client " + std::to_string(client.id()) + ": cmd " + std::to_string(frame.command) +
-            " failed: " + e.what());
+        warn("client " + std::to_string(client.id()) + ": cmd " + std::to_string(frame.command) +
+             " failed: " + e.what());
     }
 }
 
 void LocalServer::log(const std::string& line) {
+    write(line, false);
+}
+
+void LocalServer::warn(const std::string& line) {
+    write(line, true);
+}
+
+void LocalServer::write(const std::string& line, bool warning) {
     std::lock_guard lock(logMutex_);
     if (logSink_) {
         logSink_(line);
@@ -369,6 +381,10 @@ void LocalServer::log(const std::string& line) {
     // One write for the whole line: standard error is unbuffered, and each piece would be a write
     // of its own.
     const std::string text = "vk2server: " + line + "\n";
+    if (logFile_.is_open()) {
+        logFile_ << text << std::flush;
+        if (!warning) return;
+    }
     std::cerr.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 

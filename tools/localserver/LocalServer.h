@@ -28,6 +28,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,7 +90,8 @@ public:
     bool sendTo(int clientId, int8_t command, const std::vector<uint8_t>& payload);
     // Ends the connection of the client with that id (its leave handler runs on its own thread).
     void closeClient(int clientId);
-    // Where log lines go (default: standard error, prefixed "vk2server: ").
+    // Where log lines go (default: standard error, prefixed "vk2server: "; with ServerConfig::logFile,
+    // that file, and only the warnings to standard error as well).
     void setLogSink(std::function<void(const std::string&)> sink);
     // The clock of the connection deadlines, in milliseconds (default: the steady clock). Set
     // before start(); tests move it by hand.
@@ -101,8 +103,13 @@ public:
     void observe(ServerConnection& client, const codec::Frame& frame);
     void left(ServerConnection& client);
     void log(const std::string& line);
+    // A line the server's operator should see: a request or a step that failed, a connection that
+    // could not be taken.
+    void warn(const std::string& line);
 
 private:
+    void write(const std::string& line, bool warning);
+
     struct Client {
         std::unique_ptr<ServerConnection> connection;
         std::thread thread;
@@ -144,6 +151,7 @@ private:
     std::function<void(int)> leaveHandler_;
     std::mutex logMutex_;
     std::function<void(const std::string&)> logSink_;
+    std::ofstream logFile_;
 
     std::function<int64_t()> clock_;
 

@@ -147,6 +147,8 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
             c.resultMs = parseMillis(opt, value, 60000);
         else if (opt == "--seed")
             c.seed = parseSeed(value);
+        else if (opt == "--log-file")
+            c.logFile = value;
         else
             throw std::invalid_argument("unknown option " + opt);
     }
@@ -156,7 +158,8 @@ ServerConfig ServerConfig::fromArgs(const std::vector<std::string>& args, Server
 const char* ServerConfig::usage() {
     return "usage: vk2server [--bind HOST] [--port N] [--http-port N|-1] [--host-name HOST] [--name TEXT] "
            "[--data-dir DIR] [--packs-dir DIR] [--server-row N] [--path-mode 0|1|auto] "
-           "[--boards-per-area N] [--areas N] [--bot-delay-ms N] [--result-ms N] [--seed N] [--web-topup URL] "
+           "[--boards-per-area N] [--areas N] [--bot-delay-ms N] [--result-ms N] [--seed N] [--log-file FILE] "
+           "[--web-topup URL] "
            "[--no-hp64] "
            "[--vip-alt] [--light-hashes] "
            "[--quiet] [--help]\n"
@@ -178,6 +181,7 @@ const char* ServerConfig::usage() {
            "5000)\n"
            "  --seed N draws the lucky wheel's prizes and lays out the gift boxes from N (default: a new\n"
            "  seed each run)\n"
+           "  --log-file FILE appends the log to FILE; the terminal then shows only warnings and errors\n"
            "  --no-hp64 leaves the 64-bit hit-point block out of battle starts and hit points\n"
            "  --web-topup URL is the page the web top-up rows open (default: this server's /napweb)\n"
            "  --vip-alt serves VIP set 2 in its other colours (a new CRC: clients fetch it again)\n"

@@ -22,6 +22,9 @@ struct ServerConfig {
     std::string hostName;  // host named in "/server.txt"; empty means bindHost
     std::string serverName = "Vorq2 Local";
     bool quiet = false;  // no per-request log lines
+    // The file the log lines go to (appended); standard error then shows only the warnings.
+    // Empty: every line to standard error.
+    std::string logFile;
     bool help = false;   // --help: print the usage and exit
     // Folder of the account file; empty keeps accounts in memory only.
     std::string dataDir;
@@ -79,10 +82,9 @@ struct ServerConfig {
     static ServerConfig fromEnvironment();
     // Applies the options of `args` (without the program name) to `base`: --bind HOST, --port N,
     // --http-port N, --host-name HOST, --name TEXT, --data-dir DIR, --packs-dir DIR, --server-row N,
-    // --path-mode 0|1|auto, --boards-per-area N, --bot-delay-ms N, --result-ms N, --seed N, --no-hp64,
-    // --light-hashes,
-    // --quiet, --help (sets `help`). Throws std::invalid_argument on an unknown option, a missing value or a
-    // bad number.
+    // --path-mode 0|1|auto, --boards-per-area N, --bot-delay-ms N, --result-ms N, --seed N,
+    // --log-file FILE, --no-hp64, --light-hashes, --quiet, --help (sets `help`). Throws
+    // std::invalid_argument on an unknown option, a missing value or a bad number.
     static ServerConfig fromArgs(const std::vector<std::string>& args, ServerConfig base);
     static const char* usage();
 
