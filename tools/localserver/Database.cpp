@@ -48,6 +48,18 @@ Database::Database(const fs::path& file) : name_(file.empty() ? std::string("in 
         Statement check(*this, "PRAGMA integrity_check(8)");
         while (check.step()) report += (report.empty() ? "" : "; ") + check.text(0);
         if (report != "ok") throw std::runtime_error(damaged(name_, report));
+        // A file cut inside its last page can still pass the check (the missing bytes read as
+        // zeros); SQLite only ever writes whole pages.
+        if (!file.empty()) {
+            Statement page(*this, "PRAGMA page_size");
+            const int64_t pageSize = page.step() ? page.integer(0) : 0;
+            std::error_code error;
+            const uintmax_t size = fs::file_size(file, error);
+            if (!error && pageSize > 0 && size % uintmax_t(pageSize) != 0)
+                throw std::runtime_error(damaged(name_, "the file is cut short: " + std::to_string(size) +
+                                                            " bytes are no whole number of " +
+                                                            std::to_string(pageSize) + "-byte pages"));
+        }
     } catch (const std::runtime_error& e) {
         sqlite3_close(db_);
         db_ = nullptr;
