@@ -274,7 +274,7 @@ std::string ScriptProbe::accountFields() {
     if (const auto& boxes = CCanvas::luckyGifrScreen; boxes && !boxes->isShow) {
         std::string gifts;
         for (const auto& g : boxes->gifts) {
-            if (!g || !g->isServerSend) continue;
+            if (!g || !(g->isServerSend || g->isShow)) continue;
             std::string info = g->info;
             std::replace(info.begin(), info.end(), ' ', '_');
             gifts += (gifts.empty() ? "" : ";") + std::to_string(g->id) + ":" + std::to_string(g->type) +

@@ -157,7 +157,9 @@ std::map<std::string, Status> statusLines(const std::string& output) {
             if (eq != std::string::npos) s.fields[word.substr(0, eq)] = word.substr(eq + 1);
         }
         std::string stage = s["stage"];
-        if (stage.size() > 3 && stage[2] == '-') stage = stage.substr(3);
+        // The runner's number before the name: two digits, three past the 99th stage.
+        const size_t digits = stage.find_first_not_of("0123456789");
+        if (digits != 0 && digits != std::string::npos && stage[digits] == '-') stage = stage.substr(digits + 1);
         byStage[stage] = s;
     }
     return byStage;

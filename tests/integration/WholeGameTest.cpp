@@ -176,7 +176,8 @@ void battleToTheGiftBoxes(Script& s) {
     // The box's answer, then what its prize changed; the box opens a few steps on.
     s.tap(Layout::kGiftBox1[0], Layout::kGiftBox1[1]).pause(5).key("Enter");
     s.wait("got -17").pause(30).stage("gift-opened").key("F1");
-    s.wait("text \"Thoát\"").pause(20).stage("gifts-revealed").key("F2");
+    // Every layout has two experience prizes: one at least is among the boxes revealed.
+    s.wait("text \"XP\"").pause(20).stage("gifts-revealed").key("F2");
     s.wait("screen PrepareScr").pause(20).stage("back-in-room");
 }
 
@@ -1443,10 +1444,13 @@ std::string newcomerScript(const fs::path& shots, const std::string& name, const
     s.wait("text \"Mua nhiều Áo bạc 1 (tối đa 3)\"").pause(5).key("Enter");
     s.wait("text \"Bạn có chắc muốn mua với giá 30 lượng\"").pause(5).key("Enter");
     s.wait("text \"Đã mua 1 Áo bạc 1 với giá 30 lượng.\"").pause(10).stage("equip-bought").key("Enter");
-    s.wait("nodialog").key("F2").wait("screen MenuScr").pause(30).key("F2").pause(30);
-    // "BẮT ĐẦU", its fourth row "TRANG BỊ": the armour, the newest of class 0's pieces, is the last.
+    // Out of the shop to the menu's "CỬA HÀNG" rows; "Đóng" closes them, and "BẮT ĐẦU" is the row
+    // above.
+    s.wait("nodialog").key("F2").wait("screen MenuScr").pause(30).key("F2").pause(30).key("Up");
+    // "BẮT ĐẦU", its fourth row "TRANG BỊ": the armour, bought in this session, is the first of
+    // class 0's pieces.
     s.key("Enter").wait("text \"CHỌN NHÂN VẬT\"").pause(10).key("Down").key("Down").key("Down").key("Enter");
-    s.wait("screen EquipScreen").pause(10).key("Left").wait("text \"Áo bạc 1\"").pause(10).stage("equipment");
+    s.wait("screen EquipScreen").pause(10).wait("text \"Áo bạc 1\"").pause(10).stage("equipment");
     s.key("Enter").pause(20).stage("armour-on");
     s.key("F2").wait("dialog").pause(10).stage("save-question").key("Enter");
     s.wait("got 102").wait("screen MenuScr").wait("nodialog").pause(20).stage("saved");
@@ -1527,9 +1531,21 @@ TEST_F(WholeGameTest, ANewAccountWearsAPieceBoughtAtLevelOneAndOpensAGiftBoxAfte
         EXPECT_EQ(materialIn(opened, 2), materialIn(closed, 2) + n);
         EXPECT_EQ(opened["xu"], closed["xu"]);
     }
-    const std::vector<int> sent = commandsOf(run.log, clientOf(run.log));
+    // The player's connections, before and after the sign-out.
+    const std::vector<int> sent = commandsOf(run.log);
     EXPECT_EQ(count(sent, -17), 3) << "the gift boxes asked for, one opened, done";
     EXPECT_EQ(count(sent, 102), 1);
+
+    // The server's saved world holds what the client shows: the armour worn in class 0's slot 2,
+    // the prize in the balance or the bag.
+    const std::optional<StoredAccount> account = stored("tan");
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->worn.at(0), worn);
+    EXPECT_EQ(account->pieceIds.at(worn[2]), 21) << "Áo bạc 1, class 0's better armour";
+    const Status& back = seen.at("back-in-room");
+    EXPECT_EQ(account->xu, back.number("xu"));
+    EXPECT_EQ(account->materials.count(2) ? account->materials.at(2) : 0, materialIn(back, 2));
+    EXPECT_EQ(materialIn(back, 2), materialIn(opened, 2));
 }
 
 // Sets the experience of account `name` in the server's database, as the server's keeper could
