@@ -167,7 +167,7 @@ void BM_BotAim(benchmark::State& state) {
     s.field = store.battlefield(s.map);
     s.terrain = *store.terrain(s.map);
     s.masks = &store.holeMasks();
-    localserver::Battle battle(s, [](int32_t, int64_t, int32_t, int32_t) { return localserver::Progress{}; });
+    localserver::Battle battle(s, [](int32_t, int64_t, int32_t, int32_t, bool) { return localserver::Progress{}; });
     battle.start();
     for (auto _ : state) {
         int16_t walkX = 0;

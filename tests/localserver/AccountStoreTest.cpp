@@ -332,7 +332,7 @@ TEST_F(AccountFolder, AFailedSaveIsARefusalNeverADoneChange) {
         "CREATE TRIGGER no_insert BEFORE INSERT ON accounts BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
     EXPECT_EQ(store.spend(id, 100, 0), std::nullopt);
     EXPECT_EQ(store.addXu(id, 100), std::nullopt);
-    EXPECT_EQ(store.addBattle(id, 100, 1, 50), std::nullopt);
+    EXPECT_EQ(store.addBattle(id, 100, 1, 50, true), std::nullopt);
     const auto c = store.change(id, [](Account& a) -> std::optional<std::string> {
         a.luong = 0;
         return std::nullopt;

@@ -33,7 +33,7 @@ protected:
         s.field = store.battlefield(map);
         s.terrain = *store.terrain(map);
         s.masks = &store.holeMasks();
-        return Battle(s, [](int32_t, int64_t, int32_t, int32_t) { return localserver::Progress{}; });
+        return Battle(s, [](int32_t, int64_t, int32_t, int32_t, bool) { return localserver::Progress{}; });
     }
 };
 

@@ -50,9 +50,12 @@ std::vector<localserver::Outgoing> of(const Outbox& out, int clientId, int8_t co
 
 struct Settled {
     std::map<int32_t, int64_t> xu;
+    // Whether each player was settled as having fought the battle to its result.
+    std::map<int32_t, bool> fought;
     Battle::Settle fn() {
-        return [this](int32_t id, int64_t delta, int32_t cup, int32_t exp) {
+        return [this](int32_t id, int64_t delta, int32_t cup, int32_t exp, bool toTheResult) {
             xu[id] += delta;
+            fought[id] = toTheResult;
             return Progress{10000 + xu[id], 5 + cup, exp, 1000, int8_t(exp / 10)};
         };
     }
@@ -269,6 +272,7 @@ TEST(BattleTest, BotsPlayTheirTurnsUntilTheResultAndRewards) {
     EXPECT_EQ(in.readByte(), 0);
     EXPECT_EQ(in.readInt(), -500);
     EXPECT_EQ(settled.xu[1001], -500);
+    EXPECT_TRUE(settled.fought[1001]);
 
     codec::DataInputStream money(of(all, 11, 52).at(0).payload);
     EXPECT_EQ(money.readInt(), 1001);
@@ -318,6 +322,8 @@ TEST(BattleTest, APlayerWhoLeavesFallsAndTheOtherTeamWins) {
     EXPECT_EQ(result[0].payload[0], 1);
     EXPECT_EQ(settled.xu[1002], 600);
     EXPECT_EQ(settled.xu[1001], -500);  // the leaver pays his stake
+    // The winner fought the battle to its result, the leaver did not (no gift boxes for him).
+    EXPECT_EQ(settled.fought, (std::map<int32_t, bool>{{1001, false}, {1002, true}}));
     // He is sent nothing more, and no longer acts in the battle.
     for (const auto& o : out) EXPECT_NE(o.clientId, 11);
 }
@@ -416,15 +422,16 @@ TEST(BattleTest, LosersPayTheStakeInFullAndTheWinnersShareItWithTheBonus) {
 TEST(BattleTest, APlayerWhoLeavesBotsAloneLosesAsAnyLoser) {
     BattleSetup s = twoPlayers();
     s.seats[1] = card(0, 900000);
-    std::map<int32_t, std::vector<int32_t>> settledAs;  // id: xu, cup, exp
-    Battle b(s, [&](int32_t id, int64_t xu, int32_t cup, int32_t exp) {
-        settledAs[id] = {int32_t(xu), cup, exp};
+    std::map<int32_t, std::vector<int32_t>> settledAs;  // id: xu, cup, exp, fought to the result
+    Battle b(s, [&](int32_t id, int64_t xu, int32_t cup, int32_t exp, bool fought) {
+        settledAs[id] = {int32_t(xu), cup, exp, fought};
         return Progress{};
     });
     b.start();
     EXPECT_TRUE(b.leave(11).empty());  // nobody left to tell
     EXPECT_TRUE(b.over());
-    EXPECT_EQ(settledAs, (std::map<int32_t, std::vector<int32_t>>{{1001, {-500, -1, 10}}}));
+    // Not fought to its result: no gift boxes for it.
+    EXPECT_EQ(settledAs, (std::map<int32_t, std::vector<int32_t>>{{1001, {-500, -1, 10, 0}}}));
 }
 
 TEST(BattleTest, APlayerUsesOneItemATurn) {

@@ -69,7 +69,7 @@ BattleSetup twoOnTheLedge() {
 }
 
 Battle::Settle settle() {
-    return [](int32_t, int64_t, int32_t, int32_t) { return Progress{}; };
+    return [](int32_t, int64_t, int32_t, int32_t, bool) { return Progress{}; };
 }
 
 }  // namespace

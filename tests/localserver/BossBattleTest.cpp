@@ -352,7 +352,7 @@ TEST(BossBattleTest, BattleEndsWhenTheBossFallsOrThePlayerDoes) {
 
 TEST(BossBattleTest, GiftBoxComesDownEveryFewBossTurnsAndItsOpenerGetsCoins) {
     int64_t gained = 0;
-    Battle b(against({{25, "g", 5000, 900, 220}}), [&](int32_t id, int64_t xu, int32_t, int32_t) {
+    Battle b(against({{25, "g", 5000, 900, 220}}), [&](int32_t id, int64_t xu, int32_t, int32_t, bool) {
         EXPECT_EQ(id, 1001);
         gained += xu;
         return localserver::Progress{};

@@ -324,7 +324,7 @@ TEST_F(GameServerRewardsTest, PhoneCardsAreBoundedPerHourAndPerDayAndEachIsKept)
 
 // The gift boxes after a battle: asked for (253), one opened and paid into the account, the rest
 // shown when the player is done (254). Other box numbers, a second box, a box again and boxes
-// with no battle are refused; the round is kept over a restart; the next battle brings a new one.
+// with no battle fought to its result (none, or one left) are refused; the round is kept over a restart; the next battle brings a new one.
 TEST_F(GameServerRewardsTest, GiftBoxesPayOneBoxPerBattleOnce) {
     // The twelve prizes as the boxes show them, with the record type the client draws each as:
     // coins and experience as text (0, 1), stones with their icon (2), battle items (3).
@@ -357,6 +357,9 @@ TEST_F(GameServerRewardsTest, GiftBoxesPayOneBoxPerBattleOnce) {
     refused(kAfterBattle, "Bạn chưa có hộp quà nào.");
     refused(3, "Bạn chưa có hộp quà nào để mở.");
     refused(kDone, "Bạn chưa có hộp quà nào.");
+    // A battle left pays as lost, but brings no boxes.
+    game->accounts().addBattle(id, 0, -1, 0, false);
+    refused(kAfterBattle, "Bạn chưa có hộp quà nào.");
 
     // Opens `box` after a battle and checks that its prize, as the box shows it, was paid.
     auto openAndCheck = [&](int box) -> Shown {
@@ -403,7 +406,7 @@ TEST_F(GameServerRewardsTest, GiftBoxesPayOneBoxPerBattleOnce) {
         return shown;
     };
 
-    game->accounts().addBattle(id, 0, 1, 0);
+    game->accounts().addBattle(id, 0, 1, 0, true);
     run({{"the boxes after a battle", -17, Wire().b(kAfterBattle), {exact(-17, started)}},
          {"box 40", -17, Wire().b(40), {says("Hộp quà không tồn tại.")}}});
     const Shown first = openAndCheck(7);
@@ -442,7 +445,7 @@ TEST_F(GameServerRewardsTest, GiftBoxesPayOneBoxPerBattleOnce) {
     refused(kAfterBattle, "Bạn đã nhận quà của trận này rồi.");
 
     // The next battle brings boxes of its own, laid out anew.
-    game->accounts().addBattle(id, 0, -1, 0);
+    game->accounts().addBattle(id, 0, -1, 0, true);
     run({{"the boxes of the next battle", -17, Wire().b(kAfterBattle), {exact(-17, started)}}});
     openAndCheck(7);
 }

@@ -63,7 +63,7 @@ protected:
         return s;
     }
     static Battle battle(const BattleSetup& s) {
-        return Battle(s, [](int32_t, int64_t, int32_t, int32_t) { return localserver::Progress{}; });
+        return Battle(s, [](int32_t, int64_t, int32_t, int32_t, bool) { return localserver::Progress{}; });
     }
 };
 

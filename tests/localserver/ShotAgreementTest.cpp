@@ -71,7 +71,7 @@ TEST(ShotAgreementTest, PredictionsAgreeWithTheServersShotsOnTheSampleMaps) {
         s.field = store.battlefield(map);
         s.terrain = *store.terrain(map);
         s.masks = &store.holeMasks();
-        Battle b(s, [](int32_t, int64_t, int32_t, int32_t) { return localserver::Progress{}; });
+        Battle b(s, [](int32_t, int64_t, int32_t, int32_t, bool) { return localserver::Progress{}; });
         // The client's own terrain, cut only by its own playback.
         Terrain mine = *store.terrain(map);
         Wind wind;

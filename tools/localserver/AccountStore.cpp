@@ -203,7 +203,8 @@ void AccountStore::addExp(Account& a, int64_t exp) {
     a.level = uint8_t(std::max(a.level, uint8_t(after)));
 }
 
-std::optional<Account> AccountStore::addBattle(int32_t id, int64_t xu, int32_t cup, int32_t exp) {
+std::optional<Account> AccountStore::addBattle(int32_t id, int64_t xu, int32_t cup, int32_t exp,
+                                               bool fought) {
     const Change c = change(id, [&](Account& a) -> std::optional<std::string> {
         // The result of a battle (a cup won or lost) gives back the stake held for it first.
         if (cup != 0) {
@@ -213,9 +214,9 @@ std::optional<Account> AccountStore::addBattle(int32_t id, int64_t xu, int32_t c
         a.xu = xu < 0 ? std::max<int64_t>(0, a.xu + xu) : credit(a.xu, xu);
         a.world.cup = int32_t(std::clamp<int64_t>(int64_t{a.world.cup} + cup, 0, INT32_MAX));
         addExp(a, exp);
-        // A battle fought ends with a cup won or lost; a gift of coins alone is no battle. Each one
-        // fought brings the gift boxes of its own.
-        if (cup != 0 && a.world.battlesFought < INT32_MAX) ++a.world.battlesFought;
+        // Each battle fought to its result brings gift boxes of its own; one left does not.
+        if (fought && a.world.battlesFought < INT32_MAX) ++a.world.battlesFought;
+        // A battle fought or left ends with a cup won or lost; a gift of coins alone is no battle.
         if (cup != 0)
             for (const WorldRules::Mission& m : WorldRules::missions())
                 if (m.goal == WorldRules::Goal::Battles || (m.goal == WorldRules::Goal::Wins && cup > 0)) {

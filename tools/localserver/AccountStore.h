@@ -101,10 +101,10 @@ public:
     Change change(int32_t id, const std::function<std::optional<std::string>(Account&)>& edit);
     // Adds a battle's result in one change: the stake held for the battle given back (with a cup
     // won or lost; a gift of coins during a battle leaves it held), coins (never below 0), cups,
-    // experience (levels and their points follow) and the battle and win counts of the missions.
-    // The account after it, or nullopt for an unknown id or a save that failed (nothing changed
-    // then).
-    std::optional<Account> addBattle(int32_t id, int64_t xu, int32_t cup, int32_t exp);
+    // experience (levels and their points follow) and the battle and win counts of the missions;
+    // a battle `fought` to its result (not left) gives its round of gift boxes. The account after
+    // it, or nullopt for an unknown id or a save that failed (nothing changed then).
+    std::optional<Account> addBattle(int32_t id, int64_t xu, int32_t cup, int32_t exp, bool fought);
 
     // Money arithmetic: `a` + `b` for non-negative amounts, saturating at the largest balance.
     static int64_t credit(int64_t a, int64_t b);

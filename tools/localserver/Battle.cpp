@@ -257,7 +257,7 @@ Outbox Battle::leave(int clientId) {
     // there and then, whatever his team does next: his stake joins what the winners will share.
     Seat& s = *seats_[size_t(slot)];
     s.left = true;
-    if (!s.bot()) settleLoser(s);
+    if (!s.bot()) settleLoser(s, false);
     if (s.alive) hurt(slot, s.hp, out);
     if (!hasHumans()) {
         over_ = true;
@@ -409,10 +409,10 @@ void Battle::nextTurn(Outbox& out) {
     turnStarted_ = setup_.clock();
 }
 
-Progress Battle::settleLoser(Seat& seat) {
+Progress Battle::settleLoser(Seat& seat, bool fought) {
     seat.settled = true;
     pot_ += setup_.stake;
-    return settle_ ? settle_(seat.card.id, -int64_t{setup_.stake}, -1, kLoseExp) : Progress{};
+    return settle_ ? settle_(seat.card.id, -int64_t{setup_.stake}, -1, kLoseExp, fought) : Progress{};
 }
 
 void Battle::finish(int team, Outbox& out) {
@@ -438,7 +438,7 @@ void Battle::finish(int team, Outbox& out) {
             winners.push_back(s);
             continue;
         }
-        rewards.push_back({s, -int64_t{setup_.stake}, -1, kLoseExp, settleLoser(*seat)});
+        rewards.push_back({s, -int64_t{setup_.stake}, -1, kLoseExp, settleLoser(*seat, true)});
     }
     const int64_t n = int64_t(winners.size());
     for (size_t w = 0; w < winners.size(); ++w) {
@@ -446,7 +446,7 @@ void Battle::finish(int team, Outbox& out) {
         const int64_t share = pot_ / n + (int64_t(w) < pot_ % n ? 1 : 0);
         Reward r{winners[w], share + kWinBonus, 1, kWinExp, {}};
         seat.settled = true;
-        r.after = settle_ ? settle_(seat.card.id, r.xu, r.cup, r.exp) : Progress{};
+        r.after = settle_ ? settle_(seat.card.id, r.xu, r.cup, r.exp, true) : Progress{};
         rewards.push_back(r);
     }
     std::sort(rewards.begin(), rewards.end(),

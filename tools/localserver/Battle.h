@@ -151,9 +151,10 @@ public:
     // The seats are spread over the map between this many pixels from either edge.
     static constexpr int32_t kEdgeMargin = 60;
 
-    // Applies a player's rewards (money change, cup change, experience gained) to his record and
-    // returns the record after it.
-    using Settle = std::function<Progress(int32_t playerId, int64_t xu, int32_t cup, int32_t exp)>;
+    // Applies a player's rewards (money change, cup change, experience gained; `fought` when he
+    // played the battle to its result, not when he left it or opened a gift during it) to his
+    // record and returns the record after it.
+    using Settle = std::function<Progress(int32_t playerId, int64_t xu, int32_t cup, int32_t exp, bool fought)>;
 
     Battle(BattleSetup setup, Settle settle);
 
@@ -337,8 +338,9 @@ private:
     int32_t boxH(int slot) const;
     void shoot(int slot, const FireRequest& request, int8_t command, Outbox& out);
     std::optional<int> winningTeam() const;
-    // A human seat loses: his stake goes into the pot; his record after it.
-    Progress settleLoser(Seat& seat);
+    // A human seat loses, at the battle's end (`fought`) or leaving it: his stake goes into the
+    // pot; his record after it.
+    Progress settleLoser(Seat& seat, bool fought);
     void finish(int team, Outbox& out);
 
     BattleSetup setup_;

@@ -370,7 +370,7 @@ void Battle::afterBossDamage(int slot, Outbox& out) {
         if (turn_ < 0 || turn_ >= Lobby::kSeats || !seats_[size_t(turn_)]) return;
         const Seat& opener = *seats_[size_t(turn_)];
         if (opener.bot()) return;
-        if (settle_) settle_(opener.card.id, kGiftXu, 0, 0);
+        if (settle_) settle_(opener.card.id, kGiftXu, 0, 0, false);
         toAll(out, kGift, PayloadWriter().byte(0).byte(turn_).byte(0).shortValue(kGiftXu).bytes());
         return;
     }

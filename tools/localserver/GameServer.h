@@ -137,7 +137,7 @@ private:
     Outbox leaveBoard(int clientId);
     // A player's battle result (or a gift of coins in a battle) into his account, in one change;
     // with a result, the stake held for the battle is given back with it.
-    Progress settle(int32_t playerId, int64_t xu, int32_t cup, int32_t exp);
+    Progress settle(int32_t playerId, int64_t xu, int32_t cup, int32_t exp, bool fought);
     // The stakes of a starting battle, each player's taken from his coins and held in his saved world
     // in one change of his account: the ids of those who cannot pay (nothing is held then).
     std::vector<int32_t> holdStakes(const Lobby::BattleStart& start);

@@ -43,9 +43,9 @@ bool GameServer::inBattle(int clientId) {
     return battleOfClient_.count(clientId) != 0;
 }
 
-Progress GameServer::settle(int32_t playerId, int64_t xu, int32_t cup, int32_t exp) {
+Progress GameServer::settle(int32_t playerId, int64_t xu, int32_t cup, int32_t exp, bool fought) {
     Progress p;
-    const auto a = accounts_.addBattle(playerId, xu, cup, exp);
+    const auto a = accounts_.addBattle(playerId, xu, cup, exp, fought);
     if (!a) return p;
     p.xu = a->xu;
     p.cup = a->world.cup;
@@ -148,7 +148,9 @@ void GameServer::startBattle(int clientId, Outbox& out) {
     r->area = start->area;
     r->board = start->board;
     r->battle = std::make_unique<Battle>(
-        setup, [this](int32_t id, int64_t xu, int32_t cup, int32_t exp) { return settle(id, xu, cup, exp); });
+        setup, [this](int32_t id, int64_t xu, int32_t cup, int32_t exp, bool fought) {
+            return settle(id, xu, cup, exp, fought);
+        });
     server_.log("battle at area " + std::to_string(start->area) + " board " + std::to_string(start->board) +
                 " on map " + std::to_string(start->map));
     {
