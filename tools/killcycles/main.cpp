@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "AccountStore.h"
+#include "GiftBoxes.h"
 #include "ItemShop.h"
 #include "PasswordHash.h"
 #include "SocialStore.h"
@@ -50,6 +51,7 @@ namespace {
 namespace fs = std::filesystem;
 using localserver::Account;
 using localserver::AccountStore;
+using localserver::GiftBoxes;
 using localserver::ItemShop;
 using localserver::WorldRules;
 using testing_client::ScriptedClient;
@@ -442,6 +444,61 @@ Change stakedBattle(Player& p, std::mt19937& random) {
     return c;
 }
 
+// A gift box of the last battle fought: the round asked for (253), then one box opened and its prize
+// paid into the account (coins, experience, a material, battle items). Without a battle fought
+// since the last round, or with the round's box already opened, it is refused and pays nothing.
+Change giftBox(std::mt19937& random) {
+    const auto box = int8_t(random() % GiftBoxes::kBoxes);
+    auto apply = [](Seen& s, const GiftBoxes::Prize& p) {
+        switch (p.kind) {
+            case GiftBoxes::Kind::Xu:
+                s.xu += p.n;
+                break;
+            case GiftBoxes::Kind::Exp:
+                s.exp += p.n;
+                break;
+            case GiftBoxes::Kind::Material:
+                s.materials[p.id] += p.n;
+                break;
+            case GiftBoxes::Kind::Item:
+                s.items[size_t(p.id)] = std::min(s.items[size_t(p.id)] + p.n, ItemShop::kMaxCarry);
+                break;
+        }
+    };
+    Change c{
+        -17, [](codec::DataOutputStream& o) { o.writeByte(int8_t(GiftBoxes::kAfterBattle)); },
+        [=](const Frames& frames, Seen& s, Ledger& l) {
+            for (const codec::Frame& f : frames) {
+                codec::DataInputStream in(f.payload);
+                // [B 0][B box][B type][B id][U info]: a box opened; the round's start is -1.
+                if (f.command != -17 || in.readByte() != 0) continue;
+                in.readByte();
+                const int8_t type = in.readByte(), id = in.readByte();
+                const std::string info = in.readUTF();
+                for (const GiftBoxes::Prize& p : GiftBoxes::prizes())
+                    if (GiftBoxes::wireType(p) == type && GiftBoxes::info(p) == info &&
+                        (p.kind == GiftBoxes::Kind::Xu || p.kind == GiftBoxes::Kind::Exp || p.id == id)) {
+                        apply(s, p);
+                        if (p.kind == GiftBoxes::Kind::Xu) l.prizes += p.n;
+                        return true;
+                    }
+                return false;
+            }
+            return true;
+        },
+        [=](const Seen& s) {
+            std::vector<Seen> all;
+            for (const GiftBoxes::Prize& p : GiftBoxes::prizes()) {
+                Seen after = s;
+                apply(after, p);
+                all.push_back(after);
+            }
+            return all;
+        }};
+    c.more = {{-17, [box](codec::DataOutputStream& o) { o.writeByte(box); }}};
+    return c;
+}
+
 // The kinds of change, each with its weight among the players' choices.
 struct Kind {
     const char* name;
@@ -467,6 +524,7 @@ const std::vector<Kind>& kinds() {
          }},
         {"held message", 1, [](Player&, World& w, std::mt19937&) { return heldMessage(w.mailbox); }},
         {"staked battle", 2, [](Player& p, World&, std::mt19937& r) { return stakedBattle(p, r); }},
+        {"gift box", 2, [](Player&, World&, std::mt19937& r) { return giftBox(r); }},
         {"registration", 1,
          [](Player&, World& w, std::mt19937&) { return registration("new" + std::to_string(w.nextName++)); }},
     };
@@ -645,10 +703,12 @@ int check(World& w, const fs::path& dir, int cycle) {
         if (a.name.rfind("new", 0) == 0) w.registered.push_back(a.name);
     w.registeredInFlight = 0;
     // Money runs short and stocks fill up over the cycles: the harness gives players more to spend
-    // (a bonus) and empties their bought stock, as an operator could with the server stopped.
+    // (a bonus) and empties their bought stock, as an operator could with the server stopped; and
+    // it counts a battle fought for each, so that a round of gift boxes waits for every player (a
+    // battle played to its result takes longer than most cycles last).
     for (Player& p : w.players) {
-        if (p.seen.xu >= 50'000 && p.seen.luong >= 500 && p.seen.items[2] < 80) continue;
         const auto c = store.change(p.id, [](Account& a) -> std::optional<std::string> {
+            ++a.world.battlesFought;
             a.xu = std::max<int64_t>(a.xu, 300'000);
             a.luong = std::max<int64_t>(a.luong, 3'000);
             for (int k = 2; k < 12; ++k) a.world.items[size_t(k)] = 0;

@@ -104,9 +104,10 @@ GameServer::~GameServer() {
 }
 
 void GameServer::start() {
-    // What the stores did at start (an earlier server's files imported and renamed aside).
+    // What the stores did at start (an earlier server's files imported and renamed aside): the
+    // operator reads it on the terminal.
     for (const auto* notes : {&accounts_.startNotes(), &social_.startNotes()})
-        for (const std::string& note : *notes) server_.log(note);
+        for (const std::string& note : *notes) server_.warn(note);
     // Stakes still held were held for battles a server killed outright never ended.
     releaseHeldStakes();
     server_.start();
