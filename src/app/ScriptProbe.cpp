@@ -131,6 +131,11 @@ void ScriptProbe::trackVipShots() {
             if (flies) continue;
             ++vipBooms_[was.set];
             lastBoom_ = was;
+            // Where it burst, which may lie steps past where it was last seen.
+            if (VipFx::lastBoom.set == was.set) {
+                lastBoom_->x = VipFx::lastBoom.x;
+                lastBoom_->y = VipFx::lastBoom.y;
+            }
         }
     vipShots_ = std::move(flying);
 }

@@ -33,6 +33,7 @@ std::shared_ptr<VipFx::Atlas> VipFx::base;
 std::vector<gdx::TextureRegion> VipFx::icons;
 std::array<float, 10> VipFx::hgt = {25, 25, 25, 27, 25, 26, 25, 27, 26, 25};
 std::array<uint32_t, size_t(VipFx::Hook::Count)> VipFx::reached{};
+VipFx::Boom VipFx::lastBoom{};
 std::array<uint32_t, VipFx::MAXSET> VipFx::gen_{};
 uint32_t VipFx::baseGen_ = 0;
 uint32_t VipFx::iconGen_ = 0;
@@ -372,6 +373,7 @@ void VipFx::reset() {
     iconTex_.reset();
     hgt = {25, 25, 25, 27, 25, 26, 25, 27, 26, 25};
     reached.fill(0);
+    lastBoom = {};
     strays_.clear();
     // Generations move on rather than restart, so that a load under way across a reset is dropped.
     for (auto& g : gen_) ++g;

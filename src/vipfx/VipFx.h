@@ -341,6 +341,14 @@ public:
         Count
     };
     static std::array<uint32_t, size_t(Hook::Count)> reached;
+    // Where the last projectile with a loaded set burst: its set and map point (set -1: none since
+    // the last reset). A projectile can travel several steps in the frame it ends in, so its last
+    // drawn point is not where its burst shows.
+    struct Boom {
+        int32_t set = -1;
+        int32_t x = 0, y = 0;
+    };
+    static Boom lastBoom;
 
     static void reset();
 

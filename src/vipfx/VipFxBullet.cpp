@@ -225,6 +225,7 @@ void VipFx::bulletBoom(Bullet& b) {
     count(Hook::BulletBoom);
     const Atlas* a = shooter(b);
     if (!a) return;
+    lastBoom = {b.vipSet, b.x, b.y};
     if (a->skin) {
         SkinFx::boom(a->skin, b.x, b.y);
         return;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "CLib/mGraphics.h"
 #include "Equipment/Equip.h"
@@ -173,6 +174,7 @@ TEST_F(VipBulletTest, TheShooterIsResolvedOnceAtTheFirstStep) {
                          Case{-1, -1, false}}) {
         SCOPED_TRACE(int(c.seat));
         VipFx::clearWorld();
+        VipFx::lastBoom = {};
         PM::p[3] = nullptr;
         Bullet b = bullet(c.seat);
         VipFx::bulletStep(b);
@@ -186,6 +188,11 @@ TEST_F(VipBulletTest, TheShooterIsResolvedOnceAtTheFirstStep) {
         VipFx::bulletBoom(b);
         EXPECT_EQ(b.vipSet, c.set);
         EXPECT_EQ(VipFx::np > 0, c.shows);
+        // Where a shown burst is, as a scripted run's probe reads it.
+        EXPECT_EQ(VipFx::lastBoom.set, c.shows ? c.set : -1);
+        if (c.shows) {
+            EXPECT_EQ(std::pair(VipFx::lastBoom.x, VipFx::lastBoom.y), std::pair(b.x, b.y));
+        }
         PM::p[1]->equip = outfitOfSet(kSet);
     }
 }
