@@ -79,7 +79,7 @@ protected:
     // The middle of ranking row `row`.
     int32_t rowY(int row) const { return CScreen::ITEM_HEIGHT + row * ClanScreen::ROW_H + 25; }
 
-    // A server's answer as the Part lays it out: big-endian numbers, a text as its 2-byte length
+    // A server's answer as the server lays it out: big-endian numbers, a text as its 2-byte length
     // and its UTF-8 bytes.
     struct Bytes {
         std::vector<uint8_t> v;
