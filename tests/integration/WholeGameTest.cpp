@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1611,6 +1612,89 @@ TEST_F(WholeGameTest, ABoughtPieceWornAndSavedIsStillWornAfterSigningOutAndIn) {
     account = stored("vanh");
     ASSERT_TRUE(account);
     EXPECT_EQ(account->worn.at(1), expected);
+}
+
+// ---- A rented piece extended ----------------------------------------------------------------
+
+// The account's next run, once the armour's rental has run out: "TRANG BỊ", the armour (the last
+// of class 1's pieces), "Menu" and its first row "Gia hạn"; the server's question and "Có", which
+// leaves a wait box until the server's text answers.
+std::string extensionScript(const fs::path& shots, const std::string& name, const std::string& password) {
+    Script s(shots);
+    reachTheLoginScreen(s, false);
+    signIn(s, name, password, "menu");
+    s.key("Enter").wait("text \"CHỌN NHÂN VẬT\"").pause(10).key("Down").key("Down").key("Down").key("Enter");
+    s.wait("screen EquipScreen").pause(10).key("Left").wait("text \"Áo bạc 2\"").pause(10).stage("equipment");
+    s.key("F1").wait("text \"Gia hạn\"").pause(10).stage("equipment-menu").key("Enter");
+    s.wait("text \"Gia hạn Áo bạc 2\"").pause(10).stage("extension-question").key("Enter");
+    s.wait("text \"Đã gia hạn Áo bạc 2\"").pause(10).stage("extension-answer").key("Enter");
+    s.wait("nodialog").pause(10).stage("extended");
+    s.exit();
+    return s.text();
+}
+
+// The expiry of the first piece of catalogue id `id` that account `name` holds, and (with
+// `expiry`) a new one for it, as the server's keeper could set while it is stopped.
+int64_t pieceExpiry(const fs::path& dataDir, const std::string& name, int16_t id,
+                    std::optional<int64_t> expiry = std::nullopt) {
+    localserver::AccountStore store(dataDir);
+    for (const localserver::Account& a : store.all()) {
+        if (a.name != name) continue;
+        for (const localserver::OwnedPiece& p : a.world.pieces) {
+            if (p.id != id) continue;
+            if (!expiry) return p.expiry;
+            const int32_t key = p.key;
+            const auto c = store.change(a.id, [&](localserver::Account& changed) -> std::optional<std::string> {
+                for (localserver::OwnedPiece& q : changed.world.pieces)
+                    if (q.key == key) q.expiry = *expiry;
+                return std::nullopt;
+            });
+            return c.done() ? *expiry : 0;
+        }
+    }
+    return 0;
+}
+
+TEST_F(WholeGameTest, ARentalRunOutIsExtendedOnceForAYesAndTheServersTextAnswers) {
+    const FreePorts ports = freePorts();
+    const std::vector<std::string> fixed = {"--port", std::to_string(ports.game), "--http-port",
+                                            std::to_string(ports.http)};
+    const Run bought =
+        play("armour-bought", armourScript(runFolder("armour-bought"), "khanh", "Mat-khau-9"), fixed);
+    ASSERT_TRUE(statusLines(bought.out).count("exit")) << bought.err;
+    // Áo bạc 2 (121), rented for 30 days: run out a day ago.
+    const int64_t now = std::time(nullptr);
+    ASSERT_EQ(pieceExpiry(work / "server", "khanh", 121, now - localserver::PlayerWorld::kDay),
+              now - localserver::PlayerWorld::kDay);
+
+    const Run run =
+        play("extension", extensionScript(runFolder("extension"), "khanh", "Mat-khau-9"), fixed);
+    const std::map<std::string, Status> seen = statusLines(run.out);
+    expectStages(seen,
+                 {
+                     {"equipment", "EquipScreen"},
+                     {"equipment-menu", "EquipScreen"},
+                     {"extension-question", "EquipScreen"},
+                     {"extension-answer", "EquipScreen"},
+                     {"extended", "EquipScreen"},
+                 },
+                 run.folder, run.out);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(seen.at("extension-question")["dialog"], "1");
+    EXPECT_EQ(seen.at("extension-answer")["dialog"], "1");
+    EXPECT_EQ(seen.at("extended")["dialog"], "0");
+    // 3000 xu for Áo bạc 2, taken once.
+    EXPECT_EQ(*seen.at("extended").number("xu"), *seen.at("menu").number("xu") - 3000);
+    // The price asked, then one payment.
+    EXPECT_EQ(count(commandsOf(run.log), -25), 2);
+
+    // Saved: the money, and 30 days from now.
+    const std::optional<StoredAccount> account = stored("khanh");
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->xu, seen.at("extended").number("xu"));
+    const int64_t expiry = pieceExpiry(work / "server", "khanh", 121);
+    EXPECT_GE(expiry, now + 30 * localserver::PlayerWorld::kDay);
+    EXPECT_LE(expiry, std::time(nullptr) + 30 * localserver::PlayerWorld::kDay);
 }
 
 // ---- After a battle, the item panel, the wheel by key, a mission by click -----------------------
