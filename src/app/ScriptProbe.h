@@ -27,10 +27,11 @@
 // points=<free ability points> ab=<the five abilities, comma-separated> worn=<the five worn keys>
 // vip=<0|1, the VIP outfit of the class in use>; with a clan page loaded, clan=<id> clanxu=<funds>
 // clanluong=<funds>; with VIP packs loaded, vippacks=<set:CRC of the index, comma-separated>; while
-// a VIP projectile flies, vipshot=<set:x,y>, and once one has ended, vipboom=<set:x,y> where it burst (game pixels
-// of the view: the map point less the camera's); mats=<id:count of each material held>; while the
-// gift boxes are being chosen, gifts=<box:type:text of each box the server filled, ';'-separated,
-// '_' for blanks>; last, bag=<entries of the inventory>.
+// the lucky wheel is on show, wheel=<its charged power>; while a VIP projectile flies,
+// vipshot=<set:x,y>, and once one has ended, vipboom=<set:x,y> where it burst (game pixels of the
+// view: the map point less the camera's); mats=<id:count of each material held>; while the gift
+// boxes are being chosen, gifts=<box:type:text of each box the server filled, ';'-separated, '_' for
+// blanks>; then bag=<entries of the inventory>; last, fps=<frames drawn in the last second>.
 //
 // One instance, owned by the application listener; render thread only.
 
