@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "PayloadWriter.h"
+#include "ShotPlayback.h"
 #include "codec/DataOutputStream.h"
 #include "codec/OutputStream.h"
 #include "network/ShotPath.h"
@@ -304,8 +305,13 @@ void Battle::hurt(int slot, int32_t damage, Outbox& out) {
 }
 
 std::vector<Flight> Battle::flightsOf(int slot, const FireRequest& r) const {
-    return ShotSim::simulate(setup_.field, targets(slot),
-                             {r.kind, r.x, r.y, r.angle, r.force, r.numShoot, windX_, windY_});
+    // The flight ends where it meets the battle's ground, as the simulated kinds' do; the diggers
+    // that go on through it end only at a combatant or off the field.
+    const FieldLand ground(setup_);
+    const bool pierces = ShotPlayback::pierces(r.kind);
+    return ShotSim::simulate(setup_.field,
+                             [&](int32_t x, int32_t y) { return !pierces && ground.isLand(x, y); },
+                             targets(slot), {r.kind, r.x, r.y, r.angle, r.force, r.numShoot, windX_, windY_});
 }
 
 ShotPath shotHead(int8_t shooter, const FireRequest& r) {

@@ -8,10 +8,11 @@
 //
 // Shots of the kinds the shot simulator knows fly by it over the battle terrain with every hole
 // dug so far, exactly as the shooter's client predicts them, and their holes are dug into the
-// terrain; other kinds fly the plain path over the level field (ServerShots.cpp). Each explosion
-// takes hit points from the combatants in its reach, falling off with distance, and a combatant
-// whose ground is gone falls; one that falls off the map bottom dies. Bots aim with the simulator
-// (BotAim.cpp).
+// terrain; other kinds fly the plain path over the battle terrain (the piercing diggers through it),
+// and the server plays them back as the clients do, cutting their holes, spinning their webs and
+// teleporting their shooter (ServerShots.cpp, ShotPlayback). Each explosion takes hit points from the
+// combatants in its reach, falling off with distance, and a combatant whose ground is gone falls; one that
+// falls off the map bottom dies. Bots aim with the simulator (BotAim.cpp).
 //
 // Even seats are one team, odd seats the other; the battle ends when one team has no combatant
 // standing (or, should bots alone go on without end, after a bounded number of bot turns, to the
@@ -71,6 +72,8 @@ struct BattleSetup {
     // with.
     Terrain terrain;
     const HoleMasks* masks = nullptr;
+    // The web tile the web bullets spin into the terrain (the clients' picture); none spins none.
+    const TilePixels* web = nullptr;
     // Whether the start and hit points carry the 64-bit block.
     bool hp64 = true;
     // Path encoding of the shots: 0 or 1, or -1 to send steps (mode 0) whenever every step fits
@@ -306,14 +309,16 @@ private:
     std::unique_ptr<TerrainWorld> shotWorld(int moved = -1, int32_t x = 0, int32_t y = 0) const;
     QuickShotSim::Shot simShot(int slot, const FireRequest& request, bool training) const;
     // A shot computed: its message, where it exploded and the holes it cut (simulated kinds and
-    // boss shots).
+    // boss shots); or, for the other kinds, played back as the clients play it when it lands.
     struct Computed {
         ShotPath shot;
         std::vector<std::pair<int32_t, int32_t>> impacts;
         std::vector<QuickShotSim::Hole> holes;
+        bool playedBack = false;
     };
     Computed compute(int slot, const FireRequest& request, bool training) const;
-    // Digs the shot's holes, takes the blast damage and lets the combatants fall.
+    // Digs the shot's holes (a played-back shot: cuts, spins and teleports as its playback goes),
+    // takes the blast damage and lets the combatants fall.
     void land(const Computed& shot, Outbox& out, int32_t maxDamage = kBlastDamage);
     std::vector<uint8_t> hitPoints(int slot) const;
     void hurt(int slot, int32_t damage, Outbox& out);

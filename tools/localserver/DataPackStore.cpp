@@ -132,6 +132,8 @@ DataPackStore::DataPackStore(const fs::path& dir, bool vipAlt) {
         TilePixels mask = pixelsOf(readFile(path), path);
         masks_.set(k, mask.width, mask.height, std::move(mask.argb));
     }
+    if (const fs::path web = dir / "hole" / HoleMasks::WEB_FILE; fs::exists(web))
+        web_ = pixelsOf(readFile(web), web);
 }
 
 TilePixels DataPackStore::pixelsOf(const std::vector<uint8_t>& png, const fs::path& path) {

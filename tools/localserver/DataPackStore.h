@@ -69,6 +69,9 @@ public:
     std::optional<Terrain> terrain(int8_t mapId) const;
     // The hole masks ("hole/<mask picture>"); a kind whose picture is missing cuts nothing.
     const HoleMasks& holeMasks() const { return masks_; }
+    // The spider-web tile ("hole/" + HoleMasks::WEB_FILE) the web bullets spin, or nullptr when the
+    // folder has none.
+    const TilePixels* webTile() const { return web_ ? &*web_ : nullptr; }
 
 private:
     std::array<int8_t, kPacks> versions_{};
@@ -81,6 +84,7 @@ private:
     std::map<uint8_t, std::vector<uint8_t>> tilePng_;
     std::map<int8_t, TilePixels> tilePixels_;
     HoleMasks masks_;
+    std::optional<TilePixels> web_;
 
     // Reads the VIP packs of `dir` and appends their index to the equipment pack.
     void addVipIndex(const std::filesystem::path& dir, bool vipAlt);

@@ -136,6 +136,7 @@ void GameServer::startBattle(int clientId, Outbox& out) {
     setup.field = packs_.battlefield(start->map);
     if (auto terrain = packs_.terrain(start->map)) setup.terrain = std::move(*terrain);
     setup.masks = &packs_.holeMasks();
+    setup.web = packs_.webTile();
     setup.hp64 = config_.hp64;
     setup.pathMode = config_.pathMode;
     setup.botDelay = std::chrono::milliseconds(config_.botDelayMs);

@@ -1,6 +1,6 @@
 // The server's side of a shot: the flight computed by the shot simulator over the battle terrain
-// for the kinds it knows (the plain path for the others), the shot message, the holes dug, the
-// blast damage and the falls that follow.
+// for the kinds it knows (the plain path for the others, played back as the clients play it), the
+// shot message, the holes dug, the blast damage and the falls that follow.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 
 #include "Battle.h"
 #include "PayloadWriter.h"
+#include "ShotPlayback.h"
 #include "codec/DataOutputStream.h"
 #include "codec/OutputStream.h"
 
@@ -112,10 +113,8 @@ Battle::Computed Battle::compute(int slot, const FireRequest& r, bool training) 
             return c;
         }
     }
-    const std::vector<Flight> flights = flightsOf(slot, r);
-    c.shot = shotOf(slot, r, flights);
-    for (const Flight& f : flights)
-        if ((f.hitGround || f.hitTarget) && !f.xs.empty()) c.impacts.emplace_back(f.xs.back(), f.ys.back());
+    c.shot = shotOf(slot, r, flightsOf(slot, r));
+    c.playedBack = true;
     return c;
 }
 
@@ -182,15 +181,30 @@ int32_t Battle::boxH(int slot) const {
 
 void Battle::land(const Computed& shot, Outbox& out, int32_t maxDamage) {
     // Holes first: the ground the combatants then stand on is the ground the next shot flies over.
-    if (setup_.masks != nullptr && !setup_.terrain.tiles.empty())
+    const bool cuts = setup_.masks != nullptr && !setup_.terrain.tiles.empty();
+    std::vector<std::pair<int32_t, int32_t>> impacts = shot.impacts;
+    if (shot.playedBack) {
+        const FieldLand ground(setup_);
+        ShotPlayback::Outcome played =
+            ShotPlayback::play({ground, ground.width(), ground.landHeight(), cuts ? &setup_.terrain : nullptr,
+                                setup_.masks, setup_.web},
+                               shot.shot);
+        impacts = std::move(played.explosions);
+        // The teleported shooter falls from where his bullet ended, with the others below.
+        auto& shooter = seats_[size_t(shot.shot.shooter)];
+        if (played.teleport && shooter && shooter->alive) {
+            shooter->x = played.teleport->first;
+            shooter->y = played.teleport->second;
+        }
+    } else if (cuts) {
         for (const auto& h : shot.holes) setup_.terrain.makeHole(h.x, h.y, h.bulletId, *setup_.masks);
+    }
 
     std::array<int32_t, kSlots> damage{};
     for (int s = 0; s < kSlots; ++s) {
         const auto& seat = seats_[size_t(s)];
         if (seat && seat->alive && boxW(s) != 0)
-            damage[size_t(s)] =
-                Battle::blastDamage(seat->x, seat->y, boxW(s), boxH(s), shot.impacts, maxDamage);
+            damage[size_t(s)] = Battle::blastDamage(seat->x, seat->y, boxW(s), boxH(s), impacts, maxDamage);
     }
     // Then every standing combatant whose ground went falls; off the map bottom is the end of him.
     std::array<bool, kSlots> fellOut{};

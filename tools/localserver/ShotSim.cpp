@@ -86,7 +86,7 @@ struct Bullet {
 
 // The first point of the segment (x1, y1)-(x2, y2) that is ground or inside a live target's box,
 // walked pixel by pixel along the major axis; ground is tested before targets at every point.
-bool collision(const Battlefield& field, const std::vector<Target>& targets, int32_t x1, int32_t y1,
+bool collision(const ShotSim::LandTest& land, const std::vector<Target>& targets, int32_t x1, int32_t y1,
                int32_t x2, int32_t y2, int32_t& cx, int32_t& cy, std::optional<int>& target) {
     const int32_t dx = x2 - x1, dy = y2 - y1;
     const int32_t sx = dx > 0 ? 1 : dx < 0 ? -1 : 0, sy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
@@ -97,7 +97,7 @@ bool collision(const Battlefield& field, const std::vector<Target>& targets, int
     cx = x1;
     cy = y1;
     for (int32_t i = 0; i <= longest; ++i) {
-        if (field.land(cx, cy)) return true;
+        if (land(cx, cy)) return true;
         for (size_t t = 0; t < targets.size(); ++t) {
             const Target& p = targets[t];
             const int32_t left = p.x - Target::kWidth / 2;
@@ -121,7 +121,8 @@ bool collision(const Battlefield& field, const std::vector<Target>& targets, int
     return false;
 }
 
-void step(const Battlefield& field, const std::vector<Target>& targets, Bullet& b) {
+void step(const Battlefield& field, const ShotSim::LandTest& land, const std::vector<Target>& targets,
+          Bullet& b) {
     ++b.moves;
     b.record();
     if (b.x < -200 || b.x > field.width + 200 || b.y < -2000 || b.y > field.height + 200 ||
@@ -132,7 +133,7 @@ void step(const Battlefield& field, const std::vector<Target>& targets, Bullet& 
     const int32_t ox = b.x, oy = b.y;
     int32_t cx = 0, cy = 0;
     std::optional<int> target;
-    if (collision(field, targets, ox, oy, ox + b.vx, oy + b.vy, cx, cy, target)) {
+    if (collision(land, targets, ox, oy, ox + b.vx, oy + b.vy, cx, cy, target)) {
         b.done = true;
         b.x = cx;
         b.y = cy;
@@ -163,6 +164,12 @@ int32_t ShotSim::cos(int32_t degrees) {
 
 std::vector<Flight> ShotSim::simulate(const Battlefield& field, const std::vector<Target>& targets,
                                       const ShotInput& shot) {
+    return simulate(
+        field, [&field](int32_t x, int32_t y) { return field.land(x, y); }, targets, shot);
+}
+
+std::vector<Flight> ShotSim::simulate(const Battlefield& field, const LandTest& land,
+                                      const std::vector<Target>& targets, const ShotInput& shot) {
     const BulletSet& set = bulletSet(shot.kind);
     const int32_t angle = int16_t(shot.angle);
     const int32_t force = int8_t(shot.force);
@@ -187,7 +194,7 @@ std::vector<Flight> ShotSim::simulate(const Battlefield& field, const std::vecto
         moving = false;
         for (Bullet& b : bullets)
             if (!b.done) {
-                step(field, targets, b);
+                step(field, land, targets, b);
                 moving = true;
             }
     }

@@ -3,12 +3,14 @@
 // of every bullet from the shooter's position, angle and power (sine and cosine scaled by 1024
 // over whole degrees, as the client's own prediction does), then whole-pixel steps under the
 // kind's share of the wind and its gravity until a bullet meets the ground or a combatant's box,
-// leaves the field, or has moved 3000 times. The field is the map's size with level ground; the
-// server digs no holes. Integer arithmetic only, so a shot always gives the same points.
+// leaves the field, or has moved 3000 times. The field is the map's size; the ground is its level
+// ground, or any other the caller names (the battle terrain with its holes). Integer arithmetic
+// only, so a shot always gives the same points.
 //
 // Plain function object; any thread.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -59,6 +61,10 @@ public:
     // flies as one plain bullet.
     static std::vector<Flight> simulate(const Battlefield& field, const std::vector<Target>& targets,
                                         const ShotInput& shot);
+    // The same over other ground within the field's bounds: `land` tells which points are solid.
+    using LandTest = std::function<bool(int32_t x, int32_t y)>;
+    static std::vector<Flight> simulate(const Battlefield& field, const LandTest& land,
+                                        const std::vector<Target>& targets, const ShotInput& shot);
 
     // sin and cos of whole degrees, scaled by 1024.
     static int32_t sin(int32_t degrees);

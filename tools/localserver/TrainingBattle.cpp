@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Battle.h"
+#include "ShotPlayback.h"
 #include "model/QuickShotSim.h"
 #include "model/TerrainWorld.h"
 #include "player/CombatantBody.h"
@@ -117,11 +118,13 @@ std::optional<TrainingBattle::Shot> TrainingBattle::fire(const FireRequest& r) {
         if (terrain_ && masks_ != nullptr)
             for (const auto& h : res->holes) terrain_->makeHole(h.x, h.y, h.bulletId, *masks_);
     } else {
+        // The plain path as in a battle, played back as the client plays it.
         std::vector<Target> targets{{pos_[kPlayerSeat].x, pos_[kPlayerSeat].y, true},
                                     {pos_[kTargetSeat].x, pos_[kTargetSeat].y, targetStands}};
+        const bool pierces = ShotPlayback::pierces(r.kind);
         for (Flight& f :
-             ShotSim::simulate(field_, targets, {r.kind, r.x, r.y, r.angle, r.force, r.numShoot, 0, 0})) {
-            if ((f.hitGround || f.hitTarget) && !f.xs.empty()) impacts.emplace_back(f.xs.back(), f.ys.back());
+             ShotSim::simulate(field_, [&](int32_t x, int32_t y) { return !pierces && land(x, y); }, targets,
+                               {r.kind, r.x, r.y, r.angle, r.force, r.numShoot, 0, 0})) {
             shot.pathX.push_back(std::move(f.xs));
             shot.pathY.push_back(std::move(f.ys));
             if (r.kind == ShotPath::KIND_HIT_LIST) {
@@ -129,6 +132,8 @@ std::optional<TrainingBattle::Shot> TrainingBattle::fire(const FireRequest& r) {
                 shot.hitY.emplace_back(std::vector<int16_t>{});
             }
         }
+        Terrain* cut = terrain_ && masks_ != nullptr ? &*terrain_ : nullptr;
+        impacts = ShotPlayback::play({world, width(), height(), cut, masks_, nullptr}, shot).explosions;
     }
     shot.mode = int8_t(pathMode_ == 0 || pathMode_ == 1 ? pathMode_ : stepsFit(shot) ? 0 : 1);
     const int32_t hpBefore = targetHp_;

@@ -6,8 +6,9 @@
 // and lets the target fall where its ground went. The explosions hurt the target as a battle's hurt
 // a combatant (the player's own hit points are the client's: its training items heal him there).
 // Only the player's own bullet is flown, from where the request says he stands (the client walks
-// there without reporting it). Kinds the simulator does not know fly the plain path over the
-// level field, as in a battle. Wind is calm, as the client's training has no wind.
+// there without reporting it). Kinds the simulator does not know fly the plain path and are played
+// back as the client plays them, as in a battle. Wind is calm, as the client's training has no
+// wind.
 //
 // Plain value owned by GameServer under its event lock; one thread at a time.
 
@@ -55,6 +56,8 @@ public:
     // Whether the target has fallen off the map; its hit points.
     bool targetGone() const { return gone_; }
     int32_t targetHp() const { return targetHp_; }
+    // The map's terrain with the holes of every shot (tests); none on the level field.
+    const Terrain* terrain() const { return terrain_ ? &*terrain_ : nullptr; }
 
     // A shot answered: the shot message (84) to send back, and whether the target was hurt.
     struct Shot {
