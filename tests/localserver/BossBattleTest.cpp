@@ -193,7 +193,8 @@ TEST(BossBattleTest, EachBossKindTakesItsTurnWithTheMessagesTheClientPlays) {
 
 // On the boss maps' own terrain the server's ground after each boss turn is the ground its clients
 // see: every projectile of a boss shot blasts the hole of the shot's bullet kind where its path ends,
-// in the air or on the ground alike.
+// in the air or on the ground alike, and the bombs and the robot's attack (31, 32, 35) blast one
+// where their path starts too.
 TEST(BossBattleTest, BossShotsCutTheHolesTheClientsCut) {
     const localserver::DataPackStore store{localserver::DataPackStore::defaultDir()};
     const auto onTerrain = [&](BattleSetup s, int8_t map) {
@@ -227,9 +228,14 @@ TEST(BossBattleTest, BossShotsCutTheHolesTheClientsCut) {
             const Outbox out = b.skip(kPlayer);
             for (const auto& payload : payloads(out, 22)) {
                 const ShotPath shot = shotOf(payload);
-                for (size_t p = 0; p < shot.pathX.size(); ++p)
-                    if (!shot.pathX[p].empty())
-                        seen.makeHole(shot.pathX[p].back(), shot.pathY[p].back(), shot.kind, store.holeMasks());
+                const bool blastsAtStart = shot.kind == 31 || shot.kind == 32 || shot.kind == 35;
+                for (size_t p = 0; p < shot.pathX.size(); ++p) {
+                    if (shot.pathX[p].empty()) continue;
+                    if (blastsAtStart)
+                        seen.makeHole(shot.pathX[p].front(), shot.pathY[p].front(), shot.kind,
+                                      store.holeMasks());
+                    seen.makeHole(shot.pathX[p].back(), shot.pathY[p].back(), shot.kind, store.holeMasks());
+                }
                 kindsCut.insert(shot.kind);
             }
             ASSERT_EQ(b.terrain().holes, seen.holes) << "turn " << turn;

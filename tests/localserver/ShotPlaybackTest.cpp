@@ -351,6 +351,45 @@ TEST_F(ShotPlaybackTest, ATeleportedShooterStandsForTheServerWhereHisClientPutHi
     EXPECT_GE(teleports, 3);
 }
 
+// A boss's bomb and a robot's attack blast where they start as well as where they end: the server's
+// ground after such a shot is the ground the client's playback leaves.
+TEST_F(ShotPlaybackTest, BossBombsAndRobotAttacksBlastWhereTheyStartOnTheServerToo) {
+    struct Case {
+        const char* name;
+        int8_t boss;
+        int8_t kind;
+        int16_t besidePlayer;
+    };
+    for (const Case& c : {Case{"walking bomb", 12, 31, 60}, Case{"robot's attack", 14, 35, 300}}) {
+        SCOPED_TRACE(c.name);
+        BattleSetup s = setup(5, 0);
+        s.areaLevel = 5;
+        s.seats[1].reset();
+        const int16_t playerX = Battle(s, {}).positionOf(0)->first;
+        s.bosses = {{c.boss, "b", 600, int16_t(playerX + c.besidePlayer), 0}};
+        Battle b(s, {});
+        b.start();
+        PM::MAX_PLAYER = Battle::kSlots;
+        joinClient(b.terrain(), {*b.positionOf(0)});
+        const size_t holesBefore = b.terrain().holes.size();
+        const Outbox out = b.skip(kShooter);
+        std::vector<ShotPath> shots;
+        for (const auto& o : out)
+            if (o.clientId == kShooter && o.command == 22) {
+                codec::DataInputStream in(o.payload);
+                shots.push_back(ShotPath::decode(in));
+            }
+        ASSERT_EQ(shots.size(), 1u);
+        ASSERT_EQ(shots[0].kind, c.kind);
+        BM::nOrbit = shots[0].nOrbit();
+        bm->setBullType(0, shots[0].shooter, shots[0].kind, shots[0].pathX, shots[0].pathY, shots[0].numShoot,
+                        0, {}, {}, 0);
+        run();
+        cut = MM::vHoleInfo;
+        expectSameGround(b.terrain(), holesBefore);
+    }
+}
+
 // The training's ping-pong ball, the one character's bullet the simulator does not cover, cuts the
 // client's holes in the training terrain too.
 TEST_F(ShotPlaybackTest, TheTrainingsPingPongBallLeavesTheGroundAsTheClientLeavesIt) {

@@ -251,8 +251,12 @@ bool Battle::bossShot(int slot, int8_t kind, int paths, int32_t tx, int32_t ty, 
     if (ShotPath::hasAngleOnly(kind)) shot.bmAngle = int8_t(shot.angle);
     // Where each projectile ends it explodes and blasts the hole of the shot's kind, as the
     // clients' projectiles do, in the air as on the ground (a blast beside the ground still bites it).
+    // The bombs and the robot's attack also blast where they start, as the clients' do when they
+    // build them: that blast bites the ground too (its damage is the one at the end).
+    const bool blastsAtStart = kind == kBombBig || kind == kBombSmall || kind == kRobotAttack;
     for (size_t p = 0; p < shot.pathX.size(); ++p) {
         if (shot.pathX[p].empty()) continue;
+        if (blastsAtStart) c.holes.push_back({shot.pathX[p].front(), shot.pathY[p].front(), kind, 0});
         const int32_t x = shot.pathX[p].back(), y = shot.pathY[p].back();
         c.impacts.emplace_back(x, y);
         c.holes.push_back({x, y, kind, 0});
