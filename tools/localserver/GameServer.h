@@ -64,6 +64,9 @@ public:
     AccountStore& accounts() { return accounts_; }
     const DataPackStore& packs() const { return packs_; }
     const Lobby& lobby() const { return lobby_; }
+    // Looks at the battle a client plays in, under its lock, between two of its steps (tests);
+    // false when he plays in none.
+    bool inspectBattle(int clientId, const std::function<void(const Battle&)>& look);
 
     // The login answer (3) for an account; `withName` puts the display name first, as clients of
     // server row 2 expect.

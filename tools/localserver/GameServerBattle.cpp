@@ -172,6 +172,14 @@ void GameServer::startBattle(int clientId, Outbox& out) {
     closeBattle(r->key, out);
 }
 
+bool GameServer::inspectBattle(int clientId, const std::function<void(const Battle&)>& look) {
+    const auto running = battleOf(clientId);
+    if (!running) return false;
+    std::lock_guard steps(running->steps);
+    look(*running->battle);
+    return true;
+}
+
 void GameServer::battleStep(int clientId, const std::function<Outbox(Battle&)>& step) {
     const auto running = battleOf(clientId);
     if (!running) return;
