@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "BattleScreenFixture.h"
 #include "CLib/mGraphics.h"
-#include "LoopbackFixture.h"
 #include "coreLG/CCanvas.h"
 #include "effect/Camera.h"
 #include "effect/Explosion.h"
@@ -38,9 +38,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int W = 360;
-constexpr int H = 640;
-
 // Passes every server message on, and lets the test look right after the result message (the
 // return to the room may follow in the same batch and release the battle).
 class AfterResult : public IMessageHandler {
@@ -55,53 +52,17 @@ public:
     std::function<void()> onResult;
 };
 
-class BattleScreenLoopbackTest : public LoopbackFixture {
+class BattleScreenLoopbackTest : public BattleScreenFixture {
 protected:
     void SetUp() override {
-        LoopbackFixture::SetUp();
-        screen = std::make_unique<vk2test::HeadlessFixture>(W, H);
-        CCanvas::width = CScreen::w = W;
-        CCanvas::hieght = CScreen::h = H;
-        CCanvas::hw = W / 2;
-        CCanvas::hh = H / 2;
-        mGraphics::zoomLevel = 1;
-        camera.setToOrtho(true, W, H);
-        startLocalServer({{"lan", "mật-khẩu-9"}});
+        BattleScreenFixture::SetUp();
         Session_ME::gI()->setHandler(&handler);
-    }
-    void TearDown() override {
-        stopLocalServer();
-        screen.reset();
-        LoopbackFixture::TearDown();
-    }
-
-    // One step of the battle screen as the canvas runs it, then its frame; returns the frame.
-    gdx::Pixmap step() {
-        gdx::Pixmap shot;
-        screen->frame([&] {
-            const auto battle = CCanvas::gameScr;
-            if (!battle || CCanvas::curScr != battle) return;
-            battle->mainLoop();
-            battle->update();
-            gdx::gl::glClearColor(0, 0, 0, 1);
-            gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
-            batch.setProjectionMatrix(camera.combined);
-            g.begin();
-            battle->paint(g);
-            g.end();
-            shot = screen->capture();
-        });
-        return shot;
     }
     void save(const gdx::Pixmap& shot, const std::string& name) {
         shot.writePng(vk2test::CanvasShot::buildTreeFile(name).string());
     }
 
-    std::unique_ptr<vk2test::HeadlessFixture> screen;
     AfterResult handler;
-    gdx::OrthographicCamera camera;
-    gdx::SpriteBatch batch;
-    mGraphics g{batch};
 };
 
 TEST_F(BattleScreenLoopbackTest, AWholeBattleAgainstABotInFiveScreenshots) {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "BattleScreenFixture.h"
 #include "CLib/mGraphics.h"
 #include "CLib/mImage.h"
-#include "LoopbackFixture.h"
 #include "coreLG/CCanvas.h"
 #include "coreLG/TerrainMidlet.h"
 #include "gdx/Gl.h"
@@ -32,51 +32,13 @@
 namespace handlertest {
 namespace {
 
-constexpr int W = 360;
-constexpr int H = 640;
 constexpr int8_t kUnderground = 20;
 constexpr int8_t kWeb = 9;
 // The only connection of the test, so the server's first client.
 constexpr int kClientId = 1;
 
-class ItemShotLoopbackTest : public LoopbackFixture {
+class ItemShotLoopbackTest : public BattleScreenFixture {
 protected:
-    void SetUp() override {
-        LoopbackFixture::SetUp();
-        screen = std::make_unique<vk2test::HeadlessFixture>(W, H);
-        CCanvas::width = CScreen::w = W;
-        CCanvas::hieght = CScreen::h = H;
-        CCanvas::hw = W / 2;
-        CCanvas::hh = H / 2;
-        mGraphics::zoomLevel = 1;
-        camera.setToOrtho(true, W, H);
-        startLocalServer({{"lan", "mật-khẩu-9"}});
-    }
-    void TearDown() override {
-        stopLocalServer();
-        screen.reset();
-        LoopbackFixture::TearDown();
-    }
-
-    // One step of the battle screen as the canvas runs it, then its frame; returns the frame.
-    gdx::Pixmap step() {
-        gdx::Pixmap shot;
-        screen->frame([&] {
-            const auto battle = CCanvas::gameScr;
-            if (!battle || CCanvas::curScr != battle) return;
-            battle->mainLoop();
-            battle->update();
-            gdx::gl::glClearColor(0, 0, 0, 1);
-            gdx::gl::glClear(gdx::gl::GL_COLOR_BUFFER_BIT);
-            batch.setProjectionMatrix(camera.combined);
-            g.begin();
-            battle->paint(g);
-            g.end();
-            shot = screen->capture();
-        });
-        return shot;
-    }
-
     // The client's ground and combatants against the server's, between two steps of the battle.
     void expectClientAsServer() {
         struct Tile {
@@ -105,11 +67,6 @@ protected:
             EXPECT_EQ(std::make_pair(int16_t(p->x), int16_t(p->y)), at) << "slot " << slot;
         }
     }
-
-    std::unique_ptr<vk2test::HeadlessFixture> screen;
-    gdx::OrthographicCamera camera;
-    gdx::SpriteBatch batch;
-    mGraphics g{batch};
 };
 
 TEST_F(ItemShotLoopbackTest, ItemBulletsLeaveTheClientsGroundAsTheServers) {
