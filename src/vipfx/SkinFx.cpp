@@ -137,7 +137,7 @@ std::optional<SkinFx::Parsed> SkinFx::parse(const std::vector<uint8_t>& bytes) {
         if (png.empty()) break;
         const auto size = gdx::Pixmap::pngSize(png);
         if (!size) throw std::runtime_error("image " + std::to_string(id) + " is not a PNG");
-        p.pixels += size->first * size->second;
+        p.pixels += VipFx::imagePixels(size->first, size->second);
     }
     if (p.pixels > VipFx::MAX_PACK_PIXELS)
         throw std::runtime_error("its images hold " + std::to_string(p.pixels) + " pixels, above the " +

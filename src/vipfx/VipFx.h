@@ -85,6 +85,12 @@ public:
     // Decoded pixels of every pack held at once (the loaded sets and the base pack): a battle of
     // eight sets at the bound of one pack, and the base pack. Idle packs make room first.
     static constexpr int64_t MAX_HELD_PIXELS = 9 * MAX_PACK_PIXELS;
+    // The pixels of an image of w × h as a pack's count takes them: a header may name sides up to
+    // 2^32, whose product a 64-bit count cannot hold, so a side past the budget of a whole pack
+    // counts as just past that budget.
+    static int64_t imagePixels(int64_t w, int64_t h) {
+        return w > MAX_PACK_PIXELS || h > MAX_PACK_PIXELS ? MAX_PACK_PIXELS + 1 : w * h;
+    }
     // The largest side, in device pixels, of an element or sprite drawn from a pack: a larger one
     // (a scale or an "A" out of all proportion, a size that is not a number) is not drawn.
     static constexpr float MAX_DRAWN_SIDE = 2048;

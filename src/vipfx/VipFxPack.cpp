@@ -67,7 +67,8 @@ int64_t nextPot(int64_t v) {
 int64_t pixelsOf(const std::vector<uint8_t>& png, bool pot, const char* what) {
     const auto size = gdx::Pixmap::pngSize(png);
     if (!size) throw std::runtime_error(std::string(what) + " is not a PNG");
-    return pot ? nextPot(size->first) * nextPot(size->second) : size->first * size->second;
+    return pot ? VipFx::imagePixels(nextPot(size->first), nextPot(size->second))
+               : VipFx::imagePixels(size->first, size->second);
 }
 
 // A count of the description that the drawing runs per avatar and frame, within 0..max.

@@ -211,6 +211,14 @@ TEST_F(VipPackTest, CountsBeyondTheirBoundsRefuseThePack) {
     }
 }
 
+// The start of a PNG whose header names the largest sides a header can hold, 4294967295 each.
+Bytes pngOfTheLargestSides() {
+    Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    b.insert(b.end(), 8, 0xFF);
+    b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+    return b;
+}
+
 // The pixels a pack's images decode to are counted from their headers (the atlas at its
 // power-of-two size) and bounded: a small pack of large plain images is refused before any is
 // decoded.
@@ -234,6 +242,13 @@ TEST_F(VipPackTest, PacksWhoseImagesHoldTooManyPixelsAreRefused) {
               {10, png(1024, 1024, 0)},
               {11, png(1024, 1024, 0)}}),
          0},
+        // Sides whose product no 64-bit count holds.
+        {"an atlas whose header names 4294967295 x 4294967295",
+         vpk(cos, pngOfTheLargestSides(), png(1, 1, 0)), 0},
+        {"a costume whose header names 4294967295 x 4294967295",
+         vpk(cos, png(4, 4, 0), pngOfTheLargestSides()), 0},
+        {"a skin image whose header names 4294967295 x 4294967295",
+         skr({{0, partTable({0})}, {1, png(4, 4, 0)}, {10, pngOfTheLargestSides()}}), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
