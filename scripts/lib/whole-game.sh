@@ -96,10 +96,10 @@ after 10 touchDown 310 190
 after 2 touchUp 310 190
 after 5 keyDown Enter
 after 2 keyUp Enter
-wait text "2 Đá" 60s
-after 10 keyDown F1
+wait got -17 60s
+after 30 keyDown F1
 after 2 keyUp F1
-wait text "5000 xu" 60s
+wait text "XP" 60s
 after 20 keyDown F2
 after 2 keyUp F2
 wait screen PrepareScr 60s
