@@ -1521,16 +1521,19 @@ TEST_F(WholeGameTest, ANewAccountWearsAPieceBoughtAtLevelOneAndOpensAGiftBoxAfte
     ASSERT_EQ(gifts.begin()->first, 1);
     const auto& [type, text] = gifts.begin()->second;
     const int64_t n = std::stoll(text);
+    // What the prize paid is read once the other boxes are revealed: the server answers that
+    // request after the payment's messages, so the client has handled them by then (right after
+    // the box's own answer they may still be on their way on a busy machine).
     const Status& closed = seen.at("lucky-gift");
-    const Status& opened = seen.at("gift-opened");
+    const Status& paid = seen.at("gifts-revealed");
     if (type == 0) {
         EXPECT_EQ(text, std::to_string(n) + "_xu");
-        EXPECT_EQ(*opened.number("xu"), *closed.number("xu") + n);
+        EXPECT_EQ(*paid.number("xu"), *closed.number("xu") + n);
     } else {
         ASSERT_EQ(type, 2) << text << ": a coin or stone prize in this seed's second box";
         EXPECT_EQ(text, std::to_string(n) + "_Đá_đỏ");
-        EXPECT_EQ(materialIn(opened, 2), materialIn(closed, 2) + n);
-        EXPECT_EQ(opened["xu"], closed["xu"]);
+        EXPECT_EQ(materialIn(paid, 2), materialIn(closed, 2) + n);
+        EXPECT_EQ(paid["xu"], closed["xu"]);
     }
     // The player's connections, before and after the sign-out.
     const std::vector<int> sent = commandsOf(run.log);
@@ -1546,7 +1549,7 @@ TEST_F(WholeGameTest, ANewAccountWearsAPieceBoughtAtLevelOneAndOpensAGiftBoxAfte
     const Status& back = seen.at("back-in-room");
     EXPECT_EQ(account->xu, back.number("xu"));
     EXPECT_EQ(account->materials.count(2) ? account->materials.at(2) : 0, materialIn(back, 2));
-    EXPECT_EQ(materialIn(back, 2), materialIn(opened, 2));
+    EXPECT_EQ(materialIn(back, 2), materialIn(paid, 2));
 }
 
 // Sets the experience of account `name` in the server's database, as the server's keeper could
