@@ -1773,7 +1773,9 @@ std::string wheelByKeyAndMissionByClickScript(const fs::path& shots, const std::
     for (int i = 0; i < 3; ++i) s.key("Down");
     s.key("Enter").wait("screen MissionScreen").wait("text \"Nhận quà tân thủ\"").pause(10);
     s.tap(Layout::kMission1[0], Layout::kMission1[1]).pause(20).stage("mission-selected");
-    s.tap(kCentreSoftKeyX, kSoftKeyY).wait("got -23").wait("nodialog").wait("text \"Đã nhận thưởng\"");
+    // The claim's payment (105) comes after the list that marks it taken (-23): once it is handled
+    // the balance shown is the one after the claim, however late a busy machine handles it.
+    s.tap(kCentreSoftKeyX, kSoftKeyY).wait("got 105").wait("nodialog").wait("text \"Đã nhận thưởng\"");
     s.pause(20).stage("mission-claimed");
     s.tap(kCentreSoftKeyX, kSoftKeyY).pause(60).stage("claimed-again").exit();
     return s.text();
