@@ -49,6 +49,9 @@ std::string ScriptProbe::screenName() {
 bool ScriptProbe::ownTurnReady() {
     if (!CCanvas::gameScr || CCanvas::curScr != CCanvas::gameScr || !GameScr::res.empty()) return false;
     if (!PM::isYourTurn()) return false;
+    // While the view is free (a battle opens so, until the turn's camera takes the combatant)
+    // the keys move the view, not the combatant.
+    if (Camera::mode == Camera::FREE_MODE) return false;
     const std::shared_ptr<CPlayer> me = PM::getMyPlayer();
     return me && me->keypadCanAct();
 }
