@@ -1,18 +1,25 @@
 #pragma once
 // The loopback fixture of the tests that play a battle through the real battle screen, headless: a
-// 360 × 640 canvas at zoom 1, the local server with one account ("lan"), and one step of the battle
-// screen as the canvas runs it, whose frame comes back for a look.
+// 360 × 640 canvas at zoom 1, the local server with one account ("lan"), the way into a room with a
+// bot on the desert map, and one step of the battle screen as the canvas runs it, whose frame comes
+// back for a look.
 
 #include <memory>
 
 #include "CLib/mGraphics.h"
+#include "CLib/mImage.h"
 #include "LoopbackFixture.h"
 #include "coreLG/CCanvas.h"
 #include "gdx/Gl.h"
 #include "gdx/OrthographicCamera.h"
 #include "gdx/Pixmap.h"
 #include "gdx/SpriteBatch.h"
+#include "map/CMap.h"
+#include "map/HoleMasks.h"
+#include "map/MM.h"
+#include "network/GameService.h"
 #include "screen/GameScr.h"
+#include "screen/PrepareScr.h"
 #include "support/HeadlessFixture.h"
 
 namespace handlertest {
@@ -37,6 +44,23 @@ protected:
         stopLocalServer();
         screen.reset();
         LoopbackFixture::TearDown();
+    }
+
+    // From the menu into the first board's room on the desert map (its tiles, the hole masks and
+    // the web loaded as the game loads them at start-up), with a bot seated.
+    void toTheDesertWithABot() {
+        GameScr::mm = std::make_shared<MM>();
+        joinFirstBoard();
+        GameService::gI()->mapSelect(1);
+        ASSERT_TRUE(waitForMapTiles(1, [&] { screen->frame(); }));
+        CMap::onInitCmap();
+        for (int i = 0; i < 5 && (CMap::holeIntMask[HoleMasks::COUNT - 1].empty() || !CMap::MANGNHEN->image);
+             ++i)
+            screen->frame();
+        ASSERT_FALSE(CMap::holeIntMask[HoleMasks::COUNT - 1].empty());
+        GameService::gI()->chatToBoard("bot");
+        const auto& room = *PrepareScr::instance;
+        ASSERT_TRUE(pumpUntil([&] { return room.playerInfos.size() >= 2 && room.playerInfos[1]; }));
     }
 
     // One step of the battle screen as the canvas runs it, then its frame; returns the frame.

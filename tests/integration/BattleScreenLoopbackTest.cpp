@@ -68,19 +68,8 @@ protected:
 TEST_F(BattleScreenLoopbackTest, AWholeBattleAgainstABotInFiveScreenshots) {
     pumpLimit = 3 * vk2test::kThreadWait;  // the whole battle is one wait
     loginToMenu("lan", "mật-khẩu-9");
-    GameScr::mm = std::make_shared<MM>();
-    joinFirstBoard();
-    auto& room = *PrepareScr::instance;
-
     // The desert map with its tiles, and a bot to fight.
-    GameService::gI()->mapSelect(1);
-    ASSERT_TRUE(waitForMapTiles(1, [&] { screen->frame(); }));
-    // The hole masks, as the game loads them at start-up.
-    CMap::onInitCmap();
-    for (int i = 0; i < 5 && CMap::holeIntMask[HoleMasks::COUNT - 1].empty(); ++i) screen->frame();
-    ASSERT_FALSE(CMap::holeIntMask[HoleMasks::COUNT - 1].empty());
-    GameService::gI()->chatToBoard("bot");
-    ASSERT_TRUE(pumpUntil([&] { return room.playerInfos.size() >= 2 && room.playerInfos[1]; }));
+    ASSERT_NO_FATAL_FAILURE(toTheDesertWithABot());
 
     // Land samples every 4 pixels over the map: the battle's craters take some away.
     auto landSamples = [] {

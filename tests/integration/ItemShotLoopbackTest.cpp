@@ -79,18 +79,8 @@ TEST_F(ItemShotLoopbackTest, ItemBulletsLeaveTheClientsGroundAsTheServers) {
         ASSERT_TRUE(
             pumpUntil([&] { return gameServer->accounts().find(me)->world.items[size_t(item)] == 1; }));
     }
-    GameScr::mm = std::make_shared<MM>();
-    joinFirstBoard();
+    ASSERT_NO_FATAL_FAILURE(toTheDesertWithABot());
     auto& room = *PrepareScr::instance;
-    GameService::gI()->mapSelect(1);
-    ASSERT_TRUE(waitForMapTiles(1, [&] { screen->frame(); }));
-    // The hole masks and the web, as the game loads them at start-up.
-    CMap::onInitCmap();
-    for (int i = 0; i < 5 && (CMap::holeIntMask[HoleMasks::COUNT - 1].empty() || !CMap::MANGNHEN->image); ++i)
-        screen->frame();
-    ASSERT_FALSE(CMap::holeIntMask[HoleMasks::COUNT - 1].empty());
-    GameService::gI()->chatToBoard("bot");
-    ASSERT_TRUE(pumpUntil([&] { return room.playerInfos.size() >= 2 && room.playerInfos[1]; }));
 
     // The two items in the room's first slots, sent as the room sends its choice; the owner starts.
     room.itemCur.assign(PrepareScr::numCurItemSlot, -1);

@@ -413,9 +413,20 @@ std::string bagScript(const fs::path& shots, const std::string& name, const std:
     return s.text();
 }
 
+using Stages = std::vector<std::pair<const char*, const char*>>;
+
+// A test's own stages, then those battleToTheGiftBoxes leaves after the battle: the boxes, one
+// opened, all revealed, the room again.
+Stages withTheGiftBoxes(Stages stages) {
+    stages.insert(stages.end(), {{"lucky-gift", "LuckyGifrScreen"},
+                                 {"gift-opened", "LuckyGifrScreen"},
+                                 {"gifts-revealed", "LuckyGifrScreen"},
+                                 {"back-in-room", "PrepareScr"}});
+    return stages;
+}
+
 // Each stage left its status on `screen` and its screenshot.
-void expectStages(const std::map<std::string, Status>& seen,
-                  const std::vector<std::pair<const char*, const char*>>& screens, const fs::path& shots,
+void expectStages(const std::map<std::string, Status>& seen, const Stages& screens, const fs::path& shots,
                   const std::string& out) {
     for (const auto& [stage, screen] : screens) {
         ASSERT_TRUE(seen.count(stage)) << "no status of stage " << stage << "\n"
@@ -557,7 +568,7 @@ TEST_F(WholeGameTest, RegisterPlayABattleAgainstBotsToItsResultAndReturnToTheRoo
     // What the player saw at each stage.
     const std::map<std::string, Status> seen = statusLines(out);
     expectStages(seen,
-                 {
+                 withTheGiftBoxes({
                      {"servers", "ServerListScreen"},
                      {"sign-in", "LoginScr"},
                      {"register", "LoginScr"},
@@ -572,11 +583,7 @@ TEST_F(WholeGameTest, RegisterPlayABattleAgainstBotsToItsResultAndReturnToTheRoo
                      {"items-set", "PrepareScr"},
                      {"battle", "GameScr"},
                      {"result", "GameScr"},
-                     {"lucky-gift", "LuckyGifrScreen"},
-                     {"gift-opened", "LuckyGifrScreen"},
-                     {"gifts-revealed", "LuckyGifrScreen"},
-                     {"back-in-room", "PrepareScr"},
-                 },
+                 }),
                  run.folder, out);
     if (HasFatalFailure()) return;
     EXPECT_EQ(seen.at("registered")["dialog"], "1");
@@ -776,16 +783,12 @@ TEST_F(WholeGameInAWindowTest, BattleToItsResultAndTheGiftBoxes) {
     const Run run = play("whole-game", wholeGameScript(runFolder("whole-game"), "hoa", "Mat-khau-9"));
     const std::map<std::string, Status> seen = statusLines(run.out);
     expectStages(seen,
-                 {
+                 withTheGiftBoxes({
                      {"menu", "MenuScr"},
                      {"bots", "PrepareScr"},
                      {"battle", "GameScr"},
                      {"result", "GameScr"},
-                     {"lucky-gift", "LuckyGifrScreen"},
-                     {"gift-opened", "LuckyGifrScreen"},
-                     {"gifts-revealed", "LuckyGifrScreen"},
-                     {"back-in-room", "PrepareScr"},
-                 },
+                 }),
                  run.folder, run.out);
     if (HasFatalFailure()) return;
     const std::string result = seen.at("result")["result"];
@@ -1489,18 +1492,14 @@ TEST_F(WholeGameTest, ANewAccountWearsAPieceBoughtAtLevelOneAndOpensAGiftBoxAfte
         play("newcomer", newcomerScript(runFolder("newcomer"), "tan", "Mat-khau-9"), {"--seed", "9"});
     const std::map<std::string, Status> seen = statusLines(run.out);
     expectStages(seen,
-                 {
+                 withTheGiftBoxes({
                      {"equip-bought", "ShopEquipment"},
                      {"equipment", "EquipScreen"},
                      {"armour-on", "EquipScreen"},
                      {"saved", "MenuScr"},
                      {"signed-in-again", "MenuScr"},
                      {"battle", "GameScr"},
-                     {"lucky-gift", "LuckyGifrScreen"},
-                     {"gift-opened", "LuckyGifrScreen"},
-                     {"gifts-revealed", "LuckyGifrScreen"},
-                     {"back-in-room", "PrepareScr"},
-                 },
+                 }),
                  run.folder, run.out);
     if (HasFatalFailure()) return;
 

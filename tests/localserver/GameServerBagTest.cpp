@@ -25,6 +25,17 @@ Wire boughtPiece(int32_t key, int cls, int type, int16_t id, const std::string& 
 
 class GameServerBagTest : public WorldFixture {};
 
+// The gun formula's list (-18 kind 1) as the bag stands: the red stones held (no blue ones),
+// whether the plain gun is in the bag, and whether everything it needs is there.
+Wire gunFormula(int redHeld, bool hasGun, bool enough) {
+    Wire w;
+    w.b(1).b(10).b(1);
+    w.b(1).u("Súng bạc 1").b(1).b(0).b(0);
+    w.b(2).b(1).u("Đá xanh").b(5).b(0).b(2).u("Đá đỏ").b(1).b(redHeld);
+    w.b(0).u("Súng đồng 1").b(0).z(hasGun).z(enough);
+    return w.b(2).u("+5 Sinh lực").u("+1 các chỉ số khác");
+}
+
 TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
     run({
         {"the equipment shop",
@@ -130,32 +141,7 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
         {"the gun formula, not yet possible",
          -18,
          Wire().b(10).b(1),
-         {exact(-18, Wire()
-                         .b(1)
-                         .b(10)
-                         .b(1)
-                         .b(1)
-                         .u("Súng bạc 1")
-                         .b(1)
-                         .b(0)
-                         .b(0)
-                         .b(2)
-                         .b(1)
-                         .u("Đá xanh")
-                         .b(5)
-                         .b(0)
-                         .b(2)
-                         .u("Đá đỏ")
-                         .b(1)
-                         .b(3)
-                         .b(0)
-                         .u("Súng đồng 1")
-                         .b(0)
-                         .z(true)
-                         .z(false)
-                         .b(2)
-                         .u("+5 Sinh lực")
-                         .u("+1 các chỉ số khác"))}},
+         {exact(-18, gunFormula(3, true, false))}},
         {"making it without the stones",
          -18,
          Wire().b(10).b(2).b(0),
@@ -176,33 +162,7 @@ TEST_F(GameServerBagTest, ShopsSalesCombiningAndCraftingKeepTheBag) {
          Wire().b(10).b(2).b(0),
          {exact(27, Wire().b(3).b(0).i(key(1)).b(1).b(0).i(1).b(5).b(0).i(2).b(1)),
           exact(104, boughtPiece(key(19), 0, 0, 1, "Súng bạc 1", -1)),
-          exact(-18, Wire()
-                         .b(1)
-                         .b(10)
-                         .b(1)
-                         .b(1)
-                         .u("Súng bạc 1")
-                         .b(1)
-                         .b(0)
-                         .b(0)
-                         .b(2)
-                         .b(1)
-                         .u("Đá xanh")
-                         .b(5)
-                         .b(0)
-                         .b(2)
-                         .u("Đá đỏ")
-                         .b(1)
-                         .b(2)
-                         .b(0)
-                         .u("Súng đồng 1")
-                         .b(0)
-                         .z(false)
-                         .z(false)
-                         .b(2)
-                         .u("+5 Sinh lực")
-                         .u("+1 các chỉ số khác")),
-          says("Chế đồ thành công: bạn nhận được Súng bạc 1.")},
+          exact(-18, gunFormula(2, false, false)), says("Chế đồ thành công: bạn nhận được Súng bạc 1.")},
          [](const Account& a) {
              EXPECT_FALSE(a.world.piece(key(1)));
              EXPECT_EQ(a.world.worn[0][0], -1);

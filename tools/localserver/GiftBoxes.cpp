@@ -40,17 +40,7 @@ std::array<GiftBoxes::Prize, GiftBoxes::kBoxes> GiftBoxes::layout(uint32_t seed)
 }
 
 int8_t GiftBoxes::wireType(const Prize& p) {
-    switch (p.kind) {
-        case Kind::Xu:
-            return 0;
-        case Kind::Exp:
-            return 1;
-        case Kind::Material:
-            return 2;
-        case Kind::Item:
-            return 3;
-    }
-    return 0;
+    return static_cast<int8_t>(p.kind);
 }
 
 std::string GiftBoxes::info(const Prize& p) {

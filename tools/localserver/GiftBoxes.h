@@ -29,7 +29,8 @@ public:
     static constexpr uint8_t kAfterBattle = 253;
     static constexpr uint8_t kDone = 254;
 
-    enum class Kind { Xu, Exp, Material, Item };
+    // Each kind is numbered as its gift record's type on the wire.
+    enum class Kind : int8_t { Xu = 0, Exp = 1, Material = 2, Item = 3 };
     struct Prize {
         Kind kind;
         int8_t id;  // the material's or the battle item's id
